@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test under the offscreen platform. Fails on any test failure or sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_TESTS=ON >/dev/null
+cmake --build build/test -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build/test
+ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -1,0 +1,15 @@
+#pragma once
+// The application object. An exception that escapes an event handler is shown in a German
+// message box and the program carries on, as the program has always done; none crosses
+// Qt's event loop.
+
+#include <QApplication>
+
+class Application : public QApplication {
+public:
+  Application(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The text shown for an exception that escaped an event handler.
+QString EscapedErrorText(const std::exception_ptr& error);

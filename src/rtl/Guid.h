@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+// A new random GUID as 38 characters: "{", 8-4-4-4-12 upper-case hex digits, "}".
+QString NewGUIDString();
+// True for text of exactly that form.
+bool IsGUIDString(const QString& s);

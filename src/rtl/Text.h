@@ -1,0 +1,45 @@
+#pragma once
+// Text routines with the runtime's semantics where Qt differs: 1-based positions, Trim of every
+// character up to #32, case mapping one character to one character, comparisons.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Position of sub in s counted from 1 (search starts at offset, 1-based); 0 when absent.
+int Pos(const QString& sub, const QString& s, int offset = 1);
+// Count characters of s from the 1-based index; out-of-range parts are clipped.
+QString Copy(const QString& s, int index, int count);
+// Removes every character up to #32 (control characters and blank) at either end.
+QString Trim(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+QString StringOfChar(QChar ch, int count);
+
+// ASCII-only case mapping (the runtime's UpperCase/LowerCase).
+QString UpperCase(const QString& s);
+QString LowerCase(const QString& s);
+// Full Unicode mapping, but always one character to one character ("ß" stays "ß").
+QString AnsiUpperCase(const QString& s);
+QString AnsiLowerCase(const QString& s);
+
+// Comparisons: <0, 0, >0.
+int CompareStr(const QString& a, const QString& b);   // ordinal
+int CompareText(const QString& a, const QString& b);  // ordinal after ASCII folding
+bool SameText(const QString& a, const QString& b);
+int AnsiCompareStr(const QString& a, const QString& b);   // German collation, case counts
+int AnsiCompareText(const QString& a, const QString& b);  // German collation, case ignored
+bool AnsiSameText(const QString& a, const QString& b);
+
+// Windows-1252. Characters that it cannot hold become '?' and clear *ok.
+QByteArray EncodeWin1252(const QString& s, bool* ok = nullptr);
+QString DecodeWin1252(const QByteArray& bytes);
+// True when every character of s exists in Windows-1252.
+bool FitsWin1252(const QString& s);
+
+// Reads UTF-8 (BOM optional); text that is not valid UTF-8 is read as Windows-1252.
+QString DecodeUtf8OrWin1252(const QByteArray& bytes);
+
+// Splits a text into lines as the runtime's string lists do: LF, CR or CR LF end a line;
+// a final line break adds no empty line; an empty text has no lines.
+QStringList SplitLines(const QString& text);
