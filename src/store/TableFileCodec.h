@@ -1,0 +1,46 @@
+#pragma once
+// The layers under a table file's text: zlib compression (header 78 DA) and RC4 encryption with
+// the file's password. A file is one of: plain text; zlib of the text; RC4 of the text;
+// RC4 of the zlib stream. Pure functions over bytes: the table file reads and writes the file.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Asks for the password of an encrypted file (fileName: its full path). nullopt: cancelled.
+// An empty text means OK was pressed with nothing entered.
+using PasswordPrompt = std::function<std::optional<QString>(const QString& fileName)>;
+
+// The prompt the loader uses when none is passed: the GUI installs the password dialog;
+// without one, UiServices::PasswordQuery is asked.
+void SetDefaultPasswordPrompt(PasswordPrompt prompt);
+const PasswordPrompt& DefaultPasswordPrompt();
+
+// Builds the bytes of a file from its plain text (UTF-8, BOM included by the caller):
+// compressed when asked (zlib, level 9), then RC4-encrypted when password is not empty.
+// Throws EFileError (German message) when compression fails or the password has a character
+// that Windows-1252 cannot hold.
+QByteArray EncodeTableFileBytes(const QByteArray& plainText, bool compress, const QString& password);
+
+struct DecodedTableFile {
+  enum class Status {
+    Ok,
+    Cancelled,      // the password prompt was cancelled: fail silently
+    NoPassword,     // OK with an empty password: "Kein Passwort angegeben!"
+    WrongPassword,  // "Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!"
+    Damaged,        // unreadable zlib data, an empty file: a German message
+  };
+  Status status = Status::Damaged;
+  QStringList lines;     // the text's lines (BOM dropped; UTF-8, else Windows-1252)
+  QString password;      // the password that opened the file (empty for an unencrypted file)
+  bool encrypted = false;
+  bool compressed = false;
+  QString message;       // German message for the user; empty for Ok and Cancelled
+};
+
+// Recognises the kind of a file and removes its layers. password: the caller's password
+// (tried first when not empty); prompt: asked when the file is encrypted and no password was given.
+DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString& fileName,
+                                      const QString& password, const PasswordPrompt& prompt);
