@@ -1,0 +1,87 @@
+#include "output/ui/fPassw.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/UiServices.h"
+
+namespace {
+QLineEdit* PasswordEdit(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setEchoMode(QLineEdit::Password);
+  return edit;
+}
+}  // namespace
+
+Tf_Passw::Tf_Passw(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
+  setWindowTitle(QStringLiteral("Passwort festlegen oder ändern..."));
+  Label1 = new QLabel(QStringLiteral("&Altes Passwort:"), this);
+  edOldPw = PasswordEdit(this);
+  Label1->setBuddy(edOldPw);
+  Label2 = new QLabel(QStringLiteral("&Neues Passwort:"), this);
+  edNewPW = PasswordEdit(this);
+  Label2->setBuddy(edNewPW);
+  Label3 = new QLabel(QStringLiteral("Passwort &wiederholen:"), this);
+  edRepeatPW = PasswordEdit(this);
+  Label3->setBuddy(edRepeatPW);
+  Label4 = new QLabel(
+      QStringLiteral(
+          "Hinweis: Die Datei muß anschließend gespeichert werden, damit Änderungen wirksam werden."),
+      this);
+  Label4->setWordWrap(true);
+  QPalette navy = Label4->palette();
+  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  Label4->setPalette(navy);
+  bnOK = new QPushButton(QStringLiteral("OK"), this);
+  bnOK->setDefault(true);
+  bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(edOldPw, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(edNewPW, 1, 1);
+  grid->addWidget(Label3, 2, 0);
+  grid->addWidget(edRepeatPW, 2, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bnOK);
+  buttons->addWidget(bnESC);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(Label4);
+  layout->addLayout(buttons);
+  setMinimumWidth(380);
+  setTabOrder(edOldPw, edNewPW);
+  setTabOrder(edNewPW, edRepeatPW);
+  edOldPw->setFocus();
+
+  connect(bnOK, &QPushButton::clicked, this, &Tf_Passw::bnOKClick);
+  connect(bnESC, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void Tf_Passw::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void Tf_Passw::FormShow() {
+  if (!file_.PassWord.isEmpty())
+    return;
+  // No password yet: there is no old one to type.
+  edOldPw->setEnabled(false);
+  QPalette grey = edOldPw->palette();
+  grey.setColor(QPalette::Base, grey.color(QPalette::Button));
+  edOldPw->setPalette(grey);
+  edNewPW->setFocus();
+}
+
+void Tf_Passw::bnOKClick() {
+  if (ChangeFilePassword(file_, edOldPw->text(), edNewPW->text(), edRepeatPW->text()))
+    done(mrOk);
+}

@@ -1,0 +1,98 @@
+#include "output/ui/fileprop.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "output/ui/fPassw.h"
+#include "platform/UiServices.h"
+
+namespace {
+QLabel* NavyNote(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  QPalette navy = label->palette();
+  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  label->setPalette(navy);
+  return label;
+}
+}  // namespace
+
+Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
+  setWindowTitle(QStringLiteral("Eigenschaften der Datei"));
+  PageControl1 = new QTabWidget(this);
+  TabSheet1 = new QWidget;
+  PageControl1->addTab(TabSheet1, QStringLiteral("Passwort"));
+  cbPassWord = new QCheckBox(QStringLiteral("Datei vor Zugriff durch Passwort schützen"), TabSheet1);
+  sbPassword = new QPushButton(QStringLiteral("Passwort ändern..."), TabSheet1);
+  Label1 =
+      NavyNote(QStringLiteral("Wenn Sie diese Option aktivieren, wird beim Öffnen der Datei nach dem von "
+                              "Ihnen vergebenen Passwort gefragt. Die Datei wird außerdem verschlüsselt "
+                              "gespeichert. "),
+               TabSheet1);
+  Label4 = NavyNote(QStringLiteral("Ein bereits vergebenes Passwort ändern Sie mit der Schaltfläche "
+                                   "\"Passwort ändern...\"."),
+                    TabSheet1);
+  Label6 =
+      NavyNote(QStringLiteral("Die Passwort-Einstellungen können nicht geändert werden, wenn die Datei im "
+                              "Netzwerkmodus von mehreren Benutzern gleichzeitig geöffnet ist."),
+               TabSheet1);
+  bnOk = new QPushButton(QStringLiteral("OK"), this);
+  bnOk->setDefault(true);
+  bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+
+  auto* page = new QVBoxLayout(TabSheet1);
+  auto* protection = new QHBoxLayout;
+  protection->addWidget(cbPassWord, 1);
+  protection->addWidget(sbPassword);
+  page->addLayout(protection);
+  page->addWidget(Label1);
+  page->addWidget(Label4);
+  page->addWidget(Label6);
+  page->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bnOk);
+  buttons->addWidget(bnCancel);
+  buttons->addWidget(bnHelp);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl1);
+  layout->addLayout(buttons);
+  setMinimumWidth(460);
+
+  // clicked, not toggled: only the user's click acts, never the box being set in code.
+  connect(cbPassWord, &QCheckBox::clicked, this, &Tf_fileprop::cbPassWordClick);
+  connect(sbPassword, &QPushButton::clicked, this, &Tf_fileprop::sbPasswordClick);
+  connect(bnHelp, &QPushButton::clicked, this, &Tf_fileprop::bnHelpClick);
+  connect(bnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  FormCreate();
+}
+
+void Tf_fileprop::FormCreate() {
+  PageControl1->setCurrentWidget(TabSheet1);
+  if (!file_.PassWord.isEmpty())
+    cbPassWord->setChecked(true);
+}
+
+void Tf_fileprop::cbPassWordClick() {
+  if (!isVisible())
+    return;
+  const bool checked =
+      PasswordProtectionClicked(file_, cbPassWord->isChecked(), [this] { sbPasswordClick(); });
+  cbPassWord->setChecked(checked);
+}
+
+void Tf_fileprop::sbPasswordClick() {
+  Tf_Passw dialog(file_, this);
+  Ui().ExecDialog(dialog);
+}
+
+void Tf_fileprop::bnHelpClick() {
+  if (ShowHelpTopic)
+    ShowHelpTopic(kFilePropertiesHelpTopic);
+}

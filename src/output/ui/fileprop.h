@@ -1,0 +1,43 @@
+#pragma once
+// The properties of the open data file: its one page switches password protection on and off.
+// Every change is made when a control is used; OK and "Abbrechen" only close the window.
+
+#include <QDialog>
+#include <functional>
+
+#include "output/FilePassword.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+class Tf_fileprop : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tf_fileprop(FilePasswordAccess file, QWidget* parent = nullptr);
+
+  QTabWidget* PageControl1;
+  QWidget* TabSheet1;
+  QCheckBox* cbPassWord;
+  QPushButton* sbPassword;
+  QLabel* Label1;
+  QLabel* Label4;
+  QLabel* Label6;
+  QPushButton* bnOk;
+  QPushButton* bnCancel;
+  QPushButton* bnHelp;
+
+  // Opens the help viewer on a topic; set by the window that opens this one.
+  std::function<void(const QString& topic)> ShowHelpTopic;
+
+ public slots:
+  void FormCreate();
+  void cbPassWordClick();
+  void sbPasswordClick();
+  void bnHelpClick();
+
+ private:
+  FilePasswordAccess file_;
+};
