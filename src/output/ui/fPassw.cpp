@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "output/ui/NavyNote.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -29,14 +30,10 @@ Tf_Passw::Tf_Passw(FilePasswordAccess file, QWidget* parent) : QDialog(parent), 
   Label3 = new QLabel(QStringLiteral("Passwort &wiederholen:"), this);
   edRepeatPW = PasswordEdit(this);
   Label3->setBuddy(edRepeatPW);
-  Label4 = new QLabel(
+  Label4 = NavyNote(
       QStringLiteral(
           "Hinweis: Die Datei muß anschließend gespeichert werden, damit Änderungen wirksam werden."),
       this);
-  Label4->setWordWrap(true);
-  QPalette navy = Label4->palette();
-  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  Label4->setPalette(navy);
   bnOK = new QPushButton(QStringLiteral("OK"), this);
   bnOK->setDefault(true);
   bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);

@@ -7,19 +7,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "output/ui/NavyNote.h"
 #include "output/ui/fPassw.h"
 #include "platform/UiServices.h"
-
-namespace {
-QLabel* NavyNote(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  QPalette navy = label->palette();
-  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  label->setPalette(navy);
-  return label;
-}
-}  // namespace
 
 Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
   setWindowTitle(QStringLiteral("Eigenschaften der Datei"));
