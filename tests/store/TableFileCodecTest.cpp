@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "rtl/Exceptions.h"
+#include "store/TableFileCodec.h"
+#include "store/uCoded.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+using Status = DecodedTableFile::Status;
+
+const QString kFileName = QStringLiteral("/home/anna/Dokumente/Haushalt.dbKonto");
+const QString kFixturePassword = QStringLiteral("Schlüssel€");
+
+QByteArray Fixture(const char* name) {
+  QFile file(QStringLiteral(TALLIBO_TEST_DATA "/coded/") + QLatin1String(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll();
+}
+
+const QStringList kFixtureLines = {"@csv-quorvelan-file",
+                                   "@csv-fielddef",
+                                   "Feldname=Datum",
+                                   "Feldname=Empfänger",
+                                   "@csv-datalist",
+                                   QStringLiteral("\x05"
+                                                  "0\x05"
+                                                  "1\x04"
+                                                  "1\x05"
+                                                  "01.02.2024\x04"
+                                                  "2\x05"
+                                                  "Bäckerei Müller")};
+
+// A prompt that records how often it was asked and answers with a fixed reply.
+struct CountingPrompt {
+  std::optional<QString> answer;
+  int asked = 0;
+  PasswordPrompt Fn() {
+    return [this](const QString&) {
+      ++asked;
+      return answer;
+    };
+  }
+};
+
+}  // namespace
+
+TEST(TableFileCodec, FilesMadeByIndependentZlibAndRc4Open) {
+  struct Case {
+    const char* file;
+    bool encrypted, compressed;
+  } cases[] = {{"table.txt", false, false},
+               {"table.zlib", false, true},
+               {"table_pw.rc4", true, false},
+               {"table_pw.rc4z", true, true}};
+  for (const auto& c : cases) {
+    CountingPrompt prompt{kFixturePassword};
+    const DecodedTableFile decoded = DecodeTableFileBytes(Fixture(c.file), kFileName, QString(), prompt.Fn());
+    ASSERT_EQ(decoded.status, Status::Ok) << c.file << " " << decoded.message.toStdString();
+    EXPECT_EQ(decoded.lines, kFixtureLines) << c.file;
+    EXPECT_EQ(decoded.encrypted, c.encrypted) << c.file;
+    EXPECT_EQ(decoded.compressed, c.compressed) << c.file;
+    EXPECT_EQ(prompt.asked, c.encrypted ? 1 : 0) << c.file;
+    EXPECT_EQ(decoded.password, c.encrypted ? kFixturePassword : QString()) << c.file;
+  }
+}
+
+TEST(TableFileCodec, CompressesAtTheHighestLevelAndInflatesItsOwnStream) {
+  const QByteArray text = Fixture("table.txt");
+  const QByteArray compressed = CompressToMemory(text);
+  EXPECT_TRUE(compressed.startsWith("\x78\xDA"));
+  QByteArray inflated = "left over";
+  ASSERT_TRUE(DecompressStream(compressed, inflated));
+  EXPECT_EQ(inflated, text);
+
+  // Larger than one inflate chunk, so the loop has to run several times.
+  QByteArray big;
+  for (int n = 0; n < 20000; ++n) big += QByteArray::number(n * 7919) + '\n';
+  ASSERT_TRUE(DecompressStream(CompressToMemory(big), inflated));
+  EXPECT_EQ(inflated, big);
+}
+
+TEST(TableFileCodec, FourFormsRoundTripAndAreRecognised) {
+  const QByteArray text = Fixture("table.txt");
+  struct Case {
+    bool compress;
+    QString password;
+  } cases[] = {{false, ""}, {true, ""}, {false, "geheim1"}, {true, "Kennwort-ÄÖÜß€"}};
+  for (const auto& c : cases) {
+    const QByteArray bytes = EncodeTableFileBytes(text, c.compress, c.password);
+    const bool encrypted = !c.password.isEmpty();
+    if (!encrypted)
+      EXPECT_TRUE(bytes.startsWith(c.compress ? "\x78\xDA" : "\xEF\xBB\xBF@csv-quorvelan-file"));
+    else
+      EXPECT_FALSE(bytes.startsWith("\x78\xDA") || bytes.startsWith("\xEF\xBB\xBF"));
+
+    CountingPrompt prompt{c.password};
+    const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), prompt.Fn());
+    ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
+    EXPECT_EQ(decoded.lines, kFixtureLines);
+    EXPECT_EQ(decoded.compressed, c.compress);
+    EXPECT_EQ(decoded.encrypted, encrypted);
+    EXPECT_EQ(prompt.asked, encrypted ? 1 : 0);
+    EXPECT_EQ(decoded.password, c.password);
+
+    // A password handed in by the caller is used without asking.
+    if (encrypted) {
+      const DecodedTableFile direct = DecodeTableFileBytes(bytes, kFileName, c.password, prompt.Fn());
+      EXPECT_EQ(direct.status, Status::Ok);
+      EXPECT_EQ(prompt.asked, 1);
+    }
+  }
+}
+
+TEST(TableFileCodec, PasswordsAreKeyedInWindows1252) {
+  // "€" is one byte (0x80) in Windows-1252; the fixture was encrypted with that key.
+  EXPECT_EQ(EncodeTableFileBytes(Fixture("table.zlib"), false, kFixturePassword), Fixture("table_pw.rc4z"));
+
+  // A character Windows-1252 cannot hold would silently become "?": refused when saving.
+  try {
+    EncodeTableFileBytes("text", true, QStringLiteral("Łódź-2024"));
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(), PasswordNotStorableMessage());
+    EXPECT_FALSE(e.Message().contains(QStringLiteral("Łódź")));
+  }
+  EXPECT_FALSE(PasswordFitsKey(QStringLiteral("Łódź-2024")));
+  EXPECT_TRUE(PasswordFitsKey(kFixturePassword));
+}
+
+TEST(TableFileCodec, FileShorterThanTheWindowIsTreatedAsEncrypted) {
+  // 19 bytes: exactly the header without a line end.
+  CountingPrompt prompt{std::nullopt};
+  const DecodedTableFile decoded =
+      DecodeTableFileBytes("@csv-quorvelan-file", kFileName, QString(), prompt.Fn());
+  EXPECT_EQ(prompt.asked, 1);
+  EXPECT_EQ(decoded.status, Status::Cancelled);
+  EXPECT_TRUE(decoded.message.isEmpty());
+}
+
+TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
+  const QByteArray text = Fixture("table.txt");
+  const QByteArray compressed = CompressToMemory(text);
+  QByteArray corrupted = compressed;
+  corrupted[40] = static_cast<char>(corrupted[40] ^ 0x55);
+  const QByteArray encryptedZ = EncodeTableFileBytes(text, true, "richtig");
+  const QByteArray encryptedPlain = EncodeTableFileBytes(text, false, "richtig");
+
+  // A wrong password whose keystream happens to turn the first two bytes into 78 DA.
+  QString unluckyPassword;
+  for (int n = 0; unluckyPassword.isEmpty(); ++n) {
+    const QString candidate = QStringLiteral("falsch%1").arg(n);
+    if (RC4Crypt(encryptedZ.left(2), candidate.toLatin1()) == "\x78\xDA")
+      unluckyPassword = candidate;
+  }
+
+  const QString wrong =
+      QStringLiteral("Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!");
+  const QString damaged = QStringLiteral("Die Datei \"%1\" ist beschädigt").arg(kFileName);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::optional<QString> answer;
+    Status status;
+    QString messageStart;
+  } cases[] = {
+      {"empty file", QByteArray(), "egal", Status::Damaged,
+       QStringLiteral("Die Datei \"%1\" ist leer").arg(kFileName)},
+      {"truncated zlib", compressed.left(compressed.size() - 10), "egal", Status::Damaged, damaged},
+      {"zlib without its end", compressed.left(25), "egal", Status::Damaged, damaged},
+      {"corrupted zlib", corrupted, "egal", Status::Damaged, damaged},
+      {"wrong password, compressed", encryptedZ, "Nicht-Richtig9", Status::WrongPassword, wrong},
+      {"wrong password, uncompressed", encryptedPlain, "Nicht-Richtig9", Status::WrongPassword, wrong},
+      {"wrong password giving 78 DA", encryptedZ, unluckyPassword, Status::WrongPassword, wrong},
+      {"garbage", QByteArray(300, '\x17'), "irgendwas", Status::WrongPassword, wrong},
+      {"prompt cancelled", encryptedZ, std::nullopt, Status::Cancelled, QString()},
+      {"empty password", encryptedZ, QString(), Status::NoPassword,
+       QStringLiteral("Kein Passwort angegeben!")},
+  };
+  for (const auto& c : cases) {
+    CountingPrompt prompt{c.answer};
+    const DecodedTableFile decoded = DecodeTableFileBytes(c.bytes, kFileName, QString(), prompt.Fn());
+    EXPECT_EQ(decoded.status, c.status) << c.name;
+    EXPECT_TRUE(decoded.lines.isEmpty()) << c.name;
+    EXPECT_TRUE(decoded.password.isEmpty()) << c.name;
+    if (c.messageStart.isEmpty()) {
+      EXPECT_TRUE(decoded.message.isEmpty()) << c.name;
+    } else {
+      EXPECT_TRUE(decoded.message.startsWith(c.messageStart))
+          << c.name << ": " << decoded.message.toStdString();
+    }
+    if (c.answer && !c.answer->isEmpty()) {
+      EXPECT_FALSE(decoded.message.contains(*c.answer)) << c.name;
+    }
+  }
+
+  // A wrong password handed in by the caller fails without a prompt.
+  CountingPrompt prompt{"richtig"};
+  EXPECT_EQ(DecodeTableFileBytes(encryptedZ, kFileName, "falsch", prompt.Fn()).status, Status::WrongPassword);
+  EXPECT_EQ(prompt.asked, 0);
+}
+
+TEST(TableFileCodec, DefaultPromptAsksUiServicesWithTheFileAndItsFolder) {
+  EXPECT_EQ(PasswordPromptFileText(kFileName), "Haushalt.dbKonto [ in: /home/anna/Dokumente/ ]");
+  const QByteArray bytes = EncodeTableFileBytes(Fixture("table.txt"), true, "richtig");
+
+  TestUi().PasswordAnswers = {QStringLiteral("richtig")};
+  const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), nullptr);
+  EXPECT_EQ(decoded.status, Status::Ok);
+  EXPECT_EQ(TestUi().Texts("password"),
+            QStringList{"Tallibo - Passwortabfrage|Haushalt.dbKonto [ in: /home/anna/Dokumente/ ]"});
+
+  // An installed prompt replaces the question; removing it brings the question back.
+  CountingPrompt installed{std::nullopt};
+  SetDefaultPasswordPrompt(installed.Fn());
+  EXPECT_EQ(DecodeTableFileBytes(bytes, kFileName, QString(), nullptr).status, Status::Cancelled);
+  EXPECT_EQ(installed.asked, 1);
+  SetDefaultPasswordPrompt(nullptr);
+  EXPECT_EQ(DecodeTableFileBytes(bytes, kFileName, QString(), nullptr).status, Status::Cancelled);
+  EXPECT_EQ(TestUi().Texts("password").size(), 2);
+}
