@@ -7,6 +7,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Text.h"
+#include "store/Qv_tools.h"
 #include "store/uCoded.h"
 
 namespace {
@@ -25,7 +26,7 @@ PasswordPrompt& InstalledPrompt() {
 
 std::optional<QString> AskThroughUiServices(const QString& fileName) {
   QString value;
-  if (!Ui().PasswordQuery(kProgramFileName + QStringLiteral(" - Passwortabfrage"),
+  if (!Ui().PasswordQuery(ProgramFileName + QStringLiteral(" - Passwortabfrage"),
                           PasswordPromptFileText(fileName), value))
     return std::nullopt;
   return value;
@@ -40,7 +41,7 @@ QByteArray RecognitionWindow(const QByteArray& bytes) {
 }
 
 QString WrongPasswordMessage() {
-  return QStringLiteral("Entweder falsches Passwort oder die Datei ist keine ") + kProgramFileName +
+  return QStringLiteral("Entweder falsches Passwort oder die Datei ist keine ") + ProgramFileName +
          QStringLiteral(" - Datei!");
 }
 

@@ -9,9 +9,6 @@
 #include <functional>
 #include <optional>
 
-// The program's file name without its extension, as messages and captions show it.
-inline const QString kProgramFileName = QStringLiteral("Tallibo");
-
 // Asks for the password of an encrypted file (fileName: its full path). nullopt: cancelled.
 // An empty text means OK was pressed with nothing entered.
 using PasswordPrompt = std::function<std::optional<QString>(const QString& fileName)>;

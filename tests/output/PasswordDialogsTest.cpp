@@ -10,6 +10,7 @@
 #include "output/ui/fPassDlg.h"
 #include "output/ui/fPassw.h"
 #include "output/ui/fileprop.h"
+#include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 #include "support/ScriptedUiServices.h"
 
@@ -138,7 +139,7 @@ TEST(FilePropertiesDialog, ChangeButtonAndHelp) {
   FakeFile file{"geheim1"};
   Tf_fileprop dialog(PasswordAccessOf(file));
   QString topic;
-  dialog.ShowHelpTopic = [&](const QString& t) { topic = t; };
+  SetHelpTopicHandler([&](const QString& t) { topic = t; });
   dialog.show();
   TestUi().DialogHandler = [](QDialog& change) {
     return FillPasswordChange(change, "geheim1", "anderes1", "anderes1");
@@ -147,5 +148,6 @@ TEST(FilePropertiesDialog, ChangeButtonAndHelp) {
   EXPECT_EQ(file.PassWord, "anderes1");
   EXPECT_TRUE(dialog.cbPassWord->isChecked());
   dialog.bnHelp->click();
+  SetHelpTopicHandler(nullptr);
   EXPECT_EQ(topic, "Datei_Eigenschaften.htm");
 }

@@ -11,6 +11,7 @@
 
 #include "output/FilePassword.h"
 #include "platform/UiServices.h"
+#include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 
 TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
@@ -58,7 +59,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TPasswordDlg::FormCreate() {
-  setWindowTitle(kProgramFileName + QStringLiteral(" - Passwortabfrage"));
+  setWindowTitle(ProgramFileName + QStringLiteral(" - Passwortabfrage"));
 }
 
 void TPasswordDlg::PWKeyUp(int key) {

@@ -10,6 +10,7 @@
 #include "output/ui/NavyNote.h"
 #include "output/ui/fPassw.h"
 #include "platform/UiServices.h"
+#include "store/Qv_tools.h"
 
 Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
   setWindowTitle(QStringLiteral("Eigenschaften der Datei"));
@@ -83,6 +84,5 @@ void Tf_fileprop::sbPasswordClick() {
 }
 
 void Tf_fileprop::bnHelpClick() {
-  if (ShowHelpTopic)
-    ShowHelpTopic(kFilePropertiesHelpTopic);
+  ShowHelpTopic(kFilePropertiesHelpTopic);
 }

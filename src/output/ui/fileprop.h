@@ -3,7 +3,6 @@
 // Every change is made when a control is used; OK and "Abbrechen" only close the window.
 
 #include <QDialog>
-#include <functional>
 
 #include "output/FilePassword.h"
 
@@ -28,9 +27,6 @@ class Tf_fileprop : public QDialog {
   QPushButton* bnOk;
   QPushButton* bnCancel;
   QPushButton* bnHelp;
-
-  // Opens the help viewer on a topic; set by the window that opens this one.
-  std::function<void(const QString& topic)> ShowHelpTopic;
 
  public slots:
   void FormCreate();
