@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringConverter>
+#include <functional>
 
 #include "rtl/FormatSettings.h"
 #include "rtl/Guid.h"
@@ -80,4 +81,8 @@ void SetCurrentUserNameForTests(const QString& name);  // empty: back to the sys
 QString ComputerName();
 QString GetOSName();
 QString GetInstallMode();
+// Opens the help viewer on a topic file name ("Buchungsdialog.htm"); the viewer registers the handler.
 void ShowHelpTopic(const QString& topic);
+void SetHelpTopicHandler(std::function<void(const QString&)> handler);
+// A folder choice that shows nothing and leaves its result unchanged.
+inline void SelectFolder(QString&) {}
