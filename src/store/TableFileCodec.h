@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+// The program's file name without its extension, as messages and captions show it.
+inline const QString kProgramFileName = QStringLiteral("Tallibo");
+
 // Asks for the password of an encrypted file (fileName: its full path). nullopt: cancelled.
 // An empty text means OK was pressed with nothing entered.
 using PasswordPrompt = std::function<std::optional<QString>(const QString& fileName)>;
@@ -17,6 +20,21 @@ using PasswordPrompt = std::function<std::optional<QString>(const QString& fileN
 // without one, UiServices::PasswordQuery is asked.
 void SetDefaultPasswordPrompt(PasswordPrompt prompt);
 const PasswordPrompt& DefaultPasswordPrompt();
+
+// The prompt's line naming the file: its name, " [ in: ", its folder with a trailing "/", " ]".
+QString PasswordPromptFileText(const QString& fileName);
+
+// True when every character of a password can become a key byte (Windows-1252). A password that
+// fails is refused when set: its characters would silently become "?" and weaken the key.
+bool PasswordFitsKey(const QString& password);
+// The German message for a password that fails PasswordFitsKey.
+QString PasswordNotStorableMessage();
+
+// The zlib layer: level 9 (header 78 DA); throws EFileError when compression fails.
+QByteArray CompressToMemory(const QByteArray& source);
+// Inflates the whole of source into target (emptied first). False when the data is damaged or
+// ends before the zlib stream does; target is then empty.
+bool DecompressStream(const QByteArray& source, QByteArray& target);
 
 // Builds the bytes of a file from its plain text (UTF-8, BOM included by the caller):
 // compressed when asked (zlib, level 9), then RC4-encrypted when password is not empty.
@@ -33,14 +51,15 @@ struct DecodedTableFile {
     Damaged,        // unreadable zlib data, an empty file: a German message
   };
   Status status = Status::Damaged;
-  QStringList lines;     // the text's lines (BOM dropped; UTF-8, else Windows-1252)
-  QString password;      // the password that opened the file (empty for an unencrypted file)
+  QStringList lines;  // the text's lines (BOM dropped; UTF-8, else Windows-1252)
+  QString password;   // the password that opened the file (empty for an unencrypted file)
   bool encrypted = false;
   bool compressed = false;
-  QString message;       // German message for the user; empty for Ok and Cancelled
+  QString message;  // German message for the user; empty for Ok and Cancelled
 };
 
-// Recognises the kind of a file and removes its layers. password: the caller's password
+// Recognises the kind of a file and removes its layers. Shows nothing itself: the caller shows
+// message (when not empty) and adds no table unless status is Ok. password: the caller's password
 // (tried first when not empty); prompt: asked when the file is encrypted and no password was given.
 DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString& fileName,
                                       const QString& password, const PasswordPrompt& prompt);

@@ -1,0 +1,210 @@
+#include "store/TableFileCodec.h"
+
+#include <zlib.h>
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/UiServices.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Text.h"
+#include "store/uCoded.h"
+
+namespace {
+
+const QByteArray kHeaderLine = QByteArrayLiteral("@csv-quorvelan-file");
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kZlibBestHeader = QByteArrayLiteral("\x78\xDA");
+constexpr qsizetype kWindowSize = 19;
+constexpr qsizetype kMinSizeForWindow = 20;
+constexpr qsizetype kInflateChunk = 16384;
+
+PasswordPrompt& InstalledPrompt() {
+  static PasswordPrompt prompt;
+  return prompt;
+}
+
+std::optional<QString> AskThroughUiServices(const QString& fileName) {
+  QString value;
+  if (!Ui().PasswordQuery(kProgramFileName + QStringLiteral(" - Passwortabfrage"),
+                          PasswordPromptFileText(fileName), value))
+    return std::nullopt;
+  return value;
+}
+
+// The bytes that tell a file's kind: 19 bytes from the start, or after a byte-order mark.
+QByteArray RecognitionWindow(const QByteArray& bytes) {
+  if (bytes.size() < kMinSizeForWindow)
+    return {};
+  const qsizetype start = bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+  return bytes.mid(start, kWindowSize);
+}
+
+QString WrongPasswordMessage() {
+  return QStringLiteral("Entweder falsches Passwort oder die Datei ist keine ") + kProgramFileName +
+         QStringLiteral(" - Datei!");
+}
+
+QString ShownName(const QString& fileName) {
+  return QDir::toNativeSeparators(fileName);
+}
+
+DecodedTableFile Failure(DecodedTableFile::Status status, const QString& message) {
+  DecodedTableFile result;
+  result.status = status;
+  result.message = message;
+  return result;
+}
+
+DecodedTableFile Damaged(const QString& fileName) {
+  return Failure(
+      DecodedTableFile::Status::Damaged,
+      QStringLiteral("Die Datei \"%1\" ist beschädigt: Ihre komprimierten Daten sind unvollständig "
+                     "oder fehlerhaft. Die Datei wurde nicht geöffnet.")
+          .arg(ShownName(fileName)));
+}
+
+QStringList TextLines(const QByteArray& bytes) {
+  return SplitLines(DecodeUtf8OrWin1252(bytes));
+}
+
+// The decrypted text of a file saved without compression: its first line carries the header.
+bool StartsWithHeaderLine(const QStringList& lines) {
+  return !lines.isEmpty() && lines.first().contains(QString::fromLatin1(kHeaderLine));
+}
+
+}  // namespace
+
+void SetDefaultPasswordPrompt(PasswordPrompt prompt) {
+  InstalledPrompt() = std::move(prompt);
+}
+
+const PasswordPrompt& DefaultPasswordPrompt() {
+  static const PasswordPrompt fallback = AskThroughUiServices;
+  const PasswordPrompt& installed = InstalledPrompt();
+  return installed ? installed : fallback;
+}
+
+QString PasswordPromptFileText(const QString& fileName) {
+  const QFileInfo info(fileName);
+  QString folder = info.absolutePath();
+  if (!folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  return info.fileName() + QStringLiteral(" [ in: ") + folder + QStringLiteral(" ]");
+}
+
+bool PasswordFitsKey(const QString& password) {
+  return FitsWin1252(password);
+}
+
+QString PasswordNotStorableMessage() {
+  return QStringLiteral(
+      "Das Passwort enthält Zeichen, die für die Verschlüsselung nicht verwendet werden können. Bitte "
+      "verwenden Sie nur Buchstaben, Ziffern und übliche Sonderzeichen.");
+}
+
+QByteArray CompressToMemory(const QByteArray& source) {
+  uLongf size = compressBound(static_cast<uLong>(source.size()));
+  QByteArray target(static_cast<qsizetype>(size), Qt::Uninitialized);
+  const int rc = compress2(reinterpret_cast<Bytef*>(target.data()), &size,
+                           reinterpret_cast<const Bytef*>(source.constData()),
+                           static_cast<uLong>(source.size()), Z_BEST_COMPRESSION);
+  if (rc != Z_OK)
+    throw EFileError(QStringLiteral("Die Daten konnten nicht komprimiert werden (zlib-Fehler %1).").arg(rc));
+  target.truncate(static_cast<qsizetype>(size));
+  return target;
+}
+
+bool DecompressStream(const QByteArray& source, QByteArray& target) {
+  target.clear();
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK)
+    return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
+  stream.avail_in = static_cast<uInt>(source.size());
+  char chunk[kInflateChunk];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof chunk;
+    rc = inflate(&stream, Z_NO_FLUSH);
+    if (rc == Z_OK || rc == Z_STREAM_END)
+      target.append(chunk, static_cast<qsizetype>(sizeof chunk - stream.avail_out));
+    // Z_BUF_ERROR here means the input ended before the stream did.
+  }
+  inflateEnd(&stream);
+  if (rc != Z_STREAM_END) {
+    target.clear();
+    return false;
+  }
+  return true;
+}
+
+QByteArray EncodeTableFileBytes(const QByteArray& plainText, bool compress, const QString& password) {
+  QByteArray bytes = compress ? CompressToMemory(plainText) : plainText;
+  if (password.isEmpty())
+    return bytes;
+  if (!PasswordFitsKey(password))
+    throw EFileError(PasswordNotStorableMessage());
+  QByteArray key = EncodeWin1252(password);
+  QByteArray encrypted = RC4Crypt(bytes, key);
+  BurnBytes(key);
+  return encrypted;
+}
+
+DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString& fileName,
+                                      const QString& password, const PasswordPrompt& prompt) {
+  using Status = DecodedTableFile::Status;
+  if (fileBytes.isEmpty())
+    return Failure(Status::Damaged, QStringLiteral("Die Datei \"%1\" ist leer und enthält keine Daten. Die "
+                                                   "Datei wurde nicht geöffnet.")
+                                        .arg(ShownName(fileName)));
+
+  DecodedTableFile result;
+  const QByteArray window = RecognitionWindow(fileBytes);
+  if (window == kHeaderLine) {
+    result.lines = TextLines(fileBytes);
+    result.status = Status::Ok;
+    return result;
+  }
+  if (window.startsWith(kZlibBestHeader)) {
+    QByteArray text;
+    if (!DecompressStream(fileBytes, text))
+      return Damaged(fileName);
+    result.lines = TextLines(text);
+    result.compressed = true;
+    result.status = Status::Ok;
+    return result;
+  }
+
+  // Neither plain nor compressed: encrypted.
+  QString usedPassword = password;
+  if (usedPassword.isEmpty()) {
+    const std::optional<QString> answer = (prompt ? prompt : DefaultPasswordPrompt())(fileName);
+    if (!answer)
+      return Failure(Status::Cancelled, QString());
+    if (answer->isEmpty())
+      return Failure(Status::NoPassword, QStringLiteral("Kein Passwort angegeben!"));
+    usedPassword = *answer;
+  }
+  // A password that cannot be held exactly still opens files whose key was made the same way.
+  QByteArray key = EncodeWin1252(usedPassword);
+  QByteArray decrypted = RC4Crypt(fileBytes, key);
+  BurnBytes(key);
+
+  if (decrypted.startsWith(kZlibBestHeader)) {
+    QByteArray text;
+    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
+    if (!DecompressStream(decrypted, text))
+      return Failure(Status::WrongPassword, WrongPasswordMessage());
+    result.lines = TextLines(text);
+    result.compressed = true;
+  } else {
+    result.lines = TextLines(decrypted);
+    if (!StartsWithHeaderLine(result.lines))
+      return Failure(Status::WrongPassword, WrongPasswordMessage());
+  }
+  result.encrypted = true;
+  result.password = usedPassword;
+  result.status = Status::Ok;
+  return result;
+}
