@@ -6,12 +6,9 @@
 
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
+#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
-#if __has_include("store/QV_Table.h")
-#include "store/QV_Table.h"
-#define TALLIBO_HAS_TABLE_FILE 1
-#endif
 
 namespace {
 std::unique_ptr<TDataState>& State() {
@@ -24,8 +21,17 @@ QString WithoutTrailingSlash(QString path) {
   return path;
 }
 
-// Runs the registered backup and reports a failure once per cause; never stops the save.
-[[maybe_unused]] void RunAutoBackup(TDataState& data, const QString& fileName) {
+// Shows a failure the first time its cause comes up: the save timer retries every few seconds and
+// must not pile up message boxes. A success forgets the causes, so a new failure is news again.
+void ReportOnce(QSet<QString>& reported, const QString& message) {
+  if (reported.contains(message))
+    return;
+  reported.insert(message);
+  Ui().ShowMessage(message);
+}
+
+// Runs the registered backup; a failure is reported and never stops the save.
+void RunAutoBackup(TDataState& data, const QString& fileName) {
   if (!data.AutoBackup)
     return;
   QString cause;
@@ -37,15 +43,13 @@ QString WithoutTrailingSlash(QString path) {
     cause = QString::fromLocal8Bit(error.what());
   }
   if (cause.isEmpty()) {
-    data.ReportedBackupFailures.clear();  // a later failure is news again
+    data.ReportedBackupFailures.clear();
     return;
   }
-  if (data.ReportedBackupFailures.contains(cause))
-    return;
-  data.ReportedBackupFailures.insert(cause);
-  Ui().ShowMessage(QStringLiteral("Die automatische Sicherung ist fehlgeschlagen:\n%1\n\n"
-                                  "Die Datei wird trotzdem gespeichert.")
-                       .arg(cause));
+  ReportOnce(data.ReportedBackupFailures,
+             QStringLiteral("Die automatische Sicherung ist fehlgeschlagen:\n%1\n\n"
+                            "Die Datei wird trotzdem gespeichert.")
+                 .arg(cause));
 }
 }  // namespace
 
@@ -93,19 +97,22 @@ void InitData() {
 
 bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/) {
   TDataState& data = Data();
-#ifdef TALLIBO_HAS_TABLE_FILE
-  if (!data.TF || data.TF->FileName.isEmpty())
+  // A database that failed to open, or none at all, has no file name and is never written.
+  if (!data.TF || data.TF->Filename.isEmpty())
     return false;
   const TDateTime now = Now();
   if (data.BackupDone && now > data.LastBackupTime) {
     data.BackupDone = false;
     data.LastBackupTime = now;
   }
-  RunAutoBackup(data, data.TF->FileName);
-  return data.TF->SaveToFile(data.TF->FileName, true);
-#else
-  // The table file is not part of this build yet: nothing can be saved.
-  (void)data;
-  return false;
-#endif
+  RunAutoBackup(data, data.TF->Filename);
+  if (!data.TF->SaveToFile(data.TF->Filename, true)) {
+    ReportOnce(data.ReportedSaveFailures,
+               data.TF->LastSaveError.isEmpty()
+                   ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(data.TF->Filename)
+                   : data.TF->LastSaveError);
+    return false;
+  }
+  data.ReportedSaveFailures.clear();
+  return true;
 }

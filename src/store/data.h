@@ -96,6 +96,7 @@ struct TDataState {
   TDateTime LastBackupTime = 0;
   AutoBackupHook AutoBackup;
   QSet<QString> ReportedBackupFailures;  // each cause is reported once
+  QSet<QString> ReportedSaveFailures;
 
   int UpdateInterval = 0;
 
@@ -117,6 +118,7 @@ void InitData();
 
 // Saves the open database under the table file's own name (the argument is not used): lets the
 // automatic backup copy the file as it is on disk, then writes it compressed (and encrypted when
-// it has a password). A failed backup is reported once per cause and does not stop the save.
+// it has a password). A failed backup is reported once per cause and does not stop the save; a
+// failed save is reported once per cause, leaves the old file intact and the data marked changed.
 // False when no database with a file name is open or the file could not be written.
 bool SaveDataFile(const QString& fileName = QString());
