@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+
+#include "rtl/Text.h"
 
 namespace {
 bool SameName(const QString& a, const QString& b) {
@@ -15,21 +16,11 @@ bool IsBlank(const QString& line) {
   return line.trimmed().isEmpty();
 }
 
-QString DecodeFileText(QByteArray bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF"))
-    bytes.remove(0, 3);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(bytes);
-  // A file edited by hand in an 8-bit code page still reads, umlauts included.
-  if (utf8.hasError())
-    text = QString::fromLatin1(bytes);
-  return text;
-}
 }  // namespace
 
 TMemIniFile::TMemIniFile(const QString& fileName) : fileName_(fileName) {
   QFile file(fileName);
-  Parse(file.open(QIODevice::ReadOnly) ? DecodeFileText(file.readAll()) : QString());
+  Parse(file.open(QIODevice::ReadOnly) ? DecodeUtf8OrWin1252(file.readAll()) : QString());
 }
 
 void TMemIniFile::Parse(const QString& text) {

@@ -5,8 +5,9 @@
 // (no quoting, no escaping, no inline comments, so ",", ";", "#", "=" and control characters
 // survive). The order of sections and lines is kept; a new key goes to the end of its section
 // and a new section to the end of the file. Lines that are no key (comments, blank lines) are
-// kept as they are. The file is read as UTF-8 (a byte-order mark is accepted) and written as
-// UTF-8 without one, with LF line ends, through a temporary file renamed over the old one.
+// kept as they are. The file is read as UTF-8 (a byte-order mark is accepted; a file that is no
+// UTF-8 reads as Windows-1252) and written as UTF-8 without a byte-order mark, with LF line ends,
+// through a temporary file renamed over the old one.
 
 #include <QString>
 #include <QStringList>

@@ -149,4 +149,9 @@ TEST_F(IniFileTest, UnchangedValueDoesNotRewriteAndAMissingFolderIsCreated) {
   EXPECT_FALSE(fresh.Modified());
   EXPECT_EQ(TMemIniFile(nested).ReadString("S", "K", ""), "1");
 }
+
+TEST_F(IniFileTest, FileInAn8BitCodePageStillReadsItsUmlauts) {
+  WriteRaw("[Personen]\nNamen=J\xFCrgen\n");
+  EXPECT_EQ(TMemIniFile(path).ReadString("Personen", "Namen", ""), "Jürgen");
+}
 }  // namespace
