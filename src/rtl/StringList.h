@@ -4,7 +4,9 @@
 //
 // Sorted lists: Add puts a new entry before existing equal keys (binary search), Find returns
 // the first equal entry. Building a large sorted list entry by entry is quadratic; use
-// AddUnsorted for every entry and then Sort() once (stable), or BeginBulk/EndBulk.
+// BeginBulk, Add for every entry, EndBulk (the same result as Add one by one, duplicate rule
+// included), or AddUnsorted for every entry and then Sort() once (stable: equal keys keep the
+// order in which they were appended, the reverse of what Add one by one gives).
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +16,13 @@
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 enum class TCompareMode {
-  Locale,  // German collation; case ignored unless CaseSensitive (AnsiCompareText/AnsiCompareStr)
-  Ascii,   // ordinal after ASCII folding unless CaseSensitive (CompareText/CompareStr)
-  Ordinal, // code units, case always counts
+  Locale,   // German collation; case ignored unless CaseSensitive (AnsiCompareText/AnsiCompareStr)
+  Ascii,    // ordinal after ASCII folding unless CaseSensitive (CompareText/CompareStr)
+  Ordinal,  // code units, case always counts
 };
 
 class TStringList {
-public:
+ public:
   struct Entry {
     QString Text;
     int Object = 0;  // the integer attached to the entry (a record index)
@@ -55,6 +57,12 @@ public:
   int AddObject(const QString& text, int object);
   // Appends without keeping order; call Sort() afterwards.
   void AddUnsorted(const QString& text, int object = 0);
+  // Between BeginBulk and EndBulk, Add and AddObject on a sorted list only append (their result
+  // is then the appended position); EndBulk puts the new entries where Add one by one would have
+  // put them and applies the duplicate rule (dupError raises there, after dropping the
+  // duplicates). Find must not be used in between.
+  void BeginBulk();
+  void EndBulk();
   void Append(const QString& text) { AddUnsorted(text); }
   void Insert(int index, const QString& text);  // unsorted lists only
   void InsertObject(int index, const QString& text, int object);
@@ -71,7 +79,7 @@ public:
 
   // Stable sort by the list's compare rule (a sorted list is always sorted).
   void Sort();
-  // Stable sort by a caller's comparison (<0, 0, >0); the list stays unsorted.
+  // Stable sort by a caller's comparison (<0, 0, >0); a sorted list becomes unsorted.
   void CustomSort(const std::function<int(const Entry&, const Entry&)>& compare);
   // Compare two texts by the list's rule.
   int CompareStrings(const QString& a, const QString& b) const;
@@ -97,8 +105,14 @@ public:
   bool LoadFromFile(const QString& fileName);
   bool SaveToFile(const QString& fileName, bool withBom = false) const;
 
-private:
+ private:
+  void CheckIndex(int index, int limit) const;
+  bool FindIn(int from, int to, const QString& text, int& index) const;
+  void SortEntries(int from);
+
   QVector<Entry> entries_;
+  bool bulk_ = false;
+  int bulkStart_ = 0;
   bool sorted_ = false;
   bool caseSensitive_ = false;
   TCompareMode mode_ = TCompareMode::Locale;

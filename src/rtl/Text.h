@@ -3,6 +3,7 @@
 // character up to #32, case mapping one character to one character, comparisons.
 
 #include <QByteArray>
+#include <QCollator>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ bool SameText(const QString& a, const QString& b);
 int AnsiCompareStr(const QString& a, const QString& b);   // German collation, case counts
 int AnsiCompareText(const QString& a, const QString& b);  // German collation, case ignored
 bool AnsiSameText(const QString& a, const QString& b);
+// The German collation's sort key of s: comparing two keys gives the order of AnsiCompareStr
+// (caseSensitive) or AnsiCompareText; for sorting many texts at once.
+QCollatorSortKey GermanSortKey(const QString& s, bool caseSensitive);
 
 // Windows-1252. Characters that it cannot hold become '?' and clear *ok.
 QByteArray EncodeWin1252(const QString& s, bool* ok = nullptr);
