@@ -77,8 +77,7 @@ TEST_F(SettingsTest, FileIsReadableByAnIndependentIniReader) {
       "strict=True)\n"
       "c.optionxform = str\n"
       "c.read(sys.argv[1], encoding='utf-8')\n"
-      "out = [c['personen']['namen'] if False else c['Personen']['Namen'], c['Optionen']['Datapath'],"
-      " c['Winpos']['Main']]\n"
+      "out = [c['Personen']['Namen'], c['Optionen']['Datapath'], c['Winpos']['Main']]\n"
       "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n";
   QProcess process;
   process.start(python, {"-c", script, QvTools().IniPath});
