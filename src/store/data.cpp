@@ -97,8 +97,10 @@ void InitData() {
 
 bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/) {
   TDataState& data = Data();
-  // A database that failed to open, or none at all, has no file name and is never written.
-  if (!data.TF || data.TF->Filename.isEmpty())
+  // A database that failed to open, or none at all, has no file name and is never written; nor is
+  // a table file that never got one (its placeholder name has no folder and would land wherever
+  // the program was started).
+  if (!data.TF || data.TF->Filename.isEmpty() || !data.TF->Filename.contains(QLatin1Char('/')))
     return false;
   const TDateTime now = Now();
   if (data.BackupDone && now > data.LastBackupTime) {

@@ -211,6 +211,13 @@ TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
   EXPECT_TRUE(backupCalls.isEmpty());
   EXPECT_EQ(OnDisk(), before);
   EXPECT_TRUE(file.IsChanged);
+
+  TCSVTableFile neverNamed;
+  neverNamed.IsChanged = true;
+  Data().TF = &neverNamed;
+  EXPECT_FALSE(SaveDataFile());
+  EXPECT_FALSE(QFile::exists(neverNamed.Filename));
+  EXPECT_TRUE(backupCalls.isEmpty());
 }
 
 TEST_F(SaveDataFileTest, FailedWriteKeepsTheDataMarkedChangedAndSaysSoOnce) {
