@@ -66,6 +66,10 @@ int TMemIniFile::FindKey(const Section& section, const QString& key) {
   return -1;
 }
 
+QString TMemIniFile::ValueOf(const Line& line) {
+  return line.Text.mid(line.Text.indexOf(QLatin1Char('=')) + 1);
+}
+
 const TMemIniFile::Line* TMemIniFile::FindLine(const QString& section, const QString& key) const {
   const int s = FindSection(section);
   if (s < 0)
@@ -76,7 +80,7 @@ const TMemIniFile::Line* TMemIniFile::FindLine(const QString& section, const QSt
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
   const Line* line = FindLine(section, key);
-  return line ? line->Text.mid(line->Text.indexOf(QLatin1Char('=')) + 1) : fallback;
+  return line ? ValueOf(*line) : fallback;
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
@@ -153,11 +157,8 @@ QStringList TMemIniFile::ReadSections() const {
 
 QStringList TMemIniFile::ReadSection(const QString& section) const {
   QStringList keys;
-  const int s = FindSection(section);
-  if (s >= 0)
-    for (const Line& line : sections_[s].Lines)
-      if (line.IsKey)
-        keys.append(line.Key);
+  for (const QString& line : ReadSectionValues(section))
+    keys.append(line.left(line.indexOf(QLatin1Char('='))));
   return keys;
 }
 
@@ -167,7 +168,7 @@ QStringList TMemIniFile::ReadSectionValues(const QString& section) const {
   if (s >= 0)
     for (const Line& line : sections_[s].Lines)
       if (line.IsKey)
-        lines.append(line.Key + QLatin1Char('=') + line.Text.mid(line.Text.indexOf(QLatin1Char('=')) + 1));
+        lines.append(line.Key + QLatin1Char('=') + ValueOf(line));
   return lines;
 }
 

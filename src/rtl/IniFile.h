@@ -69,6 +69,7 @@ class TMemIniFile {
   void Parse(const QString& text);
   int FindSection(const QString& name) const;
   static int FindKey(const Section& section, const QString& key);
+  static QString ValueOf(const Line& line);
   const Line* FindLine(const QString& section, const QString& key) const;
 
   QString fileName_;

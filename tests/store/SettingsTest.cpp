@@ -8,15 +8,10 @@
 
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"
+#include "store/TempSettingsFile.h"
 
 namespace {
-class SettingsTest : public ::testing::Test {
- protected:
-  QTemporaryDir dir;
-  QString savedIniPath = QvTools().IniPath;
-  void SetUp() override { QvTools().IniPath = dir.filePath("Tallibo.cfg"); }
-  void TearDown() override { QvTools().IniPath = savedIniPath; }
-};
+using SettingsTest = TempSettingsFile;
 
 TEST_F(SettingsTest, EachRoutineSeesWhatEarlierCallsWrote) {
   EXPECT_EQ(IniReadString("Optionen", "Lastfile", "none"), "none");

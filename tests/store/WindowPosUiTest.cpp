@@ -9,15 +9,10 @@
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
+#include "store/TempSettingsFile.h"
 
 namespace {
-class WindowPosUiTest : public ::testing::Test {
- protected:
-  QTemporaryDir dir;
-  QString savedIniPath = QvTools().IniPath;
-  void SetUp() override { QvTools().IniPath = dir.filePath("Tallibo.cfg"); }
-  void TearDown() override { QvTools().IniPath = savedIniPath; }
-};
+using WindowPosUiTest = TempSettingsFile;
 
 TEST_F(WindowPosUiTest, SavedPositionComesBackAndASecondSaveOverwritesTheKey) {
   QWidget form;
