@@ -4,10 +4,10 @@
 #include "store/TableFileCodec.h"
 #include "support/ScriptedUiServices.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 ScriptedUiServices& TestUi();
 
@@ -29,12 +29,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 }
 
 class TableFileTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SetTableUserNameForTests("anna"); }
   void TearDown() override {
     SetTableUserNameForTests(QString());
-    for (TCSVTableFile* file : {&saved, &loaded})
-      qDeleteAll(file->TheTableList);
+    for (TCSVTableFile* file : {&saved, &loaded}) qDeleteAll(file->TheTableList);
   }
 
   QString Path(const QString& name) const { return dir.filePath(name); }
@@ -44,6 +43,7 @@ protected:
     t->NewcsvList(fields.join(QChar(1)));
     t->TableName = name;
     t->TableID = "{TABLE-" + name + "}";
+    t->SortField = fields.first();  // as a loaded table has it
     for (int i = 0; i < records; ++i) {
       const int r = t->AddNewRecord();
       for (const QString& field : fields)
@@ -120,12 +120,28 @@ TEST_F(TableFileTest, FirstSaveListsTheSectionsInTheirKnownOrder) {
   ASSERT_TRUE(saved.SaveToFile(Path("a.dbKonto"), false));
   const QString text = QString::fromUtf8(ReadBytes(Path("a.dbKonto")).mid(3));
   const QStringList lines = text.split('\n');
-  const QStringList expected = {"@csv-Section:Colwidth", "anna=", "@csv-Section:anna", "SortATOZ=1",
-                                "FindField=", "SortField3=", "SortField2=", "SortField=Beleg", "TableHidden=",
-                                "@csv-Section:Options", "TableFilter=a" + QString(QChar(2)) + "b",
-                                "TableID={TABLE-Giro}", "OpenInNetModeOnly=", "FileType=", "FileVer=5",
-                                "Detail2Height=", "Detail2Visible=", "DetailHide=", "DetailWidth=", "TableName=Giro",
-                                "@csv-datalist", ""};
+  const QStringList expected = {"@csv-Section:Colwidth",
+                                "anna=",
+                                "@csv-Section:anna",
+                                "SortATOZ=1",
+                                "FindField=",
+                                "SortField3=",
+                                "SortField2=",
+                                "SortField=Beleg",
+                                "TableHidden=",
+                                "@csv-Section:Options",
+                                "TableFilter=a" + QString(QChar(2)) + "b",
+                                "TableID={TABLE-Giro}",
+                                "OpenInNetModeOnly=",
+                                "FileType=",
+                                "FileVer=5",
+                                "Detail2Height=",
+                                "Detail2Visible=",
+                                "DetailHide=",
+                                "DetailWidth=",
+                                "TableName=Giro",
+                                "@csv-datalist",
+                                ""};
   ASSERT_EQ(lines.size(), 3 + expected.size());
   EXPECT_EQ(lines.mid(3), expected);
 }
@@ -156,9 +172,9 @@ TEST_F(TableFileTest, OldFileVersionsRenewOnlyEmptyAndRepeatedIdentifiers) {
   for (const QString& fileVer : {QString(), QStringLiteral("FileVer=1\n"), QStringLiteral("FileVer=0\n")}) {
     SCOPED_TRACE(fileVer.toStdString());
     const QString text = "@csv-quorvelan-file\n@csv-fielddef\nFeldname" + C + "Name" + F + "Nr" + C +
-                         "1\n@csv-Section:Options\n" + fileVer + "@csv-datalist\n" + C + "0{A}" + F + "1" + C +
-                         "a\n" + C + "0{A}" + F + "1" + C + "b\n" + C + "0" + F + "1" + C + "c\n1" + C + "d\n" + C +
-                         "0{B}\n";
+                         "1\n@csv-Section:Options\n" + fileVer + "@csv-datalist\n" + C + "0{A}" + F + "1" +
+                         C + "a\n" + C + "0{A}" + F + "1" + C + "b\n" + C + "0" + F + "1" + C + "c\n1" + C +
+                         "d\n" + C + "0{B}\n";
     WriteBytes(Path("old.dbKonto"), text.toUtf8());
     TCSVTableFile file;
     ASSERT_TRUE(file.LoadFromFile(Path("old.dbKonto"), ""));
@@ -166,16 +182,17 @@ TEST_F(TableFileTest, OldFileVersionsRenewOnlyEmptyAndRepeatedIdentifiers) {
     EXPECT_EQ(t.gfc("XIDX", 0), "{A}");
     EXPECT_EQ(t.gfc("XIDX", 4), "{B}");
     QSet<QString> ids;
-    for (int i = 0; i < 5; ++i)
-      ids.insert(t.gfc("XIDX", i));
+    for (int i = 0; i < 5; ++i) ids.insert(t.gfc("XIDX", i));
     EXPECT_EQ(ids.size(), 5);
     EXPECT_EQ(t.gfc("Name", 3), "d");
     EXPECT_EQ(t.RecordIndexOfID(t.gfc("XIDX", 1)), 1);
     qDeleteAll(file.TheTableList);
   }
   // From version 2 on the stored identifiers are taken as they are.
-  const QString text = "@csv-quorvelan-file\n@csv-fielddef\nFeldname" + C + "Name\n@csv-Section:Options\n"
-                       "FileVer=5\n@csv-datalist\n" + C + "0{A}\n" + C + "0{A}\n";
+  const QString text = "@csv-quorvelan-file\n@csv-fielddef\nFeldname" + C +
+                       "Name\n@csv-Section:Options\n"
+                       "FileVer=5\n@csv-datalist\n" +
+                       C + "0{A}\n" + C + "0{A}\n";
   WriteBytes(Path("new.dbKonto"), text.toUtf8());
   ASSERT_TRUE(loaded.LoadFromFile(Path("new.dbKonto"), ""));
   EXPECT_EQ(loaded.TheTableList[0]->gfc("XIDX", 1), "{A}");
@@ -185,8 +202,12 @@ TEST_F(TableFileTest, OldFileVersionsRenewOnlyEmptyAndRepeatedIdentifiers) {
 TEST_F(TableFileTest, UnusualTablesLoadAsTheyStand) {
   const QString text =
       "@csv-quorvelan-file\r\n@csv-fielddef\r\n\r\n@csv-Section:Formulare\rID=1\r@csv-Section:Options\r\n"
-      "FileVer=5\r\nTableFilter=b" + QString(QChar(2)) + "a\r\n"
-      "@csv-quorvelan-file\n@csv-fielddef\nFeldname" + C + "A\n@csv-Section:Formulare\nKeep=1\n"
+      "FileVer=5\r\nTableFilter=b" +
+      QString(QChar(2)) +
+      "a\r\n"
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname" +
+      C +
+      "A\n@csv-Section:Formulare\nKeep=1\n"
       "@csv-Section:Options\nFileVer=5\n";
   WriteBytes(Path("odd.dbKonto"), text.toUtf8());
   ASSERT_TRUE(loaded.LoadFromFile(Path("odd.dbKonto"), ""));
@@ -204,11 +225,12 @@ TEST_F(TableFileTest, UnusualTablesLoadAsTheyStand) {
 }
 
 TEST_F(TableFileTest, TextThatIsNotUtf8IsReadAsWindows1252) {
-  QByteArray bytes = "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Name\x04Nr\x05"
-                     "1\n@csv-Section:Options\nFileVer=5\n@csv-datalist\n\x05"
-                     "0{A}\x04"
-                     "1\x05M\xFC"
-                     "ller\n";
+  QByteArray bytes =
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Name\x04Nr\x05"
+      "1\n@csv-Section:Options\nFileVer=5\n@csv-datalist\n\x05"
+      "0{A}\x04"
+      "1\x05M\xFC"
+      "ller\n";
   WriteBytes(Path("ansi.dbKonto"), bytes);
   ASSERT_TRUE(loaded.LoadFromFile(Path("ansi.dbKonto"), ""));
   EXPECT_EQ(loaded.TheTableList[0]->gfc("Name", 0), QString::fromUtf8("Müller"));
@@ -234,6 +256,20 @@ TEST_F(TableFileTest, SaveIntoReadOnlyFolderKeepsTheOldFileAndReportsFailure) {
   EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList({"a.dbKonto"}));
 }
 
+TEST_F(TableFileTest, FailedEncodingKeepsTheOldFileAndTheChangedFlag) {
+  AddTable("Giro", {"Beleg"}, 2);
+  const QString fn = Path("a.dbKonto");
+  ASSERT_TRUE(saved.SaveToFile(fn, true));
+  const QByteArray before = ReadBytes(fn);
+  saved.IsChanged = true;
+  saved.PassWord = QString::fromUtf8("пароль");  // no key can be made from it
+  EXPECT_FALSE(saved.SaveToFile(fn, true));
+  EXPECT_TRUE(saved.IsChanged);
+  EXPECT_FALSE(saved.LastSaveError.isEmpty());
+  EXPECT_EQ(ReadBytes(fn), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.dbKonto"}));
+}
+
 TEST_F(TableFileTest, CompressedAndEncryptedFilesLoadAndThePasswordBelongsToItsFile) {
   FillThreeTables();
   ASSERT_TRUE(saved.SaveToFile(Path("plain.dbKonto"), true));
@@ -245,7 +281,8 @@ TEST_F(TableFileTest, CompressedAndEncryptedFilesLoadAndThePasswordBelongsToItsF
   ASSERT_TRUE(loaded.LoadFromFile(Path("secret.dbKonto"), "geheim"));
   EXPECT_EQ(loaded.PassWord, "geheim");
   EXPECT_EQ(loaded.TheTableList.size(), 3);
-  EXPECT_EQ(loaded.TheTableList[0]->DataList.ToQStringList(), saved.TheTableList[0]->DataList.ToQStringList());
+  EXPECT_EQ(loaded.TheTableList[0]->DataList.ToQStringList(),
+            saved.TheTableList[0]->DataList.ToQStringList());
 
   // A plain file opened afterwards must not be saved with the other file's password.
   qDeleteAll(loaded.TheTableList);
@@ -284,9 +321,9 @@ TEST_F(TableFileTest, DamagedCompressedFileAddsNoTable) {
 
 TEST_F(TableFileTest, SingleTableFileOfAnOlderVersionReadsWithItsSeparators) {
   const QString f1 = QString(QChar(1)), c8 = QString(QChar(8));
-  const QString text = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nID" + c8 + "1" + f1 + "Feldname" + c8 +
-                       "ID" + f1 + "Nr" + c8 + "1\nID" + c8 + "1" + f1 + "Feldname" + c8 + "Name" + f1 + "Nr" +
-                       c8 + "2\n@csv-datalist\n1" + c8 + "{X}" + f1 + "2" + c8 + "Alt\n";
+  const QString text = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nID" + c8 + "1" + f1 + "Feldname" +
+                       c8 + "ID" + f1 + "Nr" + c8 + "1\nID" + c8 + "1" + f1 + "Feldname" + c8 + "Name" + f1 +
+                       "Nr" + c8 + "2\n@csv-datalist\n1" + c8 + "{X}" + f1 + "2" + c8 + "Alt\n";
   WriteBytes(Path("x.konto"), text.toUtf8());
   TCSVTableList t(QChar(1), QChar(8), QChar(6));
   ASSERT_TRUE(t.ReadCsvFromFile(Path("x.konto")));

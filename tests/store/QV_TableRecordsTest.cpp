@@ -15,8 +15,7 @@ const QString L = QString(QChar(2));  // line break inside a value
 // A table with fields named by the keys and numbered by the values.
 std::unique_ptr<TCSVTableList> TableWithFields(const QList<std::pair<QString, QString>>& fields) {
   QStringList defs;
-  for (const auto& [name, nr] : fields)
-    defs << name + T + nr;
+  for (const auto& [name, nr] : fields) defs << name + T + nr;
   auto t = std::make_unique<TCSVTableList>();
   t->NewcsvList(defs);
   return t;
@@ -64,8 +63,8 @@ TEST(TableRecords, WritingAFieldAppendsReplacesAndKeepsEmptyValues) {
 TEST(TableRecords, FieldOneAndElevenNeverMeet) {
   auto t = TableWithFields({{"A", "1"}, {"K", "11"}});
   for (const QString& line : {C + "0{X}" + F + "1" + C + "a" + F + "11" + C + "k",
-                              C + "0{X}" + F + "11" + C + "k" + F + "1" + C + "a", "11" + C + "k" + F + "1" + C + "a",
-                              "1" + C + "a" + F + "11" + C + "k"}) {
+                              C + "0{X}" + F + "11" + C + "k" + F + "1" + C + "a",
+                              "11" + C + "k" + F + "1" + C + "a", "1" + C + "a" + F + "11" + C + "k"}) {
     SCOPED_TRACE(line.toStdString());
     t->DataList.Clear();
     t->DataList.Append(line);
@@ -106,8 +105,8 @@ TEST(TableRecords, ValuesNeverBreakTheLine) {
   t->sfc("Text", "a\r\nb\rc\nd" + F + "e", 0);
   EXPECT_EQ(t->gfc("Text", 0), "a" + L + "b" + L + "c" + L + "d e");
   // The parts of a split booking live in one value, columns by #5 and rows by #6.
-  const QString parts = "Anna" + C + "Essen" + C + "Lebensmittel:" + C + "60" + C + T + "Ben" + C + C + "Haus:" + C +
-                        "40" + C;
+  const QString parts =
+      "Anna" + C + "Essen" + C + "Lebensmittel:" + C + "60" + C + T + "Ben" + C + C + "Haus:" + C + "40" + C;
   t->sfc("Splittbuchung", parts, 0);
   EXPECT_EQ(t->gfc("Splittbuchung", 0), parts);
   EXPECT_EQ(t->gfc("Text", 0), "a" + L + "b" + L + "c" + L + "d e");
@@ -174,8 +173,7 @@ TEST(TableRecords, DeleteRecordRefusesIndexesOutsideTheTable) {
 TEST(TableRecords, IdentifierIndexFollowsDeletionsRenamesAndReplacedLines) {
   auto t = TableWithFields({{"Name", "1"}});
   QStringList ids;
-  for (int i = 0; i < 4; ++i)
-    ids << t->gfc("XIDX", t->AddNewRecord());
+  for (int i = 0; i < 4; ++i) ids << t->gfc("XIDX", t->AddNewRecord());
   EXPECT_EQ(t->KeyData().value(ids[3]), 3);
   t->DeleteRecord(1);
   EXPECT_FALSE(t->KeyData().contains(ids[1]));
@@ -197,9 +195,9 @@ TEST(TableRecords, IdentifierIndexFollowsDeletionsRenamesAndReplacedLines) {
 
 TEST(TableRecords, FieldDefinitionsParseAnyKeyCaseAndDropExactDuplicates) {
   TCSVTableList t;
-  auto* def = t.AddFieldDef("TYP" + C + "3" + F + "feldname" + C + "Datum" + C + "ignored" + F + "Nr" + C + "7" + F +
-                            "MinVal" + C + "x" + F + "MaxVal" + C + "-12" + F + "Formula" + C + "a|b" + F +
-                            "Unbekannt" + C + "1" + F + "vorgabentyp" + C + "3");
+  auto* def = t.AddFieldDef("TYP" + C + "3" + F + "feldname" + C + "Datum" + C + "ignored" + F + "Nr" + C +
+                            "7" + F + "MinVal" + C + "x" + F + "MaxVal" + C + "-12" + F + "Formula" + C +
+                            "a|b" + F + "Unbekannt" + C + "1" + F + "vorgabentyp" + C + "3");
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->Feldname, "Datum");
   EXPECT_EQ(def->Nr, "7");
@@ -230,8 +228,7 @@ TEST(TableRecords, OlderSeparatorsAreRewrittenAndTheListSeparatorStays) {
 
 TEST(TableRecords, IdentifierFieldBecomesThePrefixWithoutTouchingOtherNumbers) {
   QList<std::pair<QString, QString>> fields{{"ID", "1"}};
-  for (int n = 2; n <= 12; ++n)
-    fields.append({QStringLiteral("F%1").arg(n), QString::number(n)});
+  for (int n = 2; n <= 12; ++n) fields.append({QStringLiteral("F%1").arg(n), QString::number(n)});
   auto t = TableWithFields(fields);
   t->DataList.Append("1" + C + "{A}" + F + "10" + C + "zehn" + F + "12" + C + "zwölf");
   t->DataList.Append("11" + C + "elf" + F + "1" + C + "{B}");

@@ -4,8 +4,8 @@
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Field {
 };
 
 class SortedViewTest : public ::testing::Test {
-protected:
+ protected:
   // A table whose fields are numbered 1, 2, ... in the given order.
   void Make(const QList<Field>& fields) {
     QStringList defs;
@@ -27,14 +27,12 @@ protected:
   }
   int Add(const QStringList& values) {
     const int r = table.AddNewRecord();
-    for (int n = 0; n < values.size(); ++n)
-      table.sfc(table.Fieldlist[n]->Feldname, values[n], r);
+    for (int n = 0; n < values.size(); ++n) table.sfc(table.Fieldlist[n]->Feldname, values[n], r);
     return r;
   }
   QList<int> View() const {
     QList<int> rows;
-    for (int i = 0; i < table.SortList.Count(); ++i)
-      rows << table.SortList.Objects(i);
+    for (int i = 0; i < table.SortList.Count(); ++i) rows << table.SortList.Objects(i);
     return rows;
   }
   QStringList Keys() const { return table.SortList.ToQStringList(); }
@@ -44,8 +42,7 @@ protected:
 
 TEST_F(SortedViewTest, EmptySortFieldListsEveryRecordInStoredOrder) {
   Make({{"Name", 0}});
-  for (const char* v : {"c", "a", "b"})
-    Add({v});
+  for (const char* v : {"c", "a", "b"}) Add({v});
   table.SortField = "Name";
   table.SetSortedList("");
   EXPECT_EQ(View(), QList<int>({0, 1, 2}));
@@ -101,13 +98,12 @@ TEST_F(SortedViewTest, SecondaryAndTertiaryFieldsExtendTextKeys) {
 
 TEST_F(SortedViewTest, TextKeysUseGermanCollationIgnoringCase) {
   Make({{"Name", 0}});
-  for (const char* v : {"Zucker", "äpfel", "Birne", "Öl", "birne"})
-    Add({QString::fromUtf8(v)});
+  for (const char* v : {"Zucker", "äpfel", "Birne", "Öl", "birne"}) Add({QString::fromUtf8(v)});
   table.SetSortedList("Name");
   QStringList shown;
-  for (int r : View())
-    shown << table.gfc("Name", r);
-  EXPECT_EQ(shown, QStringList({QString::fromUtf8("äpfel"), "Birne", "birne", QString::fromUtf8("Öl"), "Zucker"}));
+  for (int r : View()) shown << table.gfc("Name", r);
+  EXPECT_EQ(shown,
+            QStringList({QString::fromUtf8("äpfel"), "Birne", "birne", QString::fromUtf8("Öl"), "Zucker"}));
 }
 
 TEST_F(SortedViewTest, MixedNumberAndTextKeysStillGiveOneConsistentOrder) {
@@ -118,14 +114,12 @@ TEST_F(SortedViewTest, MixedNumberAndTextKeysStillGiveOneConsistentOrder) {
     Make({{"Wert", typ}});
     QRandomGenerator random(42);
     const QStringList pool = {"5 ", "6", "1x", "abc", "abd", "-3", "7,5", "", "10", "9", "x9", "0012"};
-    for (int i = 0; i < 400; ++i)
-      Add({pool[random.bounded(pool.size())]});
+    for (int i = 0; i < 400; ++i) Add({pool[random.bounded(pool.size())]});
     table.SetSortedList("Wert");
     ASSERT_EQ(table.SortList.Count(), 400);
     QList<int> seen = View();
     std::sort(seen.begin(), seen.end());
-    for (int i = 0; i < 400; ++i)
-      ASSERT_EQ(seen[i], i);
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(seen[i], i);
     // Numbers are in numeric order, the other keys in character order.
     QList<double> numbers;
     QStringList texts;
@@ -144,21 +138,20 @@ TEST_F(SortedViewTest, MixedNumberAndTextKeysStillGiveOneConsistentOrder) {
     EXPECT_FALSE(texts.isEmpty());
   }
   Make({{"Betrag", 2}});
-  for (const char* v : {"12,5", "abc", "-3", "5", "abd"})
-    Add({v});
+  for (const char* v : {"12,5", "abc", "-3", "5", "abd"}) Add({v});
   table.SetSortedList("Betrag");
   EXPECT_EQ(View(), QList<int>({2, 3, 0, 1, 4}));
 }
 
 class SearchTest : public SortedViewTest {
-protected:
+ protected:
   void SetUp() override {
     Make({{"Text", 0}, {"Datum", 0}, {"Name", 0}});
-    Add({"Miete Mai", "01.05.2021", "Vermieter"});    // 0
-    Add({"Miete Juni", "01.06.2020", "Vermieter"});   // 1
-    Add({"Strom", "01.05.2021", "Stadtwerke"});       // 2
-    Add({"Konto", "", "Bank AG"});                    // 3
-    Add({"Konto", "", "Banking Online"});             // 4
+    Add({"Miete Mai", "01.05.2021", "Vermieter"});   // 0
+    Add({"Miete Juni", "01.06.2020", "Vermieter"});  // 1
+    Add({"Strom", "01.05.2021", "Stadtwerke"});      // 2
+    Add({"Konto", "", "Bank AG"});                   // 3
+    Add({"Konto", "", "Banking Online"});            // 4
   }
   QList<int> Find(const QString& field, const QString& text, bool word = false) {
     table.FindField = field;
