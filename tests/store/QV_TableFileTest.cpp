@@ -43,6 +43,7 @@ class TableFileTest : public ::testing::Test {
     t->NewcsvList(fields.join(QChar(1)));
     t->TableName = name;
     t->TableID = "{TABLE-" + name + "}";
+    t->SortField = fields.first();  // as a loaded table has it
     for (int i = 0; i < records; ++i) {
       const int r = t->AddNewRecord();
       for (const QString& field : fields)
@@ -253,6 +254,20 @@ TEST_F(TableFileTest, SaveIntoReadOnlyFolderKeepsTheOldFileAndReportsFailure) {
   EXPECT_FALSE(saved.LastSaveError.isEmpty());
   EXPECT_EQ(ReadBytes(fn), before);
   EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList({"a.dbKonto"}));
+}
+
+TEST_F(TableFileTest, FailedEncodingKeepsTheOldFileAndTheChangedFlag) {
+  AddTable("Giro", {"Beleg"}, 2);
+  const QString fn = Path("a.dbKonto");
+  ASSERT_TRUE(saved.SaveToFile(fn, true));
+  const QByteArray before = ReadBytes(fn);
+  saved.IsChanged = true;
+  saved.PassWord = QString::fromUtf8("пароль");  // no key can be made from it
+  EXPECT_FALSE(saved.SaveToFile(fn, true));
+  EXPECT_TRUE(saved.IsChanged);
+  EXPECT_FALSE(saved.LastSaveError.isEmpty());
+  EXPECT_EQ(ReadBytes(fn), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.dbKonto"}));
 }
 
 TEST_F(TableFileTest, CompressedAndEncryptedFilesLoadAndThePasswordBelongsToItsFile) {
