@@ -1,0 +1,116 @@
+#include "ledger/AutoBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <functional>
+
+#include "rtl/Text.h"
+#include "store/Qv_tools.h"
+
+QString BackupWeekdayName(const QDate& date) {
+  static const char* const names[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                      "Freitag", "Samstag",  "Sonntag"};
+  return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+}
+
+QString DefaultBackupPath(const QString& progDataDir) { return progDataDir + "/TalliboBackup"; }
+
+namespace {
+
+QStringList LoadRegister(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};  // missing or unreadable: counts as empty
+  return SplitLines(DecodeUtf8OrWin1252(f.readAll()));
+}
+
+bool SaveRegister(const QString& path, const QStringList& lines) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    return false;
+  QByteArray bytes;
+  for (const QString& line : lines)
+    bytes += line.toUtf8() + '\n';
+  return f.write(bytes) == bytes.size() && f.commit();
+}
+
+// The copy's name in folder: the database's own name, or the clash name when the register
+// gives this target to a database of the same name from another folder.
+QString TargetFor(const QString& folder, const QString& source, const QStringList& reg) {
+  const QString name = QFileInfo(source).fileName();
+  const QString target = folder + "/" + name;
+  const QString owner = GetListValue(reg, target, QString());
+  if (owner.isEmpty() || owner == source)
+    return target;
+  QString sourceFolder = QFileInfo(source).absolutePath();
+  sourceFolder.remove('/').remove(':').remove('\\');
+  return folder + "/" + sourceFolder + "-" + name;
+}
+
+class BackupRun {
+public:
+  BackupRun(const QString& source, const QDateTime& now, BackupOutcome& outcome, QStringList& reg)
+      : source_(source), now_(now), outcome_(outcome), reg_(reg) {}
+
+  // Copies when `due` says the existing copy is out of date (or there is none).
+  void Copy(const QString& folder, const std::function<bool(const QDateTime&)>& due) {
+    if (!QDir().mkpath(folder)) {
+      outcome_.Errors << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(folder);
+      return;
+    }
+    const QString target = TargetFor(folder, source_, reg_);
+    const QFileInfo existing(target);
+    if (existing.exists() && !due(existing.lastModified()))
+      return;
+    if (!QFileInfo::exists(source_))
+      return;
+    if (!CopyFileTo(source_, target)) {
+      outcome_.Errors << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(target);
+      return;
+    }
+    // The copy carries the time it was made, by the program's clock, so "already copied today"
+    // means the same on every run.
+    QFile copy(target);
+    if (copy.open(QIODevice::ReadWrite))
+      copy.setFileTime(now_, QFileDevice::FileModificationTime);
+    SetListValue(reg_, target, source_);
+    outcome_.Copies << target;
+  }
+
+private:
+  QString source_;
+  QDateTime now_;
+  BackupOutcome& outcome_;
+  QStringList& reg_;
+};
+
+}  // namespace
+
+BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
+                         const QDateTime& now) {
+  BackupOutcome outcome;
+  const QString base = settings.BackupPath.isEmpty() ? DefaultBackupPath(progDataDir) : settings.BackupPath;
+  if (!QDir().mkpath(base)) {
+    outcome.Errors << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(base);
+    return outcome;
+  }
+  const QString registerPath = base + "/" + BackupRegisterName;
+  QStringList reg = LoadRegister(registerPath);
+  BackupRun run(source, now, outcome, reg);
+  const QString dayFolder = base + "/" + BackupWeekdayName(now.date());
+
+  if (settings.SevenDaysBackup)
+    run.Copy(dayFolder, [&](const QDateTime& modified) { return modified.date() != now.date(); });
+  if (settings.TwentyfourHourBackup) {
+    const QString hourFolder = dayFolder + "/" + TwoDigitText(now.time().hour()) + "00-Uhr";
+    run.Copy(hourFolder, [&](const QDateTime& modified) {
+      return modified.date() != now.date() || modified.time().hour() != now.time().hour();
+    });
+  }
+  if (!SaveRegister(registerPath, reg))
+    outcome.Errors << QStringLiteral("Das Sicherungsverzeichnis \"%1\" konnte nicht geschrieben werden.")
+                          .arg(registerPath);
+  return outcome;
+}

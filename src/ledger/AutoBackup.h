@@ -1,0 +1,33 @@
+#pragma once
+// The automatic backup: before the database is saved, the file as it lies on disk is copied into
+// a folder per weekday (a ring of seven) and, when switched on, into a folder per hour inside it
+// (a ring of 7 x 24). A register "TalliboAutobackup.dat" in the backup folder records which
+// database each copy belongs to, so databases of the same name from different folders do not
+// overwrite each other's copies.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+struct BackupSettings {
+  QString BackupPath;  // [Options] "TalliboAutoBackupPath"; empty: program data folder + "/TalliboBackup"
+  bool SevenDaysBackup = true;
+  bool TwentyfourHourBackup = false;
+};
+
+struct BackupOutcome {
+  QStringList Copies;  // the copies written
+  QStringList Errors;  // German messages, one per failure; the save goes on regardless
+};
+
+inline const QString BackupRegisterName = QStringLiteral("TalliboAutobackup.dat");
+
+// German weekday names, Monday first; the restore looks for exactly these folders.
+QString BackupWeekdayName(const QDate& date);
+// The folder used when no backup path is set.
+QString DefaultBackupPath(const QString& progDataDir);
+
+// Copies source into the weekday and hour folders as due at `now`. A missing source (a database
+// never saved yet) is not copied. Never throws: failures come back as messages.
+BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
+                         const QDateTime& now);
