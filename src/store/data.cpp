@@ -34,22 +34,21 @@ void ReportOnce(QSet<QString>& reported, const QString& message) {
 void RunAutoBackup(TDataState& data, const QString& fileName) {
   if (!data.AutoBackup)
     return;
-  QString cause;
+  QStringList causes;
   try {
-    cause = data.AutoBackup(fileName);
+    causes = data.AutoBackup(fileName);
   } catch (const Exception& error) {
-    cause = error.Message().isEmpty() ? QStringLiteral("Unbekannter Fehler") : error.Message();
+    causes << (error.Message().isEmpty() ? QStringLiteral("Unbekannter Fehler") : error.Message());
   } catch (const std::exception& error) {
-    cause = QString::fromLocal8Bit(error.what());
+    causes << QString::fromLocal8Bit(error.what());
   }
-  if (cause.isEmpty()) {
+  if (causes.isEmpty())
     data.ReportedBackupFailures.clear();
-    return;
-  }
-  ReportOnce(data.ReportedBackupFailures,
-             QStringLiteral("Die automatische Sicherung ist fehlgeschlagen:\n%1\n\n"
-                            "Die Datei wird trotzdem gespeichert.")
-                 .arg(cause));
+  for (const QString& cause : causes)
+    ReportOnce(data.ReportedBackupFailures,
+               QStringLiteral("Die automatische Sicherung ist fehlgeschlagen:\n%1\n\n"
+                              "Die Datei wird trotzdem gespeichert.")
+                   .arg(cause));
 }
 }  // namespace
 

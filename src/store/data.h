@@ -38,9 +38,9 @@ inline const QString SettingsFileName = QStringLiteral("Tallibo.cfg");
 inline const QString OldZahlungenFileName = QStringLiteral("Zahlungen.dat");
 
 // Copies the database file to the backup folders before it is saved (registered by the ledger).
-// Returns an empty text when all went well, else the German cause of the failure; an exception
-// it raises counts as a failure with the exception's message.
-using AutoBackupHook = std::function<QString(const QString& fileName)>;
+// Returns the German causes of whatever failed (empty when all went well); an exception it raises
+// counts as a failure with the exception's message.
+using AutoBackupHook = std::function<QStringList(const QString& fileName)>;
 
 struct TDataState {
   TDataState();

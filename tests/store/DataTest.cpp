@@ -129,7 +129,7 @@ class SaveDataFileTest : public DataTest {
   QString fileName;
   QStringList backupCalls;
   QByteArray contentSeenByBackup;
-  QString backupResult;
+  QStringList backupResult;
 
   void SetUp() override {
     DataTest::SetUp();
@@ -174,7 +174,7 @@ TEST_F(SaveDataFileTest, BackupSeesTheOldFileThenTheFileIsWrittenCompressed) {
 }
 
 TEST_F(SaveDataFileTest, BackupFailureIsReportedOncePerCauseAndTheFileIsStillWritten) {
-  backupResult = "Kein Speicherplatz";
+  backupResult = {"Kein Speicherplatz"};
   ChangeSomething();
   EXPECT_TRUE(SaveDataFile());
   EXPECT_FALSE(file.IsChanged);
@@ -186,18 +186,18 @@ TEST_F(SaveDataFileTest, BackupFailureIsReportedOncePerCauseAndTheFileIsStillWri
   EXPECT_TRUE(TestUi().Texts("message").first().contains("Kein Speicherplatz"));
 
   // Another cause, raised as an error, is news.
-  Data().AutoBackup = [](const QString&) -> QString { throw EFileError("Zugriff verweigert"); };
+  Data().AutoBackup = [](const QString&) -> QStringList { throw EFileError("Zugriff verweigert"); };
   EXPECT_TRUE(SaveDataFile());
   EXPECT_TRUE(SaveDataFile());
   ASSERT_EQ(TestUi().Texts("message").size(), 2);
   EXPECT_TRUE(TestUi().Texts("message").last().contains("Zugriff verweigert"));
 
   // After a backup that worked, the first cause is reported again when it comes back.
-  Data().AutoBackup = [](const QString&) { return QString(); };
+  Data().AutoBackup = [](const QString&) { return QStringList(); };
   EXPECT_TRUE(SaveDataFile());
-  Data().AutoBackup = [](const QString&) { return QString("Kein Speicherplatz"); };
+  Data().AutoBackup = [](const QString&) { return QStringList{"Kein Speicherplatz", "Register fehlt"}; };
   EXPECT_TRUE(SaveDataFile());
-  EXPECT_EQ(TestUi().Texts("message").size(), 3);
+  EXPECT_EQ(TestUi().Texts("message").size(), 4);
 }
 
 TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
@@ -212,11 +212,15 @@ TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
   EXPECT_EQ(OnDisk(), before);
   EXPECT_TRUE(file.IsChanged);
 
+  // A table file that never got a name would land in the working folder.
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(home.path()));
   TCSVTableFile neverNamed;
   neverNamed.IsChanged = true;
   Data().TF = &neverNamed;
   EXPECT_FALSE(SaveDataFile());
   EXPECT_FALSE(QFile::exists(neverNamed.Filename));
+  QDir::setCurrent(workingFolder);
   EXPECT_TRUE(backupCalls.isEmpty());
 }
 
