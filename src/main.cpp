@@ -1,5 +1,6 @@
-// Program start: the shared tools fix formats and folders, the single-instance guard runs, then
-// the application with its title, the main window and the event loop.
+// Program start: the shared tools fix formats and folders, the data state fixes the settings file
+// and the data folder, the single-instance guard runs, then the application with its title, the
+// main window and the event loop.
 
 #include <QMainWindow>
 
@@ -7,12 +8,14 @@
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
 #include "store/Qv_tools.h"
+#include "store/data.h"
 
 int main(int argc, char** argv) {
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tallibo"));
   InstallUiServices(CreateQtUiServices());
   InitQvTools();
+  InitData();
 
   SingleInstanceGuard guard(QvTools().ConfigDir);
   if (!guard.Acquire())

@@ -1,0 +1,568 @@
+// Table records, fields, header sections and the maintenance of older tables.
+
+#include "store/QV_Table.h"
+
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table_Internal.h"
+
+#include <QSet>
+#include <QVarLengthArray>
+#include <algorithm>
+
+namespace {
+
+const QString kSectionPrefix = QStringLiteral("@csv-Section:");
+const QString kFieldDefMarker = QStringLiteral("@csv-fielddef");
+const QString kHeaderPrefix = QStringLiteral("@csv-");
+
+QString& UserNameOverride() {
+  static QString name;
+  return name;
+}
+
+// Where the value of field nr starts and ends in a record line: either the line begins with
+// nr SepCont, or the first SepFields nr SepCont in it. The separators in the search keep field 1
+// apart from field 11.
+bool LocateField(QStringView line, QStringView nr, QChar sepFields, QChar sepCont, qsizetype& start,
+                 qsizetype& end) {
+  if (nr.isEmpty())
+    return false;
+  qsizetype at = -1;
+  if (line.size() > nr.size() && line.startsWith(nr) && line[nr.size()] == sepCont) {
+    at = nr.size() + 1;
+  } else {
+    QVarLengthArray<QChar, 32> needle;
+    needle.append(sepFields);
+    needle.append(nr.data(), nr.size());
+    needle.append(sepCont);
+    const qsizetype found = line.indexOf(QStringView(needle.constData(), needle.size()));
+    if (found < 0)
+      return false;
+    at = found + needle.size();
+  }
+  start = at;
+  end = line.indexOf(sepFields, at);
+  if (end < 0)
+    end = line.size();
+  return true;
+}
+
+}  // namespace
+
+QString TableUserName() {
+  if (!UserNameOverride().isEmpty())
+    return UserNameOverride();
+  // TODO: take the name from CurrentUserName of the shared tools once they are in.
+  const QString user = qEnvironmentVariable("USER");
+  return user.isEmpty() ? QStringLiteral("All Users") : user;
+}
+
+void SetTableUserNameForTests(const QString& name) {
+  UserNameOverride() = name;
+}
+
+namespace table_internal {
+
+QStringList SplitItems(const QString& s, QChar sep) {
+  if (s.isEmpty())
+    return {};
+  QStringList items = s.split(sep);
+  if (s.endsWith(sep))
+    items.removeLast();
+  return items;
+}
+
+int PosWholeWord(const QString& word, const QString& text) {
+  static const QString letters = QStringLiteral(
+      "abcdefghijklmnopqrstuvwxyzüäöABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜßéíúáóèìùàòâêôîûÂÊÔÎÛñÑçÇ0123456789");
+  const QString w = AnsiLowerCase(word);
+  const QString t = AnsiLowerCase(text);
+  const qsizetype p = t.indexOf(w);
+  if (p < 0)
+    return 0;
+  const bool leftGood = p == 0 || !letters.contains(t[p - 1]);
+  const qsizetype after = p + w.size();
+  const bool rightGood = after >= t.size() || !letters.contains(t[after]);
+  return leftGood && rightGood ? int(p + 1) : 0;
+}
+
+}  // namespace table_internal
+
+using table_internal::SplitItems;
+
+// ---------------------------------------------------------------------------------------------
+
+TCSVTableList::TCSVTableList(QChar Sep1, QChar Sep2, QChar Sep3)
+    : SepFields(Sep1), SepCont(Sep2), TrennList(Sep3), TrennDef(Sep3) {}
+
+TCSVTableList::~TCSVTableList() = default;
+
+void TCSVTableList::ResetLists() {
+  Fieldlist.clear();
+  DataList = TStringList();
+  OrgList = TStringList();
+  SortList = TStringList(true, TDuplicates::dupAccept);
+  CheckList.Clear();
+  fieldCache_.clear();
+  keyDataStale_ = true;
+}
+
+void TCSVTableList::NewcsvList(const QStringList& FieldDefList) {
+  ResetLists();
+  OrgList.Append(QStringLiteral("@csv-quorvelan-file"));
+  OrgList.Append(kFieldDefMarker);
+  static const char* const keys[] = {"Feldname", "Nr",           "MinVal",       "MaxVal",
+                                     "Typ",      "NeedInput",    "CheckRange",   "VorgabenTyp",
+                                     "Vorgaben", "SubTyp",       "OnlyDiffCont", "ColorCondition",
+                                     "Formula",  "PersonalData", "Symbol"};
+  for (const QString& input : FieldDefList) {
+    const QStringList items = SplitItems(input, TrennDef);
+    QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
+    for (int n = 0; n < 15; ++n)
+      line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
+    AddFieldDef(line);
+    AddToOrgList(line);
+  }
+}
+
+void TCSVTableList::NewcsvList(const QString& FieldDefStr) {
+  QStringList lines;
+  const QStringList names = SplitItems(FieldDefStr, QChar(1));
+  for (int n = 0; n < names.size(); ++n) lines << names[n] + TrennDef + QString::number(n + 1);
+  NewcsvList(lines);
+}
+
+TCSVFieldDef2* TCSVTableList::AddFieldDef(const QString& FDescr) {
+  auto def = std::make_unique<TCSVFieldDef2>();
+  for (const QString& pair : FDescr.split(SepFields)) {
+    const qsizetype first = pair.indexOf(SepCont);
+    const QString key = LowerCase(first < 0 ? pair : pair.left(first));
+    QString value;
+    if (first >= 0) {
+      const qsizetype second = pair.indexOf(SepCont, first + 1);
+      value = second < 0 ? pair.mid(first + 1) : pair.mid(first + 1, second - first - 1);
+    }
+    const auto number = [&value] { return StrToIntDef(value, 0); };
+    if (key == u"id")
+      def->id = value;
+    else if (key == u"feldname")
+      def->Feldname = value;
+    else if (key == u"nr")
+      def->Nr = value;
+    else if (key == u"minval")
+      def->Minval = StrToInt64Def(value, 0);
+    else if (key == u"maxval")
+      def->MaxVal = StrToInt64Def(value, 0);
+    else if (key == u"typ")
+      def->Typ = number();
+    else if (key == u"subtyp")
+      def->SubTyp = number();
+    else if (key == u"needinput")
+      def->NeedInput = number();
+    else if (key == u"checkrange")
+      def->CheckRange = number();
+    else if (key == u"vorgabentyp")
+      def->VorgabenTyp = number();
+    else if (key == u"onlydiffcont")
+      def->OnlyDiffCont = number();
+    else if (key == u"personaldata")
+      def->PersonalData = number();
+    else if (key == u"vorgaben")
+      def->Vorgaben = value;
+    else if (key == u"colorcondition")
+      def->ColorCondition = value;
+    else if (key == u"formula")
+      def->Formula = value;
+    else if (key == u"symbol")
+      def->Symbol = value;
+  }
+  for (const auto& existing : Fieldlist)
+    if (existing->Feldname == def->Feldname)
+      return nullptr;
+  Fieldlist.push_back(std::move(def));
+  return Fieldlist.back().get();
+}
+
+void TCSVTableList::AddToOrgList(const QString& S) {
+  int marker = -1;
+  for (int i = 0; i < OrgList.Count(); ++i)
+    if (OrgList[i] == kFieldDefMarker) {
+      marker = i;
+      break;
+    }
+  if (marker >= 0)
+    for (int i = marker + 1; i < OrgList.Count(); ++i)
+      if (OrgList[i].startsWith(u'@')) {
+        OrgList.Insert(i, S);
+        return;
+      }
+  OrgList.Append(S);
+}
+
+TCSVFieldDef2* TCSVTableList::FieldDef(const QString& FName) const {
+  if (fieldCacheSize_ != Fieldlist.size()) {
+    fieldCache_.clear();
+    fieldCacheSize_ = Fieldlist.size();
+  }
+  const auto cached = fieldCache_.constFind(FName);
+  if (cached != fieldCache_.constEnd()) {
+    // Trust the cache only while the definition still stands there under the same name.
+    const int index = cached->index;
+    if (index < 0)
+      return nullptr;
+    if (size_t(index) < Fieldlist.size() && Fieldlist[index]->Feldname == cached->name)
+      return Fieldlist[index].get();
+  }
+  const QString wanted = AnsiUpperCase(FName);
+  int found = -1;
+  for (size_t i = 0; i < Fieldlist.size(); ++i)
+    if (AnsiUpperCase(Fieldlist[i]->Feldname) == wanted) {
+      found = int(i);
+      break;
+    }
+  fieldCache_.insert(FName, {found, found < 0 ? QString() : Fieldlist[found]->Feldname});
+  return found < 0 ? nullptr : Fieldlist[found].get();
+}
+
+bool TCSVTableList::GetCsvField(TCSVFieldDef2*& csvField, const QString& FName) const {
+  TCSVFieldDef2* def = FieldDef(FName);
+  if (!def)
+    return false;
+  csvField = def;
+  return true;
+}
+
+QString TCSVTableList::GetNrStr(const QString& FldName) const {
+  const TCSVFieldDef2* def = FieldDef(FldName);
+  return def ? def->Nr : QString();
+}
+
+QString TCSVTableList::RecordID(const QString& line) const {
+  if (line.isEmpty() || line[0] != SepCont)
+    return {};
+  const qsizetype end = line.indexOf(SepFields);
+  return end < 0 ? line.mid(2) : line.mid(2, end - 2);
+}
+
+QString TCSVTableList::GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) const {
+  // Formulas are not evaluated yet: the stored value stands.
+  return FieldValue(&csvField, Row, false);
+}
+
+QString TCSVTableList::FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula) const {
+  if (!def || Idx < 0 || Idx >= DataList.Count())
+    return {};
+  if (DoCalculateFormula && !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3)
+    return GetCalculatedVal(*def, Idx);
+  const QString& line = DataList[Idx];
+  qsizetype start = 0, end = 0;
+  if (!LocateField(line, def->Nr, SepFields, SepCont, start, end))
+    return {};
+  return line.mid(start, end - start);
+}
+
+QString TCSVTableList::gfc(const QString& FldName, int Idx, bool DoCalculateFormula) const {
+  if (Idx < 0 || Idx >= DataList.Count())
+    return {};
+  if (FldName == kRecordIdField)
+    return RecordID(DataList[Idx]);
+  return FieldValue(FieldDef(FldName), Idx, DoCalculateFormula);
+}
+
+QString TCSVTableList::CleanValue(const QString& value) const {
+  QString v = value;
+  if (v.contains(u'\r') || v.contains(u'\n')) {
+    v.replace(QStringLiteral("\r\n"), QString(QChar(2)));
+    v.replace(u'\r', QChar(2));
+    v.replace(u'\n', QChar(2));
+  }
+  v.replace(SepFields, u' ');
+  v.replace(QChar(4), u' ');
+  return v;
+}
+
+bool TCSVTableList::SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const {
+  if (!def || def->Nr.isEmpty())
+    return false;
+  const QString value = CleanValue(NewTxt);
+  qsizetype start = 0, end = 0;
+  if (LocateField(line, def->Nr, SepFields, SepCont, start, end)) {
+    line.replace(start, end - start, value);
+  } else if (!value.isEmpty()) {
+    if (!line.isEmpty())
+      line += SepFields;
+    line += def->Nr + SepCont + value;
+  }
+  return true;
+}
+
+QString TCSVTableList::sfc(const QString& FldName, const QString& NewTxt, int Idx) {
+  if (Idx < 0 || Idx >= DataList.Count())
+    return {};
+  QString line = DataList[Idx];
+  if (AnsiUpperCase(FldName) == kRecordIdField) {
+    const QString id = CleanValue(NewTxt);
+    const QString oldId = RecordID(line);
+    if (!line.isEmpty() && line[0] == SepCont) {
+      const qsizetype end = line.indexOf(SepFields);
+      line = SepCont + QStringLiteral("0") + id + (end < 0 ? QString() : line.mid(end));
+    } else {
+      // A line of an older table without the identifier prefix keeps its first field.
+      line = SepCont + QStringLiteral("0") + id + (line.isEmpty() ? QString() : SepFields + line);
+    }
+    DataList.Put(Idx, line);
+    if (oldId != id)
+      keyDataStale_ = true;
+    return line;
+  }
+  if (SetFieldInLine(line, FieldDef(FldName), NewTxt))
+    DataList.Put(Idx, line);
+  return line;
+}
+
+QString TCSVTableList::GetStr(const QString& txt, const QString& FldName) const {
+  const TCSVFieldDef2* def = FieldDef(FldName);
+  qsizetype start = 0, end = 0;
+  if (!def || !LocateField(txt, def->Nr, SepFields, SepCont, start, end))
+    return {};
+  return txt.mid(start, end - start);
+}
+
+void TCSVTableList::SetStr(QString& S, const QString& FldName, const QString& NewTxt) const {
+  SetFieldInLine(S, FieldDef(FldName), NewTxt);
+}
+
+int TCSVTableList::IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const {
+  const TCSVFieldDef2* def = FieldDef(FldName);
+  const QString wanted = IgnoreUpperLowercase ? AnsiLowerCase(Txt) : Txt;
+  for (int i = 0; i < DataList.Count(); ++i) {
+    const QString value = FieldValue(def, i, true);
+    if ((IgnoreUpperLowercase ? AnsiLowerCase(value) : value) == wanted)
+      return i;
+  }
+  return -1;
+}
+
+int TCSVTableList::AddNewRecord() {
+  const QString id = NewGUIDString();
+  DataList.Append(SepCont + QStringLiteral("0") + id);
+  const int index = DataList.Count() - 1;
+  if (!keyDataStale_ && !keyData_.contains(id))
+    keyData_.insert(id, index);
+  return index;
+}
+
+bool TCSVTableList::DeleteRecord(int Index) {
+  if (Index < 0 || Index >= DataList.Count())
+    return false;
+  DataList.Delete(Index);
+  keyDataStale_ = true;
+  return true;
+}
+
+// --- identifier index ------------------------------------------------------------------------
+
+void TCSVTableList::SetKeyData() {
+  keyData_.clear();
+  keyData_.reserve(DataList.Count());
+  for (int i = 0; i < DataList.Count(); ++i) {
+    const QString id = RecordID(DataList[i]);
+    if (!keyData_.contains(id))
+      keyData_.insert(id, i);
+  }
+  keyDataStale_ = false;
+}
+
+const QHash<QString, int>& TCSVTableList::KeyData() const {
+  if (keyDataStale_)
+    const_cast<TCSVTableList*>(this)->SetKeyData();
+  return keyData_;
+}
+
+int TCSVTableList::RecordIndexOfID(const QString& id) const {
+  const auto lookup = [&]() -> int {
+    const auto it = KeyData().constFind(id);
+    if (it == keyData_.constEnd())
+      return -1;
+    const int idx = it.value();
+    return idx < DataList.Count() && RecordID(DataList[idx]) == id ? idx : -2;
+  };
+  int idx = lookup();
+  if (idx == -2 || (idx == -1 && keyData_.size() != DataList.Count())) {
+    // Lines were replaced, added or removed behind the index's back.
+    const_cast<TCSVTableList*>(this)->SetKeyData();
+    idx = lookup();
+  }
+  return idx < 0 ? -1 : idx;
+}
+
+// --- header sections -------------------------------------------------------------------------
+
+int TCSVTableList::SectionHeaderIndex(const QString& SecName) const {
+  const QString wanted = AnsiLowerCase(SecName);
+  for (int i = 0; i < OrgList.Count(); ++i) {
+    const QString& line = OrgList[i];
+    if (line.startsWith(kSectionPrefix) && AnsiLowerCase(line.mid(kSectionPrefix.size())) == wanted)
+      return i;
+  }
+  return -1;
+}
+
+int TCSVTableList::SectionKeyIndex(int header, const QString& Key) const {
+  const QString wanted = AnsiLowerCase(Key) + u'=';
+  for (int i = header + 1; i < OrgList.Count(); ++i) {
+    const QString& line = OrgList[i];
+    if (line.startsWith(kHeaderPrefix))
+      break;
+    if (line.size() >= wanted.size() && AnsiLowerCase(line.left(wanted.size())) == wanted)
+      return i;
+  }
+  return -1;
+}
+
+bool TCSVTableList::AddSectionKey(const QString& SecName, const QString& Key, const QString& InitData) {
+  const QString line = Key + u'=' + CleanValue(InitData);
+  const int header = SectionHeaderIndex(SecName);
+  if (header >= 0) {
+    OrgList.Insert(header + 1, line);
+  } else {
+    OrgList.Append(kSectionPrefix + SecName);
+    OrgList.Append(line);
+  }
+  return true;
+}
+
+bool TCSVTableList::SetSectionKeyVal(const QString& SecName, const QString& Key, const QString& NewData) {
+  // Header lines carry no separators of their own, but a blank is safer than a control character
+  // that a later reader might split at.
+  QString value = CleanValue(NewData);
+  value.replace(QChar(5), u' ');
+  value.replace(QChar(6), u' ');
+  const int header = SectionHeaderIndex(SecName);
+  const int key = header < 0 ? -1 : SectionKeyIndex(header, Key);
+  if (key >= 0) {
+    OrgList.Put(key, Key + u'=' + value);
+    return true;
+  }
+  return AddSectionKey(SecName, Key, value);
+}
+
+QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& Key,
+                                        const QString& Default) const {
+  const int header = SectionHeaderIndex(Secname);
+  const int key = header < 0 ? -1 : SectionKeyIndex(header, Key);
+  if (key < 0)
+    return Default;
+  const QString& line = OrgList[key];
+  return line.mid(line.indexOf(u'=') + 1);
+}
+
+// --- maintenance of older tables -------------------------------------------------------------
+
+void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
+  const auto replaceAll = [](TStringList& list, QChar from, QChar to) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (list[i].contains(from)) {
+        QString line = list[i];
+        line.replace(from, to);
+        list.Put(i, line);
+      }
+  };
+  const QChar olds[] = {SepFields, SepCont, TrennList};
+  const QChar news[] = {Sep1, Sep2, Sep3};
+  for (int n = 0; n < 3; ++n)
+    if (olds[n] != news[n]) {
+      replaceAll(DataList, olds[n], news[n]);
+      replaceAll(OrgList, olds[n], news[n]);
+    }
+  SepFields = Sep1;
+  SepCont = Sep2;
+  TrennList = TrennDef = Sep3;
+  keyDataStale_ = true;
+}
+
+void TCSVTableList::SwapIDToZeroPos() {
+  auto it =
+      std::find_if(Fieldlist.begin(), Fieldlist.end(), [](const auto& d) { return d->Feldname == u"ID"; });
+  if (it == Fieldlist.end())
+    return;
+  const QString nr = (*it)->Nr;
+  const QString fieldStart = nr + SepCont;
+  for (int i = 0; i < DataList.Count(); ++i) {
+    const QString& line = DataList[i];
+    QString id;
+    QStringList rest;
+    // The field may stand anywhere, at the start of the line too (older lines have no prefix).
+    for (const QString& part : line.split(SepFields)) {
+      if (!nr.isEmpty() && part.startsWith(fieldStart)) {
+        if (id.isEmpty())
+          id = part.mid(fieldStart.size());
+      } else if (!part.isEmpty()) {
+        rest << part;
+      }
+    }
+    QString result = SepCont + QStringLiteral("0") + id;
+    if (!rest.isEmpty())
+      result += SepFields + rest.join(SepFields);
+    DataList.Put(i, result);
+  }
+  const QString defName = (*it)->Feldname;
+  Fieldlist.erase(it);
+  // Only the identifier's own definition line goes; other definitions keep their numbers.
+  for (int i = 0; i < OrgList.Count(); ++i) {
+    if (OrgList[i].startsWith(kHeaderPrefix))
+      continue;
+    bool isIdLine = false;
+    for (const QString& pair : OrgList[i].split(SepFields))
+      if (pair == QStringLiteral("Feldname") + SepCont + defName) {
+        isIdLine = true;
+        break;
+      }
+    if (isIdLine) {
+      OrgList.Delete(i);
+      break;
+    }
+  }
+  keyDataStale_ = true;
+}
+
+void TCSVTableList::CheckIDEntrys() {
+  // Only empty and repeated identifiers are renewed: the others are the targets of links.
+  QSet<QString> seen;
+  seen.reserve(DataList.Count());
+  for (int i = 0; i < DataList.Count(); ++i) {
+    const QString id = RecordID(DataList[i]);
+    if (id.isEmpty() || seen.contains(id))
+      sfc(kRecordIdField, NewGUIDString(), i);
+    else
+      seen.insert(id);
+  }
+  keyDataStale_ = true;
+}
+
+void TCSVTableList::CheckFieldDefInOrglist() {
+  int marker = -1;
+  for (int i = 0; i < OrgList.Count(); ++i)
+    if (OrgList[i].compare(kFieldDefMarker, Qt::CaseInsensitive) == 0) {
+      marker = i;
+      break;
+    }
+  if (marker < 0)
+    return;
+  int p = -1;
+  for (int i = marker + 1; i < OrgList.Count(); ++i)
+    if (OrgList[i].startsWith(kHeaderPrefix)) {
+      p = i;
+      break;
+    }
+  if (p < 0)
+    return;
+  const QString defStart = QStringLiteral("Feldname") + SepCont;
+  for (int i = p + 1; i < OrgList.Count(); ++i)
+    if (OrgList[i].startsWith(defStart)) {
+      OrgList.Move(i, p);
+      ++p;
+    }
+}

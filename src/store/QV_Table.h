@@ -1,0 +1,205 @@
+#pragma once
+// The program's table engine. A table (TCSVTableList) is a list of text lines: header lines
+// (field definitions and named sections of key=value lines) and record lines, in which every field
+// is stored as its number and its value between control characters. A table file (TCSVTableFile)
+// holds several tables one after another.
+//
+// Record line: SepCont "0" identifier, then per field SepFields Nr SepCont value. Nothing is
+// escaped, so a value written through sfc/SetStr never carries a line break (stored as #2) or
+// SepFields (stored as a blank).
+//
+// Sorted view (SortList): one entry per shown record; the entry's text is the sort key and the
+// entry's Object is the record index in DataList. Every builder of a view (the table's own
+// SetSortedList and the main window's booking index) fills entries this way, and every reader
+// takes the record index from SortList.Objects(entry).
+
+#include "rtl/DateTime.h"
+#include "rtl/StringList.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QObject;
+class TCSVTableFile;
+
+// The pseudo field name of the record identifier.
+inline const QString kRecordIdField = QStringLiteral("XIDX");
+// FindField value that searches the whole record.
+inline const QString kAllFields = QStringLiteral("*.* Alle Felder");
+
+// The user whose view settings (sort, search, column widths, hidden state) a table file reads
+// and writes. Tests may fix it; an empty text returns to the system user.
+QString TableUserName();
+void SetTableUserNameForTests(const QString& name);
+
+// One field definition.
+class TCSVFieldDef2 {
+ public:
+  QString id;
+  QString Feldname;
+  QString Nr;
+  qint64 Minval = 0;
+  qint64 MaxVal = 0;
+  int Typ = 0;  // 0 text, 1 integer, 2 decimal number, 3 date or date and time
+  int SubTyp = 0;
+  int NeedInput = 0;
+  int CheckRange = 0;
+  int VorgabenTyp = 0;  // 3: relational field
+  QString Vorgaben;
+  int OnlyDiffCont = 0;
+  QString ColorCondition;
+  QString Formula;
+  int PersonalData = 0;
+  QString Symbol;
+};
+
+using TFieldList = std::vector<std::unique_ptr<TCSVFieldDef2>>;
+
+class TCSVTableList {
+ public:
+  // Separators of the current format (#4, #5, #6) unless an older table asks for others.
+  explicit TCSVTableList(QChar Sep1 = QChar(4), QChar Sep2 = QChar(5), QChar Sep3 = QChar(6));
+  TCSVTableList(const TCSVTableList&) = delete;
+  TCSVTableList& operator=(const TCSVTableList&) = delete;
+  ~TCSVTableList();
+
+  QString TVHeader;
+  TFieldList Fieldlist;                                // owns the definitions, in header order
+  TStringList OrgList;                                 // header lines
+  TStringList DataList;                                // record lines; the position is the record index
+  TStringList SortList{true, TDuplicates::dupAccept};  // the sorted view (see above)
+  TStringList CheckList{true, TDuplicates::dupIgnore, TCompareMode::Ordinal, true};
+  QString FindField;
+  QString OldFindText;
+  QString FindText;
+  QString TableID;
+  int Datalistpos = 0;
+  QChar SepFields, SepCont, TrennList, TrennDef;
+  bool SortAToZ = true;
+  QString SortField, SortField2, SortField3;
+  QString ColWidthData;
+  QString TableName;
+  QString DetailWidth, DetailHide, Detail2Visible, Detail2Height;
+  QString FieldOrder, LastFieldContent, LastFieldID, LastFieldName, LastDeletedRecord, LastEditRecord,
+      LastEditID;
+  TStringList slFilter{true, TDuplicates::dupIgnore};
+  TStringList slRemind{true, TDuplicates::dupAccept};
+  TStringList slToDelete{true, TDuplicates::dupAccept};
+  bool OptFindWord = false;
+  QString TableHidden;
+  TCSVTableFile* CSVTableFile = nullptr;
+
+  // --- fields and records ---
+  void NewcsvList(const QStringList& FieldDefList);
+  void NewcsvList(const QString& FieldDefStr);  // names separated by #1
+  TCSVFieldDef2* AddFieldDef(const QString& FDescr);
+  void AddToOrgList(const QString& S);
+  bool GetCsvField(TCSVFieldDef2*& csvField, const QString& FName) const;
+  // The first definition whose name equals FName ignoring case; nullptr when none.
+  TCSVFieldDef2* FieldDef(const QString& FName) const;
+  QString GetNrStr(const QString& FldName) const;
+
+  QString gfc(const QString& FldName, int Idx, bool DoCalculateFormula = true) const;
+  QString sfc(const QString& FldName, const QString& NewTxt, int Idx);
+  QString GetStr(const QString& txt, const QString& FldName) const;
+  void SetStr(QString& S, const QString& FldName, const QString& NewTxt) const;
+  // Reads a field whose definition the caller looked up once (record loops).
+  QString FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula = true) const;
+  int IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const;
+  int AddNewRecord();
+  bool DeleteRecord(int Index);
+  // The identifier of a record line (empty for a line without the identifier prefix).
+  QString RecordID(const QString& line) const;
+
+  // --- header sections ---
+  bool AddSectionKey(const QString& SecName, const QString& Key, const QString& InitData);
+  bool SetSectionKeyVal(const QString& SecName, const QString& Key, const QString& NewData);
+  QString GetSectionKeyVal(const QString& Secname, const QString& Key, const QString& Default) const;
+
+  // --- identifier index ---
+  void SetKeyData();
+  // Identifier -> record index, brought up to date when records were deleted or renamed.
+  const QHash<QString, int>& KeyData() const;
+  // The record index of an identifier, -1 when no record carries it. Checks the index against
+  // the record so that lines replaced by callers are found too.
+  int RecordIndexOfID(const QString& id) const;
+
+  // --- maintenance of older tables ---
+  void ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3);
+  void SwapIDToZeroPos();
+  void CheckIDEntrys();
+  void CheckFieldDefInOrglist();
+
+  // --- text form ---
+  bool ReadcsvFromStringList(const QStringList& sl, bool Standard = false);
+  bool ReadCsvFromFile(const QString& FName, bool Standard = false);
+  // Appends the table's text as UTF-8 (LF after every line); a byte-order mark goes first when
+  // the stream is still empty.
+  void SaveCsvToStream(QByteArray& ms) const;
+
+  // --- sorted view, filter and search ---
+  void SetSortedList(const QString& ASortField);
+
+  // Calculated fields are evaluated here (formula of a numeric or date field).
+  QString GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) const;
+
+ private:
+  void ResetLists();
+  QString CleanValue(const QString& value) const;
+  bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
+  int SectionHeaderIndex(const QString& SecName) const;
+  int SectionKeyIndex(int header, const QString& Key) const;
+  QString SortKeyPart(const TCSVFieldDef2* def, const QString& value) const;
+  bool RecordMatches(int Idx, const QStringList& terms, const TCSVFieldDef2* findDef) const;
+  void SortViewNumerically(bool integers);
+
+  // Name lookups, cached by the name as asked; dropped when the definitions change.
+  struct CachedField {
+    int index;     // position in Fieldlist, -1: no such field
+    QString name;  // its Feldname when cached
+  };
+  mutable QHash<QString, CachedField> fieldCache_;
+  mutable size_t fieldCacheSize_ = 0;
+  mutable QHash<QString, int> keyData_;
+  mutable bool keyDataStale_ = false;
+};
+
+// One data file holding several tables (not owning them).
+class TCSVTableFile {
+ public:
+  TCSVTableFile();
+
+  QList<TCSVTableList*> TheTableList;  // file order; the owner frees the tables
+  QList<QObject*> ListOfForms;
+  QString Filename = QStringLiteral("Noname.sefnik");
+  QString PassWord;
+  bool FTP = false;
+  QString FTPServer, FTPServerDir;
+  bool CloseAllAction = false;
+  QString LastActiveTable;
+  QString CurrentFileType;
+  QString OpenInNetModeOnly;
+  bool SaveCompressed = true;
+  bool IsChanged = false;
+  TDateTime LastTimeSave = 0;
+  // Why the last save failed (German), empty after a successful one.
+  QString LastSaveError;
+
+  void AddTable(TCSVTableList* csvL);
+  // Writes all tables to fn (compressed when asked, encrypted when PassWord is set) by writing a
+  // new file next to it and renaming it over the old one. False on failure: the old file stays
+  // intact and IsChanged stays set.
+  bool SaveToFile(const QString& fn, bool DoCompress);
+  bool SaveToCSVStream(const QString& fn, bool Docompress);
+  // The plain text of all tables (UTF-8 with byte-order mark), after updating every table's
+  // option and per-user sections.
+  QByteArray GetPlainText();
+  // Reads all tables of fn and appends them. Adds nothing unless the whole file was read.
+  // A file that cannot be read raises EFileError; a wrong password, a cancelled prompt or a
+  // damaged file give false (with a message where there is something to say).
+  bool LoadFromFile(const QString& fn, const QString& pw);
+};

@@ -1,0 +1,238 @@
+// The text form of tables and the table file: reading, writing, options and per-user settings.
+
+#include "platform/UiServices.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kTableHeader = QStringLiteral("@csv-quorvelan-file");
+const QString kDataMarker = QStringLiteral("@csv-datalist");
+const QString kFormsSection = QStringLiteral("@csv-Section:Formulare");
+const QString kOptions = QStringLiteral("Options");
+
+QByteArray ReadWholeFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+  return bytes;
+}
+
+void AppendLines(QString& text, const TStringList& list) {
+  for (const auto& entry : list.Entries()) {
+    text += entry.Text;
+    text += u'\n';
+  }
+}
+
+qsizetype TextSize(const TStringList& list) {
+  qsizetype size = 0;
+  for (const auto& entry : list.Entries()) size += entry.Text.size() + 1;
+  return size;
+}
+
+// Options and view settings that a table file keeps in every table.
+void WriteTableSettings(TCSVTableList& t, const TCSVTableFile& file, const QString& user) {
+  t.SetSectionKeyVal(QStringLiteral("Colwidth"), user, t.ColWidthData);
+  t.SetSectionKeyVal(user, QStringLiteral("TableHidden"), t.TableHidden);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("TableName"), t.TableName);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("DetailWidth"), t.DetailWidth);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("DetailHide"), t.DetailHide);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("Detail2Visible"), t.Detail2Visible);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("Detail2Height"), t.Detail2Height);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("FileVer"), QStringLiteral("5"));
+  t.SetSectionKeyVal(kOptions, QStringLiteral("FileType"), file.CurrentFileType);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("OpenInNetModeOnly"), file.OpenInNetModeOnly);
+  t.SetSectionKeyVal(kOptions, QStringLiteral("TableID"), t.TableID);
+  t.SetSectionKeyVal(user, QStringLiteral("SortField"), t.SortField);
+  t.SetSectionKeyVal(user, QStringLiteral("SortField2"), t.SortField2);
+  t.SetSectionKeyVal(user, QStringLiteral("SortField3"), t.SortField3);
+  t.SetSectionKeyVal(user, QStringLiteral("FindField"), t.FindField);
+  t.SetSectionKeyVal(user, QStringLiteral("SortATOZ"),
+                     t.SortAToZ ? QStringLiteral("1") : QStringLiteral("0"));
+  QString filter = Trim(t.slFilter.Text());
+  filter.replace(u'\n', QChar(2));
+  t.SetSectionKeyVal(kOptions, QStringLiteral("TableFilter"), filter);
+}
+
+struct FileOptions {
+  QString fileType;
+  QString openInNetModeOnly;
+};
+
+// Builds one table of a file from its lines, with its options and the user's view settings.
+std::unique_ptr<TCSVTableList> ReadTable(const QStringList& lines, const QString& user,
+                                         FileOptions& options) {
+  auto t = std::make_unique<TCSVTableList>(QChar(4), QChar(5), QChar(6));
+  t->ReadcsvFromStringList(lines);
+  if (StrToIntDef(t->GetSectionKeyVal(kOptions, QStringLiteral("FileVer"), QString()), 0) <= 1)
+    t->CheckIDEntrys();
+  t->TableID = t->GetSectionKeyVal(kOptions, QStringLiteral("TableID"), QString());
+  if (t->TableID.isEmpty())
+    t->TableID = NewGUIDString();
+  options.fileType = t->GetSectionKeyVal(kOptions, QStringLiteral("FileType"), QString());
+  options.openInNetModeOnly = t->GetSectionKeyVal(kOptions, QStringLiteral("OpenInNetModeOnly"), QString());
+  t->TableName = t->GetSectionKeyVal(kOptions, QStringLiteral("TableName"), QString());
+  QString filter = t->GetSectionKeyVal(kOptions, QStringLiteral("TableFilter"), QString());
+  filter.replace(QChar(2), u'\n');
+  t->slFilter.Clear();
+  for (const QString& line : SplitLines(filter)) t->slFilter.Add(line);
+  if (!t->Fieldlist.empty()) {
+    t->SortField = t->GetSectionKeyVal(user, QStringLiteral("SortField"), QString());
+    t->SortField2 = t->GetSectionKeyVal(user, QStringLiteral("SortField2"), QString());
+    t->SortField3 = t->GetSectionKeyVal(user, QStringLiteral("SortField3"), QString());
+    t->FindField = t->GetSectionKeyVal(user, QStringLiteral("FindField"), QString());
+    t->SortAToZ = StrToIntDef(t->GetSectionKeyVal(user, QStringLiteral("SortATOZ"), QString()), 0) != 0;
+    if (t->SortField.isEmpty())
+      t->SortField = t->Fieldlist.front()->Feldname;
+    t->SetSortedList(t->SortField);
+  }
+  t->TableHidden = t->GetSectionKeyVal(user, QStringLiteral("TableHidden"), QString());
+  return t;
+}
+
+}  // namespace
+
+// --- one table -------------------------------------------------------------------------------
+
+bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard*/) {
+  ResetLists();
+  if (sl.isEmpty() || sl.first() != kTableHeader) {
+    DataList.SetStrings(sl);
+    return false;
+  }
+  const qsizetype marker = sl.indexOf(kDataMarker);
+  if (marker < 0) {
+    OrgList.SetStrings(sl);
+  } else {
+    OrgList.SetStrings(sl.mid(0, marker));
+    DataList.SetStrings(sl.mid(marker + 1));
+  }
+  CheckFieldDefInOrglist();
+  int first = -1;
+  for (int i = 0; i < OrgList.Count(); ++i)
+    if (OrgList[i].compare(QStringLiteral("@csv-fielddef"), Qt::CaseInsensitive) == 0) {
+      first = i + 1;
+      break;
+    }
+  if (first > 0)
+    for (int i = first; i < OrgList.Count() && !OrgList[i].startsWith(QStringLiteral("@csv-")); ++i)
+      AddFieldDef(OrgList[i]);
+  SetKeyData();
+  return true;
+}
+
+bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
+  const QStringList lines = SplitLines(DecodeUtf8OrWin1252(ReadWholeFile(FName)));
+  if (lines.isEmpty())
+    return false;
+  return ReadcsvFromStringList(lines, Standard);
+}
+
+void TCSVTableList::SaveCsvToStream(QByteArray& ms) const {
+  QString text;
+  text.reserve(TextSize(OrgList) + TextSize(DataList) + kDataMarker.size() + 1);
+  AppendLines(text, OrgList);
+  text += kDataMarker;
+  text += u'\n';
+  AppendLines(text, DataList);
+  if (ms.isEmpty())
+    ms += QByteArrayLiteral("\xEF\xBB\xBF");
+  ms += text.toUtf8();
+}
+
+// --- the table file --------------------------------------------------------------------------
+
+TCSVTableFile::TCSVTableFile() = default;
+
+void TCSVTableFile::AddTable(TCSVTableList* csvL) {
+  csvL->CSVTableFile = this;
+  TheTableList.append(csvL);
+}
+
+QByteArray TCSVTableFile::GetPlainText() {
+  const QString user = TableUserName();
+  QByteArray text;
+  for (TCSVTableList* t : TheTableList) {
+    WriteTableSettings(*t, *this, user);
+    t->SaveCsvToStream(text);
+  }
+  if (text.isEmpty())
+    text = QByteArrayLiteral("\xEF\xBB\xBF");
+  return text;
+}
+
+bool TCSVTableFile::SaveToCSVStream(const QString& fn, bool Docompress) {
+  LastSaveError.clear();
+  try {
+    const QByteArray bytes = EncodeTableFileBytes(GetPlainText(), Docompress, PassWord);
+    QSaveFile file(fn);
+    if (!file.open(QIODevice::WriteOnly)) {
+      LastSaveError =
+          QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fn, file.errorString());
+      return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+      LastSaveError =
+          QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fn, file.errorString());
+      file.cancelWriting();
+      return false;
+    }
+    return true;
+  } catch (const Exception& e) {
+    LastSaveError = e.Message();
+    return false;
+  }
+}
+
+bool TCSVTableFile::SaveToFile(const QString& fn, bool DoCompress) {
+  if (!SaveToCSVStream(fn, DoCompress))
+    return false;
+  IsChanged = false;
+  LastTimeSave = Now();
+  return true;
+}
+
+bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
+  LastTimeSave = Now();
+  DecodedTableFile decoded = DecodeTableFileBytes(ReadWholeFile(fn), fn, pw, DefaultPasswordPrompt());
+  if (decoded.status != DecodedTableFile::Status::Ok) {
+    if (!decoded.message.isEmpty())
+      Ui().ShowMessage(decoded.message);
+    return false;
+  }
+  QStringList& lines = decoded.lines;
+  for (qsizetype i = lines.size() - 2; i >= 0; --i)
+    if (lines[i] == kFormsSection && lines[i + 1].contains(QStringLiteral("ID")))
+      lines.removeAt(i + 1);
+
+  // Every table is read before the first one is handed over: a file that fails halfway adds none.
+  const QString user = TableUserName();
+  FileOptions options{CurrentFileType, OpenInNetModeOnly};
+  std::vector<std::unique_ptr<TCSVTableList>> tables;
+  qsizetype start = 0;
+  for (qsizetype i = 1; i <= lines.size(); ++i)
+    if (i == lines.size() || lines[i] == kTableHeader) {
+      if (i > start)
+        tables.push_back(ReadTable(lines.mid(start, i - start), user, options));
+      start = i;
+    }
+
+  for (auto& t : tables) AddTable(t.release());
+  CurrentFileType = options.fileType;
+  OpenInNetModeOnly = options.openInNetModeOnly;
+  PassWord = decoded.password;
+  Filename = fn;
+  return true;
+}

@@ -1,0 +1,206 @@
+// The sorted, filtered and searchable view of a table (SortList).
+
+#include "rtl/DateTime.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/QV_Table_Internal.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+using table_internal::PosWholeWord;
+using table_internal::SplitItems;
+
+namespace {
+
+bool IsDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+
+int Digits(const QString& s, int from, int count) {
+  int value = 0;
+  for (int i = from; i < from + count; ++i) value = value * 10 + (s[i].unicode() - u'0');
+  return value;
+}
+
+bool AllDigits(const QString& s, std::initializer_list<int> positions) {
+  return std::all_of(positions.begin(), positions.end(), [&s](int p) { return IsDigit(s[p]); });
+}
+
+// "dd.mm.yyyy[ hh:nn]" as twelve digits yyyymmddhhnn; empty when the text is no date.
+QString DateKey(const QString& value) {
+  if (value.isEmpty())
+    return {};
+  const QString s = value.left(16);
+  // The stored form is read directly; anything else goes through the runtime's date reading.
+  if (s.size() >= 10 && s[2] == u'.' && s[5] == u'.' && AllDigits(s, {0, 1, 3, 4, 6, 7, 8, 9})) {
+    const int day = Digits(s, 0, 2), month = Digits(s, 3, 2), year = Digits(s, 6, 4);
+    int hour = 0, minute = 0;
+    bool ok = s.size() == 10;
+    if (s.size() == 16 && s[10] == u' ' && s[13] == u':' && AllDigits(s, {11, 12, 14, 15})) {
+      hour = Digits(s, 11, 2);
+      minute = Digits(s, 14, 2);
+      ok = hour < 24 && minute < 60;
+    }
+    if (ok && QDate::isValid(year, month, day))
+      return QStringLiteral("%1%2%3%4%5")
+          .arg(year, 4, 10, QChar(u'0'))
+          .arg(month, 2, 10, QChar(u'0'))
+          .arg(day, 2, 10, QChar(u'0'))
+          .arg(hour, 2, 10, QChar(u'0'))
+          .arg(minute, 2, 10, QChar(u'0'));
+  }
+  TDateTime dateTime = 0;
+  if (TryStrToDateTime(s, dateTime) || TryStrToDate(s, dateTime))
+    return FormatDateTime(QStringLiteral("yyyymmddhhnn"), dateTime);
+  return {};
+}
+
+// The record text with its identifier prefix and every field number blanked out, so that a
+// short search term meets only values. Positions stay as they are.
+QString CleanedRecordText(const QString& lowered, QChar sepFields, QChar sepCont) {
+  QString text = lowered;
+  const qsizetype close = text.indexOf(u'}');
+  if (close >= 0 && text.contains(u'{'))
+    for (qsizetype i = 0; i <= close; ++i) text[i] = u' ';
+  for (qsizetype i = text.indexOf(sepFields); i >= 0; i = text.indexOf(sepFields, i)) {
+    const qsizetype end = text.indexOf(sepCont, i);
+    const qsizetype last = end < 0 ? i : end;
+    for (qsizetype k = i; k <= last; ++k) text[k] = u' ';
+    i = last + 1;
+  }
+  return text;
+}
+
+bool Occurs(const QString& term, const QString& text, bool wholeWord) {
+  return wholeWord ? PosWholeWord(term, text) > 0 : text.contains(term);
+}
+
+}  // namespace
+
+QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, const QString& value) const {
+  switch (def->Typ) {
+    case 1:
+      return value.size() >= 20 ? value : QString(20 - value.size(), u'0') + value;
+    case 3:
+      return DateKey(value);
+    default:
+      return value;
+  }
+}
+
+bool TCSVTableList::RecordMatches(int Idx, const QStringList& terms, const TCSVFieldDef2* findDef) const {
+  if (FindField != kAllFields) {
+    // Calculated and related texts of the searched field plug in here.
+    const QString text = AnsiLowerCase(FieldValue(findDef, Idx, true));
+    return std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
+      return !term.isEmpty() && Occurs(term, text, OptFindWord);
+    });
+  }
+  const QString text = AnsiLowerCase(DataList[Idx]);
+  QString cleaned;
+  const auto cleanedText = [&]() -> const QString& {
+    if (cleaned.isNull())
+      cleaned = CleanedRecordText(text, SepFields, SepCont);
+    return cleaned;
+  };
+  if (terms.size() == 1) {
+    const QString& term = terms.front();
+    if (term.isEmpty() || !text.contains(term))
+      return false;
+    if (term.size() == 1)
+      return Occurs(term, cleanedText(), OptFindWord);
+    return !OptFindWord || PosWholeWord(term, text) > 0;
+  }
+  for (const QString& term : terms) {
+    if (term.isEmpty())
+      continue;
+    if (!text.contains(term) || !Occurs(term, cleanedText(), OptFindWord))
+      return false;
+  }
+  return true;
+}
+
+void TCSVTableList::SetSortedList(const QString& ASortField) {
+  SortList.Clear();
+  SortList.SetSorted(false);
+  const int count = DataList.Count();
+  if (ASortField.isEmpty() || Fieldlist.empty()) {
+    for (int i = 0; i < count; ++i) SortList.AddUnsorted(QString(), i);
+    return;
+  }
+
+  const TCSVFieldDef2* primary = FieldDef(ASortField);
+  SortField = ASortField;
+  if (!primary) {
+    primary = Fieldlist.front().get();
+    SortField = primary->Feldname;
+  }
+  const TCSVFieldDef2* second = SortField2.isEmpty() ? nullptr : FieldDef(SortField2);
+  const TCSVFieldDef2* third = SortField3.isEmpty() ? nullptr : FieldDef(SortField3);
+  const bool allText = primary->Typ == 0 && (!second || second->Typ == 0) && (!third || third->Typ == 0);
+  SortList.SetCaseSensitive(false);
+  SortList.SetCompareMode(allText ? TCompareMode::Locale : TCompareMode::Ascii);
+  const bool numeric = primary->Typ == 1 || primary->Typ == 2;
+
+  QStringList terms;
+  for (const QString& item : SplitItems(FindText, u'+')) terms << AnsiLowerCase(Trim(item));
+  const TCSVFieldDef2* findDef = FindField == kAllFields ? nullptr : FieldDef(FindField);
+
+  for (int i = 0; i < count; ++i) {
+    if (!FindText.isEmpty() && !RecordMatches(i, terms, findDef))
+      continue;
+    // Related texts of a relational primary field replace the stored value here.
+    QString key = SortKeyPart(primary, FieldValue(primary, i, true));
+    if (!numeric) {
+      if (second)
+        key += SortKeyPart(second, FieldValue(second, i, true));
+      if (third)
+        key += SortKeyPart(third, FieldValue(third, i, true));
+    }
+    SortList.AddUnsorted(key, i);
+  }
+
+  if (numeric)
+    SortViewNumerically(primary->Typ == 1);
+  else
+    SortList.SetSorted(true);
+}
+
+// Keys that read as numbers compare as numbers, all others by character codes. Mixed keys would
+// make that comparison inconsistent (a sort might then never settle), so numbers and texts are
+// sorted apart and merged by character codes: whenever the rule is consistent this is its order.
+void TCSVTableList::SortViewNumerically(bool integers) {
+  struct Item {
+    double number;
+    QString key;
+    int index;
+  };
+  std::vector<Item> numbers, texts;
+  for (const auto& entry : SortList.Entries()) {
+    double number = 0;
+    bool isNumber = false;
+    if (integers) {
+      int value = 0;
+      isNumber = TryStrToInt(entry.Text, value);
+      number = value;
+    } else {
+      isNumber = TryStrToFloat(entry.Text, number) && std::isfinite(number);
+    }
+    (isNumber ? numbers : texts).push_back({number, entry.Text, entry.Object});
+  }
+  std::stable_sort(numbers.begin(), numbers.end(),
+                   [](const Item& a, const Item& b) { return a.number < b.number; });
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const Item& a, const Item& b) { return CompareStr(a.key, b.key) < 0; });
+  SortList.Clear();
+  size_t n = 0, t = 0;
+  while (n < numbers.size() || t < texts.size()) {
+    const bool takeNumber =
+        t == texts.size() || (n < numbers.size() && CompareStr(numbers[n].key, texts[t].key) <= 0);
+    const Item& item = takeNumber ? numbers[n++] : texts[t++];
+    SortList.AddUnsorted(item.key, item.index);
+  }
+}

@@ -1,0 +1,19 @@
+#include "store/uDT.h"
+
+#include "platform/Clock.h"
+
+int CurrentYear() {
+  return TheClock().today().year();
+}
+
+int CurrentMonth() {
+  return TheClock().today().month();
+}
+
+int PreviousYear() {
+  return CurrentYear() - 1;
+}
+
+int PreviousMonth() {
+  return TheClock().today().addMonths(-1).month();
+}

@@ -1,0 +1,248 @@
+#include "store/data.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/Clock.h"
+#include "rtl/Exceptions.h"
+#include "rtl/IniFile.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+const QDateTime Monday(QDate(2024, 3, 4), QTime(14, 5, 0));
+
+// Every test gets its own empty home folder, a fixed clock and a fresh data state.
+class DataTest : public ::testing::Test {
+ protected:
+  QTemporaryDir home;
+  QByteArray savedHome = qgetenv("HOME");
+  QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+  QvToolsState savedTools = QvTools();
+  FixedClock* clock = nullptr;
+
+  void SetUp() override {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    auto fixed = std::make_unique<FixedClock>(Monday);
+    clock = fixed.get();
+    InstallClock(std::move(fixed));
+    ResetData();
+    InitQvTools();
+  }
+  void TearDown() override {
+    ResetData();
+    QvTools() = savedTools;
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    InstallClock(nullptr);
+  }
+  QString SettingsFile() const { return home.path() + "/.config/Tallibo/Tallibo.cfg"; }
+};
+
+TEST_F(DataTest, StartUpInAnEmptyHomeCreatesTheFoldersAndKeepsTheDefaults) {
+  InitData();
+  const QvToolsState& tools = QvTools();
+  EXPECT_EQ(tools.ProgDataDir, home.path() + "/.config/Tallibo");
+  EXPECT_EQ(tools.ConfigFile, SettingsFile());
+  EXPECT_EQ(tools.IniPath, SettingsFile());
+  EXPECT_EQ(tools.IniDir, tools.ProgDataDir);
+  EXPECT_TRUE(QDir(tools.ProgDataDir).exists());
+  EXPECT_EQ(tools.DefaultDataPath, tools.DocumentsDir);
+
+  const TDataState& data = Data();
+  EXPECT_EQ(data.Datapath, QDir::cleanPath(tools.DocumentsDir));
+  EXPECT_TRUE(QDir(data.Datapath).exists());
+  EXPECT_EQ(data.OldZahlungenFile, data.Datapath + "/Zahlungen.dat");
+  EXPECT_EQ(data.LastDate, Now());
+  EXPECT_TRUE(TestUi().Calls.isEmpty());
+
+  EXPECT_EQ(data.SortBy, "Datum");
+  EXPECT_EQ(data.PaySortBy, "Datum");
+  EXPECT_TRUE(data.DownSort && data.PayDownSort && data.ShowEmpf && data.AutoFill && data.SevenDaysBackup);
+  EXPECT_FALSE(data.RestoreLastLine || data.GotoFaelligPage || data.TwentyfourHourBackup || data.BackupDone);
+  EXPECT_EQ(data.TF, nullptr);
+  EXPECT_EQ(data.CurrentKonto, nullptr);
+  EXPECT_EQ(data.CurrentKontoTable, nullptr);
+  EXPECT_TRUE(data.KontoList.isEmpty());
+  EXPECT_TRUE(data.KategorieList.Sorted());
+  EXPECT_EQ(data.EmpfaengerList.Duplicates, TDuplicates::dupIgnore);
+  EXPECT_EQ(data.UpdateInterval, 0);
+  EXPECT_EQ(data.PrintMode, 0);
+}
+
+TEST_F(DataTest, FieldListsAndTitle) {
+  EXPECT_EQ(ProgTitle, "Quorvelan - Tallibo 2020");
+  const QStringList konto = KontoFieldList.split(QChar(1));
+  EXPECT_EQ(konto.size(), 14);
+  EXPECT_EQ(konto.first(), "Beleg");
+  EXPECT_EQ(konto[4], "Empfänger");
+  EXPECT_EQ(konto.last(), "Bildliste");
+  const QStringList zahlungen = ZahlungenFieldList.split(QChar(1));
+  EXPECT_EQ(zahlungen.size(), 15);
+  EXPECT_EQ(zahlungen.count("Datum"), 2);
+  EXPECT_EQ(zahlungen.last(), "Person");
+}
+
+TEST_F(DataTest, StoredDataFolderIsUsedAndCreated) {
+  TMemIniFile ini(SettingsFile());
+  ini.WriteString("Optionen", "Datapath", home.path() + "/Geld/Konten/");
+  ASSERT_TRUE(ini.UpdateFile());
+  InitData();
+  EXPECT_EQ(Data().Datapath, home.path() + "/Geld/Konten");
+  EXPECT_TRUE(QDir(Data().Datapath).exists());
+  EXPECT_EQ(Data().OldZahlungenFile, home.path() + "/Geld/Konten/Zahlungen.dat");
+}
+
+TEST_F(DataTest, DataFolderThatCannotBeCreatedFallsBackToDocumentsWithAMessage) {
+  QFile blocker(home.path() + "/blocker");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TMemIniFile ini(SettingsFile());
+  ini.WriteString("Optionen", "Datapath", home.path() + "/blocker/Daten");
+  ASSERT_TRUE(ini.UpdateFile());
+  InitData();
+  EXPECT_EQ(Data().Datapath, QDir::cleanPath(QvTools().DocumentsDir));
+  EXPECT_TRUE(QDir(Data().Datapath).exists());
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message").first().contains("blocker/Daten"));
+}
+
+TEST_F(DataTest, ResetGivesAFreshState) {
+  Data().SortBy = "Beleg";
+  Data().KategorieList.Add("Auto");
+  Data().BackupDone = true;
+  ResetData();
+  EXPECT_EQ(Data().SortBy, "Datum");
+  EXPECT_EQ(Data().KategorieList.Count(), 0);
+  EXPECT_FALSE(Data().BackupDone);
+}
+
+// An open database with one account, saved once so that an older state lies on disk.
+class SaveDataFileTest : public DataTest {
+ protected:
+  TCSVTableFile file;
+  TCSVTableList table;
+  QString fileName;
+  QStringList backupCalls;
+  QByteArray contentSeenByBackup;
+  QStringList backupResult;
+
+  void SetUp() override {
+    DataTest::SetUp();
+    InitData();
+    table.NewcsvList(KontoFieldList);
+    table.TableName = "Girokonto";
+    file.AddTable(&table);
+    fileName = Data().Datapath + "/Kontendatei.dbKonto";
+    ASSERT_TRUE(file.SaveToFile(fileName, false));
+    file.Filename = fileName;
+    Data().TF = &file;
+    Data().AutoBackup = [this](const QString& name) {
+      backupCalls << name;
+      QFile onDisk(name);
+      contentSeenByBackup = onDisk.open(QIODevice::ReadOnly) ? onDisk.readAll() : QByteArray();
+      return backupResult;
+    };
+  }
+  QByteArray OnDisk() const {
+    QFile onDisk(fileName);
+    return onDisk.open(QIODevice::ReadOnly) ? onDisk.readAll() : QByteArray();
+  }
+  void ChangeSomething() {
+    const int row = table.AddNewRecord();
+    table.sfc("Buchungstext", QString("Buchung %1").arg(row), row);
+    file.IsChanged = true;
+  }
+};
+
+TEST_F(SaveDataFileTest, BackupSeesTheOldFileThenTheFileIsWrittenCompressed) {
+  const QByteArray before = OnDisk();
+  ChangeSomething();
+  EXPECT_TRUE(SaveDataFile("ignored.dbKonto"));
+  EXPECT_EQ(backupCalls, QStringList{fileName});
+  EXPECT_EQ(contentSeenByBackup, before);
+  const QByteArray after = OnDisk();
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(after.startsWith("\x78\xDA"));
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_FALSE(QFile::exists(Data().Datapath + "/ignored.dbKonto"));
+  EXPECT_TRUE(TestUi().Calls.isEmpty());
+}
+
+TEST_F(SaveDataFileTest, BackupFailureIsReportedOncePerCauseAndTheFileIsStillWritten) {
+  backupResult = {"Kein Speicherplatz"};
+  ChangeSomething();
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_FALSE(file.IsChanged);
+  ChangeSomething();
+  const QByteArray before = OnDisk();
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_NE(OnDisk(), before);
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message").first().contains("Kein Speicherplatz"));
+
+  // Another cause, raised as an error, is news.
+  Data().AutoBackup = [](const QString&) -> QStringList { throw EFileError("Zugriff verweigert"); };
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_TRUE(SaveDataFile());
+  ASSERT_EQ(TestUi().Texts("message").size(), 2);
+  EXPECT_TRUE(TestUi().Texts("message").last().contains("Zugriff verweigert"));
+
+  // After a backup that worked, the first cause is reported again when it comes back.
+  Data().AutoBackup = [](const QString&) { return QStringList(); };
+  EXPECT_TRUE(SaveDataFile());
+  Data().AutoBackup = [](const QString&) { return QStringList{"Kein Speicherplatz", "Register fehlt"}; };
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_EQ(TestUi().Texts("message").size(), 4);
+}
+
+TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
+  Data().TF = nullptr;
+  EXPECT_FALSE(SaveDataFile(fileName));
+  Data().TF = &file;
+  file.Filename.clear();
+  ChangeSomething();
+  const QByteArray before = OnDisk();
+  EXPECT_FALSE(SaveDataFile(fileName));
+  EXPECT_TRUE(backupCalls.isEmpty());
+  EXPECT_EQ(OnDisk(), before);
+  EXPECT_TRUE(file.IsChanged);
+
+  // A table file that never got a name would land in the working folder.
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(home.path()));
+  TCSVTableFile neverNamed;
+  neverNamed.IsChanged = true;
+  Data().TF = &neverNamed;
+  EXPECT_FALSE(SaveDataFile());
+  EXPECT_FALSE(QFile::exists(neverNamed.Filename));
+  QDir::setCurrent(workingFolder);
+  EXPECT_TRUE(backupCalls.isEmpty());
+}
+
+TEST_F(SaveDataFileTest, FailedWriteKeepsTheDataMarkedChangedAndSaysSoOnce) {
+  file.Filename = home.path() + "/fehlt/Kontendatei.dbKonto";
+  ChangeSomething();
+  EXPECT_FALSE(SaveDataFile());
+  EXPECT_FALSE(SaveDataFile());
+  EXPECT_TRUE(file.IsChanged);
+  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_EQ(backupCalls.size(), 2);
+}
+
+TEST_F(SaveDataFileTest, BackupLatchClearsOnlyWhenTheClockHasMovedOn) {
+  Data().BackupDone = true;
+  Data().LastBackupTime = Now();
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_TRUE(Data().BackupDone);  // the same moment: still latched
+  clock->advanceSecs(1);
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_FALSE(Data().BackupDone);
+  EXPECT_EQ(Data().LastBackupTime, Now());
+  EXPECT_EQ(backupCalls.size(), 2);  // the backup itself decides whether to copy
+}
+}  // namespace

@@ -1,0 +1,338 @@
+// Table files: text form, options and per-user settings, saving safely, loading all or nothing.
+
+#include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
+#include "support/ScriptedUiServices.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+ScriptedUiServices& TestUi();
+
+namespace {
+
+const QString F = QString(QChar(4));
+const QString C = QString(QChar(5));
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class TableFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetTableUserNameForTests("anna"); }
+  void TearDown() override {
+    SetTableUserNameForTests(QString());
+    for (TCSVTableFile* file : {&saved, &loaded}) qDeleteAll(file->TheTableList);
+  }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  TCSVTableList* AddTable(const QString& name, const QStringList& fields, int records) {
+    auto* t = new TCSVTableList;
+    t->NewcsvList(fields.join(QChar(1)));
+    t->TableName = name;
+    t->TableID = "{TABLE-" + name + "}";
+    t->SortField = fields.first();  // as a loaded table has it
+    for (int i = 0; i < records; ++i) {
+      const int r = t->AddNewRecord();
+      for (const QString& field : fields)
+        t->sfc(field, QStringLiteral("%1 %2 ä").arg(field).arg(records - i), r);
+    }
+    saved.AddTable(t);
+    return t;
+  }
+
+  // Three tables as an account database has them.
+  void FillThreeTables() {
+    auto* giro = AddTable("Girokonto", {"Beleg", "Datum", "Buchungstext"}, 3);
+    giro->SortField = "Buchungstext";
+    giro->SortField2 = "Datum";
+    giro->FindField = "Beleg";
+    giro->SortAToZ = false;
+    giro->slFilter.Add("zweite");
+    giro->slFilter.Add("erste");
+    giro->SetSectionKeyVal("Konto", "BLZ", "123");
+    AddTable("Empfaenger", {"Name"}, 2);
+    AddTable("Kategorien", {"Kategorie"}, 0);
+    saved.CurrentFileType = "Konto";
+    saved.OpenInNetModeOnly = "0";
+  }
+
+  QTemporaryDir dir;
+  TCSVTableFile saved;
+  TCSVTableFile loaded;
+};
+
+TEST_F(TableFileTest, ThreeTablesRoundTripByteForByte) {
+  FillThreeTables();
+  ASSERT_TRUE(saved.SaveToFile(Path("a.dbKonto"), false));
+  const QByteArray first = ReadBytes(Path("a.dbKonto"));
+  EXPECT_TRUE(first.startsWith("\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\n"));
+  EXPECT_EQ(first.count("\xEF\xBB\xBF"), 1);
+  EXPECT_TRUE(first.endsWith('\n'));
+  EXPECT_FALSE(first.contains('\r'));
+
+  ASSERT_TRUE(loaded.LoadFromFile(Path("a.dbKonto"), ""));
+  ASSERT_EQ(loaded.TheTableList.size(), 3);
+  EXPECT_EQ(loaded.Filename, Path("a.dbKonto"));
+  EXPECT_EQ(loaded.CurrentFileType, "Konto");
+  EXPECT_EQ(loaded.OpenInNetModeOnly, "0");
+  for (int n = 0; n < 3; ++n) {
+    const TCSVTableList& a = *saved.TheTableList[n];
+    const TCSVTableList& b = *loaded.TheTableList[n];
+    EXPECT_EQ(b.CSVTableFile, &loaded);
+    EXPECT_EQ(b.TableName, a.TableName);
+    EXPECT_EQ(b.TableID, a.TableID);
+    EXPECT_EQ(b.DataList.ToQStringList(), a.DataList.ToQStringList());
+    ASSERT_EQ(b.Fieldlist.size(), a.Fieldlist.size());
+    for (size_t f = 0; f < a.Fieldlist.size(); ++f)
+      EXPECT_EQ(b.Fieldlist[f]->Feldname, a.Fieldlist[f]->Feldname);
+    EXPECT_EQ(b.SortList.Count(), b.DataList.Count());
+  }
+  const TCSVTableList& giro = *loaded.TheTableList[0];
+  EXPECT_EQ(giro.SortField, "Buchungstext");
+  EXPECT_EQ(giro.SortField2, "Datum");
+  EXPECT_EQ(giro.FindField, "Beleg");
+  EXPECT_FALSE(giro.SortAToZ);
+  EXPECT_EQ(giro.slFilter.ToQStringList(), QStringList({"erste", "zweite"}));
+  EXPECT_EQ(giro.GetSectionKeyVal("Konto", "BLZ", ""), "123");
+  EXPECT_EQ(giro.gfc("Buchungstext", giro.SortList.Objects(0)), QString::fromUtf8("Buchungstext 1 ä"));
+  EXPECT_EQ(loaded.TheTableList[2]->SortField, "Kategorie");
+
+  ASSERT_TRUE(loaded.SaveToFile(Path("b.dbKonto"), false));
+  EXPECT_EQ(ReadBytes(Path("b.dbKonto")), first);
+}
+
+TEST_F(TableFileTest, FirstSaveListsTheSectionsInTheirKnownOrder) {
+  AddTable("Giro", {"Beleg"}, 0)->slFilter.Add("a");
+  saved.TheTableList[0]->slFilter.Add("b");
+  ASSERT_TRUE(saved.SaveToFile(Path("a.dbKonto"), false));
+  const QString text = QString::fromUtf8(ReadBytes(Path("a.dbKonto")).mid(3));
+  const QStringList lines = text.split('\n');
+  const QStringList expected = {"@csv-Section:Colwidth",
+                                "anna=",
+                                "@csv-Section:anna",
+                                "SortATOZ=1",
+                                "FindField=",
+                                "SortField3=",
+                                "SortField2=",
+                                "SortField=Beleg",
+                                "TableHidden=",
+                                "@csv-Section:Options",
+                                "TableFilter=a" + QString(QChar(2)) + "b",
+                                "TableID={TABLE-Giro}",
+                                "OpenInNetModeOnly=",
+                                "FileType=",
+                                "FileVer=5",
+                                "Detail2Height=",
+                                "Detail2Visible=",
+                                "DetailHide=",
+                                "DetailWidth=",
+                                "TableName=Giro",
+                                "@csv-datalist",
+                                ""};
+  ASSERT_EQ(lines.size(), 3 + expected.size());
+  EXPECT_EQ(lines.mid(3), expected);
+}
+
+TEST_F(TableFileTest, AnotherUserGetsOwnSettingsAndLeavesTheFirstUsersAlone) {
+  FillThreeTables();
+  ASSERT_TRUE(saved.SaveToFile(Path("a.dbKonto"), false));
+  SetTableUserNameForTests("bob");
+  ASSERT_TRUE(loaded.LoadFromFile(Path("a.dbKonto"), ""));
+  TCSVTableList& giro = *loaded.TheTableList[0];
+  EXPECT_EQ(giro.SortField, "Beleg");
+  EXPECT_EQ(giro.SortField2, "");
+  EXPECT_EQ(giro.FindField, "");
+  EXPECT_FALSE(giro.SortAToZ);
+  giro.SortField = "Datum";
+  ASSERT_TRUE(loaded.SaveToFile(Path("a.dbKonto"), false));
+
+  SetTableUserNameForTests("anna");
+  TCSVTableFile again;
+  ASSERT_TRUE(again.LoadFromFile(Path("a.dbKonto"), ""));
+  EXPECT_EQ(again.TheTableList[0]->SortField, "Buchungstext");
+  EXPECT_EQ(again.TheTableList[0]->FindField, "Beleg");
+  EXPECT_EQ(again.TheTableList[0]->GetSectionKeyVal("bob", "SortField", ""), "Datum");
+  qDeleteAll(again.TheTableList);
+}
+
+TEST_F(TableFileTest, OldFileVersionsRenewOnlyEmptyAndRepeatedIdentifiers) {
+  for (const QString& fileVer : {QString(), QStringLiteral("FileVer=1\n"), QStringLiteral("FileVer=0\n")}) {
+    SCOPED_TRACE(fileVer.toStdString());
+    const QString text = "@csv-quorvelan-file\n@csv-fielddef\nFeldname" + C + "Name" + F + "Nr" + C +
+                         "1\n@csv-Section:Options\n" + fileVer + "@csv-datalist\n" + C + "0{A}" + F + "1" +
+                         C + "a\n" + C + "0{A}" + F + "1" + C + "b\n" + C + "0" + F + "1" + C + "c\n1" + C +
+                         "d\n" + C + "0{B}\n";
+    WriteBytes(Path("old.dbKonto"), text.toUtf8());
+    TCSVTableFile file;
+    ASSERT_TRUE(file.LoadFromFile(Path("old.dbKonto"), ""));
+    const TCSVTableList& t = *file.TheTableList[0];
+    EXPECT_EQ(t.gfc("XIDX", 0), "{A}");
+    EXPECT_EQ(t.gfc("XIDX", 4), "{B}");
+    QSet<QString> ids;
+    for (int i = 0; i < 5; ++i) ids.insert(t.gfc("XIDX", i));
+    EXPECT_EQ(ids.size(), 5);
+    EXPECT_EQ(t.gfc("Name", 3), "d");
+    EXPECT_EQ(t.RecordIndexOfID(t.gfc("XIDX", 1)), 1);
+    qDeleteAll(file.TheTableList);
+  }
+  // From version 2 on the stored identifiers are taken as they are.
+  const QString text = "@csv-quorvelan-file\n@csv-fielddef\nFeldname" + C +
+                       "Name\n@csv-Section:Options\n"
+                       "FileVer=5\n@csv-datalist\n" +
+                       C + "0{A}\n" + C + "0{A}\n";
+  WriteBytes(Path("new.dbKonto"), text.toUtf8());
+  ASSERT_TRUE(loaded.LoadFromFile(Path("new.dbKonto"), ""));
+  EXPECT_EQ(loaded.TheTableList[0]->gfc("XIDX", 1), "{A}");
+  EXPECT_EQ(loaded.TheTableList[0]->RecordIndexOfID("{A}"), 0);
+}
+
+TEST_F(TableFileTest, UnusualTablesLoadAsTheyStand) {
+  const QString text =
+      "@csv-quorvelan-file\r\n@csv-fielddef\r\n\r\n@csv-Section:Formulare\rID=1\r@csv-Section:Options\r\n"
+      "FileVer=5\r\nTableFilter=b" +
+      QString(QChar(2)) +
+      "a\r\n"
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname" +
+      C +
+      "A\n@csv-Section:Formulare\nKeep=1\n"
+      "@csv-Section:Options\nFileVer=5\n";
+  WriteBytes(Path("odd.dbKonto"), text.toUtf8());
+  ASSERT_TRUE(loaded.LoadFromFile(Path("odd.dbKonto"), ""));
+  ASSERT_EQ(loaded.TheTableList.size(), 2);
+  const TCSVTableList& first = *loaded.TheTableList[0];
+  ASSERT_EQ(first.Fieldlist.size(), 1u);  // the empty definition line
+  EXPECT_EQ(first.Fieldlist[0]->Feldname, "");
+  EXPECT_FALSE(first.OrgList.ToQStringList().contains("ID=1"));
+  EXPECT_EQ(first.slFilter.ToQStringList(), QStringList({"a", "b"}));
+  EXPECT_EQ(first.DataList.Count(), 0);
+  const TCSVTableList& second = *loaded.TheTableList[1];
+  EXPECT_EQ(second.DataList.Count(), 0);  // no "@csv-datalist": header only
+  EXPECT_TRUE(second.OrgList.ToQStringList().contains("Keep=1"));
+  EXPECT_FALSE(second.TableID.isEmpty());
+}
+
+TEST_F(TableFileTest, TextThatIsNotUtf8IsReadAsWindows1252) {
+  QByteArray bytes =
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Name\x04Nr\x05"
+      "1\n@csv-Section:Options\nFileVer=5\n@csv-datalist\n\x05"
+      "0{A}\x04"
+      "1\x05M\xFC"
+      "ller\n";
+  WriteBytes(Path("ansi.dbKonto"), bytes);
+  ASSERT_TRUE(loaded.LoadFromFile(Path("ansi.dbKonto"), ""));
+  EXPECT_EQ(loaded.TheTableList[0]->gfc("Name", 0), QString::fromUtf8("Müller"));
+}
+
+TEST_F(TableFileTest, SaveIntoReadOnlyFolderKeepsTheOldFileAndReportsFailure) {
+  AddTable("Giro", {"Beleg"}, 2);
+  const QString sub = Path("ro");
+  ASSERT_TRUE(QDir().mkpath(sub));
+  const QString fn = sub + "/a.dbKonto";
+  ASSERT_TRUE(saved.SaveToFile(fn, false));
+  const QByteArray before = ReadBytes(fn);
+  saved.TheTableList[0]->AddNewRecord();
+  saved.IsChanged = true;
+  QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  if (QFileInfo(sub).isWritable())
+    GTEST_SKIP() << "running with rights that ignore folder permissions";
+  EXPECT_FALSE(saved.SaveToFile(fn, true));
+  QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(saved.IsChanged);
+  EXPECT_FALSE(saved.LastSaveError.isEmpty());
+  EXPECT_EQ(ReadBytes(fn), before);
+  EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList({"a.dbKonto"}));
+}
+
+TEST_F(TableFileTest, FailedEncodingKeepsTheOldFileAndTheChangedFlag) {
+  AddTable("Giro", {"Beleg"}, 2);
+  const QString fn = Path("a.dbKonto");
+  ASSERT_TRUE(saved.SaveToFile(fn, true));
+  const QByteArray before = ReadBytes(fn);
+  saved.IsChanged = true;
+  saved.PassWord = QString::fromUtf8("пароль");  // no key can be made from it
+  EXPECT_FALSE(saved.SaveToFile(fn, true));
+  EXPECT_TRUE(saved.IsChanged);
+  EXPECT_FALSE(saved.LastSaveError.isEmpty());
+  EXPECT_EQ(ReadBytes(fn), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.dbKonto"}));
+}
+
+TEST_F(TableFileTest, CompressedAndEncryptedFilesLoadAndThePasswordBelongsToItsFile) {
+  FillThreeTables();
+  ASSERT_TRUE(saved.SaveToFile(Path("plain.dbKonto"), true));
+  EXPECT_TRUE(ReadBytes(Path("plain.dbKonto")).startsWith("\x78\xDA"));
+  saved.PassWord = "geheim";
+  ASSERT_TRUE(saved.SaveToFile(Path("secret.dbKonto"), true));
+  EXPECT_FALSE(saved.IsChanged);
+
+  ASSERT_TRUE(loaded.LoadFromFile(Path("secret.dbKonto"), "geheim"));
+  EXPECT_EQ(loaded.PassWord, "geheim");
+  EXPECT_EQ(loaded.TheTableList.size(), 3);
+  EXPECT_EQ(loaded.TheTableList[0]->DataList.ToQStringList(),
+            saved.TheTableList[0]->DataList.ToQStringList());
+
+  // A plain file opened afterwards must not be saved with the other file's password.
+  qDeleteAll(loaded.TheTableList);
+  loaded.TheTableList.clear();
+  ASSERT_TRUE(loaded.LoadFromFile(Path("plain.dbKonto"), ""));
+  EXPECT_EQ(loaded.PassWord, "");
+
+  // A wrong password adds nothing and changes neither the password nor the file name.
+  TestUi().PasswordAnswers = {QStringLiteral("falsch")};
+  const int tables = loaded.TheTableList.size();
+  EXPECT_FALSE(loaded.LoadFromFile(Path("secret.dbKonto"), ""));
+  EXPECT_EQ(loaded.TheTableList.size(), tables);
+  EXPECT_EQ(loaded.PassWord, "");
+  EXPECT_EQ(loaded.Filename, Path("plain.dbKonto"));
+  EXPECT_TRUE(TestUi().Texts("message").join("|").contains("falsches Passwort"));
+
+  // The prompt supplies the password when none is given.
+  TestUi().PasswordAnswers = {QStringLiteral("geheim")};
+  ASSERT_TRUE(loaded.LoadFromFile(Path("secret.dbKonto"), ""));
+  EXPECT_EQ(loaded.PassWord, "geheim");
+  EXPECT_EQ(loaded.TheTableList.size(), tables + 3);
+}
+
+TEST_F(TableFileTest, DamagedCompressedFileAddsNoTable) {
+  FillThreeTables();
+  ASSERT_TRUE(saved.SaveToFile(Path("a.dbKonto"), true));
+  QByteArray bytes = ReadBytes(Path("a.dbKonto"));
+  bytes.truncate(bytes.size() / 2);
+  WriteBytes(Path("a.dbKonto"), bytes);
+  EXPECT_FALSE(loaded.LoadFromFile(Path("a.dbKonto"), ""));
+  EXPECT_TRUE(loaded.TheTableList.isEmpty());
+  EXPECT_EQ(loaded.Filename, "Noname.sefnik");
+  EXPECT_THROW(loaded.LoadFromFile(Path("missing.dbKonto"), ""), std::exception);
+  EXPECT_TRUE(loaded.TheTableList.isEmpty());
+}
+
+TEST_F(TableFileTest, SingleTableFileOfAnOlderVersionReadsWithItsSeparators) {
+  const QString f1 = QString(QChar(1)), c8 = QString(QChar(8));
+  const QString text = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nID" + c8 + "1" + f1 + "Feldname" +
+                       c8 + "ID" + f1 + "Nr" + c8 + "1\nID" + c8 + "1" + f1 + "Feldname" + c8 + "Name" + f1 +
+                       "Nr" + c8 + "2\n@csv-datalist\n1" + c8 + "{X}" + f1 + "2" + c8 + "Alt\n";
+  WriteBytes(Path("x.konto"), text.toUtf8());
+  TCSVTableList t(QChar(1), QChar(8), QChar(6));
+  ASSERT_TRUE(t.ReadCsvFromFile(Path("x.konto")));
+  t.ChangeSeparators(QChar(4), QChar(5), QChar(6));
+  t.SwapIDToZeroPos();
+  EXPECT_EQ(t.gfc("XIDX", 0), "{X}");
+  EXPECT_EQ(t.gfc("Name", 0), "Alt");
+  WriteBytes(Path("empty.konto"), "");
+  EXPECT_FALSE(t.ReadCsvFromFile(Path("empty.konto")));
+}
+
+}  // namespace
