@@ -1,5 +1,6 @@
 #include "rtl/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
