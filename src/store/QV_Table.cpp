@@ -8,7 +8,6 @@
 #include "store/QV_Table_Internal.h"
 
 #include <QSet>
-#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -29,18 +28,19 @@ bool LocateField(QStringView line, QStringView nr, QChar sepFields, QChar sepCon
                  qsizetype& end) {
   if (nr.isEmpty())
     return false;
+  const qsizetype n = nr.size();
   qsizetype at = -1;
-  if (line.size() > nr.size() && line.startsWith(nr) && line[nr.size()] == sepCont) {
-    at = nr.size() + 1;
+  if (line.size() > n && line.startsWith(nr) && line[n] == sepCont) {
+    at = n + 1;
   } else {
-    QVarLengthArray<QChar, 32> needle;
-    needle.append(sepFields);
-    needle.append(nr.data(), nr.size());
-    needle.append(sepCont);
-    const qsizetype found = line.indexOf(QStringView(needle.constData(), needle.size()));
-    if (found < 0)
+    // Field by field: a separator, the number, SepCont.
+    for (qsizetype p = line.indexOf(sepFields); p >= 0; p = line.indexOf(sepFields, p + 1))
+      if (p + n + 1 < line.size() && line[p + n + 1] == sepCont && line.sliced(p + 1, n) == nr) {
+        at = p + n + 2;
+        break;
+      }
+    if (at < 0)
       return false;
-    at = found + needle.size();
   }
   start = at;
   end = line.indexOf(sepFields, at);
@@ -251,16 +251,21 @@ QString TCSVTableList::GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) 
   return FieldValue(&csvField, Row, false);
 }
 
-QString TCSVTableList::FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula) const {
+QStringView TCSVTableList::FieldView(const TCSVFieldDef2* def, int Idx) const {
   if (!def || Idx < 0 || Idx >= DataList.Count())
     return {};
-  if (DoCalculateFormula && !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3)
-    return GetCalculatedVal(*def, Idx);
   const QString& line = DataList[Idx];
   qsizetype start = 0, end = 0;
   if (!LocateField(line, def->Nr, SepFields, SepCont, start, end))
     return {};
-  return line.mid(start, end - start);
+  return QStringView(line).sliced(start, end - start);
+}
+
+QString TCSVTableList::FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula) const {
+  if (def && DoCalculateFormula && !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3 && Idx >= 0 &&
+      Idx < DataList.Count())
+    return GetCalculatedVal(*def, Idx);
+  return FieldView(def, Idx).toString();
 }
 
 QString TCSVTableList::gfc(const QString& FldName, int Idx, bool DoCalculateFormula) const {

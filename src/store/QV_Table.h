@@ -153,9 +153,11 @@ class TCSVTableList {
   bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
   int SectionHeaderIndex(const QString& SecName) const;
   int SectionKeyIndex(int header, const QString& Key) const;
-  QString SortKeyPart(const TCSVFieldDef2* def, const QString& value) const;
+  QString SortKeyPart(const TCSVFieldDef2* def, int Idx) const;
+  QStringView FieldView(const TCSVFieldDef2* def, int Idx) const;
   bool RecordMatches(int Idx, const QStringList& terms, const TCSVFieldDef2* findDef) const;
   void SortViewNumerically(bool integers);
+  void PresortWithoutLetters();
 
   // Name lookups, cached by the name as asked; dropped when the definitions change.
   struct CachedField {

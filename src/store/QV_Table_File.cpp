@@ -129,7 +129,7 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
   if (first > 0)
     for (int i = first; i < OrgList.Count() && !OrgList[i].startsWith(QStringLiteral("@csv-")); ++i)
       AddFieldDef(OrgList[i]);
-  SetKeyData();
+  // The identifier index is built when it is first asked for.
   return true;
 }
 

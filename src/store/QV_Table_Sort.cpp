@@ -9,6 +9,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using table_internal::PosWholeWord;
 using table_internal::SplitItems;
@@ -19,21 +20,21 @@ bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
 
-int Digits(const QString& s, int from, int count) {
+int Digits(QStringView s, int from, int count) {
   int value = 0;
   for (int i = from; i < from + count; ++i) value = value * 10 + (s[i].unicode() - u'0');
   return value;
 }
 
-bool AllDigits(const QString& s, std::initializer_list<int> positions) {
+bool AllDigits(QStringView s, std::initializer_list<int> positions) {
   return std::all_of(positions.begin(), positions.end(), [&s](int p) { return IsDigit(s[p]); });
 }
 
 // "dd.mm.yyyy[ hh:nn]" as twelve digits yyyymmddhhnn; empty when the text is no date.
-QString DateKey(const QString& value) {
+QString DateKey(QStringView value) {
   if (value.isEmpty())
     return {};
-  const QString s = value.left(16);
+  const QStringView s = value.left(16);
   // The stored form is read directly; anything else goes through the runtime's date reading.
   if (s.size() >= 10 && s[2] == u'.' && s[5] == u'.' && AllDigits(s, {0, 1, 3, 4, 6, 7, 8, 9})) {
     const int day = Digits(s, 0, 2), month = Digits(s, 3, 2), year = Digits(s, 6, 4);
@@ -44,16 +45,27 @@ QString DateKey(const QString& value) {
       minute = Digits(s, 14, 2);
       ok = hour < 24 && minute < 60;
     }
-    if (ok && QDate::isValid(year, month, day))
-      return QStringLiteral("%1%2%3%4%5")
-          .arg(year, 4, 10, QChar(u'0'))
-          .arg(month, 2, 10, QChar(u'0'))
-          .arg(day, 2, 10, QChar(u'0'))
-          .arg(hour, 2, 10, QChar(u'0'))
-          .arg(minute, 2, 10, QChar(u'0'));
+    if (ok && QDate::isValid(year, month, day)) {
+      const bool timed = s.size() == 16;
+      const QChar zero(u'0');
+      const QChar digits[12] = {s[6],
+                                s[7],
+                                s[8],
+                                s[9],
+                                s[3],
+                                s[4],
+                                s[0],
+                                s[1],
+                                timed ? s[11] : zero,
+                                timed ? s[12] : zero,
+                                timed ? s[14] : zero,
+                                timed ? s[15] : zero};
+      return QString(digits, 12);
+    }
   }
   TDateTime dateTime = 0;
-  if (TryStrToDateTime(s, dateTime) || TryStrToDate(s, dateTime))
+  const QString text = s.toString();
+  if (TryStrToDateTime(text, dateTime) || TryStrToDate(text, dateTime))
     return FormatDateTime(QStringLiteral("yyyymmddhhnn"), dateTime);
   return {};
 }
@@ -80,14 +92,18 @@ bool Occurs(const QString& term, const QString& text, bool wholeWord) {
 
 }  // namespace
 
-QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, const QString& value) const {
+QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, int Idx) const {
+  const bool calculated = !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3;
+  const QString computed = calculated ? FieldValue(def, Idx, true) : QString();
+  // The stored value is read in place: one copy less per record.
+  const QStringView value = calculated ? QStringView(computed) : FieldView(def, Idx);
   switch (def->Typ) {
     case 1:
-      return value.size() >= 20 ? value : QString(20 - value.size(), u'0') + value;
+      return value.size() >= 20 ? value.toString() : QString(20 - value.size(), u'0').append(value);
     case 3:
       return DateKey(value);
     default:
-      return value;
+      return value.toString();
   }
 }
 
@@ -153,20 +169,64 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
     if (!FindText.isEmpty() && !RecordMatches(i, terms, findDef))
       continue;
     // Related texts of a relational primary field replace the stored value here.
-    QString key = SortKeyPart(primary, FieldValue(primary, i, true));
+    QString key = SortKeyPart(primary, i);
     if (!numeric) {
       if (second)
-        key += SortKeyPart(second, FieldValue(second, i, true));
+        key += SortKeyPart(second, i);
       if (third)
-        key += SortKeyPart(third, FieldValue(third, i, true));
+        key += SortKeyPart(third, i);
     }
     SortList.AddUnsorted(key, i);
   }
 
-  if (numeric)
+  if (numeric) {
     SortViewNumerically(primary->Typ == 1);
-  else
-    SortList.SetSorted(true);
+    return;
+  }
+  if (!allText)
+    PresortWithoutLetters();
+  SortList.SetSorted(true);
+}
+
+// Keys without lower-case ASCII letters (dates, numbers) order by code units under the list's
+// rule. Sorting them that way first is much faster, and the list's own sort then finds them in
+// order and keeps it.
+void TCSVTableList::PresortWithoutLetters() {
+  const auto& entries = SortList.Entries();
+  const bool plain = std::none_of(entries.begin(), entries.end(), [](const TStringList::Entry& e) {
+    return std::any_of(e.Text.begin(), e.Text.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+  });
+  if (!plain)
+    return;
+  std::vector<TStringList::Entry> sorted(entries.begin(), entries.end());
+  // Short digit keys (dates) pack into one number per key whose order is their code-unit order:
+  // one base-11 place per character, 0 after the end.
+  std::vector<quint64> packed;
+  packed.reserve(sorted.size());
+  for (const auto& entry : sorted) {
+    if (entry.Text.size() > 15 || !std::all_of(entry.Text.begin(), entry.Text.end(), IsDigit))
+      break;
+    quint64 value = 0;
+    for (int i = 0; i < 15; ++i)
+      value = value * 11 + (i < entry.Text.size() ? entry.Text[i].unicode() - u'0' + 1 : 0);
+    packed.push_back(value);
+  }
+  if (packed.size() == sorted.size()) {
+    std::vector<int> order(sorted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&packed](int a, int b) { return packed[a] < packed[b]; });
+    std::vector<TStringList::Entry> byNumber;
+    byNumber.reserve(sorted.size());
+    for (int i : order) byNumber.push_back(std::move(sorted[i]));
+    sorted.swap(byNumber);
+  } else {
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TStringList::Entry& a, const TStringList::Entry& b) {
+                       return QStringView(a.Text).compare(QStringView(b.Text)) < 0;
+                     });
+  }
+  SortList.Clear();
+  for (const auto& entry : sorted) SortList.AddUnsorted(entry.Text, entry.Object);
 }
 
 // Keys that read as numbers compare as numbers, all others by character codes. Mixed keys would
