@@ -6,6 +6,7 @@
 
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
+#include "store/Qv_tools.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +52,7 @@ struct LoadedFile {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  SetTableUserNameForTests(QStringLiteral("bench"));
+  SetCurrentUserNameForTests(QStringLiteral("bench"));
   QTemporaryDir dir;
   const QString fn = dir.filePath("Kontendatei.dbKonto");
   AccountDatabaseShape shape;

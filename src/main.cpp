@@ -7,6 +7,7 @@
 #include "ledger/ui/NoDblTsk.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
+#include "output/ui/fPassDlg.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tallibo"));
   InstallUiServices(CreateQtUiServices());
+  InstallPasswordDialogPrompt();
   InitQvTools();
   InitData();
 

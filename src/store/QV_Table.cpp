@@ -5,7 +5,7 @@
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
-#include "store/QV_Table_Internal.h"
+#include "store/Qv_tools.h"
 
 #include <QSet>
 #include <algorithm>
@@ -15,11 +15,6 @@ namespace {
 const QString kSectionPrefix = QStringLiteral("@csv-Section:");
 const QString kFieldDefMarker = QStringLiteral("@csv-fielddef");
 const QString kHeaderPrefix = QStringLiteral("@csv-");
-
-QString& UserNameOverride() {
-  static QString name;
-  return name;
-}
 
 // Where the value of field nr starts and ends in a record line: either the line begins with
 // nr SepCont, or the first SepFields nr SepCont in it. The separators in the search keep field 1
@@ -51,46 +46,7 @@ bool LocateField(QStringView line, QStringView nr, QChar sepFields, QChar sepCon
 
 }  // namespace
 
-QString TableUserName() {
-  if (!UserNameOverride().isEmpty())
-    return UserNameOverride();
-  // TODO: take the name from CurrentUserName of the shared tools once they are in.
-  const QString user = qEnvironmentVariable("USER");
-  return user.isEmpty() ? QStringLiteral("All Users") : user;
-}
 
-void SetTableUserNameForTests(const QString& name) {
-  UserNameOverride() = name;
-}
-
-namespace table_internal {
-
-QStringList SplitItems(const QString& s, QChar sep) {
-  if (s.isEmpty())
-    return {};
-  QStringList items = s.split(sep);
-  if (s.endsWith(sep))
-    items.removeLast();
-  return items;
-}
-
-int PosWholeWord(const QString& word, const QString& text) {
-  static const QString letters = QStringLiteral(
-      "abcdefghijklmnopqrstuvwxyzüäöABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜßéíúáóèìùàòâêôîûÂÊÔÎÛñÑçÇ0123456789");
-  const QString w = AnsiLowerCase(word);
-  const QString t = AnsiLowerCase(text);
-  const qsizetype p = t.indexOf(w);
-  if (p < 0)
-    return 0;
-  const bool leftGood = p == 0 || !letters.contains(t[p - 1]);
-  const qsizetype after = p + w.size();
-  const bool rightGood = after >= t.size() || !letters.contains(t[after]);
-  return leftGood && rightGood ? int(p + 1) : 0;
-}
-
-}  // namespace table_internal
-
-using table_internal::SplitItems;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -118,7 +74,7 @@ void TCSVTableList::NewcsvList(const QStringList& FieldDefList) {
                                      "Vorgaben", "SubTyp",       "OnlyDiffCont", "ColorCondition",
                                      "Formula",  "PersonalData", "Symbol"};
   for (const QString& input : FieldDefList) {
-    const QStringList items = SplitItems(input, TrennDef);
+    const QStringList items = SplitItems(TrennDef, input);
     QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
     for (int n = 0; n < 15; ++n)
       line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
@@ -129,7 +85,7 @@ void TCSVTableList::NewcsvList(const QStringList& FieldDefList) {
 
 void TCSVTableList::NewcsvList(const QString& FieldDefStr) {
   QStringList lines;
-  const QStringList names = SplitItems(FieldDefStr, QChar(1));
+  const QStringList names = SplitItems(SepList, FieldDefStr);
   for (int n = 0; n < names.size(); ++n) lines << names[n] + TrennDef + QString::number(n + 1);
   NewcsvList(lines);
 }

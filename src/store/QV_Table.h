@@ -31,11 +31,6 @@ inline const QString kRecordIdField = QStringLiteral("XIDX");
 // FindField value that searches the whole record.
 inline const QString kAllFields = QStringLiteral("*.* Alle Felder");
 
-// The user whose view settings (sort, search, column widths, hidden state) a table file reads
-// and writes. Tests may fix it; an empty text returns to the system user.
-QString TableUserName();
-void SetTableUserNameForTests(const QString& name);
-
 // One field definition.
 class TCSVFieldDef2 {
  public:

@@ -6,6 +6,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
+#include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 
 #include <QFile>
@@ -162,7 +163,7 @@ void TCSVTableFile::AddTable(TCSVTableList* csvL) {
 }
 
 QByteArray TCSVTableFile::GetPlainText() {
-  const QString user = TableUserName();
+  const QString user = CurrentUserName();
   QByteArray text;
   for (TCSVTableList* t : TheTableList) {
     WriteTableSettings(*t, *this, user);
@@ -218,7 +219,7 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
       lines.removeAt(i + 1);
 
   // Every table is read before the first one is handed over: a file that fails halfway adds none.
-  const QString user = TableUserName();
+  const QString user = CurrentUserName();
   FileOptions options{CurrentFileType, OpenInNetModeOnly};
   std::vector<std::unique_ptr<TCSVTableList>> tables;
   qsizetype start = 0;

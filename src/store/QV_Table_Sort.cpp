@@ -4,15 +4,13 @@
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
-#include "store/QV_Table_Internal.h"
+#include "store/Qv_tools.h"
 
 #include <QDate>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-using table_internal::PosWholeWord;
-using table_internal::SplitItems;
 
 namespace {
 
@@ -162,7 +160,7 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
   const bool numeric = primary->Typ == 1 || primary->Typ == 2;
 
   QStringList terms;
-  for (const QString& item : SplitItems(FindText, u'+')) terms << AnsiLowerCase(Trim(item));
+  for (const QString& item : SplitItems(u'+', FindText)) terms << AnsiLowerCase(Trim(item));
   const TCSVFieldDef2* findDef = FindField == kAllFields ? nullptr : FieldDef(FindField);
 
   for (int i = 0; i < count; ++i) {

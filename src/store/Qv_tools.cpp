@@ -87,6 +87,15 @@ QString GetItem(QChar sep, const QString& s, int n) {
   return end < 0 ? s.mid(start) : s.mid(start, end - start);
 }
 
+QStringList SplitItems(QChar sep, const QString& s) {
+  if (s.isEmpty())
+    return {};
+  QStringList items = s.split(sep);
+  if (s.endsWith(sep))
+    items.removeLast();
+  return items;
+}
+
 void SetItem(QChar sep, QString& s, const QString& item, int n) {
   const int count = CountItems(sep, s);
   if (n < 1)

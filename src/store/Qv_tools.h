@@ -47,6 +47,8 @@ void InitQvTools();
 int CountItems(QChar sep, const QString& s);
 QString GetItem(QChar sep, const QString& s, int n);
 void SetItem(QChar sep, QString& s, const QString& item, int n);
+// All items at once (the counting rule of CountItems).
+QStringList SplitItems(QChar sep, const QString& s);
 void AddItem(QChar sep, QString& s, const QString& item);
 void AddItemTerminated(QChar sep, QString& s, const QString& item);
 void AddItemJoined(QChar sep, QString& s, const QString& item);

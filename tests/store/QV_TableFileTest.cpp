@@ -1,6 +1,7 @@
 // Table files: text form, options and per-user settings, saving safely, loading all or nothing.
 
 #include "store/QV_Table.h"
+#include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 #include "support/ScriptedUiServices.h"
 
@@ -30,9 +31,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 class TableFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetTableUserNameForTests("anna"); }
+  void SetUp() override { SetCurrentUserNameForTests("anna"); }
   void TearDown() override {
-    SetTableUserNameForTests(QString());
+    SetCurrentUserNameForTests(QString());
     for (TCSVTableFile* file : {&saved, &loaded}) qDeleteAll(file->TheTableList);
   }
 
@@ -149,7 +150,7 @@ TEST_F(TableFileTest, FirstSaveListsTheSectionsInTheirKnownOrder) {
 TEST_F(TableFileTest, AnotherUserGetsOwnSettingsAndLeavesTheFirstUsersAlone) {
   FillThreeTables();
   ASSERT_TRUE(saved.SaveToFile(Path("a.dbKonto"), false));
-  SetTableUserNameForTests("bob");
+  SetCurrentUserNameForTests("bob");
   ASSERT_TRUE(loaded.LoadFromFile(Path("a.dbKonto"), ""));
   TCSVTableList& giro = *loaded.TheTableList[0];
   EXPECT_EQ(giro.SortField, "Beleg");
@@ -159,7 +160,7 @@ TEST_F(TableFileTest, AnotherUserGetsOwnSettingsAndLeavesTheFirstUsersAlone) {
   giro.SortField = "Datum";
   ASSERT_TRUE(loaded.SaveToFile(Path("a.dbKonto"), false));
 
-  SetTableUserNameForTests("anna");
+  SetCurrentUserNameForTests("anna");
   TCSVTableFile again;
   ASSERT_TRUE(again.LoadFromFile(Path("a.dbKonto"), ""));
   EXPECT_EQ(again.TheTableList[0]->SortField, "Buchungstext");
