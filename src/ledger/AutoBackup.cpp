@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <functional>
 
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/Qv_tools.h"
 
@@ -33,7 +34,7 @@ bool SaveRegister(const QString& path, const QStringList& lines) {
   QByteArray bytes;
   for (const QString& line : lines)
     bytes += line.toUtf8() + '\n';
-  return f.write(bytes) == bytes.size() && f.commit();
+  return f.write(bytes) == bytes.size() && CommitSaveFile(f);
 }
 
 // The copy's name in folder: the database's own name, or the clash name when the register

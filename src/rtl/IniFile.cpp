@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 
 namespace {
@@ -206,7 +207,7 @@ bool TMemIniFile::UpdateFile() {
   if (!file.open(QIODevice::WriteOnly))
     return false;
   const QByteArray bytes = Text().toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit())
+  if (file.write(bytes) != bytes.size() || !CommitSaveFile(file))
     return false;
   modified_ = false;
   return true;

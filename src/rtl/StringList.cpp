@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "rtl/Exceptions.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 
 namespace {
@@ -370,5 +371,5 @@ bool TStringList::SaveToFile(const QString& fileName, bool withBom) const {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  return CommitSaveFile(file);
 }

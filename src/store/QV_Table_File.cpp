@@ -4,6 +4,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -184,7 +185,7 @@ bool TCSVTableFile::SaveToCSVStream(const QString& fn, bool Docompress) {
           QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fn, file.errorString());
       return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
       LastSaveError =
           QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fn, file.errorString());
       file.cancelWriting();

@@ -15,6 +15,7 @@
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 
 QvToolsState& QvTools() {
@@ -281,7 +282,7 @@ bool CopyFileTo(const QString& source, const QString& target) {
       return false;
     }
   }
-  return out.commit();
+  return CommitSaveFile(out);
 }
 
 void SetListValue(QStringList& list, const QString& name, const QString& value) {

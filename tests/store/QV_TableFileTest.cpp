@@ -3,6 +3,7 @@
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,28 @@ TEST_F(TableFileTest, SaveIntoReadOnlyFolderKeepsTheOldFileAndReportsFailure) {
   EXPECT_FALSE(saved.LastSaveError.isEmpty());
   EXPECT_EQ(ReadBytes(fn), before);
   EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList({"a.dbKonto"}));
+}
+
+// A disk that fills up while the new file is written (a file-size limit stands in for it; it
+// binds every user, root included, where folder permissions do not).
+TEST_F(TableFileTest, WriteThatFailsHalfwayKeepsTheOldFileAndReportsFailure) {
+  AddTable("Giro", {"Beleg", "Buchungstext"}, 3);
+  const QString fn = Path("voll.dbKonto");
+  ASSERT_TRUE(saved.SaveToFile(fn, false));
+  const QByteArray before = ReadBytes(fn);
+  for (int i = 0; i < 50; ++i) saved.TheTableList[0]->AddNewRecord();
+  saved.IsChanged = true;
+
+  bool ok = true;
+  {
+    const FileSizeLimit limit(before.size());
+    ok = saved.SaveToFile(fn, false);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(saved.IsChanged);
+  EXPECT_FALSE(saved.LastSaveError.isEmpty());
+  EXPECT_EQ(ReadBytes(fn), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"voll.dbKonto"}));
 }
 
 TEST_F(TableFileTest, FailedEncodingKeepsTheOldFileAndTheChangedFlag) {
