@@ -134,7 +134,8 @@ void Tf_Beleg::BuildLayout() {
   lbUkat = BuddyLabel(QStringLiteral("&Unterkategorie:"), cbUKat, pnBack);
   edBuchung = new QPlainTextEdit(pnBack);
   edBuchung->setTabChangesFocus(true);
-  edBuchung->setFixedHeight(61);
+  edBuchung->setMinimumHeight(61);
+  edBuchung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Label3 = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
   cbEmpfaenger = ComboBox(pnBack, true, 10);
   lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbEmpfaenger, pnBack);
@@ -173,6 +174,7 @@ void Tf_Beleg::BuildLayout() {
   grid->setColumnMinimumWidth(2, 16);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(4, 1);
+  grid->setRowStretch(2, 1);
   grid->addWidget(lbKonto, 0, 0);
   grid->addWidget(cbKonto, 0, 1);
   grid->addWidget(Label1, 0, 3);
@@ -204,7 +206,8 @@ void Tf_Beleg::BuildLayout() {
   bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
   for (QPushButton* button : {bnOK, bnMore, bnESC, bnHelp}) button->setAutoDefault(false);
   buttonRow_ = new QHBoxLayout;
-  buttonRow_->setContentsMargins(12, 4, 12, 12);
+  buttonRow_->setContentsMargins(12, 10, 12, 12);
+  buttonRow_->setSpacing(8);
   buttonRow_->addStretch();
   buttonRow_->addWidget(bnOK);
   buttonRow_->addWidget(bnMore);
@@ -219,11 +222,10 @@ void Tf_Beleg::BuildLayout() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(pnTitle);
-  layout->addWidget(pnBack);
-  layout->addStretch();
+  layout->addWidget(pnBack, 1);
   layout->addWidget(line);
   layout->addLayout(buttonRow_);
-  resize(634, 427);
+  resize(634, 360);
 
   for (auto [from, to] : {std::pair<QWidget*, QWidget*>{cbKat, cbUKat},
                           {cbUKat, edBuchung},
