@@ -322,17 +322,11 @@ void Tf_Beleg::SetMode(BelegKind kind, BelegSetup setup) {
 
   switch (setup) {
     case BelegSetup::Neu:
-      if (kind == BelegKind::Einnahme) {
-        setWindowTitle(QStringLiteral("Neue Einnahme buchen..."));
-        cbEmpfaenger->setEditText(QStringLiteral("Selbst"));
-        cbKat->setEditText(QStringLiteral("Einnahmen"));
-        cbKatClick();
-        cbKatChange();
-      } else if (kind == BelegKind::Ausgabe) {
-        setWindowTitle(QStringLiteral("Neue Ausgabe buchen..."));
-      } else if (kind == BelegKind::Umbuchung) {
+      // Income and expense get what choosing their booking type gives.
+      if (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe)
+        cbBuchTypeClick();
+      else if (kind == BelegKind::Umbuchung)
         setWindowTitle(QStringLiteral("Neue Umbuchung erfassen..."));
-      }
       break;
     case BelegSetup::Bearbeiten:
       setWindowTitle(QStringLiteral("Buchung bearbeiten..."));
