@@ -1,0 +1,401 @@
+#include "dialogs/BookingEntry.h"
+
+#include <QSet>
+#include <exception>
+
+#include "ledger/KontenDB.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+// ---------------------------------------------------------------- mode
+
+BelegMode BelegModeFromCaptions(const QString& windowCaption, const QString& title) {
+  BelegMode mode;
+  if (windowCaption.contains(QStringLiteral("Splittbuchung")))
+    mode.Setup = BelegSetup::Splitteil;
+  else
+    mode.Setup = title.contains(QStringLiteral("Neu")) ? BelegSetup::Neu : BelegSetup::Bearbeiten;
+  if (title.contains(QStringLiteral("Einnahme")))
+    mode.Kind = BelegKind::Einnahme;
+  else if (title.contains(QStringLiteral("Ausgabe")))
+    mode.Kind = BelegKind::Ausgabe;
+  else if (title.contains(QStringLiteral("Umbuchung")))
+    mode.Kind = BelegKind::Umbuchung;
+  else
+    mode.Kind = BelegKind::Keine;
+  return mode;
+}
+
+// ---------------------------------------------------------------- amount and OK rule
+
+QString FilterBetragText(const QString& text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (const QChar ch : text)
+    if ((ch >= u'0' && ch <= u'9') || ch == u',' || ch == u'.')
+      kept += ch;
+  return kept;
+}
+
+bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
+  qint64 cents = 0;
+  return !kategorie.isEmpty() && TryParseCents(betrag, cents);
+}
+
+// ---------------------------------------------------------------- record line
+
+QString BelegKategorie(const BelegInput& in) {
+  const QString sub = Trim(in.Unterkategorie);
+  return JoinCategory(Trim(in.Kategorie), sub);
+}
+
+QString BelegAmountField(BelegKind kind, const QString& kategorie) {
+  switch (kind) {
+    case BelegKind::Einnahme:
+      return QStringLiteral("Ein");
+    case BelegKind::Ausgabe:
+      return QStringLiteral("Aus");
+    case BelegKind::Umbuchung:
+      switch (ParseTransferCategory(kategorie)) {
+        case TransferSide::Incoming:
+          return QStringLiteral("Ein");
+        case TransferSide::Outgoing:
+          return QStringLiteral("Aus");
+        case TransferSide::None:
+          return {};
+      }
+      return {};
+    case BelegKind::Keine:
+      return {};
+  }
+  return {};
+}
+
+QString StoredText(const QString& memo) {
+  QString text = memo;
+  text.replace(QStringLiteral("\r\n"), QString(SepLine));
+  text.replace(u'\r', SepLine);
+  text.replace(u'\n', SepLine);
+  return text;
+}
+
+QString MemoText(const QString& stored) {
+  QString text = stored;
+  return text.replace(SepLine, u'\n');
+}
+
+namespace {
+
+const QString kEmpfaenger = QStringLiteral("Empfänger");
+const QString kBuchungslink = QStringLiteral("Buchungslink");
+
+// Appends one field; an empty value or a field the table lacks is left out.
+void AppendRaw(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
+  const QString nr = table.GetNrStr(field);
+  if (value.isEmpty() || nr.isEmpty())
+    return;
+  if (!line.isEmpty())
+    line += table.SepFields;
+  line += nr + table.SepCont + value;
+}
+
+// A typed value never breaks the record line: line breaks become #2, separators a blank.
+void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
+  QString clean = StoredText(value);
+  for (const QChar sep : {QChar(4), QChar(5), QChar(6), table.SepFields, table.SepCont})
+    clean.replace(sep, u' ');
+  AppendRaw(table, line, field, clean);
+}
+
+// The fields BuildBillFields writes; everything else of an edited record is kept.
+bool IsDialogField(const QString& name) {
+  static const QStringList shown{"Beleg",     "Datum", "Buchungstext", "Empfänger", "Person",
+                                 "Kategorie", "Ein",   "Aus",          "Bestand",   "Buchungslink"};
+  for (const QString& s : shown)
+    if (AnsiSameText(s, name))
+      return true;
+  return false;
+}
+
+// Adds text to a list unless it is blank or there already (case ignored).
+void AddOnce(QStringList& list, QSet<QString>& seen, const QString& text) {
+  if (Trim(text).isEmpty())
+    return;
+  const QString key = AnsiLowerCase(text);
+  if (seen.contains(key))
+    return;
+  seen.insert(key);
+  list << text;
+}
+
+TransferHook& InstalledTransferHook() {
+  static TransferHook hook;
+  return hook;
+}
+
+}  // namespace
+
+QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, qint64 cents,
+                        std::optional<double> saldo) {
+  QString line;
+  const QString kategorie = BelegKategorie(in);
+  AppendBillField(table, line, "Beleg", in.Beleg);
+  AppendBillField(table, line, "Datum", DateToStr(in.Datum));
+  AppendBillField(table, line, "Buchungstext", in.Buchungstext);
+  AppendBillField(table, line, kEmpfaenger, in.Empfaenger);
+  AppendBillField(table, line, "Person", in.Person);
+  AppendBillField(table, line, "Kategorie", kategorie);
+  const QString amountField = BelegAmountField(kind, kategorie);
+  if (!amountField.isEmpty())
+    AppendBillField(table, line, amountField, CentsToStr(cents));
+  if (saldo && (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe)) {
+    const double amount = static_cast<double>(cents) / 100.0;
+    AppendBillField(table, line, "Bestand",
+                    FloatToStr(kind == BelegKind::Einnahme ? *saldo + amount : *saldo - amount));
+  }
+  return line;
+}
+
+QString NewBillLine(const TCSVTableList& table, const QString& id, const QString& fields) {
+  QString line = table.SepCont + QStringLiteral("0") + id;
+  if (!fields.isEmpty())
+    line += table.SepFields + fields;
+  return line;
+}
+
+QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields) {
+  QString line = fields;
+  // Stored values go back as they are: the parts of a split booking carry #5 and #6.
+  AppendRaw(table, line, kBuchungslink, table.gfc(kBuchungslink, idx, false));
+  for (const auto& def : table.Fieldlist)
+    if (!IsDialogField(def->Feldname))
+      AppendRaw(table, line, def->Feldname, table.FieldValue(def.get(), idx, false));
+  return NewBillLine(table, id, line);
+}
+
+// ---------------------------------------------------------------- lists
+
+int NextBelegNr(const TCSVTableList& konto) {
+  const TCSVFieldDef2* def = konto.FieldDef("Beleg");
+  int largest = 0;
+  for (int i = 0; i < konto.DataList.Count(); ++i)
+    largest = std::max(largest, StrToIntDef(Trim(konto.FieldValue(def, i, false)), 0));
+  return largest + 1;
+}
+
+void RemoveTransferCategories(TStringList& kategorieList) {
+  for (int i = kategorieList.Count() - 1; i >= 0; --i) {
+    const QString entry = Trim(kategorieList[i]);
+    if (entry.isEmpty() || entry == KatUmbuchungNach || entry == KatUmbuchungVon)
+      kategorieList.Delete(i);
+  }
+}
+
+QStringList KontoNames(const TDataState& data) {
+  QStringList names;
+  for (int i = data.KontoList.size() - 1; i >= 0; --i) names << data.KontoList[i]->KontoName;
+  return names;
+}
+
+QStringList MainCategories(const TStringList& kategorieList, const TCSVTableList* konto) {
+  QStringList mains;
+  QSet<QString> seen;
+  for (int i = 0; i < kategorieList.Count(); ++i) AddOnce(mains, seen, MainCategory(kategorieList[i]));
+  if (konto) {
+    const TCSVFieldDef2* def = konto->FieldDef("Kategorie");
+    for (int i = 0; i < konto->DataList.Count(); ++i)
+      AddOnce(mains, seen, MainCategory(konto->FieldValue(def, i, false)));
+  }
+  return mains;
+}
+
+QStringList SubCategories(const QString& main, const TCSVTableList* konto, const TStringList& kategorieList) {
+  QStringList subs;
+  QSet<QString> seen;
+  const auto take = [&](const QString& category) {
+    if (category.contains(u':') && MainCategory(category) == main)
+      AddOnce(subs, seen, SubCategory(category));
+  };
+  if (konto) {
+    const TCSVFieldDef2* def = konto->FieldDef("Kategorie");
+    for (int i = 0; i < konto->DataList.Count(); ++i) take(konto->FieldValue(def, i, false));
+  }
+  for (int i = 0; i < kategorieList.Count(); ++i) take(kategorieList[i]);
+  return subs;
+}
+
+bool LearnKategorie(TStringList& kategorieList, const QString& kategorie) {
+  const QString category = Trim(kategorie);
+  if (category.isEmpty() || ParseTransferCategory(category) != TransferSide::None ||
+      kategorieList.IndexOf(category) >= 0)
+    return false;
+  return kategorieList.Add(category) >= 0;
+}
+
+QString CompleteBuchungstext(const TCSVTableList& konto, const QString& typed) {
+  if (typed.size() <= 2)
+    return {};
+  const QString wanted = AnsiLowerCase(typed);
+  const TCSVFieldDef2* def = konto.FieldDef("Buchungstext");
+  for (int i = 0; i < konto.DataList.Count(); ++i) {
+    const QString text = MemoText(konto.FieldValue(def, i, false));
+    if (AnsiLowerCase(text.left(typed.size())) == wanted)
+      return text;
+  }
+  return {};
+}
+
+BelegTemplate ParseTemplateLine(const QString& line) {
+  return {MemoText(GetItem(SepList, line, 2)), GetItem(SepList, line, 3), GetItem(SepList, line, 4),
+          GetItem(SepList, line, 5)};
+}
+
+// ---------------------------------------------------------------- payees
+
+QString EmpfaengerFileName(const TDataState& data) {
+  return IncludeTrailingSlash(data.Datapath) + QStringLiteral("Empfaenger.dat");
+}
+
+bool LearnPayee(TDataState& data, const QString& payee, bool* learned) {
+  if (learned)
+    *learned = false;
+  if (Trim(payee).isEmpty() || data.EmpfaengerList.IndexOf(payee) >= 0)
+    return true;
+  data.EmpfaengerList.Add(payee);
+  if (learned)
+    *learned = true;
+  // The payee list is filled from the table only when its page is shown; the table may know the
+  // name already.
+  if (data.EmpfaengerTable && data.EmpfaengerTable->IndexOF("Name", payee, true) < 0)
+    data.EmpfaengerTable->sfc("Name", payee, data.EmpfaengerTable->AddNewRecord());
+  if (data.Datapath.isEmpty())
+    return true;
+  return data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true);
+}
+
+// ---------------------------------------------------------------- storing
+
+void SetTransferHook(TransferHook hook) {
+  InstalledTransferHook() = std::move(hook);
+}
+
+namespace {
+
+// The record index of the edited booking: where it was, or wherever its ID is now.
+int EditedRecordIndex(const TCSVTableList& table, const BelegRequest& request) {
+  const int pos = request.DataEditPos;
+  const bool posValid = pos >= 0 && pos < table.DataList.Count();
+  if (request.RecordID.isEmpty())
+    return posValid ? pos : -1;
+  if (posValid && table.RecordID(table.DataList[pos]) == request.RecordID)
+    return pos;
+  return table.RecordIndexOfID(request.RecordID);
+}
+
+void RunTransferStep(TDataState& data, const BelegRequest& request, qint64 cents, BelegOutcome& out) {
+  const TransferHook& hook = InstalledTransferHook();
+  if (!hook)
+    return;
+  TransferBooking step{data,
+                       request.Mode.Setup,
+                       out.Target,
+                       out.Index,
+                       out.RecordID,
+                       request.KontoText,
+                       request.Input.Unterkategorie,
+                       request.StartKat,
+                       request.Input,
+                       cents,
+                       QString()};
+  try {
+    hook(step);
+  } catch (const Exception& e) {
+    out.Problems << e.Message();
+  } catch (const std::exception& e) {
+    out.Problems << QString::fromLocal8Bit(e.what());
+  }
+  out.ToID = step.ToID;
+}
+
+}  // namespace
+
+BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
+  BelegOutcome out;
+  const BelegInput& in = request.Input;
+  qint64 cents = 0;
+  if (Trim(in.Kategorie).isEmpty()) {
+    out.Refusal = QStringLiteral("Bitte geben Sie eine Kategorie ein.");
+    return out;
+  }
+  if (!TryParseCents(in.Betrag, cents)) {
+    out.Refusal = QStringLiteral(
+                      "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als "
+                      "1234,56 oder 1.234,56 ein.")
+                      .arg(in.Betrag);
+    return out;
+  }
+  if (request.Mode.Setup == BelegSetup::Splitteil) {
+    // The split booking dialog reads the part from the boxes and stores the whole.
+    data.LastPerson = in.Person;
+    return out;
+  }
+
+  TCSVTableList* table = nullptr;
+  int idx = -1;
+  if (request.Mode.Setup == BelegSetup::Neu) {
+    out.Target = FindKonto(data, request.KontoText);
+    if (!out.Target || !out.Target->csvlKonto) {
+      out.Refusal = QStringLiteral("Bitte wählen Sie ein Konto aus.");
+      return out;
+    }
+    table = out.Target->csvlKonto;
+  } else {
+    out.Target = data.CurrentKonto;
+    table = data.CurrentKontoTable;
+    idx = table ? EditedRecordIndex(*table, request) : -1;
+    if (idx < 0) {
+      out.Refusal = QStringLiteral("Die Buchung ist nicht mehr vorhanden und kann nicht geändert werden.");
+      return out;
+    }
+  }
+  data.LastPerson = in.Person;
+
+  // The balance is provisional and only meaningful in the account whose balance it is; another
+  // account's refresh computes its own.
+  const bool inCurrent = table == data.CurrentKontoTable;
+  const std::optional<double> saldo = inCurrent ? std::optional<double>(data.CurrentSaldo) : std::nullopt;
+  const QString fields = BuildBillFields(*table, in, request.Mode.Kind, cents, saldo);
+  if (request.Mode.Setup == BelegSetup::Neu) {
+    out.RecordID = NewGUIDString();
+    table->DataList.Append(NewBillLine(*table, out.RecordID, fields));
+    idx = table->DataList.Count() - 1;
+  } else {
+    out.RecordID = request.RecordID.isEmpty() ? table->RecordID(table->DataList[idx]) : request.RecordID;
+    data.BillRecordLine = EditedBillLine(*table, idx, out.RecordID, fields);
+    table->DataList.Put(idx, data.BillRecordLine);
+  }
+  table->Datalistpos = idx;
+  out.Index = idx;
+  out.Stored = true;
+  if (data.TF)
+    data.TF->IsChanged = true;
+
+  data.LastDate = in.Datum;
+  LearnKategorie(data.KategorieList, in.Kategorie);
+  LearnKategorie(data.KategorieList, BelegKategorie(in));
+  if (!LearnPayee(data, in.Empfaenger))
+    out.Problems << QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.")
+                        .arg(EmpfaengerFileName(data));
+  if (request.Mode.Kind == BelegKind::Umbuchung)
+    RunTransferStep(data, request, cents, out);
+
+  // One save for the whole booking; a failed save is reported by the save routine itself.
+  SaveDataFile();
+  return out;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// What the booking dialog does, without its widgets: the mode it runs in, the amount and the OK
+// rule, the category and payee lists it offers, text completion, templates, and storing one
+// booking (the record line, payee and category learning, the transfer step, the save).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "rtl/DateTime.h"
+
+class TCSVTableList;
+class TKonto;
+class TStringList;
+struct TDataState;
+
+// ---------------------------------------------------------------- mode
+
+// Which amount field a booking fills. Keine: an edited record that carried neither "Ein" nor
+// "Aus" (title "Buchung"); it is stored without amount.
+enum class BelegKind { Keine, Einnahme, Ausgabe, Umbuchung };
+// New booking, change of an existing one, or one part of a split booking (stores nothing).
+enum class BelegSetup { Neu, Bearbeiten, Splitteil };
+
+struct BelegMode {
+  BelegKind Kind = BelegKind::Ausgabe;
+  BelegSetup Setup = BelegSetup::Neu;
+};
+
+// The mode as the captions tell it: "Splittbuchung" in the window caption means a split part,
+// "Neu" in the title a new booking; the title names the kind.
+BelegMode BelegModeFromCaptions(const QString& windowCaption, const QString& title);
+
+// ---------------------------------------------------------------- amount and OK rule
+
+// The amount box keeps digits, "," and "." only.
+QString FilterBetragText(const QString& text);
+// OK and "OK + weitere Buchung" are offered while a category is given and the amount reads.
+bool BelegOkAllowed(const QString& kategorie, const QString& betrag);
+
+// ---------------------------------------------------------------- record line
+
+// The values a booking is stored with, as the dialog's boxes hold them.
+struct BelegInput {
+  QString Beleg;
+  TDateTime Datum = 0;
+  QString Buchungstext;  // line breaks as typed
+  QString Empfaenger;
+  QString Person;
+  QString Kategorie;
+  QString Unterkategorie;
+  QString Betrag;  // amount text as typed
+};
+
+// "Main" or "Main:Sub", both trimmed.
+QString BelegKategorie(const BelegInput& in);
+// "Ein", "Aus" or empty (no amount field): a transfer's side follows from its category.
+QString BelegAmountField(BelegKind kind, const QString& kategorie);
+// Memo text <-> stored text: every line break (CR LF, LF or CR) is stored as #2.
+QString StoredText(const QString& memo);
+QString MemoText(const QString& stored);
+
+// The fields the dialog writes, in their order ("Beleg" ... "Bestand"), each left out when
+// empty. `saldo` set: a provisional "Bestand" of income and expense (saldo plus or minus the
+// amount), which the next refresh of the balances rewrites.
+QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, qint64 cents,
+                        std::optional<double> saldo);
+// A new record line: SepCont "0" id, then the fields.
+QString NewBillLine(const TCSVTableList& table, const QString& id, const QString& fields);
+// The replacement of record idx: its own id, the dialog's fields, then its "Buchungslink" and
+// every other field the dialog does not show ("MWSt", "Splittbuchung", "Datalink", "Bildliste")
+// with their stored values.
+QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields);
+
+// ---------------------------------------------------------------- lists
+
+// The next receipt number of an account: the largest whole-number "Beleg" plus 1; a receipt
+// number that is empty or no whole number counts as 0.
+int NextBelegNr(const TCSVTableList& konto);
+// Removes blank entries and the transfer main names from the category list.
+void RemoveTransferCategories(TStringList& kategorieList);
+// The names of the open accounts, last to first.
+QStringList KontoNames(const TDataState& data);
+// Main categories offered: those of the category list, then those the account's bookings use;
+// each once (case ignored), blanks left out.
+QStringList MainCategories(const TStringList& kategorieList, const TCSVTableList* konto);
+// Sub-categories of `main`: those the account's bookings use, then those of the category list.
+QStringList SubCategories(const QString& main, const TCSVTableList* konto, const TStringList& kategorieList);
+// Adds a typed category to the category list (not a transfer name; the list ignores duplicates
+// and case). True when it was new.
+bool LearnKategorie(TStringList& kategorieList, const QString& kategorie);
+
+// The first booking text of the account that begins with `typed` (case ignored), in memo form;
+// empty when `typed` has 2 characters or fewer or nothing matches.
+QString CompleteBuchungstext(const TCSVTableList& konto, const QString& typed);
+
+// A template line from the template picker: Person, Buchungstext, Kategorie, Empfänger, amount,
+// separated by #1.
+struct BelegTemplate {
+  QString Buchungstext;  // memo form
+  QString Kategorie;
+  QString Empfaenger;
+  QString Betrag;
+};
+BelegTemplate ParseTemplateLine(const QString& line);
+
+// ---------------------------------------------------------------- payees
+
+// The payee list file in the data folder.
+QString EmpfaengerFileName(const TDataState& data);
+// Learns a payee that the list does not hold (case ignored): into the list, into the payee table
+// of the database (unless a record names it already) and into the payee list file, written whole.
+// Returns false only when the file could not be written; `learned` tells whether it was new.
+bool LearnPayee(TDataState& data, const QString& payee, bool* learned = nullptr);
+
+// ---------------------------------------------------------------- storing
+
+// The transfer step after the outgoing side (or an edited side) of a transfer was written. It
+// writes or updates the counter-booking and links the pair; it must not save (the booking dialog
+// saves once afterwards). It may raise Exception; the message is reported and the booking stays.
+struct TransferBooking {
+  TDataState& Data;
+  BelegSetup Setup;   // Neu or Bearbeiten
+  TKonto* Source;     // the account holding the booking just written
+  int Index;          // its record index there
+  QString RecordID;   // its record ID
+  QString KontoText;  // the account box text
+  QString Partner;    // the sub-category text: the partner account
+  QString StartKat;   // edit: the partner as it was when the dialog opened
+  BelegInput Input;
+  qint64 Cents;
+  QString ToID;  // out: the record ID of a counter-booking created
+};
+using TransferHook = std::function<void(TransferBooking&)>;
+// Installed by the transfer code; without one a transfer is stored as a single booking.
+void SetTransferHook(TransferHook hook);
+
+struct BelegRequest {
+  BelegMode Mode;
+  BelegInput Input;
+  QString KontoText;     // the account box: the account that receives a new booking
+  QString RecordID;      // edit: the record's own ID
+  int DataEditPos = -1;  // edit: where the record was when the dialog opened
+  QString StartKat;
+};
+
+struct BelegOutcome {
+  bool Stored = false;
+  QString Refusal;       // nothing was stored or changed; the dialog shows it and stays open
+  QStringList Problems;  // the booking is stored; these later steps failed (reported once)
+  TKonto* Target = nullptr;
+  int Index = -1;  // record index of the booking in Target's table
+  QString RecordID;
+  QString ToID;
+};
+
+// OK of the booking dialog. A split part only remembers the person. Otherwise the record is
+// written (appended, or replacing the edited one found by its ID), then the date is remembered,
+// category and payee learned, the transfer step run, and the database saved once.
+BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request);

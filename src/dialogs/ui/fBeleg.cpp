@@ -1,0 +1,579 @@
+#include "dialogs/ui/fBeleg.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ledger/KontenDB.h"
+#include "platform/UiServices.h"
+#include "rtl/DateTime.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+namespace {
+
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+const QString kEinnahme = QStringLiteral("Einnahme");
+const QString kAusgabe = QStringLiteral("Ausgabe");
+const QString kUmbuchung = QStringLiteral("Umbuchung");
+
+Tf_Beleg::TemplatePicker& InstalledTemplatePicker() {
+  static Tf_Beleg::TemplatePicker picker;
+  return picker;
+}
+
+Tf_Beleg::CalendarPicker& InstalledCalendarPicker() {
+  static Tf_Beleg::CalendarPicker picker;
+  return picker;
+}
+
+QComboBox* ComboBox(QWidget* parent, bool editable, int rows) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(editable);
+  box->setMaxVisibleItems(rows);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(16);
+  return box;
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+bool IsTransferWord(const QString& category) {
+  return category == KatUmbuchungNach || category == KatUmbuchungVon;
+}
+
+}  // namespace
+
+void Tf_Beleg::SetTemplatePicker(TemplatePicker picker) {
+  InstalledTemplatePicker() = std::move(picker);
+}
+void Tf_Beleg::SetCalendarPicker(CalendarPicker picker) {
+  InstalledCalendarPicker() = std::move(picker);
+}
+
+Tf_Beleg::Tf_Beleg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("f_Beleg"));
+  setWindowTitle(QStringLiteral("Beleg buchen"));
+  BuildLayout();
+
+  connect(cbKat, &QComboBox::activated, this, [this] {
+    cbKatClick();
+    cbUKat->setFocus();
+  });
+  connect(cbKat, &QComboBox::editTextChanged, this, [this] {
+    cbKatChange();
+    EnableOK();
+  });
+  connect(cbUKat, &QComboBox::activated, edBuchung, qOverload<>(&QWidget::setFocus));
+  connect(cbUKat, &QComboBox::editTextChanged, this, &Tf_Beleg::EnableOK);
+  connect(edBuchung, &QPlainTextEdit::textChanged, this, &Tf_Beleg::EnableOK);
+  connect(cbEmpfaenger, &QComboBox::activated, cbPerson, qOverload<>(&QWidget::setFocus));
+  connect(cbEmpfaenger, &QComboBox::editTextChanged, this, &Tf_Beleg::EnableOK);
+  connect(cbPerson, &QComboBox::activated, edBetrag, qOverload<>(&QWidget::setFocus));
+  connect(cbPerson, &QComboBox::currentIndexChanged, this, &Tf_Beleg::EnableOK);
+  connect(edBetrag, &QLineEdit::textChanged, this, &Tf_Beleg::edBetragChange);
+  connect(cbKonto, &QComboBox::activated, this, [this] {
+    cbKontoClick();
+    dtp->setFocus();
+  });
+  connect(cbBuchType, &QComboBox::activated, this, &Tf_Beleg::cbBuchTypeClick);
+  connect(dtp, &QDateEdit::dateChanged, this, &Tf_Beleg::EnableOK);
+  connect(bnOK, &QPushButton::clicked, this, [this] { bnOKClick(bnOK); });
+  connect(bnMore, &QPushButton::clicked, this, [this] { bnOKClick(bnMore); });
+  connect(bnESC, &QPushButton::clicked, this, &Tf_Beleg::reject);
+  connect(bnHelp, &QPushButton::clicked, this, &Tf_Beleg::bnHelpClick);
+  connect(bnSchablone, &QPushButton::clicked, this, &Tf_Beleg::bnSchabloneClick);
+  connect(bnKalender, &QPushButton::clicked, this, &Tf_Beleg::bnKalenderClick);
+  for (QObject* watched : {static_cast<QObject*>(cbKat), static_cast<QObject*>(cbUKat),
+                           static_cast<QObject*>(cbEmpfaenger), static_cast<QObject*>(edBuchung)})
+    watched->installEventFilter(this);
+
+  FormCreate();
+}
+
+void Tf_Beleg::BuildLayout() {
+  pnTitle = new QFrame(this);
+  pnTitle->setFrameShape(QFrame::StyledPanel);
+  lbBuchung = new QLabel(QStringLiteral("Buchung"), pnTitle);
+  QFont titleFont = lbBuchung->font();
+  titleFont.setBold(true);
+  titleFont.setPixelSize(16);
+  lbBuchung->setFont(titleFont);
+  auto* titleRow = new QHBoxLayout(pnTitle);
+  titleRow->setContentsMargins(12, 8, 12, 8);
+  titleRow->addWidget(lbBuchung);
+  titleRow->addStretch();
+
+  pnBack = new QWidget(this);
+  cbKat = ComboBox(pnBack, true, 12);
+  lbKat = BuddyLabel(QStringLiteral("&Kategorie:"), cbKat, pnBack);
+  cbUKat = ComboBox(pnBack, true, 12);
+  lbUkat = BuddyLabel(QStringLiteral("&Unterkategorie:"), cbUKat, pnBack);
+  edBuchung = new QPlainTextEdit(pnBack);
+  edBuchung->setTabChangesFocus(true);
+  edBuchung->setMinimumHeight(61);
+  edBuchung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Label3 = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
+  cbEmpfaenger = ComboBox(pnBack, true, 10);
+  lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbEmpfaenger, pnBack);
+  cbPerson = ComboBox(pnBack, false, 10);
+  lbPerson = BuddyLabel(QStringLiteral("&Für Person:"), cbPerson, pnBack);
+  edBetrag = new QLineEdit(pnBack);
+  edBetrag->setAlignment(Qt::AlignRight);
+  lbBetrag2 = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
+  edBeleg = new QLineEdit(pnBack);
+  Label8 = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
+  cbBuchType = ComboBox(pnBack, false, 8);
+  cbBuchType->addItems({kEinnahme, kAusgabe});
+  lbBuchType = BuddyLabel(QStringLiteral("Buchungsty&p"), cbBuchType, pnBack);
+  cbKonto = ComboBox(pnBack, false, 20);
+  lbKonto = BuddyLabel(QStringLiteral("&Von Konto:"), cbKonto, pnBack);
+  dtp = new QDateEdit(pnBack);
+  dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtp->setCalendarPopup(true);
+  Label1 = BuddyLabel(QStringLiteral("&Datum:"), dtp, pnBack);
+  bnKalender = new QPushButton(QStringLiteral("..."), pnBack);
+  bnKalender->setFixedWidth(32);
+  bnSchablone = new QPushButton(QStringLiteral("Buchungs&vorlage..."), pnBack);
+  lbID = new QLabel(pnBack);
+  lbID->hide();
+
+  auto* dateRow = new QHBoxLayout;
+  dateRow->setSpacing(4);
+  dateRow->addWidget(dtp, 1);
+  dateRow->addWidget(bnKalender);
+
+  // Two columns of label and box; the text spans both.
+  auto* grid = new QGridLayout(pnBack);
+  grid->setContentsMargins(12, 10, 12, 4);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(8);
+  grid->setColumnMinimumWidth(2, 16);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(2, 1);
+  grid->addWidget(lbKonto, 0, 0);
+  grid->addWidget(cbKonto, 0, 1);
+  grid->addWidget(Label1, 0, 3);
+  grid->addLayout(dateRow, 0, 4);
+  grid->addWidget(lbKat, 1, 0);
+  grid->addWidget(cbKat, 1, 1);
+  grid->addWidget(lbUkat, 1, 3);
+  grid->addWidget(cbUKat, 1, 4);
+  grid->addWidget(Label3, 2, 0, Qt::AlignTop);
+  grid->addWidget(edBuchung, 2, 1, 1, 4);
+  grid->addWidget(lbEmpf, 3, 0);
+  grid->addWidget(cbEmpfaenger, 3, 1);
+  grid->addWidget(lbPerson, 3, 3);
+  grid->addWidget(cbPerson, 3, 4);
+  grid->addWidget(lbBetrag2, 4, 0);
+  grid->addWidget(edBetrag, 4, 1);
+  grid->addWidget(Label8, 4, 3);
+  grid->addWidget(edBeleg, 4, 4);
+  grid->addWidget(lbBuchType, 5, 0);
+  grid->addWidget(cbBuchType, 5, 1);
+  grid->addWidget(bnSchablone, 5, 4, Qt::AlignRight);
+
+  bnOK = new QPushButton(QStringLiteral("&Ok"), this);
+  bnOK->setDefault(true);
+  bnOK->setEnabled(false);
+  bnMore = new QPushButton(QStringLiteral("Ok + &weitere Buchung"), this);
+  bnMore->setEnabled(false);
+  bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
+  bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+  for (QPushButton* button : {bnOK, bnMore, bnESC, bnHelp}) button->setAutoDefault(false);
+  buttonRow_ = new QHBoxLayout;
+  buttonRow_->setContentsMargins(12, 10, 12, 12);
+  buttonRow_->setSpacing(8);
+  buttonRow_->addStretch();
+  buttonRow_->addWidget(bnOK);
+  buttonRow_->addWidget(bnMore);
+  buttonRow_->addWidget(bnESC);
+  buttonRow_->addSpacing(12);
+  buttonRow_->addWidget(bnHelp);
+
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnTitle);
+  layout->addWidget(pnBack, 1);
+  layout->addWidget(line);
+  layout->addLayout(buttonRow_);
+  resize(634, 360);
+
+  for (auto [from, to] : {std::pair<QWidget*, QWidget*>{cbKat, cbUKat},
+                          {cbUKat, edBuchung},
+                          {edBuchung, cbEmpfaenger},
+                          {cbEmpfaenger, cbPerson},
+                          {cbPerson, edBetrag},
+                          {edBetrag, edBeleg},
+                          {edBeleg, cbBuchType},
+                          {cbBuchType, bnOK},
+                          {bnOK, bnMore},
+                          {bnMore, bnESC},
+                          {bnESC, bnHelp},
+                          {bnHelp, cbKonto},
+                          {cbKonto, dtp}})
+    setTabOrder(from, to);
+  cbKat->setFocus();
+}
+
+void Tf_Beleg::FormCreate() {
+  TDataState& data = Data();
+  SetTitle(lbBuchung->text(), kSilver);
+  bnKalender->setVisible(static_cast<bool>(InstalledCalendarPicker()));
+  bnSchablone->setVisible(static_cast<bool>(InstalledTemplatePicker()));
+  Zahlungsverkehr = false;
+
+  SetItemsSorted(cbKonto, KontoNames(data));
+  if (data.CurrentKonto)
+    SelectText(cbKonto, data.CurrentKonto->KontoName);
+  TargetKonto = FindKonto(data, cbKonto->currentText());
+  QStringList persons = SplitItems(SepPerson, data.PersonenNamen);
+  persons.removeAll(QString());
+  SetItemsSorted(cbPerson, persons);
+  SetItemsSorted(cbEmpfaenger, data.EmpfaengerList.ToQStringList());
+  RemoveTransferCategories(data.KategorieList);
+  SetItemsSorted(cbKat, MainCategories(data.KategorieList, data.CurrentKontoTable));
+  dtp->setDate(ToQDate(data.LastDate));
+}
+
+void Tf_Beleg::SetItemsSorted(QComboBox* box, const QStringList& items) {
+  QStringList sorted = items;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
+  const QString text = box->currentText();
+  const QSignalBlocker block(box);
+  box->clear();
+  box->addItems(sorted);
+  box->setCurrentIndex(-1);
+  if (box->isEditable())
+    box->setEditText(text);
+}
+
+void Tf_Beleg::SelectText(QComboBox* box, const QString& text) {
+  box->setCurrentIndex(box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+void Tf_Beleg::SetTitle(const QString& text, const QColor& color) {
+  lbBuchung->setText(text);
+  QPalette palette = lbBuchung->palette();
+  palette.setColor(QPalette::WindowText, color);
+  lbBuchung->setPalette(palette);
+}
+
+// ---------------------------------------------------------------- mode
+
+void Tf_Beleg::SetMode(BelegKind kind, BelegSetup setup) {
+  mode_ = BelegMode{kind, setup};
+  const bool edit = setup == BelegSetup::Bearbeiten;
+  if (kind == BelegKind::Umbuchung) {
+    cbBuchType->clear();
+    cbBuchType->addItem(kUmbuchung);
+    cbBuchType->setCurrentIndex(0);
+    HideMoreButton();
+  } else if (kind != BelegKind::Keine) {
+    cbBuchType->setCurrentIndex(kind == BelegKind::Einnahme ? 0 : 1);
+  }
+  switch (kind) {
+    case BelegKind::Einnahme:
+      SetTitle(edit ? kEinnahme : QStringLiteral("Neue Einnahme"), kGreen);
+      break;
+    case BelegKind::Ausgabe:
+      SetTitle(edit ? kAusgabe : QStringLiteral("Neue Ausgabe"), kRed);
+      break;
+    case BelegKind::Umbuchung:
+      SetTitle(edit ? kUmbuchung : QStringLiteral("Neue Umbuchung"), kBlue);
+      break;
+    case BelegKind::Keine:
+      SetTitle(QStringLiteral("Buchung"), kSilver);
+      break;
+  }
+  if (kind == BelegKind::Einnahme)
+    lbKonto->setText(edit ? QStringLiteral("&Auf Konto:") : QStringLiteral("Auf Konto:"));
+  else if (kind == BelegKind::Ausgabe)
+    lbKonto->setText(QStringLiteral("&Von Konto:"));
+
+  switch (setup) {
+    case BelegSetup::Neu:
+      // Income and expense get what choosing their booking type gives.
+      if (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe)
+        cbBuchTypeClick();
+      else if (kind == BelegKind::Umbuchung)
+        setWindowTitle(QStringLiteral("Neue Umbuchung erfassen..."));
+      break;
+    case BelegSetup::Bearbeiten:
+      setWindowTitle(QStringLiteral("Buchung bearbeiten..."));
+      HideMoreButton();
+      cbKonto->setEnabled(false);
+      break;
+    case BelegSetup::Splitteil:
+      setWindowTitle(QStringLiteral("Neue Ausgabe buchen... (Splittbuchung)"));
+      cbBuchType->setEnabled(false);
+      break;
+  }
+  EnableOK();
+}
+
+BelegMode Tf_Beleg::Mode() const {
+  return mode_ ? *mode_ : BelegModeFromCaptions(windowTitle(), lbBuchung->text());
+}
+
+void Tf_Beleg::HideMoreButton() {
+  bnMore->hide();
+}
+
+// ---------------------------------------------------------------- categories
+
+void Tf_Beleg::cbKatClick() {
+  const QString category = cbKat->currentText();
+  if (IsTransferWord(category))
+    return;
+  const QString remembered = cbUKat->currentText();
+  cbUKat->setEditText(QString());
+  SetItemsSorted(cbUKat, SubCategories(category, Data().CurrentKontoTable, Data().KategorieList));
+  SelectText(cbUKat, remembered);
+}
+
+void Tf_Beleg::cbKatChange() {
+  if (!IsTransferWord(cbKat->currentText()))
+    return;
+  cbUKat->setEditText(QString());
+  SetItemsSorted(cbUKat, KontoNames(Data()));
+}
+
+void Tf_Beleg::cbKatExit() {
+  LearnKategorie(Data().KategorieList, cbKat->currentText());
+  cbKatClick();
+}
+
+void Tf_Beleg::cbUKatExit() {
+  const QString sub = cbUKat->currentText();
+  if (Trim(sub).isEmpty() || cbUKat->findText(sub, Qt::MatchFixedString) >= 0)
+    return;
+  QStringList items;
+  for (int i = 0; i < cbUKat->count(); ++i) items << cbUKat->itemText(i);
+  SetItemsSorted(cbUKat, items << sub);
+  SelectText(cbUKat, sub);
+}
+
+// ---------------------------------------------------------------- other boxes
+
+void Tf_Beleg::cbKontoClick() {
+  TargetKonto = FindKonto(Data(), cbKonto->currentText());
+  if (TargetKonto && TargetKonto->csvlKonto)
+    edBeleg->setText(QString::number(NextBelegNr(*TargetKonto->csvlKonto)));
+}
+
+void Tf_Beleg::cbBuchTypeClick() {
+  const QString type = cbBuchType->currentText();
+  const bool neu = lbBuchung->text().contains(QStringLiteral("Neu"));
+  const BelegKind kind = type == kEinnahme  ? BelegKind::Einnahme
+                         : type == kAusgabe ? BelegKind::Ausgabe
+                                            : BelegKind::Umbuchung;
+  if (mode_)
+    mode_->Kind = kind;
+  if (kind == BelegKind::Umbuchung) {
+    SetTitle(lbBuchung->text(), kBlue);
+  } else if (!neu) {
+    SetTitle(type, kind == BelegKind::Einnahme ? kGreen : kRed);
+  } else if (kind == BelegKind::Einnahme) {
+    SetTitle(QStringLiteral("Neue Einnahme"), kGreen);
+    setWindowTitle(QStringLiteral("Neue Einnahme buchen..."));
+    cbEmpfaenger->setEditText(QStringLiteral("Selbst"));
+    cbKat->setEditText(QStringLiteral("Einnahmen"));
+    cbKatClick();
+    cbKatChange();
+  } else {
+    SetTitle(QStringLiteral("Neue Ausgabe"), kRed);
+    setWindowTitle(QStringLiteral("Neue Ausgabe buchen..."));
+    cbEmpfaenger->setEditText(QString());
+  }
+}
+
+void Tf_Beleg::edBetragChange() {
+  const QString text = edBetrag->text();
+  const QString kept = FilterBetragText(text);
+  if (kept != text) {
+    const int caret = edBetrag->cursorPosition();
+    const QSignalBlocker block(edBetrag);
+    edBetrag->setText(kept);
+    edBetrag->setCursorPosition(std::min<int>(caret, kept.size()));
+  }
+  EnableOK();
+}
+
+void Tf_Beleg::EnableOK() {
+  const bool ok = BelegOkAllowed(cbKat->currentText(), edBetrag->text());
+  bnOK->setEnabled(ok);
+  bnMore->setEnabled(ok);
+}
+
+void Tf_Beleg::edBuchungKeyUp(int key) {
+  if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !Data().CurrentKontoTable)
+    return;
+  const QString typed = edBuchung->toPlainText();
+  const QString full = CompleteBuchungstext(*Data().CurrentKontoTable, typed);
+  if (full.isEmpty())
+    return;
+  const int caret = edBuchung->textCursor().position();
+  edBuchung->setPlainText(full);
+  // The suggestion after the caret is selected, so typing on overwrites it.
+  QTextCursor cursor = edBuchung->textCursor();
+  cursor.setPosition(full.size());
+  cursor.setPosition(std::min<int>(caret, full.size()), QTextCursor::KeepAnchor);
+  edBuchung->setTextCursor(cursor);
+}
+
+// ---------------------------------------------------------------- templates and calendar
+
+void Tf_Beleg::bnSchabloneClick() {
+  const TemplatePicker& picker = InstalledTemplatePicker();
+  if (!picker)
+    return;
+  const std::optional<QString> line = picker(this, cbBuchType->currentText());
+  if (line)
+    ApplyTemplateLine(*line);
+}
+
+void Tf_Beleg::ApplyTemplateLine(const QString& line) {
+  const BelegTemplate t = ParseTemplateLine(line);
+  const QString main = MainCategory(t.Kategorie);
+  if (!main.isEmpty() && main != QStringLiteral("Keine")) {
+    if (cbKat->findText(main, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+      cbKat->setEditText(main);
+    } else {
+      SelectText(cbKat, main);
+      cbKatClick();
+    }
+    SelectText(cbUKat, SubCategory(t.Kategorie));
+  }
+  edBuchung->setPlainText(t.Buchungstext);
+  if (cbEmpfaenger->isEnabled())
+    cbEmpfaenger->setEditText(t.Empfaenger);
+  edBetrag->setText(t.Betrag);
+  EnableOK();
+}
+
+void Tf_Beleg::bnKalenderClick() {
+  const CalendarPicker& picker = InstalledCalendarPicker();
+  if (!picker)
+    return;
+  const std::optional<QDate> date = picker(this, dtp->date());
+  if (!date)
+    return;
+  dtp->setDate(*date);
+  if (cbKat->isEnabled())
+    cbKat->setFocus();
+}
+
+// ---------------------------------------------------------------- OK, help, cancel
+
+BelegInput Tf_Beleg::Input() const {
+  BelegInput in;
+  in.Beleg = edBeleg->text();
+  in.Datum = FromQDate(dtp->date());
+  in.Buchungstext = edBuchung->toPlainText();
+  in.Empfaenger = cbEmpfaenger->currentText();
+  in.Person = cbPerson->currentText();
+  in.Kategorie = cbKat->currentText();
+  in.Unterkategorie = cbUKat->currentText();
+  in.Betrag = edBetrag->text();
+  return in;
+}
+
+void Tf_Beleg::bnOKClick(QObject* sender) {
+  TargetKonto = FindKonto(Data(), cbKonto->currentText());
+  BelegRequest request;
+  request.Mode = Mode();
+  request.Input = Input();
+  request.KontoText = cbKonto->currentText();
+  request.RecordID = lbID->text();
+  request.DataEditPos = DataEditPos;
+  request.StartKat = StartKat;
+  const BelegOutcome outcome = StoreBeleg(Data(), request);
+  if (!outcome.Refusal.isEmpty()) {
+    Ui().ShowMessage(outcome.Refusal);
+    return;
+  }
+  if (outcome.Stored) {
+    lbID->setText(outcome.RecordID);
+    ToID = outcome.ToID;
+  }
+  // The booking is stored: whatever failed afterwards is said once, and the dialog closes so
+  // that a second OK cannot store it twice.
+  if (!outcome.Problems.isEmpty())
+    Ui().ShowMessage(outcome.Problems.join(QStringLiteral("\n\n")));
+  done(sender == bnMore ? mrRetry : mrOk);
+}
+
+void Tf_Beleg::bnHelpClick() {
+  ShowHelpTopic(QStringLiteral("Buchungsdialog.htm"));
+}
+
+void Tf_Beleg::reject() {
+  done(mrCancel);
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+bool Tf_Beleg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edBuchung) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Enter belongs to the default button, not to a new line.
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (bnOK->isEnabled() && bnOK->isVisible())
+          bnOK->click();
+        return true;
+      }
+    } else if (event->type() == QEvent::KeyRelease) {
+      edBuchungKeyUp(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QDialog::eventFilter(watched, event);
+  }
+  auto* box = qobject_cast<QComboBox*>(watched);
+  if (box && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    // A name starts with a capital.
+    if (box->currentText().isEmpty() && text.size() == 1 && text[0] >= u'a' && text[0] <= u'z') {
+      QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, text.toUpper());
+      QCoreApplication::sendEvent(box, &upper);
+      return true;
+    }
+  } else if (box && event->type() == QEvent::FocusOut &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (box == cbKat)
+      cbKatExit();
+    else if (box == cbUKat)
+      cbUKatExit();
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The booking dialog: enters or changes one booking (income, expense, transfer, a due planned
+// payment) or one part of a split booking. Callers configure it through SetMode and its controls,
+// run it through Ui().ExecDialog and read the chosen account from cbKonto afterwards. Results:
+// 1 OK, 4 stored and "open the next one", 2 cancelled.
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "dialogs/BookingEntry.h"
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QHBoxLayout;
+class TKonto;
+
+class Tf_Beleg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tf_Beleg(QWidget* parent = nullptr);
+
+  // The template picker returns the chosen template line (#1-separated), nothing when cancelled;
+  // findType is "Einnahme" or "Ausgabe". The calendar returns the picked date. Without a picker
+  // installed its button stays hidden (the date box has its own calendar).
+  using TemplatePicker = std::function<std::optional<QString>(QWidget* owner, const QString& findType)>;
+  using CalendarPicker = std::function<std::optional<QDate>(QWidget* owner, const QDate& date)>;
+  static void SetTemplatePicker(TemplatePicker picker);
+  static void SetCalendarPicker(CalendarPicker picker);
+
+  // Sets the mode and what every caller of that mode shows: window caption, title and its
+  // colour, booking types; a new income also gets category "Einnahmen" and payee "Selbst"; an
+  // edit, a transfer and a split part lose "Ok + weitere Buchung", an edit also the account
+  // choice. Callers then fill in their values.
+  void SetMode(BelegKind kind, BelegSetup setup);
+  // The mode set by SetMode, else the one the captions tell.
+  BelegMode Mode() const;
+  // Hides "Ok + weitere Buchung"; "Abbrechen" and "Hilfe" close up to its place.
+  void HideMoreButton();
+  // Selects an entry of a list box by its text (none when absent).
+  static void SelectText(QComboBox* box, const QString& text);
+
+  QFrame* pnTitle;
+  QLabel* lbBuchung;
+  QWidget* pnBack;
+  QLabel* lbKat;
+  QComboBox* cbKat;
+  QLabel* lbUkat;
+  QComboBox* cbUKat;
+  QLabel* Label3;
+  QPlainTextEdit* edBuchung;
+  QLabel* lbEmpf;
+  QComboBox* cbEmpfaenger;
+  QLabel* lbPerson;
+  QComboBox* cbPerson;
+  QLabel* lbBetrag2;
+  QLineEdit* edBetrag;
+  QLabel* Label8;
+  QLineEdit* edBeleg;
+  QLabel* lbBuchType;
+  QComboBox* cbBuchType;
+  QPushButton* bnOK;
+  QPushButton* bnMore;
+  QPushButton* bnESC;
+  QPushButton* bnHelp;
+  QLabel* lbKonto;
+  QComboBox* cbKonto;
+  QLabel* Label1;
+  QDateEdit* dtp;
+  QPushButton* bnSchablone;
+  QPushButton* bnKalender;
+  QLabel* lbID;
+
+  bool Zahlungsverkehr = false;
+  QString ToID;          // counter-booking created by the last transfer
+  QString StartKat;      // edit of a transfer: the partner when the dialog opened
+  int DataEditPos = -1;  // edit: the record index in the current account
+  TKonto* TargetKonto = nullptr;
+
+  // The values of the boxes as a booking.
+  BelegInput Input() const;
+  // Fills text, category, payee and amount from a template line.
+  void ApplyTemplateLine(const QString& line);
+
+ public slots:
+  void FormCreate();
+  void cbKatClick();
+  void cbKatChange();
+  void cbKatExit();
+  void cbUKatExit();
+  void cbKontoClick();
+  void cbBuchTypeClick();
+  void edBetragChange();
+  void EnableOK();
+  void edBuchungKeyUp(int key);
+  void bnSchabloneClick();
+  void bnKalenderClick();
+  void bnOKClick(QObject* sender);
+  void bnHelpClick();
+
+ public:
+  void reject() override;  // Esc and the close button: Cancel (2)
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void SetTitle(const QString& text, const QColor& color);
+  void SetItemsSorted(QComboBox* box, const QStringList& items);
+
+  std::optional<BelegMode> mode_;
+  QHBoxLayout* buttonRow_ = nullptr;
+};
