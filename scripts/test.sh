@@ -10,4 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/test
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# Once under a German system locale, then under C: the results must not differ.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j"$(nproc)" --timeout 300 >/dev/null ||
+  { echo "Tests failed under LANG=de_DE.UTF-8:"; LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --rerun-failed --output-on-failure; exit 1; }
+LANG=C LC_ALL=C ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -181,14 +181,6 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
 
 // ---------------------------------------------------------------- lists
 
-int NextBelegNr(const TCSVTableList& konto) {
-  const TCSVFieldDef2* def = konto.FieldDef("Beleg");
-  int largest = 0;
-  for (int i = 0; i < konto.DataList.Count(); ++i)
-    largest = std::max(largest, StrToIntDef(Trim(konto.FieldValue(def, i, false)), 0));
-  return largest + 1;
-}
-
 void RemoveTransferCategories(TStringList& kategorieList) {
   for (int i = kategorieList.Count() - 1; i >= 0; --i) {
     const QString entry = Trim(kategorieList[i]);

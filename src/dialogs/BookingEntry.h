@@ -3,6 +3,7 @@
 // rule, the category and payee lists it offers, text completion, templates, and storing one
 // booking (the record line, payee and category learning, the transfer step, the save).
 
+#include "ledger/Bookings.h"  // NextBelegNr
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -75,9 +76,6 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
 
 // ---------------------------------------------------------------- lists
 
-// The next receipt number of an account: the largest whole-number "Beleg" plus 1; a receipt
-// number that is empty or no whole number counts as 0.
-int NextBelegNr(const TCSVTableList& konto);
 // Removes blank entries and the transfer main names from the category list.
 void RemoveTransferCategories(TStringList& kategorieList);
 // The names of the open accounts, last to first.
