@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include "ledger/TransferStep.h"
 #include "ledger/ui/NoDblTsk.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tallibo"));
   InstallUiServices(CreateQtUiServices());
   InstallPasswordDialogPrompt();
+  InstallTransferStep();
   InitQvTools();
   InitData();
 

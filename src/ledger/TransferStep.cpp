@@ -1,0 +1,45 @@
+#include "ledger/TransferStep.h"
+
+#include "dialogs/BookingEntry.h"
+#include "ledger/Bookings.h"
+#include "ledger/KontenDB.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+namespace {
+TCSVTableList* TableOf(TKonto* konto) { return konto ? konto->csvlKonto : nullptr; }
+}  // namespace
+
+void RunTransferStep(TransferBooking& t) {
+  if (!t.Source || !t.Source->csvlKonto)
+    return;
+  TCSVTableList& table = *t.Source->csvlKonto;
+  const TransferSide side = ParseTransferCategory(table.gfc("Kategorie", t.Index));
+  if (side == TransferSide::None)
+    return;
+  // A missing partner (none chosen, or gone) leaves the booking alone, as an ordinary booking.
+  TCSVTableList* partner = TableOf(FindKonto(t.Data, t.Partner));
+
+  if (t.Setup == BelegSetup::Neu || t.Partner != t.StartKat) {
+    if (t.Setup != BelegSetup::Neu) {
+      // The partner was changed: the old counter-booking goes, a new one is made.
+      if (TCSVTableList* old = TableOf(FindKonto(t.Data, t.StartKat))) {
+        const int stale = FindLinkedRecord(*old, t.RecordID);
+        if (stale >= 0)
+          old->DeleteRecord(stale);
+      }
+      table.sfc("Buchungslink", "", table.RecordIndexOfID(t.RecordID));
+    }
+    if (!partner)
+      return;
+    const int idx = AddPartnerBooking(table, table.RecordIndexOfID(t.RecordID), t.Source->KontoName, *partner);
+    if (idx >= 0)
+      t.ToID = partner->gfc(kRecordIdField, idx);
+    return;
+  }
+  if (partner)
+    UpdatePartnerBooking(*partner, t.RecordID, side == TransferSide::Outgoing,
+                         TransferValuesOf(table, table.RecordIndexOfID(t.RecordID)), t.Source->KontoName);
+}
+
+void InstallTransferStep() { SetTransferHook(RunTransferStep); }
