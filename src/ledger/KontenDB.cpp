@@ -2,6 +2,7 @@
 
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
+#include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -115,6 +116,14 @@ bool IsReservedCategory(const QString& category) {
 
 QString TransferToCategory(const QString& targetAccount) { return JoinCategory(KatUmbuchungNach, targetAccount); }
 QString TransferFromCategory(const QString& sourceAccount) { return JoinCategory(KatUmbuchungVon, sourceAccount); }
+
+void RemoveTransferCategories(TStringList& list) {
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    const QString entry = Trim(list[i]);
+    if (entry.isEmpty() || entry == KatUmbuchungVon || entry == KatUmbuchungNach)
+      list.Delete(i);
+  }
+}
 
 TransferSide ParseTransferCategory(const QString& category, QString* partnerAccount) {
   const QString main = MainCategory(category);

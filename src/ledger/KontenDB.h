@@ -7,6 +7,7 @@
 #include "rtl/DateTime.h"
 
 class TCSVTableFile;
+class TStringList;
 class TCSVTableList;
 class TKonto;
 struct TDataState;
@@ -69,6 +70,9 @@ bool IsReservedCategory(const QString& category);  // one of the four reserved m
 QString TransferToCategory(const QString& targetAccount);
 QString TransferFromCategory(const QString& sourceAccount);
 enum class TransferSide { None, Outgoing, Incoming };
+// Takes blank entries and the bare transfer names "Umbuchung von" / "Umbuchung nach" out of a
+// category list; "Umbuchung nach:Konto" stays.
+void RemoveTransferCategories(TStringList& list);
 // Which side of a transfer a category names, and the partner account (empty when none is named).
 TransferSide ParseTransferCategory(const QString& category, QString* partnerAccount = nullptr);
 
