@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +38,7 @@ const PageSpec kPages[] = {
     {"Auswertung", "bnAusw", "Auswertung", "Auswertungen anzeigen", "&Auswertung",
      QStyle::SP_FileDialogInfoView},
     {"Uebersicht", "bnOverview", "Übersicht", "Kontenübersicht anzeigen", "&Übersicht",
-     QStyle::SP_DriveHDIcon},
+     QStyle::SP_ComputerIcon},
     {"Zahlungen", "bnZahlungen", "Zahlungsplanung", "Zahlungen planen", "&Zahlungsplanung",
      QStyle::SP_FileDialogListView},
     {"Faellig", "bnBezahlen", "Fällige Zahlungen", "Fällige und anstehende Zahlungen", "Ans&tehende Zahlungen",
@@ -190,8 +191,14 @@ void Tfrm_Main::CreatePages() {
   header->addWidget(pnKonto);
   header->addWidget(lbKontoInfo, 1);
   layout->addLayout(header);
-  // The booking list goes here.
+  // The booking list goes here, in place of the placeholder.
   BookingListArea = new QVBoxLayout;
+  BookingListPlaceholder = new QFrame(bookings);
+  BookingListPlaceholder->setObjectName(QStringLiteral("sgBillPlaceholder"));
+  BookingListPlaceholder->setFrameShape(QFrame::StyledPanel);
+  BookingListPlaceholder->setBackgroundRole(QPalette::Base);
+  BookingListPlaceholder->setAutoFillBackground(true);
+  BookingListArea->addWidget(BookingListPlaceholder);
   layout->addLayout(BookingListArea, 1);
 }
 

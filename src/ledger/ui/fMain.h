@@ -16,6 +16,7 @@
 #include "ledger/MainSettings.h"
 
 class QAction;
+class QFrame;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -74,6 +75,7 @@ class Tfrm_Main : public QMainWindow {
   QMenu* PopKonten;
   QLabel* lbKontoInfo;
   QVBoxLayout* BookingListArea;
+  QFrame* BookingListPlaceholder;  // stands where the booking list goes
   QLabel* pnFaelligInfo;  // due-payment banner, hidden until payments fall due
 
   QStatusBar* OSB;

@@ -151,7 +151,7 @@ void Tfrm_Main::ShowCurrentKonto() {
   const KontoInfoText info = konto && konto->csvlKonto ? KontoInfo(*konto->csvlKonto) : KontoInfoText{};
   lbKontoInfo->setText(info.Caption);
   lbKontoInfo->setToolTip(info.Hint);
-  osbPanels2->setText(QStringLiteral(" Datei: ") + data.KontoFileName);
+  osbPanels2->setText(QStringLiteral(" Datei: ") + TF->Filename);
   const int count = konto && konto->csvlKonto ? konto->csvlKonto->DataList.Count() : 0;
   osbPanels0->setText(QStringLiteral(" Buchung %1 von %2").arg(count > 0 ? 1 : 0).arg(count));
   emit CurrentKontoChanged();
