@@ -8,4 +8,6 @@ void AddToInputHistory(QStringList& history, const QString& text) {
   history << text;
 }
 
-int InputWindowTop(int top, int screenTop) { return top - screenTop <= 50 ? top + 100 : top; }
+int InputWindowTop(int top, int screenTop) {
+  return top - screenTop <= 50 ? top + 100 : top;
+}

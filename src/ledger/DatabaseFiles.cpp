@@ -113,8 +113,10 @@ void CreateDefaultTables(TCSVTableFile& tf, TDataState& data) {
   tf.IsChanged = true;
 }
 
-QString DefaultCategoriesFile(const QString& dataDir, const QString& resourcesDir, const QString& programDir) {
-  const QStringList candidates{QDir(dataDir).filePath(StdKatFileName), QDir(resourcesDir).filePath(StdKatFileName),
+QString DefaultCategoriesFile(const QString& dataDir, const QString& resourcesDir,
+                              const QString& programDir) {
+  const QStringList candidates{QDir(dataDir).filePath(StdKatFileName),
+                               QDir(resourcesDir).filePath(StdKatFileName),
                                QDir(programDir).filePath(KatVorgabeFileName)};
   for (const QString& candidate : candidates)
     if (QFileInfo(candidate).isFile())
@@ -189,7 +191,8 @@ QString NewDatabaseNameError(const QString& name, const QString& dataDir, QStrin
       return QStringLiteral("Unzulässige Zeichen im Namen: \". \\ : /\"");
   const QString target = dataDir + "/" + name + DatabaseExtension;
   if (QFileInfo::exists(target))
-    return QStringLiteral("Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen.");
+    return QStringLiteral(
+        "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen.");
   if (fileName)
     *fileName = target;
   return QString();
@@ -203,8 +206,8 @@ QStringList OldKontoFiles(const QString& dataDir) {
   return files;
 }
 
-void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir, const QString& categoriesFile,
-                    TDateTime today) {
+void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
+                    const QString& categoriesFile, TDateTime today) {
   ReleaseDatabase(tf, data);
   tf.Filename = DefaultDatabaseFileName(dataDir);
   for (const QString& file : OldKontoFiles(dataDir))
@@ -270,7 +273,9 @@ TKonto* SelectKonto(TDataState& data, const QString& name) {
 }
 
 KontoInfoText KontoInfo(const TCSVTableList& konto) {
-  auto value = [&](const char* key) { return konto.GetSectionKeyVal("Konto", QString::fromUtf8(key), QString()); };
+  auto value = [&](const char* key) {
+    return konto.GetSectionKeyVal("Konto", QString::fromUtf8(key), QString());
+  };
   KontoInfoText info;
   QString text;
   if (!value("BLZ").isEmpty())

@@ -64,8 +64,8 @@ QString NewDatabaseNameError(const QString& name, const QString& dataDir, QStrin
 // Builds a database from the data of older versions in dataDir (not written yet): every "*.konto"
 // file in name order becomes an account, "Zahlungen.dat" the planned payments, "Empfaenger.dat"
 // the payees; the default categories. The old files are only read.
-void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir, const QString& categoriesFile,
-                    TDateTime today);
+void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
+                    const QString& categoriesFile, TDateTime today);
 
 // The account files of older versions in dataDir, in name order.
 QStringList OldKontoFiles(const QString& dataDir);

@@ -8,10 +8,14 @@ namespace {
 const QString Optionen = QStringLiteral("Optionen");
 const QString Options = QStringLiteral("Options");
 const QString Sort = QStringLiteral("Sort");
-QString ColumnKey(int column) { return QStringLiteral("hcInfo%1").arg(column); }
+QString ColumnKey(int column) {
+  return QStringLiteral("hcInfo%1").arg(column);
+}
 }  // namespace
 
-QVector<int> DefaultBookingColumnWidths() { return {65, 80, 80, 210, 210, 200, 80, 80, 120}; }
+QVector<int> DefaultBookingColumnWidths() {
+  return {65, 80, 80, 210, 210, 200, 80, 80, 120};
+}
 
 void ReadDatabaseSettings(const TMemIniFile& ini, TDataState& data) {
   data.IsConvertedToVersion3 = ini.ReadBool(Optionen, QStringLiteral("IsConvertedToVersion3"), false);

@@ -16,7 +16,7 @@ QVector<int> DefaultBookingColumnWidths();
 
 // What the main window keeps besides the data state.
 struct MainWindowSettings {
-  QStringList ReopenFiles;          // [Files], newest first
+  QStringList ReopenFiles;           // [Files], newest first
   QVector<int> BookingColumnWidths;  // "hcInfo" + column number
   int SelectedRow = 0;               // booking list, written when "RestoreLastLine" is on
   int TopRow = 0;

@@ -4,7 +4,9 @@
 #include "rtl/Text.h"
 
 namespace {
-bool SameFile(const QString& a, const QString& b) { return UpperCase(a) == UpperCase(b); }
+bool SameFile(const QString& a, const QString& b) {
+  return UpperCase(a) == UpperCase(b);
+}
 
 int IndexOfFile(const QStringList& list, const QString& fileName) {
   for (int i = 0; i < list.size(); ++i)

@@ -51,8 +51,8 @@ TEST(InputDialog, CheckBoxShowsOnlyWithACaptionAndItsStateComesBack) {
   };
   QString value = "Wohnen";
   bool checked = true;
-  EXPECT_TRUE(InputDialogEx("Ändern: Wohnen", "Bitte Kategorienamen (Hauptkategorie) ändern", "Hinweis", value,
-                            "", checked, false));
+  EXPECT_TRUE(InputDialogEx("Ändern: Wohnen", "Bitte Kategorienamen (Hauptkategorie) ändern", "Hinweis",
+                            value, "", checked, false));
   EXPECT_FALSE(boxShown);
   EXPECT_TRUE(checked);
   EXPECT_EQ(info, "Hinweis");
@@ -64,7 +64,8 @@ TEST(InputDialog, CheckBoxShowsOnlyWithACaptionAndItsStateComesBack) {
     input.cbOption->setChecked(false);
     return int(mrOk);
   };
-  EXPECT_TRUE(InputDialogEx("Ändern: Wohnen", "Bitte", "", value, "Auch in Buchungen ändern", checked, false));
+  EXPECT_TRUE(
+      InputDialogEx("Ändern: Wohnen", "Bitte", "", value, "Auch in Buchungen ändern", checked, false));
   EXPECT_TRUE(boxShown);
   EXPECT_FALSE(checked);
 }

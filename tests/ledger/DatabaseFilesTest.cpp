@@ -55,7 +55,9 @@ TEST_F(DatabaseFilesTest, ConversionOfOlderDataKeepsOrderIdsAndLeavesTheOldFiles
       OldTable(fields, {{"{B-1}", "01.01.2020", "Gehalt", "1000,00"}, {"{B-2}", "02.01.2020", "Miete", ""}});
   const QByteArray zahlungen = OldTable(QStringList{"ID", "Zahlungstyp", "Datum"}.join(QChar(1)),
                                         {{"{Z-1}", "Regelmäßige Ausgaben", "15.01.2020"}});
-  const QByteArray payees("\xEF\xBB\xBFM\xC3\xBCller\nB\xC3\xA4" "ckerei\n\n");
+  const QByteArray payees(
+      "\xEF\xBB\xBFM\xC3\xBCller\nB\xC3\xA4"
+      "ckerei\n\n");
   WriteBytes(DataDir() + "/Kasse.konto", kasse);
   WriteBytes(DataDir() + "/Bank.konto", bank);
   WriteBytes(DataDir() + "/Zahlungen.dat", zahlungen);
@@ -106,7 +108,8 @@ TEST_F(DatabaseFilesTest, ConversionWithoutOldFilesStartsWithGirokonto) {
 TEST_F(DatabaseFilesTest, NamesForANewDatabase) {
   WriteBytes(DataDir() + "/Haushalt.dbKonto", "x");
   const QString chars = "Unzulässige Zeichen im Namen: \". \\ : /\"";
-  const QString exists = "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen.";
+  const QString exists =
+      "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen.";
   const struct {
     QString name;
     QString message;
@@ -153,7 +156,8 @@ TEST_F(DatabaseFilesTest, DefaultCategoriesAreSortedWithoutBlanksDuplicatesAndTr
       home.path() + "/kat.dat",
       "\xEF\xBB\xBFWohnen:Miete\n\nAuto\n  \nwohnen:miete\nUmbuchung von\nUmbuchung nach:Kasse\nAuto\n");
   LoadDefaultCategories(data, file);
-  EXPECT_EQ(data.KategorieList.ToQStringList(), (QStringList{"Auto", "Umbuchung nach:Kasse", "Wohnen:Miete"}));
+  EXPECT_EQ(data.KategorieList.ToQStringList(),
+            (QStringList{"Auto", "Umbuchung nach:Kasse", "Wohnen:Miete"}));
 }
 
 TEST_F(DatabaseFilesTest, SavedStandardCategoriesAddTheAccountsOwnAndAreReadBack) {
@@ -164,7 +168,8 @@ TEST_F(DatabaseFilesTest, SavedStandardCategoriesAddTheAccountsOwnAndAreReadBack
   ASSERT_TRUE(SaveStdCategories(Data()));
   EXPECT_EQ(DefaultCategoriesFile(DataDir(), home.path(), home.path()), DataDir() + "/StdKat.dat");
   EXPECT_EQ(ReadBytes(DataDir() + "/StdKat.dat"), "Auto\nWohnen\nAnfangsbestand\nUrlaub\n");
-  EXPECT_EQ(Data().KategorieList.ToQStringList(), (QStringList{"Anfangsbestand", "Auto", "Urlaub", "Wohnen"}));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(),
+            (QStringList{"Anfangsbestand", "Auto", "Urlaub", "Wohnen"}));
 }
 
 TEST_F(DatabaseFilesTest, NewDatabaseHasGirokontoTheSpecialTablesAndTheCategories) {
@@ -274,8 +279,8 @@ TEST_F(DatabaseFilesTest, AccountInfoFromTheBankSection) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<TCSVTableList> konto(NewKontoTable("Giro.konto"));
-    for (const auto& [key, value] : {std::pair{"BLZ", c.blz}, {"Nummer", c.nummer}, {"Bankname", c.bankname},
-                                     {"Info", c.info}})
+    for (const auto& [key, value] :
+         {std::pair{"BLZ", c.blz}, {"Nummer", c.nummer}, {"Bankname", c.bankname}, {"Info", c.info}})
       if (!value.isEmpty())
         konto->AddSectionKey("Konto", key, value);
     const KontoInfoText info = KontoInfo(*konto);

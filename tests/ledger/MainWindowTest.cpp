@@ -121,9 +121,10 @@ TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
   window.Neu1Click();
   AnswerInput(std::nullopt);
   window.Neu1Click();
-  EXPECT_EQ(TestUi().Texts("message"),
-            (QStringList{"Unzulässige Zeichen im Namen: \". \\ : /\"",
-                         "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."}));
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      (QStringList{"Unzulässige Zeichen im Namen: \". \\ : /\"",
+                   "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."}));
   EXPECT_EQ(TestUi().Texts("exec").first(), "Neue Datei");
   EXPECT_EQ(window.TF->Filename, old);
 
@@ -217,8 +218,8 @@ TEST_F(MainWindowTest, ToolbarAndViewMenuSwitchPages) {
   Tfrm_Main window;
   QStringList pages;
   for (int i = 0; i < window.nbAktion->count(); ++i) pages << window.nbAktion->widget(i)->objectName();
-  EXPECT_EQ(pages, (QStringList{"Buchungen", "Kategorien", "Empfaenger", "Auswertung", "Uebersicht", "Zahlungen",
-                                "Faellig"}));
+  EXPECT_EQ(pages, (QStringList{"Buchungen", "Kategorien", "Empfaenger", "Auswertung", "Uebersicht",
+                                "Zahlungen", "Faellig"}));
   window.bnAusw->trigger();
   EXPECT_EQ(window.CurrentPageName(), "Auswertung");
   window.mAnsicht->actions().last()->trigger();

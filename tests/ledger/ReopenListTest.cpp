@@ -31,7 +31,8 @@ TEST(ReopenList, CaptionsNumberTheEntriesAndShowAnAmpersand) {
 TEST(ReopenList, StoredListKeepsOrderSkipsOldAccountFilesAndRepeats) {
   QTemporaryDir dir;
   TMemIniFile ini(dir.path() + "/Tallibo.cfg");
-  const QStringList stored{"/d/Alt.konto", "/d/B.dbKonto", "", "/d/A.dbKonto", "/D/b.dbkonto", "/d/C.dbKonto"};
+  const QStringList stored{"/d/Alt.konto", "/d/B.dbKonto", "",
+                           "/d/A.dbKonto", "/D/b.dbkonto", "/d/C.dbKonto"};
   for (int i = 0; i < stored.size(); ++i) ini.WriteString("Files", QString("Name%1").arg(i + 1), stored[i]);
   ini.WriteString("Files", "Name12", "/d/Zwoelf.dbKonto");
   EXPECT_EQ(ReadReopenList(ini), (QStringList{"/d/B.dbKonto", "/d/A.dbKonto", "/d/C.dbKonto"}));
@@ -48,11 +49,16 @@ TEST(MainSettings, StoredRowIsRestoredOnlyWhenItExists) {
     int lastLine, rowCount;
     std::optional<int> row;
   } cases[] = {
-      {false, 3, 10, std::nullopt}, {true, 3, 10, 3}, {true, 9, 10, 9},
-      {true, 10, 10, std::nullopt}, {true, -1, 10, std::nullopt}, {true, 0, 0, std::nullopt},
+      {false, 3, 10, std::nullopt},
+      {true, 3, 10, 3},
+      {true, 9, 10, 9},
+      {true, 10, 10, std::nullopt},
+      {true, -1, 10, std::nullopt},
+      {true, 0, 0, std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RestoredBookingRow(c.restore, c.lastLine, c.rowCount), c.row) << c.lastLine << "/" << c.rowCount;
+    EXPECT_EQ(RestoredBookingRow(c.restore, c.lastLine, c.rowCount), c.row)
+        << c.lastLine << "/" << c.rowCount;
 }
 
 }  // namespace

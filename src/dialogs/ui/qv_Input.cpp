@@ -102,7 +102,9 @@ TqvInput::TqvInput(QWidget* parent) : QDialog(parent) {
   edInput->setFocus();
 }
 
-QString TqvInput::Text() const { return edInput->currentText(); }
+QString TqvInput::Text() const {
+  return edInput->currentText();
+}
 
 void TqvInput::bnOKClick() {
   const QString text = Text();
@@ -125,7 +127,9 @@ void TqvInput::bnDirClick() {
     edInput->setEditText(chosen);
 }
 
-void TqvInput::bnHelpClick() { ShowHelpTopic(HelpTopic); }
+void TqvInput::bnHelpClick() {
+  ShowHelpTopic(HelpTopic);
+}
 
 void TqvInput::PasteClick() {
   const QString text = QApplication::clipboard()->text();
@@ -162,7 +166,9 @@ bool TqvInput::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TqvInput::reject() { done(mrCancel); }
+void TqvInput::reject() {
+  done(mrCancel);
+}
 
 namespace {
 bool RunInput(TqvInput& dlg, const QString& caption, const QString& prompt, QString& value, bool showBrowse) {

@@ -31,8 +31,7 @@ struct PageSpec {
 const PageSpec kPages[] = {
     {"Buchungen", "bnBuchung", "Konten", "Konto in der Buchungsansicht zeigen", "&Buchungen",
      QStyle::SP_FileDialogDetailedView},
-    {"Kategorien", "bnKat", "Kategorien", "Kategorienverwaltung anzeigen", "&Kategorien",
-     QStyle::SP_DirIcon},
+    {"Kategorien", "bnKat", "Kategorien", "Kategorienverwaltung anzeigen", "&Kategorien", QStyle::SP_DirIcon},
     {"Empfaenger", "bnEmpf", "Empfänger", "Empfängerliste verwalten", "&Empfänger",
      QStyle::SP_FileDialogContentsView},
     {"Auswertung", "bnAusw", "Auswertung", "Auswertungen anzeigen", "&Auswertung",
@@ -41,8 +40,8 @@ const PageSpec kPages[] = {
      QStyle::SP_ComputerIcon},
     {"Zahlungen", "bnZahlungen", "Zahlungsplanung", "Zahlungen planen", "&Zahlungsplanung",
      QStyle::SP_FileDialogListView},
-    {"Faellig", "bnBezahlen", "Fällige Zahlungen", "Fällige und anstehende Zahlungen", "Ans&tehende Zahlungen",
-     QStyle::SP_MessageBoxWarning},
+    {"Faellig", "bnBezahlen", "Fällige Zahlungen", "Fällige und anstehende Zahlungen",
+     "Ans&tehende Zahlungen", QStyle::SP_MessageBoxWarning},
 };
 }  // namespace
 
@@ -52,7 +51,9 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
 }
 
-Tfrm_Main::~Tfrm_Main() { FormDestroy(); }
+Tfrm_Main::~Tfrm_Main() {
+  FormDestroy();
+}
 
 void Tfrm_Main::CreateControls() {
   setMinimumSize(800, 580);
@@ -92,11 +93,12 @@ void Tfrm_Main::CreateMenus() {
   mDatei->addSeparator();
   Speichern1 = mDatei->addAction(QStringLiteral("&Speichern"), this, &Tfrm_Main::Speichern1Click);
   Speichern1->setShortcut(QKeySequence::Save);
-  Speichernunter1 = mDatei->addAction(QStringLiteral("Speichern &unter..."), this, &Tfrm_Main::Speichernunter1Click);
+  Speichernunter1 =
+      mDatei->addAction(QStringLiteral("Speichern &unter..."), this, &Tfrm_Main::Speichernunter1Click);
   Schliessen1 = mDatei->addAction(QStringLiteral("S&chliessen"), this, &Tfrm_Main::Schliessen1Click);
   mDatei->addSeparator();
-  EigenschaftenPassword1 =
-      mDatei->addAction(QStringLiteral("Eigenschaften (Password)"), this, &Tfrm_Main::EigenschaftenPassword1Click);
+  EigenschaftenPassword1 = mDatei->addAction(QStringLiteral("Eigenschaften (Password)"), this,
+                                             &Tfrm_Main::EigenschaftenPassword1Click);
   mDatei->addSeparator();
   mBeenden = mDatei->addAction(QStringLiteral("&Beenden"), this, &Tfrm_Main::mBeendenClick);
   mBeenden->setShortcut(QKeySequence::Quit);
@@ -125,7 +127,10 @@ void Tfrm_Main::CreateMenus() {
   QList<QAction*> buttons;
   for (const PageSpec& spec : kPages) {
     const QString page = QString::fromUtf8(spec.page);
-    auto* button = new QAction(style()->standardIcon(spec.icon), QString::fromUtf8(spec.caption), this);
+    // Every button shows its picture at the toolbar's size, so the captions line up.
+    const QIcon icon(style()->standardIcon(spec.icon).pixmap(24, 24).scaled(24, 24, Qt::KeepAspectRatio,
+                                                                            Qt::SmoothTransformation));
+    auto* button = new QAction(icon, QString::fromUtf8(spec.caption), this);
     button->setObjectName(QString::fromLatin1(spec.button));
     button->setToolTip(QString::fromUtf8(spec.hint));
     button->setCheckable(true);
@@ -213,7 +218,9 @@ void Tfrm_Main::ShowPage(const QString& name) {
     }
 }
 
-QString Tfrm_Main::CurrentPageName() const { return nbAktion->currentWidget()->objectName(); }
+QString Tfrm_Main::CurrentPageName() const {
+  return nbAktion->currentWidget()->objectName();
+}
 
 void Tfrm_Main::AddDatabaseCommand(QAction* command) {
   databaseCommands_ << command;

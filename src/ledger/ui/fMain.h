@@ -76,7 +76,7 @@ class Tfrm_Main : public QMainWindow {
   QLabel* lbKontoInfo;
   QVBoxLayout* BookingListArea;
   QFrame* BookingListPlaceholder;  // stands where the booking list goes
-  QLabel* pnFaelligInfo;  // due-payment banner, hidden until payments fall due
+  QLabel* pnFaelligInfo;           // due-payment banner, hidden until payments fall due
 
   QStatusBar* OSB;
   QLabel* osbPanels0;  // position in the list

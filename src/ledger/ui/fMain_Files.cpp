@@ -71,10 +71,11 @@ void Tfrm_Main::Neu1Click() {
   TDataState& data = Data();
   data.NewKontoName.clear();
   QString name;
-  if (!InputDialog(QStringLiteral("Neue Datei"),
-                   QStringLiteral("Bitte Dateinamen eingeben (ohne Punkt und andere Zeichen, die in Dateinamen "
-                                  "nicht erlaubt sind)."),
-                   name, false))
+  if (!InputDialog(
+          QStringLiteral("Neue Datei"),
+          QStringLiteral("Bitte Dateinamen eingeben (ohne Punkt und andere Zeichen, die in Dateinamen "
+                         "nicht erlaubt sind)."),
+          name, false))
     return;
   QString fileName;
   const QString refused = NewDatabaseNameError(name, data.Datapath, &fileName);
@@ -93,7 +94,9 @@ void Tfrm_Main::Neu1Click() {
   StartSaveTimer();
 }
 
-void Tfrm_Main::Speichern1Click() { SaveDataFile(); }
+void Tfrm_Main::Speichern1Click() {
+  SaveDataFile();
+}
 
 void Tfrm_Main::Speichernunter1Click() {
   TDataState& data = Data();
@@ -127,7 +130,7 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
 // The window after a database was opened or created.
 void Tfrm_Main::ShowOpenDatabase() {
   osbpanels1->setText(QFileInfo::exists(TF->Filename) ? FormatFileSize(FileSizeOf(TF->Filename))
-                                                       : QStringLiteral("0"));
+                                                      : QStringLiteral("0"));
   EnableDisableButtons(true);
   setWindowTitle(GetProgCaption());
   ShowCurrentKonto();

@@ -7,7 +7,9 @@
 #include "store/QV_Table.h"
 #include "store/data.h"
 
-void Tfrm_Main::StartSaveTimer() { SaveTimer->start(); }
+void Tfrm_Main::StartSaveTimer() {
+  SaveTimer->start();
+}
 
 void Tfrm_Main::SaveTimerTimer() {
   // A save can show a message box; the timer keeps running meanwhile and must not start another.

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "ledger/AutoBackup.h"
 #include "ledger/DatabaseFiles.h"
@@ -47,8 +48,12 @@ void Tfrm_Main::FormCreate() {
   data.LastDate = Now();
 
   if (!LoadWindowPos(*this, QStringLiteral("Main")))
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      // Centred, and on a small screen no larger than the screen.
+      const QRect area = screen->availableGeometry();
+      resize(std::min(width(), area.width()), std::min(height(), area.height() - 30));
+      move(area.center() - rect().center());
+    }
 
   ReadMainSettings(ini, data, WindowSettings);
   WindowSettings.SelectedRow = data.LastLine;
@@ -113,7 +118,9 @@ void Tfrm_Main::FormDestroy() {
     data.TF = nullptr;
 }
 
-void Tfrm_Main::mBeendenClick() { close(); }
+void Tfrm_Main::mBeendenClick() {
+  close();
+}
 
 QString Tfrm_Main::GetProgCaption() const {
   if (!TF || TF->Filename.isEmpty())
@@ -136,11 +143,15 @@ void Tfrm_Main::RebuildReopenMenu() {
   }
 }
 
-void Tfrm_Main::mnu_ReopenClick(QAction* entry) { OpenKontenDBFile(entry->data().toString()); }
+void Tfrm_Main::mnu_ReopenClick(QAction* entry) {
+  OpenKontenDBFile(entry->data().toString());
+}
 
 void Tfrm_Main::mnu_doReopenClick() {
   const QString open = TF ? TF->Filename : QString();
   for (QAction* entry : mnu_Reopen->actions()) entry->setChecked(entry->data().toString() == open);
 }
 
-void Tfrm_Main::mDateiClick() { mnu_Reopen->setEnabled(!mnu_Reopen->actions().isEmpty()); }
+void Tfrm_Main::mDateiClick() {
+  mnu_Reopen->setEnabled(!mnu_Reopen->actions().isEmpty());
+}
