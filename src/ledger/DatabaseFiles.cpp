@@ -46,17 +46,6 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
   return table;
 }
 
-TKonto* AppendKonto(TDataState& data, TCSVTableList* table) {
-  auto* konto = new TKonto;
-  konto->csvlKonto = table;
-  konto->FileName = KontoNameFromTitle(table->TableName);
-  konto->KontoName = konto->FileName;
-  data.KontoList.append(konto);
-  data.CurrentKonto = konto;
-  data.CurrentKontoTable = table;
-  return konto;
-}
-
 }  // namespace
 
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {

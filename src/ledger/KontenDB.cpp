@@ -38,20 +38,22 @@ void ReleaseDatabaseBindings(TDataState& data) {
   data.EmpfaengerTable = nullptr;
 }
 
+TKonto* AppendKonto(TDataState& data, TCSVTableList* table) {
+  auto* konto = new TKonto;
+  konto->csvlKonto = table;
+  konto->FileName = KontoNameFromTitle(table->TableName);
+  konto->KontoName = konto->FileName;
+  data.KontoList.append(konto);
+  data.CurrentKonto = konto;
+  data.CurrentKontoTable = table;
+  return konto;
+}
+
 void BindDatabaseTables(const TCSVTableFile& tf, TDataState& data) {
   ReleaseDatabaseBindings(data);
   for (TCSVTableList* table : tf.TheTableList) {
     switch (ClassifyTableTitle(table->TableName)) {
-      case TableRole::Account: {
-        auto* konto = new TKonto;
-        konto->csvlKonto = table;
-        konto->FileName = KontoNameFromTitle(table->TableName);
-        konto->KontoName = konto->FileName;
-        data.KontoList.append(konto);
-        data.CurrentKonto = konto;
-        data.CurrentKontoTable = table;
-        break;
-      }
+      case TableRole::Account: AppendKonto(data, table); break;
       case TableRole::Zahlungen: data.ZahlungenTable = table; break;
       case TableRole::Kategorien: data.KategorienTable = table; break;
       case TableRole::Empfaenger: data.EmpfaengerTable = table; break;

@@ -41,6 +41,8 @@ QString KontoNameFromTitle(const QString& title);
 // account table (the last one becomes current), the special tables to their globals. Releases
 // earlier bindings first. A database without any account leaves no current account.
 void BindDatabaseTables(const TCSVTableFile& tf, TDataState& data);
+// A new TKonto for an account table, appended to KontoList and made current.
+TKonto* AppendKonto(TDataState& data, TCSVTableList* table);
 // Forgets the bindings and frees the TKonto objects (not the tables).
 void ReleaseDatabaseBindings(TDataState& data);
 // The open account of that name, ignoring case; nullptr when there is none.
