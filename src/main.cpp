@@ -2,10 +2,9 @@
 // and the data folder, the single-instance guard runs, then the application with its title, the
 // main window and the event loop.
 
-#include <QMainWindow>
-
 #include "ledger/TransferStep.h"
 #include "ledger/ui/NoDblTsk.h"
+#include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
 #include "output/ui/fPassDlg.h"
@@ -27,12 +26,14 @@ int main(int argc, char** argv) {
   SetTheInstanceGuard(&guard);
 
   QApplication::setApplicationDisplayName(QStringLiteral("Tallibo"));
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Tallibo"));
-  window.resize(1106, 669);
-  guard.OnCloseRequest = [&window](int) { window.close(); };
-  window.show();
-  const int result = app.exec();
+  int result = 0;
+  {
+    Tfrm_Main frm_Main;
+    guard.OnCloseRequest = [&frm_Main](int) { frm_Main.close(); };
+    frm_Main.show();
+    result = app.exec();
+    guard.OnCloseRequest = nullptr;
+  }  // the main window writes its settings back as it goes
   SetTheInstanceGuard(nullptr);
   return result;
 }

@@ -8,7 +8,9 @@
 
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
+#include "platform/Clock.h"
 #include "store/Qv_tools.h"
+#include "store/data.h"
 
 QString BackupWeekdayName(const QDate& date) {
   static const char* const names[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
@@ -115,3 +117,15 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
                           .arg(registerPath);
   return outcome;
 }
+
+QStringList AutoBackupOfDataState(const QString& fileName) {
+  TDataState& data = Data();
+  if (data.BackupDone)
+    return {};
+  const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
+  const BackupOutcome outcome = AutoBackup(fileName, settings, QvTools().ProgDataDir, TheClock().now());
+  data.BackupDone = true;
+  return outcome.Errors;
+}
+
+void InstallAutoBackup() { Data().AutoBackup = AutoBackupOfDataState; }

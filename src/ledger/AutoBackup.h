@@ -31,3 +31,10 @@ QString DefaultBackupPath(const QString& progDataDir);
 // never saved yet) is not copied. Never throws: failures come back as messages.
 BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
                          const QDateTime& now);
+
+// The backup as the save routine runs it (the data state's AutoBackup hook): at most once per save
+// (BackupDone), with the data state's backup settings, the program data folder and the clock's
+// time. Returns the causes of what failed.
+QStringList AutoBackupOfDataState(const QString& fileName);
+// Registers AutoBackupOfDataState as the save routine's backup.
+void InstallAutoBackup();

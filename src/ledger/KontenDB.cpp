@@ -4,6 +4,7 @@
 
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
+#include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -39,20 +40,22 @@ void ReleaseDatabaseBindings(TDataState& data) {
   data.EmpfaengerTable = nullptr;
 }
 
+TKonto* AppendKonto(TDataState& data, TCSVTableList* table) {
+  auto* konto = new TKonto;
+  konto->csvlKonto = table;
+  konto->FileName = KontoNameFromTitle(table->TableName);
+  konto->KontoName = konto->FileName;
+  data.KontoList.append(konto);
+  data.CurrentKonto = konto;
+  data.CurrentKontoTable = table;
+  return konto;
+}
+
 void BindDatabaseTables(const TCSVTableFile& tf, TDataState& data) {
   ReleaseDatabaseBindings(data);
   for (TCSVTableList* table : tf.TheTableList) {
     switch (ClassifyTableTitle(table->TableName)) {
-      case TableRole::Account: {
-        auto* konto = new TKonto;
-        konto->csvlKonto = table;
-        konto->FileName = KontoNameFromTitle(table->TableName);
-        konto->KontoName = konto->FileName;
-        data.KontoList.append(konto);
-        data.CurrentKonto = konto;
-        data.CurrentKontoTable = table;
-        break;
-      }
+      case TableRole::Account: AppendKonto(data, table); break;
       case TableRole::Zahlungen: data.ZahlungenTable = table; break;
       case TableRole::Kategorien: data.KategorienTable = table; break;
       case TableRole::Empfaenger: data.EmpfaengerTable = table; break;
@@ -117,6 +120,14 @@ bool IsReservedCategory(const QString& category) {
 
 QString TransferToCategory(const QString& targetAccount) { return JoinCategory(KatUmbuchungNach, targetAccount); }
 QString TransferFromCategory(const QString& sourceAccount) { return JoinCategory(KatUmbuchungVon, sourceAccount); }
+
+void RemoveTransferCategories(TStringList& list) {
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    const QString entry = Trim(list[i]);
+    if (entry.isEmpty() || entry == KatUmbuchungVon || entry == KatUmbuchungNach)
+      list.Delete(i);
+  }
+}
 
 TransferSide ParseTransferCategory(const QString& category, QString* partnerAccount) {
   const QString main = MainCategory(category);

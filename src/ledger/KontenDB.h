@@ -7,6 +7,7 @@
 #include "rtl/DateTime.h"
 
 class TCSVTableFile;
+class TStringList;
 class TCSVTableList;
 class TKonto;
 struct TDataState;
@@ -40,6 +41,8 @@ QString KontoNameFromTitle(const QString& title);
 // account table (the last one becomes current), the special tables to their globals. Releases
 // earlier bindings first. A database without any account leaves no current account.
 void BindDatabaseTables(const TCSVTableFile& tf, TDataState& data);
+// A new TKonto for an account table, appended to KontoList and made current.
+TKonto* AppendKonto(TDataState& data, TCSVTableList* table);
 // Forgets the bindings and frees the TKonto objects (not the tables).
 void ReleaseDatabaseBindings(TDataState& data);
 // The open account of that name, ignoring case; nullptr when there is none.
@@ -69,6 +72,9 @@ bool IsReservedCategory(const QString& category);  // one of the four reserved m
 QString TransferToCategory(const QString& targetAccount);
 QString TransferFromCategory(const QString& sourceAccount);
 enum class TransferSide { None, Outgoing, Incoming };
+// Takes blank entries and the bare transfer names "Umbuchung von" / "Umbuchung nach" out of a
+// category list; "Umbuchung nach:Konto" stays.
+void RemoveTransferCategories(TStringList& list);
 // Which side of a transfer a category names, and the partner account (empty when none is named).
 TransferSide ParseTransferCategory(const QString& category, QString* partnerAccount = nullptr);
 

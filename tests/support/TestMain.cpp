@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
   qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Dokumente").toUtf8());
+  // The shipped resources (default categories, help texts), whichever way the tests are started.
+  if (qEnvironmentVariableIsEmpty("TALLIBO_RESOURCES"))
+    qputenv("TALLIBO_RESOURCES", TALLIBO_SOURCE_DIR "/resources");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServices);

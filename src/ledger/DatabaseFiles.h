@@ -1,0 +1,95 @@
+#pragma once
+// Opening, creating, converting and closing account databases, over the table file and the data
+// state; no widgets. The main window owns the table file and calls these, then shows the result.
+//
+// A database that failed to open leaves the closed state: no table, no file name, no password,
+// so nothing a later save could write over the file that failed.
+
+#include <QString>
+#include <QStringList>
+
+#include "rtl/DateTime.h"
+
+class TCSVTableFile;
+class TCSVTableList;
+class TKonto;
+struct TDataState;
+
+inline const QString DatabaseExtension = QStringLiteral(".dbKonto");
+inline const QString DefaultDatabaseName = QStringLiteral("Kontendatei.dbKonto");
+inline const QString FirstKontoTitle = QStringLiteral("Girokonto.konto");
+inline const QString StdKatFileName = QStringLiteral("StdKat.dat");
+inline const QString KatVorgabeFileName = QStringLiteral("KatVorgabe.dat");
+inline const QString OldEmpfaengerFileName = QStringLiteral("Empfaenger.dat");
+
+// Frees every table and account and forgets the file's name and password.
+void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
+
+// Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,
+// that account (exact name) becomes current. False (closed state, the reason shown) when the file
+// cannot be read, the password prompt was cancelled or wrong, or the file is damaged.
+bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
+
+// A new account table `title` ("name.konto") with its opening record dated today, appended to the
+// database and made current; KontoFileName := title.
+TKonto* AddNewKonto(TCSVTableFile& tf, TDataState& data, const QString& title, TDateTime today);
+
+// Adds and binds "Zahlungen", "Empfaenger" and "Kategorien".
+void CreateDefaultTables(TCSVTableFile& tf, TDataState& data);
+
+// The default category file: "StdKat.dat" of the data folder (what SaveStdCategories wrote), then
+// of the resources folder, then "KatVorgabe.dat" next to the program. Empty when none exists.
+QString DefaultCategoriesFile(const QString& dataDir, const QString& resourcesDir, const QString& programDir);
+// KategorieList := the lines of file, without blank lines and transfer names. An empty or
+// unreadable file name leaves the list as it is.
+void LoadDefaultCategories(TDataState& data, const QString& file);
+// One record per entry of KategorieList in the category table.
+void FillCategoryTable(TDataState& data);
+// Stores KategorieList and the categories the current account uses as "StdKat.dat" in the data
+// folder; the stored list becomes KategorieList. False (reported) when it cannot be written.
+bool SaveStdCategories(TDataState& data);
+
+// A new database fileName (not written yet): "Girokonto" with its opening record, the special
+// tables, the default categories.
+void NewKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fileName, const QString& categoriesFile,
+                 TDateTime today);
+
+// data folder + "/Kontendatei.dbKonto", or the first free numbered name when that exists.
+QString DefaultDatabaseFileName(const QString& dataDir);
+
+// Checks the name typed for a new database. Empty when it is fine, and *fileName is the database
+// file in the data folder; else the German message to show.
+QString NewDatabaseNameError(const QString& name, const QString& dataDir, QString* fileName);
+
+// Builds a database from the data of older versions in dataDir (not written yet): every "*.konto"
+// file in name order becomes an account, "Zahlungen.dat" the planned payments, "Empfaenger.dat"
+// the payees; the default categories. The old files are only read.
+void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
+                    const QString& categoriesFile, TDateTime today);
+
+// The account files of older versions in dataDir, in name order.
+QStringList OldKontoFiles(const QString& dataDir);
+
+enum class StartupOpen { Opened, Created, Converted, Failed };
+// The first opening at start: converts older data once, else opens [Optionen] "LastKontenDBFile"
+// or, when it names nothing or a file that is gone (said so, with its path), creates the default
+// database. Created and converted databases are not written yet.
+StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QString& categoriesFile,
+                                TDateTime today);
+
+// Makes the account named like name (without ".konto", case ignored) current; LastKonto := its
+// name. nullptr (nothing changed) when no account matches.
+TKonto* SelectKonto(TDataState& data, const QString& name);
+
+// The account's bank line for the label beside the account panel, and its hint.
+struct KontoInfoText {
+  QString Caption;
+  QString Hint;
+};
+KontoInfoText KontoInfo(const TCSVTableList& konto);
+
+// Start-up: KontoFileName := data folder + the file name of [Optionen] "Lastfile" (or, when that
+// file is gone, the first old account file); then the account [Optionen] "LastKonto" becomes
+// current, or with none stored the account named like KontoFileName. Without a match the current
+// account stays.
+void SelectStartKonto(TDataState& data, const QString& lastFile, const QStringList& oldKontoFiles);

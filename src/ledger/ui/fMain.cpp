@@ -1,0 +1,233 @@
+// The main window's controls: menus, toolbar, notebook pages and status bar; page switching.
+
+#include "ledger/ui/fMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "store/QV_Table.h"
+
+namespace {
+struct PageSpec {
+  const char* page;
+  const char* button;
+  const char* caption;
+  const char* hint;
+  const char* menuCaption;
+  QStyle::StandardPixmap icon;
+};
+const PageSpec kPages[] = {
+    {"Buchungen", "bnBuchung", "Konten", "Konto in der Buchungsansicht zeigen", "&Buchungen",
+     QStyle::SP_FileDialogDetailedView},
+    {"Kategorien", "bnKat", "Kategorien", "Kategorienverwaltung anzeigen", "&Kategorien", QStyle::SP_DirIcon},
+    {"Empfaenger", "bnEmpf", "Empfänger", "Empfängerliste verwalten", "&Empfänger",
+     QStyle::SP_FileDialogContentsView},
+    {"Auswertung", "bnAusw", "Auswertung", "Auswertungen anzeigen", "&Auswertung",
+     QStyle::SP_FileDialogInfoView},
+    {"Uebersicht", "bnOverview", "Übersicht", "Kontenübersicht anzeigen", "&Übersicht",
+     QStyle::SP_ComputerIcon},
+    {"Zahlungen", "bnZahlungen", "Zahlungsplanung", "Zahlungen planen", "&Zahlungsplanung",
+     QStyle::SP_FileDialogListView},
+    {"Faellig", "bnBezahlen", "Fällige Zahlungen", "Fällige und anstehende Zahlungen",
+     "Ans&tehende Zahlungen", QStyle::SP_MessageBoxWarning},
+};
+}  // namespace
+
+Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frm_Main"));
+  CreateControls();
+  FormCreate();
+}
+
+Tfrm_Main::~Tfrm_Main() {
+  FormDestroy();
+}
+
+void Tfrm_Main::CreateControls() {
+  setMinimumSize(800, 580);
+  resize(1106, 669);
+  CreateMenus();
+  CreatePages();
+
+  OSB = new QStatusBar(this);
+  OSB->setObjectName(QStringLiteral("OSB"));
+  setStatusBar(OSB);
+  auto label = [this](const char* name, int stretch) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setMinimumWidth(120);
+    OSB->addWidget(l, stretch);
+    return l;
+  };
+  osbPanels0 = label("osbPanels0", 0);
+  osbpanels1 = label("osbpanels1", 0);
+  osbPanels2 = label("osbPanels2", 1);
+  osbpanels3 = label("osbpanels3", 0);
+
+  SaveTimer = new QTimer(this);
+  SaveTimer->setObjectName(QStringLiteral("SaveTimer"));
+  SaveTimer->setInterval(10000);
+  connect(SaveTimer, &QTimer::timeout, this, &Tfrm_Main::SaveTimerTimer);
+}
+
+void Tfrm_Main::CreateMenus() {
+  mDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
+  Neu1 = mDatei->addAction(QStringLiteral("&Neue Kontendatei"), this, &Tfrm_Main::Neu1Click);
+  mnu_Open = mDatei->addAction(QStringLiteral("&Öffnen"), this, &Tfrm_Main::mnu_OpenClick);
+  mnu_Open->setShortcut(QKeySequence::Open);
+  mnu_Reopen = mDatei->addMenu(QStringLiteral("&Wieder Öffnen..."));
+  connect(mnu_Reopen, &QMenu::aboutToShow, this, &Tfrm_Main::mnu_doReopenClick);
+  connect(mnu_Reopen, &QMenu::triggered, this, &Tfrm_Main::mnu_ReopenClick);
+  mDatei->addSeparator();
+  Speichern1 = mDatei->addAction(QStringLiteral("&Speichern"), this, &Tfrm_Main::Speichern1Click);
+  Speichern1->setShortcut(QKeySequence::Save);
+  Speichernunter1 =
+      mDatei->addAction(QStringLiteral("Speichern &unter..."), this, &Tfrm_Main::Speichernunter1Click);
+  Schliessen1 = mDatei->addAction(QStringLiteral("S&chliessen"), this, &Tfrm_Main::Schliessen1Click);
+  mDatei->addSeparator();
+  EigenschaftenPassword1 = mDatei->addAction(QStringLiteral("Eigenschaften (Password)"), this,
+                                             &Tfrm_Main::EigenschaftenPassword1Click);
+  mDatei->addSeparator();
+  mBeenden = mDatei->addAction(QStringLiteral("&Beenden"), this, &Tfrm_Main::mBeendenClick);
+  mBeenden->setShortcut(QKeySequence::Quit);
+  connect(mDatei, &QMenu::aboutToShow, this, &Tfrm_Main::mDateiClick);
+  databaseCommands_ = {Speichern1, Speichernunter1, Schliessen1, EigenschaftenPassword1};
+
+  // Menus whose commands come with their pages stay out of sight until they have any.
+  mBuchung = menuBar()->addMenu(QStringLiteral("&Buchung"));
+  mBearbeiten = menuBar()->addMenu(QStringLiteral("Bearbei&ten"));
+  mAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+  mKonten = menuBar()->addMenu(QStringLiteral("&Konten"));
+  mExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+  mHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+  for (QMenu* menu : {mBuchung, mBearbeiten, mKonten, mExtras, mHilfe}) menu->menuAction()->setVisible(false);
+
+  ToolBar = new QToolBar(QStringLiteral("Seiten"), this);
+  ToolBar->setObjectName(QStringLiteral("ToolBar"));
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  ToolBar->setIconSize(QSize(24, 24));
+  ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  addToolBar(Qt::TopToolBarArea, ToolBar);
+  PageButtons = new QActionGroup(this);
+  PageButtons->setExclusive(true);
+  QList<QAction*> buttons;
+  for (const PageSpec& spec : kPages) {
+    const QString page = QString::fromUtf8(spec.page);
+    // Every button shows its picture at the toolbar's size, so the captions line up.
+    const QIcon icon(style()->standardIcon(spec.icon).pixmap(24, 24).scaled(24, 24, Qt::KeepAspectRatio,
+                                                                            Qt::SmoothTransformation));
+    auto* button = new QAction(icon, QString::fromUtf8(spec.caption), this);
+    button->setObjectName(QString::fromLatin1(spec.button));
+    button->setToolTip(QString::fromUtf8(spec.hint));
+    button->setCheckable(true);
+    button->setData(page);
+    PageButtons->addAction(button);
+    ToolBar->addAction(button);
+    connect(button, &QAction::triggered, this, [this, page] { ShowPage(page); });
+    if (page == QStringLiteral("Zahlungen"))
+      mAnsicht->addSeparator();
+    mAnsicht->addAction(QString::fromUtf8(spec.menuCaption), this, [this, page] { ShowPage(page); });
+    buttons << button;
+  }
+  bnBuchung = buttons[0];
+  bnKat = buttons[1];
+  bnEmpf = buttons[2];
+  bnAusw = buttons[3];
+  bnOverview = buttons[4];
+  bnZahlungen = buttons[5];
+  bnBezahlen = buttons[6];
+  bnBuchung->setChecked(true);
+}
+
+void Tfrm_Main::CreatePages() {
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+  pnFaelligInfo = new QLabel(central);
+  pnFaelligInfo->setObjectName(QStringLiteral("pnFaelligInfo"));
+  pnFaelligInfo->setVisible(false);
+  centralLayout->addWidget(pnFaelligInfo);
+  nbAktion = new QStackedWidget(central);
+  nbAktion->setObjectName(QStringLiteral("nbAktion"));
+  centralLayout->addWidget(nbAktion, 1);
+  setCentralWidget(central);
+
+  for (const PageSpec& spec : kPages) {
+    auto* page = new QWidget(nbAktion);
+    page->setObjectName(QString::fromUtf8(spec.page));
+    nbAktion->addWidget(page);
+  }
+
+  QWidget* bookings = nbAktion->widget(0);
+  auto* layout = new QVBoxLayout(bookings);
+  layout->setContentsMargins(6, 6, 6, 0);
+  auto* header = new QHBoxLayout;
+  pnKonto = new QToolButton(bookings);
+  pnKonto->setObjectName(QStringLiteral("pnKonto"));
+  pnKonto->setToolTip(QStringLiteral("Aktuelles Konto / anderes Konto wählen"));
+  pnKonto->setPopupMode(QToolButton::InstantPopup);
+  pnKonto->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  pnKonto->setMinimumWidth(220);
+  QFont bold = pnKonto->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.2);
+  pnKonto->setFont(bold);
+  PopKonten = new QMenu(pnKonto);
+  PopKonten->setObjectName(QStringLiteral("PopKonten"));
+  pnKonto->setMenu(PopKonten);
+  connect(PopKonten, &QMenu::aboutToShow, this, &Tfrm_Main::pnKontoMouseUp);
+  lbKontoInfo = new QLabel(bookings);
+  lbKontoInfo->setObjectName(QStringLiteral("lbKontoInfo"));
+  header->addWidget(pnKonto);
+  header->addWidget(lbKontoInfo, 1);
+  layout->addLayout(header);
+  // The booking list goes here, in place of the placeholder.
+  BookingListArea = new QVBoxLayout;
+  BookingListPlaceholder = new QFrame(bookings);
+  BookingListPlaceholder->setObjectName(QStringLiteral("sgBillPlaceholder"));
+  BookingListPlaceholder->setFrameShape(QFrame::StyledPanel);
+  BookingListPlaceholder->setBackgroundRole(QPalette::Base);
+  BookingListPlaceholder->setAutoFillBackground(true);
+  BookingListArea->addWidget(BookingListPlaceholder);
+  layout->addLayout(BookingListArea, 1);
+}
+
+void Tfrm_Main::ShowPage(const QString& name) {
+  for (int i = 0; i < nbAktion->count(); ++i)
+    if (nbAktion->widget(i)->objectName() == name) {
+      nbAktion->setCurrentIndex(i);
+      for (QAction* button : PageButtons->actions())
+        if (button->data().toString() == name)
+          button->setChecked(true);
+      return;
+    }
+}
+
+QString Tfrm_Main::CurrentPageName() const {
+  return nbAktion->currentWidget()->objectName();
+}
+
+void Tfrm_Main::AddDatabaseCommand(QAction* command) {
+  databaseCommands_ << command;
+  command->setEnabled(TF && !TF->Filename.isEmpty());
+}
+
+void Tfrm_Main::EnableDisableButtons(bool Enable) {
+  for (QAction* command : databaseCommands_) command->setEnabled(Enable);
+  pnKonto->setEnabled(Enable);
+}

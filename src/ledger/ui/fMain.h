@@ -1,0 +1,156 @@
+#pragma once
+// The main window: menus, the toolbar of page buttons, the notebook of pages, the status bar and
+// the save timer. It owns the open account database (the table file and its tables) for the whole
+// run. The work lives in the core (ledger/DatabaseFiles, ledger/MainSettings, ledger/ReopenList,
+// ledger/AutoBackup); the handlers here read the controls, call it and show the result.
+//
+// One class in several files: fMain.cpp (controls and page switching), fMain_Start.cpp (start-up,
+// showing, closing, destruction, caption, reopen list), fMain_Files.cpp (the file and account
+// commands), fMain_Save.cpp (save timer and automatic backup).
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "ledger/MainSettings.h"
+
+class QAction;
+class QFrame;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class TCSVTableFile;
+
+class Tfrm_Main : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Runs the start-up: reads the settings, opens (or creates, or converts) the database.
+  explicit Tfrm_Main(QWidget* parent = nullptr);
+  // Writes the settings back and frees the database.
+  ~Tfrm_Main() override;
+
+  // The open account database; no file name while none is open.
+  std::unique_ptr<TCSVTableFile> TF;
+
+  // Menus ("&Datei" shows as "Ablage").
+  QMenu* mDatei;
+  QAction* Neu1;
+  QAction* mnu_Open;
+  QMenu* mnu_Reopen;
+  QAction* Speichern1;
+  QAction* Speichernunter1;
+  QAction* Schliessen1;
+  QAction* EigenschaftenPassword1;
+  QAction* mBeenden;
+  QMenu* mBuchung;
+  QMenu* mBearbeiten;
+  QMenu* mAnsicht;
+  QMenu* mKonten;
+  QMenu* mExtras;
+  QMenu* mHilfe;
+
+  // Toolbar: one button per page, exactly one down.
+  QToolBar* ToolBar;
+  QActionGroup* PageButtons;
+  QAction* bnBuchung;
+  QAction* bnKat;
+  QAction* bnEmpf;
+  QAction* bnAusw;
+  QAction* bnOverview;
+  QAction* bnZahlungen;
+  QAction* bnBezahlen;
+
+  // The notebook; its pages are named "Buchungen", "Kategorien", "Empfaenger", "Auswertung",
+  // "Uebersicht", "Zahlungen", "Faellig".
+  QStackedWidget* nbAktion;
+  // "Buchungen": the account panel on top, the booking list below it in BookingListArea.
+  QToolButton* pnKonto;
+  QMenu* PopKonten;
+  QLabel* lbKontoInfo;
+  QVBoxLayout* BookingListArea;
+  QFrame* BookingListPlaceholder;  // stands where the booking list goes
+  QLabel* pnFaelligInfo;           // due-payment banner, hidden until payments fall due
+
+  QStatusBar* OSB;
+  QLabel* osbPanels0;  // position in the list
+  QLabel* osbpanels1;  // file size
+  QLabel* osbPanels2;  // file name
+  QLabel* osbpanels3;
+
+  QTimer* SaveTimer;
+
+  // What is stored at destruction besides the data state (reopen list, list columns and rows).
+  MainWindowSettings WindowSettings;
+
+  // The caption: the program title, and the open database's name and folder.
+  QString GetProgCaption() const;
+  // Makes the page of that name active and sets its toolbar button down.
+  void ShowPage(const QString& name);
+  QString CurrentPageName() const;
+
+  // File commands.
+  bool OpenKontenDBFile(const QString& FN);
+  void EnableDisableButtons(bool Enable);
+  // Commands that need an open database; later pages add theirs.
+  void AddDatabaseCommand(QAction* command);
+  // The reopen list: FileName goes to the top.
+  void HandleReopenMenu(const QString& FileName);
+
+  // Accounts.
+  bool LoadkontofileEx(const QString& AName);
+  bool MakeNewKontoFile(const QString& S, bool DoSave);
+
+ signals:
+  // The database or the current account changed (opened, created, closed, another account
+  // chosen): the booking list rebuilds its index, balance and rows.
+  void CurrentKontoChanged();
+
+ public slots:
+  void mBeendenClick();
+  void mnu_OpenClick();
+  void Neu1Click();
+  void Speichern1Click();
+  void Speichernunter1Click();
+  void Schliessen1Click();
+  void EigenschaftenPassword1Click();
+  void mnu_ReopenClick(QAction* entry);
+  void mnu_doReopenClick();
+  void mDateiClick();
+  void pnKontoMouseUp();
+  void SaveTimerTimer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // fMain.cpp
+  void CreateControls();
+  void CreateMenus();
+  void CreatePages();
+  // fMain_Start.cpp
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void RebuildReopenMenu();
+  void DelayedUpdateCheck();
+  // fMain_Files.cpp
+  bool SaveBeforeReplacing();
+  void ShowOpenDatabase();
+  void ShowClosedState();
+  void ShowCurrentKonto();
+  QString CategoriesFile() const;
+  // fMain_Save.cpp
+  void StartSaveTimer();
+
+  QList<QAction*> databaseCommands_;
+  bool shown_ = false;
+  bool saving_ = false;
+};

@@ -1,0 +1,191 @@
+// The commands of the file menu (open, new, save, save as, close, file properties) and the
+// switching of the current account.
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/DatabaseFiles.h"
+#include "ledger/KontenDB.h"
+#include "ledger/ui/fMain.h"
+#include "output/FilePassword.h"
+#include "output/ui/fileprop.h"
+#include "platform/UiServices.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+namespace {
+const QString OpenFilter = QStringLiteral("Kontendateien (*.dbKonto);;Alle Dateien (*)");
+const QString SaveFilter = QStringLiteral("Kontendateien (*.dbKonto)");
+
+// The chosen name with the database extension in place of its own.
+QString WithDatabaseExtension(const QString& fileName) {
+  const QFileInfo file(fileName);
+  const QString name = file.fileName();
+  const int dot = name.lastIndexOf('.');
+  const QString stem = dot > 0 ? name.left(dot) : name;
+  return file.dir().filePath(stem + DatabaseExtension);
+}
+}  // namespace
+
+QString Tfrm_Main::CategoriesFile() const {
+  return DefaultCategoriesFile(Data().Datapath, QvTools().ResourcesDir, GetExeDir());
+}
+
+// Another database is about to replace the open one: unsaved changes are written first. False
+// when that failed; the open database then stays.
+bool Tfrm_Main::SaveBeforeReplacing() {
+  if (TF->Filename.isEmpty() || !TF->IsChanged)
+    return true;
+  return SaveDataFile();
+}
+
+bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
+  if (!SaveBeforeReplacing())
+    return false;
+  if (!LoadKontenDB(*TF, Data(), FN)) {
+    ShowClosedState();
+    return false;
+  }
+  Data().LastKontenDBFile = FN;
+  ShowOpenDatabase();
+  ShowPage(QStringLiteral("Buchungen"));
+  HandleReopenMenu(FN);
+  StartSaveTimer();
+  return true;
+}
+
+void Tfrm_Main::mnu_OpenClick() {
+  const QString fileName = Ui().OpenFileName(QStringLiteral("Öffnen"), Data().Datapath, OpenFilter);
+  if (!fileName.isEmpty())
+    OpenKontenDBFile(fileName);
+}
+
+void Tfrm_Main::Neu1Click() {
+  TDataState& data = Data();
+  data.NewKontoName.clear();
+  QString name;
+  if (!InputDialog(
+          QStringLiteral("Neue Datei"),
+          QStringLiteral("Bitte Dateinamen eingeben (ohne Punkt und andere Zeichen, die in Dateinamen "
+                         "nicht erlaubt sind)."),
+          name, false))
+    return;
+  QString fileName;
+  const QString refused = NewDatabaseNameError(name, data.Datapath, &fileName);
+  if (!refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
+  if (!SaveBeforeReplacing())
+    return;
+  NewKontenDB(*TF, data, fileName, CategoriesFile(), Date());
+  // Written at once, so quitting right away keeps it.
+  SaveDataFile();
+  data.LastKontenDBFile = fileName;
+  ShowOpenDatabase();
+  ShowPage(QStringLiteral("Buchungen"));
+  StartSaveTimer();
+}
+
+void Tfrm_Main::Speichern1Click() {
+  SaveDataFile();
+}
+
+void Tfrm_Main::Speichernunter1Click() {
+  TDataState& data = Data();
+  const QString proposed = data.Datapath + "/" + QFileInfo(data.KontoFileName).fileName();
+  const QString chosen = Ui().SaveFileName(QStringLiteral("Speichern unter"), proposed, SaveFilter);
+  if (chosen.isEmpty())
+    return;
+  const QString fileName = WithDatabaseExtension(chosen);
+  data.KontoFileName = fileName;
+  osbPanels2->setText(QStringLiteral(" Datei: ") + fileName);
+  TF->Filename = fileName;
+  SaveDataFile();
+}
+
+void Tfrm_Main::Schliessen1Click() {
+  if (!SaveBeforeReplacing())
+    return;
+  SaveTimer->stop();
+  ReleaseDatabase(*TF, Data());
+  Data().LastKontenDBFile.clear();
+  ShowClosedState();
+}
+
+void Tfrm_Main::EigenschaftenPassword1Click() {
+  if (TF->Filename.isEmpty())
+    return;
+  Tf_fileprop dialog(PasswordAccessOf(*TF), this);
+  Ui().ExecDialog(dialog);
+}
+
+// The window after a database was opened or created.
+void Tfrm_Main::ShowOpenDatabase() {
+  osbpanels1->setText(QFileInfo::exists(TF->Filename) ? FormatFileSize(FileSizeOf(TF->Filename))
+                                                      : QStringLiteral("0"));
+  EnableDisableButtons(true);
+  setWindowTitle(GetProgCaption());
+  ShowCurrentKonto();
+}
+
+// No database: nothing refers to tables, no file name, the commands that need one are off.
+void Tfrm_Main::ShowClosedState() {
+  SaveTimer->stop();
+  Data().KontoFileName.clear();
+  setWindowTitle(ProgTitle);
+  osbpanels1->setText(QStringLiteral("0"));
+  EnableDisableButtons(false);
+  ShowPage(QStringLiteral("Buchungen"));
+  ShowCurrentKonto();
+}
+
+void Tfrm_Main::ShowCurrentKonto() {
+  const TDataState& data = Data();
+  const TKonto* konto = data.CurrentKonto;
+  pnKonto->setText(konto ? QStringLiteral("  ") + konto->KontoName : QString());
+  const KontoInfoText info = konto && konto->csvlKonto ? KontoInfo(*konto->csvlKonto) : KontoInfoText{};
+  lbKontoInfo->setText(info.Caption);
+  lbKontoInfo->setToolTip(info.Hint);
+  osbPanels2->setText(QStringLiteral(" Datei: ") + TF->Filename);
+  const int count = konto && konto->csvlKonto ? konto->csvlKonto->DataList.Count() : 0;
+  osbPanels0->setText(QStringLiteral(" Buchung %1 von %2").arg(count > 0 ? 1 : 0).arg(count));
+  emit CurrentKontoChanged();
+}
+
+bool Tfrm_Main::LoadkontofileEx(const QString& AName) {
+  if (!SelectKonto(Data(), AName))
+    return false;
+  EnableDisableButtons(true);
+  ShowCurrentKonto();
+  return true;
+}
+
+bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
+  AddNewKonto(*TF, Data(), S, Date());
+  setWindowTitle(GetProgCaption());
+  pnKonto->setToolTip(QStringLiteral("Aktuell geladen: ") + TF->Filename);
+  EnableDisableButtons(true);
+  ShowCurrentKonto();
+  if (DoSave)
+    SaveDataFile();
+  return true;
+}
+
+void Tfrm_Main::pnKontoMouseUp() {
+  PopKonten->clear();
+  for (const TKonto* konto : Data().KontoList) {
+    const QString name = konto->KontoName;
+    QAction* entry = PopKonten->addAction(name, this, [this, name] { LoadkontofileEx(name); });
+    entry->setToolTip(name);
+    entry->setCheckable(true);
+    entry->setChecked(konto == Data().CurrentKonto);
+  }
+}

@@ -1,0 +1,157 @@
+// Start-up, first showing, closing and destruction of the main window; its caption and the
+// reopen list.
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <algorithm>
+
+#include "ledger/AutoBackup.h"
+#include "ledger/DatabaseFiles.h"
+#include "ledger/ReopenList.h"
+#include "ledger/ui/fMain.h"
+#include "platform/Clock.h"
+#include "rtl/DateTime.h"
+#include "rtl/IniFile.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/Qv_toolsSettings.h"
+#include "store/data.h"
+#include "store/ui/Qv_toolsWindowPos.h"
+
+void Tfrm_Main::FormCreate() {
+  TDataState& data = Data();
+  data.LastBackupTime = Now();
+  mDatei->setTitle(QStringLiteral("Ablage"));
+  setWindowTitle(ProgTitle);
+  InstallAutoBackup();
+
+  const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);
+  TF = std::make_unique<TCSVTableFile>();
+  TF->Filename.clear();
+  data.TF = TF.get();
+  TMemIniFile ini(QvTools().IniPath);
+  ReadDatabaseSettings(ini, data);
+  const StartupOpen opened = OpenDatabaseAtStart(*TF, data, CategoriesFile(), Date());
+
+  const int year = TheClock().today().year();
+  data.PrintFrom = EncodeDate(year, 1, 1);
+  data.PrintTo = EncodeDate(year, 12, 31);
+  ShowPage(QStringLiteral("Buchungen"));
+  data.LastDate = Now();
+
+  if (!LoadWindowPos(*this, QStringLiteral("Main")))
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      // Centred, and on a small screen no larger than the screen.
+      const QRect area = screen->availableGeometry();
+      resize(std::min(width(), area.width()), std::min(height(), area.height() - 30));
+      move(area.center() - rect().center());
+    }
+
+  ReadMainSettings(ini, data, WindowSettings);
+  WindowSettings.SelectedRow = data.LastLine;
+  WindowSettings.TopRow = data.LastTopLine;
+  RebuildReopenMenu();
+  if (opened != StartupOpen::Failed)
+    SelectStartKonto(data, WindowSettings.LastFile, oldKontoFiles);
+
+  // A database made at start is written at once; converted data counts as converted only once it
+  // is safely on disk.
+  if (opened == StartupOpen::Created)
+    SaveDataFile();
+  else if (opened == StartupOpen::Converted && SaveDataFile())
+    data.IsConvertedToVersion3 = true;
+
+  if (opened == StartupOpen::Failed) {
+    ShowClosedState();
+    return;
+  }
+  ShowOpenDatabase();
+  StartSaveTimer();
+}
+
+void Tfrm_Main::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void Tfrm_Main::FormShow() {
+  TDataState& data = Data();
+  if (data.GotoFaelligPage && !pnFaelligInfo->isHidden())
+    ShowPage(QStringLiteral("Faellig"));
+  data.UpdateInterval = IniReadInteger(QStringLiteral("Updates"), QStringLiteral("Interval"), 0);
+  if (data.UpdateInterval != 0)
+    QTimer::singleShot(10000, this, &Tfrm_Main::DelayedUpdateCheck);
+}
+
+// The update check plugs in here; it runs 10 seconds after the window is first shown.
+void Tfrm_Main::DelayedUpdateCheck() {}
+
+void Tfrm_Main::closeEvent(QCloseEvent* event) {
+  // Closing is never refused; a save that fails has said so.
+  SaveTimer->stop();
+  if (TF && !TF->Filename.isEmpty() && TF->IsChanged)
+    SaveDataFile();
+  event->accept();
+}
+
+void Tfrm_Main::FormDestroy() {
+  SaveTimer->stop();
+  SaveWindowPos(*this, QStringLiteral("Main"));
+  TDataState& data = Data();
+  TMemIniFile ini(QvTools().IniPath);
+  WriteMainSettings(ini, data, WindowSettings, TF ? TF->Filename : QString());
+  ini.UpdateFile();
+  if (TF)
+    ReleaseDatabase(*TF, data);
+  if (data.TF == TF.get())
+    data.TF = nullptr;
+}
+
+void Tfrm_Main::mBeendenClick() {
+  close();
+}
+
+QString Tfrm_Main::GetProgCaption() const {
+  if (!TF || TF->Filename.isEmpty())
+    return ProgTitle;
+  const QFileInfo file(TF->Filename);
+  return ProgTitle + " - [ " + file.fileName() + "] in " + IncludeTrailingSlash(file.absolutePath());
+}
+
+void Tfrm_Main::HandleReopenMenu(const QString& FileName) {
+  HandleReopen(WindowSettings.ReopenFiles, FileName);
+  RebuildReopenMenu();
+}
+
+void Tfrm_Main::RebuildReopenMenu() {
+  mnu_Reopen->clear();
+  for (int i = 0; i < WindowSettings.ReopenFiles.size(); ++i) {
+    QAction* entry = mnu_Reopen->addAction(ReopenCaption(i + 1, WindowSettings.ReopenFiles[i]));
+    entry->setData(WindowSettings.ReopenFiles[i]);
+    entry->setCheckable(true);
+  }
+}
+
+void Tfrm_Main::mnu_ReopenClick(QAction* entry) {
+  OpenKontenDBFile(entry->data().toString());
+}
+
+void Tfrm_Main::mnu_doReopenClick() {
+  const QString open = TF ? TF->Filename : QString();
+  for (QAction* entry : mnu_Reopen->actions()) entry->setChecked(entry->data().toString() == open);
+}
+
+void Tfrm_Main::mDateiClick() {
+  mnu_Reopen->setEnabled(!mnu_Reopen->actions().isEmpty());
+}

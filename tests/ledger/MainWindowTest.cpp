@@ -1,0 +1,263 @@
+#include "ledger/ui/fMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "LedgerFixture.h"
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/DatabaseFiles.h"
+#include "rtl/IniFile.h"
+#include "store/QV_Table.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowTest : public LedgerFixture {
+ protected:
+  QString DefaultDb() const { return DataDir() + "/Kontendatei.dbKonto"; }
+
+  QString Setting(const QString& section, const QString& key) const {
+    return TMemIniFile(SettingsFile()).ReadString(section, key, "<fehlt>");
+  }
+  void WriteSetting(const QString& section, const QString& key, const QString& value) {
+    TMemIniFile ini(SettingsFile());
+    ini.WriteString(section, key, value);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+
+  // A database on disk protected by a password, named as the last one opened.
+  QString ProtectedDatabase() {
+    TCSVTableFile tf;
+    const QString file = DataDir() + "/Geheim.dbKonto";
+    NewKontenDB(tf, Data(), file, QString(), Date());
+    tf.PassWord = "geheim";
+    EXPECT_TRUE(tf.SaveToFile(file, true));
+    ReleaseDatabase(tf, Data());
+    WriteSetting("Optionen", "IsConvertedToVersion3", "1");
+    WriteSetting("Optionen", "LastKontenDBFile", file);
+    return file;
+  }
+
+  // The input dialog answers with text (nullopt: Abbrechen).
+  void AnswerInput(std::optional<QString> text) {
+    TestUi().DialogHandler = [text](QDialog& dialog) {
+      auto& input = dynamic_cast<TqvInput&>(dialog);
+      if (!text)
+        return int(mrCancel);
+      input.edInput->setEditText(*text);
+      return int(mrOk);
+    };
+  }
+};
+
+TEST_F(MainWindowTest, FirstStartCreatesTheDefaultDatabaseAndTheNextStartOpensIt) {
+  {
+    Tfrm_Main window;
+    EXPECT_TRUE(QFileInfo::exists(DefaultDb())) << "written at once";
+    EXPECT_EQ(window.TF->Filename, DefaultDb());
+    EXPECT_EQ(window.windowTitle(),
+              "Quorvelan - Tallibo 2020 - [ Kontendatei.dbKonto] in " + DataDir() + "/");
+    EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
+    EXPECT_TRUE(window.SaveTimer->isActive());
+    EXPECT_EQ(window.SaveTimer->interval(), 10000);
+    EXPECT_EQ(window.CurrentPageName(), "Buchungen");
+    EXPECT_EQ(window.mDatei->title(), "Ablage");
+    EXPECT_TRUE(window.Speichern1->isEnabled());
+    EXPECT_TRUE(Data().IsConvertedToVersion3);
+    EXPECT_GT(Data().KategorienTable->DataList.Count(), 10) << "the shipped default categories";
+    window.close();
+  }
+  EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), DefaultDb());
+  EXPECT_EQ(Setting("Optionen", "IsConvertedToVersion3"), "1");
+  EXPECT_EQ(Setting("Optionen", "LastKonto"), "");
+  EXPECT_EQ(Setting("Sort", "SortBy"), "Datum");
+  EXPECT_NE(Setting("Winpos", "Main"), "<fehlt>");
+
+  ResetData();
+  InitData();
+  Tfrm_Main again;
+  EXPECT_EQ(again.TF->Filename, DefaultDb());
+  EXPECT_FALSE(QFileInfo::exists(DataDir() + "/Kontendatei1.dbKonto"));
+  EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+}
+
+TEST_F(MainWindowTest, CancelledPasswordAtStartNeverWritesOverTheFile) {
+  const QString file = ProtectedDatabase();
+  const QByteArray before = ReadBytes(file);
+  {
+    Tfrm_Main window;  // the scripted password prompt is cancelled
+    EXPECT_EQ(TestUi().Texts("password").size(), 1);
+    EXPECT_TRUE(window.TF->Filename.isEmpty());
+    EXPECT_TRUE(window.TF->PassWord.isEmpty());
+    EXPECT_TRUE(window.TF->TheTableList.isEmpty());
+    EXPECT_EQ(Data().CurrentKonto, nullptr);
+    EXPECT_FALSE(window.SaveTimer->isActive());
+    EXPECT_FALSE(window.Speichern1->isEnabled());
+    EXPECT_FALSE(window.Speichernunter1->isEnabled());
+    EXPECT_TRUE(window.mnu_Open->isEnabled());
+    EXPECT_TRUE(window.Neu1->isEnabled());
+    EXPECT_EQ(window.windowTitle(), "Quorvelan - Tallibo 2020");
+    window.TF->IsChanged = true;
+    window.SaveTimerTimer();
+    window.Speichern1Click();
+    window.close();
+  }
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), file) << "the next start asks again";
+}
+
+TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
+  Tfrm_Main window;
+  const QString old = window.TF->Filename;
+
+  AnswerInput(QString("Haus.halt"));
+  window.Neu1Click();
+  AnswerInput(QString("Kontendatei"));
+  window.Neu1Click();
+  AnswerInput(std::nullopt);
+  window.Neu1Click();
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      (QStringList{"Unzulässige Zeichen im Namen: \". \\ : /\"",
+                   "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."}));
+  EXPECT_EQ(TestUi().Texts("exec").first(), "Neue Datei");
+  EXPECT_EQ(window.TF->Filename, old);
+
+  // Unsaved changes of the open database are saved before the new one replaces it.
+  Data().CurrentKontoTable->sfc("Buchungstext", "geändert", 0);
+  window.TF->IsChanged = true;
+  AnswerInput(QString("Haushalt"));
+  window.Neu1Click();
+  const QString created = DataDir() + "/Haushalt.dbKonto";
+  EXPECT_EQ(window.TF->Filename, created);
+  EXPECT_TRUE(QFileInfo::exists(created));
+  EXPECT_TRUE(ReadBytes(old).size() > 0);
+  EXPECT_TRUE(window.SaveTimer->isActive());
+
+  ASSERT_TRUE(window.OpenKontenDBFile(old));
+  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", 0), "geändert");
+  ASSERT_TRUE(window.OpenKontenDBFile(created));
+  EXPECT_EQ(Data().KontoList.size(), 1);
+  EXPECT_NE(Data().KategorienTable, nullptr);
+  EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{created, old}));
+}
+
+TEST_F(MainWindowTest, CloseThenOpenRunsTheSaveTimerAgain) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  window.Schliessen1Click();
+  EXPECT_TRUE(window.TF->Filename.isEmpty());
+  EXPECT_FALSE(window.SaveTimer->isActive());
+  EXPECT_FALSE(window.Speichern1->isEnabled());
+  EXPECT_FALSE(window.Schliessen1->isEnabled());
+  EXPECT_TRUE(window.mnu_Open->isEnabled());
+  EXPECT_EQ(window.pnKonto->text(), "");
+
+  TestUi().FileAnswers << file;
+  window.mnu_OpenClick();
+  EXPECT_EQ(window.TF->Filename, file);
+  EXPECT_TRUE(window.SaveTimer->isActive());
+  EXPECT_TRUE(window.Speichern1->isEnabled());
+  window.mDateiClick();
+  EXPECT_TRUE(window.mnu_Reopen->isEnabled());
+  window.mnu_doReopenClick();
+  ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
+  EXPECT_TRUE(window.mnu_Reopen->actions()[0]->isChecked());
+}
+
+TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
+  Tfrm_Main window;
+  const QString caption = window.windowTitle();
+  const QString original = window.TF->Filename;
+  const QByteArray originalBytes = ReadBytes(original);
+  TestUi().FileAnswers << DataDir() + "/Kopie";
+  window.Speichernunter1Click();
+  const QString copy = DataDir() + "/Kopie.dbKonto";
+  EXPECT_TRUE(QFileInfo::exists(copy));
+  EXPECT_EQ(window.TF->Filename, copy);
+  EXPECT_EQ(window.windowTitle(), caption);
+
+  clock->advanceSecs(60);
+  Data().CurrentKontoTable->sfc("Buchungstext", "nur in der Kopie", 0);
+  window.TF->IsChanged = true;
+  window.SaveTimerTimer();
+  EXPECT_FALSE(window.TF->IsChanged);
+  EXPECT_EQ(ReadBytes(original), originalBytes);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(copy, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "nur in der Kopie");
+  qDeleteAll(reread.TheTableList);
+}
+
+TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
+  Tfrm_Main window;
+  window.MakeNewKontoFile("Kasse.konto", true);
+  window.MakeNewKontoFile("Sparbuch.konto", false);
+  EXPECT_EQ(window.pnKonto->text(), "  Sparbuch");
+  int changes = 0;
+  QObject::connect(&window, &Tfrm_Main::CurrentKontoChanged, [&] { ++changes; });
+  window.pnKontoMouseUp();
+  QStringList entries;
+  for (QAction* a : window.PopKonten->actions()) entries << a->text();
+  EXPECT_EQ(entries, (QStringList{"Girokonto", "Kasse", "Sparbuch"}));
+  window.PopKonten->actions()[1]->trigger();
+  EXPECT_EQ(Data().CurrentKonto->KontoName, "Kasse");
+  EXPECT_EQ(window.pnKonto->text(), "  Kasse");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(window.LoadkontofileEx("Gibtsnicht"));
+  EXPECT_EQ(Data().CurrentKonto->KontoName, "Kasse");
+  window.close();
+}
+
+TEST_F(MainWindowTest, ToolbarAndViewMenuSwitchPages) {
+  Tfrm_Main window;
+  QStringList pages;
+  for (int i = 0; i < window.nbAktion->count(); ++i) pages << window.nbAktion->widget(i)->objectName();
+  EXPECT_EQ(pages, (QStringList{"Buchungen", "Kategorien", "Empfaenger", "Auswertung", "Uebersicht",
+                                "Zahlungen", "Faellig"}));
+  window.bnAusw->trigger();
+  EXPECT_EQ(window.CurrentPageName(), "Auswertung");
+  window.mAnsicht->actions().last()->trigger();
+  EXPECT_EQ(window.CurrentPageName(), "Faellig");
+  EXPECT_TRUE(window.bnBezahlen->isChecked());
+  EXPECT_FALSE(window.bnAusw->isChecked());
+}
+
+// The backup runs inside the save: once a day into the weekday folder, and a backup folder that
+// cannot be written is reported once while the database is still saved.
+TEST_F(MainWindowTest, SavesBackUpTheFileAndABrokenBackupFolderDoesNotStopThem) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  const QString daily = QvTools().ProgDataDir + "/TalliboBackup/Montag/Kontendatei.dbKonto";
+  const QByteArray firstState = ReadBytes(file);
+
+  auto change = [&](const QString& text) {
+    clock->advanceSecs(600);
+    Data().CurrentKontoTable->sfc("Buchungstext", text, 0);
+    window.TF->IsChanged = true;
+    window.SaveTimerTimer();
+  };
+  change("zweiter Stand");
+  EXPECT_EQ(ReadBytes(daily), firstState) << "the state before the save";
+  change("dritter Stand");
+  EXPECT_EQ(ReadBytes(daily), firstState) << "once a day";
+  EXPECT_TRUE(QFileInfo::exists(QvTools().ProgDataDir + "/TalliboBackup/TalliboAutobackup.dat"));
+
+  WriteBytes(home.path() + "/keinOrdner", "eine Datei, kein Ordner");
+  Data().BackupPath = home.path() + "/keinOrdner";
+  change("vierter Stand");
+  change("fünfter Stand");
+  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_FALSE(window.TF->IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "fünfter Stand");
+  qDeleteAll(reread.TheTableList);
+}
+
+}  // namespace
