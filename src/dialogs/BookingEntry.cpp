@@ -181,14 +181,6 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
 
 // ---------------------------------------------------------------- lists
 
-void RemoveTransferCategories(TStringList& kategorieList) {
-  for (int i = kategorieList.Count() - 1; i >= 0; --i) {
-    const QString entry = Trim(kategorieList[i]);
-    if (entry.isEmpty() || entry == KatUmbuchungNach || entry == KatUmbuchungVon)
-      kategorieList.Delete(i);
-  }
-}
-
 QStringList KontoNames(const TDataState& data) {
   QStringList names;
   for (int i = data.KontoList.size() - 1; i >= 0; --i) names << data.KontoList[i]->KontoName;

@@ -4,6 +4,7 @@
 // booking (the record line, payee and category learning, the transfer step, the save).
 
 #include "ledger/Bookings.h"  // NextBelegNr
+#include "ledger/KontenDB.h"  // RemoveTransferCategories
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -76,8 +77,6 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
 
 // ---------------------------------------------------------------- lists
 
-// Removes blank entries and the transfer main names from the category list.
-void RemoveTransferCategories(TStringList& kategorieList);
 // The names of the open accounts, last to first.
 QStringList KontoNames(const TDataState& data);
 // Main categories offered: those of the category list, then those the account's bookings use;
