@@ -15,9 +15,7 @@ QString BackupWeekdayName(const QDate& date) {
   return QString::fromUtf8(names[date.dayOfWeek() - 1]);
 }
 
-QString DefaultBackupPath(const QString& progDataDir) {
-  return progDataDir + "/TalliboBackup";
-}
+QString DefaultBackupPath(const QString& progDataDir) { return progDataDir + "/TalliboBackup"; }
 
 namespace {
 
@@ -33,7 +31,8 @@ bool SaveRegister(const QString& path, const QStringList& lines) {
   if (!f.open(QIODevice::WriteOnly))
     return false;
   QByteArray bytes;
-  for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+  for (const QString& line : lines)
+    bytes += line.toUtf8() + '\n';
   return f.write(bytes) == bytes.size() && f.commit();
 }
 
@@ -51,15 +50,14 @@ QString TargetFor(const QString& folder, const QString& source, const QStringLis
 }
 
 class BackupRun {
- public:
+public:
   BackupRun(const QString& source, const QDateTime& now, BackupOutcome& outcome, QStringList& reg)
       : source_(source), now_(now), outcome_(outcome), reg_(reg) {}
 
   // Copies when `due` says the existing copy is out of date (or there is none).
   void Copy(const QString& folder, const std::function<bool(const QDateTime&)>& due) {
     if (!QDir().mkpath(folder)) {
-      outcome_.Errors
-          << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(folder);
+      outcome_.Errors << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(folder);
       return;
     }
     const QString target = TargetFor(folder, source_, reg_);
@@ -69,8 +67,7 @@ class BackupRun {
     if (!QFileInfo::exists(source_))
       return;
     if (!CopyFileTo(source_, target)) {
-      outcome_.Errors
-          << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(target);
+      outcome_.Errors << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(target);
       return;
     }
     // The copy carries the time it was made, by the program's clock, so "already copied today"
@@ -82,7 +79,7 @@ class BackupRun {
     outcome_.Copies << target;
   }
 
- private:
+private:
   QString source_;
   QDateTime now_;
   BackupOutcome& outcome_;

@@ -51,17 +51,10 @@ void BindDatabaseTables(const TCSVTableFile& tf, TDataState& data) {
         data.CurrentKontoTable = table;
         break;
       }
-      case TableRole::Zahlungen:
-        data.ZahlungenTable = table;
-        break;
-      case TableRole::Kategorien:
-        data.KategorienTable = table;
-        break;
-      case TableRole::Empfaenger:
-        data.EmpfaengerTable = table;
-        break;
-      case TableRole::Ignored:
-        break;
+      case TableRole::Zahlungen: data.ZahlungenTable = table; break;
+      case TableRole::Kategorien: data.KategorienTable = table; break;
+      case TableRole::Empfaenger: data.EmpfaengerTable = table; break;
+      case TableRole::Ignored: break;
     }
   }
 }
@@ -85,18 +78,10 @@ TCSVTableList* NewTable(const QString& title, const QString& fields, bool withTa
 }  // namespace
 
 // A new account's table gets its identifier from the table store when the file is next loaded.
-TCSVTableList* NewKontoTable(const QString& title) {
-  return NewTable(title, KontoFieldList, false);
-}
-TCSVTableList* NewZahlungenTable() {
-  return NewTable(ZahlungenTitle, ZahlungenFieldList, true);
-}
-TCSVTableList* NewKategorienTable() {
-  return NewTable(KategorienTitle, QStringLiteral("Kategorie"), true);
-}
-TCSVTableList* NewEmpfaengerTable() {
-  return NewTable(EmpfaengerTitle, QStringLiteral("Name"), true);
-}
+TCSVTableList* NewKontoTable(const QString& title) { return NewTable(title, KontoFieldList, false); }
+TCSVTableList* NewZahlungenTable() { return NewTable(ZahlungenTitle, ZahlungenFieldList, true); }
+TCSVTableList* NewKategorienTable() { return NewTable(KategorienTitle, QStringLiteral("Kategorie"), true); }
+TCSVTableList* NewEmpfaengerTable() { return NewTable(EmpfaengerTitle, QStringLiteral("Name"), true); }
 
 int AddOpeningRecord(TCSVTableList& konto, TDateTime today) {
   const int idx = konto.AddNewRecord();
@@ -120,9 +105,7 @@ QString SubCategory(const QString& category) {
   return colon < 0 ? QString() : category.mid(colon + 1);
 }
 
-QString JoinCategory(const QString& main, const QString& sub) {
-  return sub.isEmpty() ? main : main + ":" + sub;
-}
+QString JoinCategory(const QString& main, const QString& sub) { return sub.isEmpty() ? main : main + ":" + sub; }
 
 bool IsReservedCategory(const QString& category) {
   const QString main = MainCategory(category);
@@ -130,12 +113,8 @@ bool IsReservedCategory(const QString& category) {
          main == KatUmbuchungVon;
 }
 
-QString TransferToCategory(const QString& targetAccount) {
-  return JoinCategory(KatUmbuchungNach, targetAccount);
-}
-QString TransferFromCategory(const QString& sourceAccount) {
-  return JoinCategory(KatUmbuchungVon, sourceAccount);
-}
+QString TransferToCategory(const QString& targetAccount) { return JoinCategory(KatUmbuchungNach, targetAccount); }
+QString TransferFromCategory(const QString& sourceAccount) { return JoinCategory(KatUmbuchungVon, sourceAccount); }
 
 TransferSide ParseTransferCategory(const QString& category, QString* partnerAccount) {
   const QString main = MainCategory(category);
@@ -149,17 +128,11 @@ TransferSide ParseTransferCategory(const QString& category, QString* partnerAcco
   return side;
 }
 
-QString AmountToStr(double value) {
-  return FormatFloat2(value);
-}
+QString AmountToStr(double value) { return FormatFloat2(value); }
 
-double ReadAmount(const QString& text) {
-  return ReadNumber(Trim(text));
-}
+double ReadAmount(const QString& text) { return ReadNumber(Trim(text)); }
 
-qint64 ReadAmountCents(const QString& text) {
-  return Round(ReadAmount(text) * 100.0);
-}
+qint64 ReadAmountCents(const QString& text) { return Round(ReadAmount(text) * 100.0); }
 
 qint64 RecordAmountCents(const TCSVTableList& table, int idx) {
   return ReadAmountCents(table.gfc("Ein", idx)) - ReadAmountCents(table.gfc("Aus", idx));

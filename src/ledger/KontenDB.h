@@ -62,7 +62,7 @@ extern const QString OpeningRecordText;
 QString MainCategory(const QString& category);
 QString SubCategory(const QString& category);
 QString JoinCategory(const QString& main, const QString& sub);  // "main" or "main:sub"
-bool IsReservedCategory(const QString& category);               // one of the four reserved main names
+bool IsReservedCategory(const QString& category);  // one of the four reserved main names
 
 // Transfers: "Umbuchung nach:<target>" on the outgoing side, "Umbuchung von:<source>" on the
 // counter-booking.
