@@ -1,5 +1,6 @@
 #include "ledger/BookingBalance.h"
 
+#include "ledger/BookingFacts.h"
 #include "platform/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
@@ -8,25 +9,6 @@
 #include "store/data.h"
 
 namespace {
-
-struct AmountFields {
-  const TCSVFieldDef2* ein;
-  const TCSVFieldDef2* aus;
-  explicit AmountFields(const TCSVTableList& csvl)
-      : ein(csvl.FieldDef(QStringLiteral("Ein"))), aus(csvl.FieldDef(QStringLiteral("Aus"))) {}
-
-  // "Ein" counts when it is not blank, else "Aus" as an expense; the same rule for the running
-  // balance and for the totals.
-  bool Income(const TCSVTableList& csvl, int index, qint64& cents) const {
-    const QString in = ein ? Trim(csvl.FieldValue(ein, index)) : QString();
-    if (!in.isEmpty()) {
-      cents = AmountCents(in);
-      return true;
-    }
-    cents = aus ? AmountCents(csvl.FieldValue(aus, index)) : 0;
-    return false;
-  }
-};
 
 QString MonthYear(QDate date) {
   static const TFormatSettings german = TFormatSettings::German();
@@ -40,38 +22,47 @@ QString Euro(qint64 cents) {
 }  // namespace
 
 TBookingSummary CalcBalance(TCSVTableList& csvl, QDate today) {
+  return CalcBalance(csvl, ReadBookingFacts(csvl, today), today);
+}
+
+TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts>& facts, QDate today) {
   TBookingSummary summary;
-  summary.FirstDate = today;
-  summary.LastDate = QDate(1900, 1, 1);
-  const AmountFields amounts(csvl);
-  const TCSVFieldDef2* datum = csvl.FieldDef(QStringLiteral("Datum"));
+  const qint64 now = today.toJulianDay();
+  qint64 first = now, last = QDate(1900, 1, 1).toJulianDay();
   const TCSVFieldDef2* bestand = csvl.FieldDef(QStringLiteral("Bestand"));
+  const TFieldScanner scanner(csvl, {bestand});
   qint64 running = 0;
-  for (int i = 0; i < csvl.DataList.Count(); ++i) {
-    const QDate date = BookingDate(datum ? csvl.FieldValue(datum, i) : QString(), today);
-    summary.FirstDate = std::min(summary.FirstDate, date);
-    summary.LastDate = std::max(summary.LastDate, date);
-    qint64 cents = 0;
-    running += amounts.Income(csvl, i, cents) ? cents : -cents;
+  for (int i = 0; i < int(facts.size()); ++i) {
+    const TBookingFacts& f = facts[i];
+    first = std::min(first, f.Day);
+    last = std::max(last, f.Day);
+    running += f.Income ? f.Cents : -f.Cents;
     if (bestand) {
       // Rewriting a line costs more than reading it; most balances stay as they were.
       const QString text = CentsToStr(running);
-      if (csvl.FieldValue(bestand, i) != text)
+      const QString& line = csvl.DataList[i];
+      QStringView stored;
+      scanner.Scan(line, &stored);
+      if (stored.data() && stored != text)
+        csvl.DataList.Put(i, QString(line).replace(stored.data() - line.data(), stored.size(), text));
+      else if (!stored.data())
         csvl.sfc(bestand->Feldname, text, i);
     }
-    if (date <= today)
+    if (f.Day <= now)
       summary.SaldoCents = running;
   }
-  if (summary.LastDate < summary.FirstDate)
-    summary.LastDate = summary.FirstDate;
+  summary.FirstDate = QDate::fromJulianDay(first);
+  summary.LastDate = QDate::fromJulianDay(std::max(first, last));
   return summary;
 }
 
-void CalcListedTotals(const TCSVTableList& csvl, TBookingSummary& summary) {
-  const AmountFields amounts(csvl);
+void CalcListedTotals(const TCSVTableList& csvl, const std::vector<TBookingFacts>& facts,
+                      TBookingSummary& summary) {
   for (const TStringList::Entry& entry : csvl.SortList.Entries()) {
-    qint64 cents = 0;
-    (amounts.Income(csvl, entry.Object, cents) ? summary.IncomeCents : summary.ExpenseCents) += cents;
+    if (entry.Object < 0 || entry.Object >= int(facts.size()))
+      continue;
+    const TBookingFacts& f = facts[entry.Object];
+    (f.Income ? summary.IncomeCents : summary.ExpenseCents) += f.Cents;
   }
   summary.RowCount = csvl.SortList.Count();
 }
@@ -102,10 +93,11 @@ QString PositionText(int row, int count) {
 TBookingSummary RefreshBookingList(TCSVTableList& csvl, const QString& SortBy, const TBookingPeriod& period,
                                    const QString& filterText) {
   const QDate today = TheClock().today();
-  SortDataList(csvl, today);
-  TBookingSummary summary = CalcBalance(csvl, today);
-  SetSortedList(csvl, SortBy, period, filterText, today);
-  CalcListedTotals(csvl, summary);
+  std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today);
+  SortDataList(csvl, facts);
+  TBookingSummary summary = CalcBalance(csvl, facts, today);
+  SetSortedList(csvl, SortBy, period, filterText, facts);
+  CalcListedTotals(csvl, facts, summary);
   Data().CurrentSaldo = double(summary.SaldoCents) / 100.0;
   return summary;
 }

@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
+#include "ledger/BookingFacts.h"
 #include "ledger/BookingIndex.h"
 
 class TCSVTableList;
@@ -24,8 +26,10 @@ struct TBookingSummary {
 // of today and the first and last date of all records. A record adds its "Ein" when that is not
 // blank, otherwise it subtracts its "Aus"; a record without a readable date counts as dated today.
 TBookingSummary CalcBalance(TCSVTableList& csvl, QDate today);
+TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts>& facts, QDate today);
 // Adds the income and expense of the listed bookings (the SortList) to the summary.
-void CalcListedTotals(const TCSVTableList& csvl, TBookingSummary& summary);
+void CalcListedTotals(const TCSVTableList& csvl, const std::vector<TBookingFacts>& facts,
+                      TBookingSummary& summary);
 
 // lbBestand: "Saldo (dd.mm.yyyy): 1.234,56 €".
 QString SaldoText(QDate today, qint64 saldoCents);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ledger/BookingFacts.h"
 #include "ledger/KontenDB.h"
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
@@ -58,18 +59,31 @@ void FillSortList(TCSVTableList& csvl, std::vector<std::pair<QString, int>>& ent
   list.EndBulk();
 }
 
-struct DataOrderKey {
-  qint64 day;
-  QString beleg;
-  bool digits;
-};
+// Date, then receipt number padded to 8 characters as the sorted list compares it.
+bool DataOrderLess(const TBookingFacts& a, const TBookingFacts& b) {
+  if (a.Day != b.Day)
+    return a.Day < b.Day;
+  if (a.BelegNumber >= 0 && b.BelegNumber >= 0)
+    return a.BelegNumber < b.BelegNumber;
+  const QString ka = a.BelegKey(), kb = b.BelegKey();
+  if (AllDigits(ka) && AllDigits(kb))
+    return QStringView(ka).compare(QStringView(kb)) < 0;
+  return AnsiCompareText(ka, kb) < 0;
+}
 
-bool DataOrderLess(const DataOrderKey& a, const DataOrderKey& b) {
-  if (a.day != b.day)
-    return a.day < b.day;
-  if (a.digits && b.digits)
-    return QStringView(a.beleg).compare(QStringView(b.beleg)) < 0;
-  return AnsiCompareText(a.beleg, b.beleg) < 0;
+// DateSortKey and the padded receipt number in one piece.
+QString DatumKey(const TBookingFacts& f) {
+  if (f.BelegNumber < 0)
+    return DateSortKey(QDate::fromJulianDay(f.Day)) + f.BelegKey();
+  const QDate date = QDate::fromJulianDay(f.Day);
+  QChar digits[16];
+  qint64 n = (qint64(date.year()) * 10000 + date.month() * 100 + date.day()) * 100000000 + f.BelegNumber;
+  for (int i = 15; i >= 0; --i, n /= 10) digits[i] = QChar(u'0' + int(n % 10));
+  return QString(digits, 16);
+}
+
+QString AmountKey(QStringView value) {
+  return QStringLiteral("%1").arg(AmountCentsOf(value) + kAmountKeyOffset, 18, 10, QChar(u'0'));
 }
 
 }  // namespace
@@ -124,8 +138,7 @@ QString SortKey(const TCSVTableList& csvl, const QString& FieldName, int Index, 
   if (FieldName == kBeleg)
     return BelegSortKey(ValueOf(csvl, kBeleg, Index));
   if (IsAmountSortField(FieldName))
-    return QStringLiteral("%1").arg(AmountCents(ValueOf(csvl, FieldName, Index)) + kAmountKeyOffset, 18, 10,
-                                    QChar(u'0'));
+    return AmountKey(ValueOf(csvl, FieldName, Index));
   return ValueOf(csvl, FieldName, Index);
 }
 
@@ -213,42 +226,62 @@ bool RecordMatchesFilter(const TCSVTableList& csvl, int Index, const QString& fi
 
 void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
                    const QString& filterText, QDate today) {
+  SetSortedList(csvl, Sortname, period, filterText, ReadBookingFacts(csvl, today));
+}
+
+void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
+                   const QString& filterText, const std::vector<TBookingFacts>& facts) {
   const std::optional<TDateRange> range = PeriodRange(period);
+  const qint64 first = range ? range->first.toJulianDay() : 0, last = range ? range->last.toJulianDay() : 0;
   const QString filter = NormalizeFilter(filterText);
-  const TCSVFieldDef2* datum = csvl.FieldDef(kDatum);
+  const TCSVFieldDef2* def = csvl.FieldDef(Sortname);
+  const bool amount = IsAmountSortField(Sortname);
+  const TFieldScanner scanner(csvl, {def});
   std::vector<std::pair<QString, int>> entries;
-  entries.reserve(csvl.DataList.Count());
-  for (int i = 0; i < csvl.DataList.Count(); ++i) {
+  entries.reserve(facts.size());
+  for (int i = 0; i < int(facts.size()); ++i) {
+    const TBookingFacts& f = facts[i];
+    if (range && (f.Day < first || f.Day > last))
+      continue;
     if (!RecordMatchesFilter(csvl, i, filter))
       continue;
-    if (range && !range->Contains(BookingDate(datum ? csvl.FieldValue(datum, i) : QString(), today)))
-      continue;
-    entries.emplace_back(SortKey(csvl, Sortname, i, today), i);
+    QString key;
+    if (Sortname == kDatum)
+      key = DatumKey(f);
+    else if (Sortname == kBeleg)
+      key = f.BelegKey();
+    else if (amount) {
+      QStringView value;
+      scanner.Scan(csvl.DataList[i], &value);
+      key = AmountKey(value);
+    } else
+      key = def ? csvl.FieldValue(def, i) : QString();
+    entries.emplace_back(std::move(key), i);
   }
   FillSortList(csvl, entries);
 }
 
 bool SortDataList(TCSVTableList& csvl, QDate today) {
-  const int count = csvl.DataList.Count();
-  const TCSVFieldDef2* datum = csvl.FieldDef(kDatum);
-  const TCSVFieldDef2* beleg = csvl.FieldDef(kBeleg);
-  std::vector<DataOrderKey> keys;
-  keys.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    const QDate date = BookingDate(datum ? csvl.FieldValue(datum, i) : QString(), today);
-    QString receipt = BelegSortKey(beleg ? csvl.FieldValue(beleg, i) : QString());
-    const bool digits = AllDigits(receipt);
-    keys.push_back({date.toJulianDay(), std::move(receipt), digits});
-  }
-  if (std::is_sorted(keys.begin(), keys.end(), DataOrderLess))
+  std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today);
+  return SortDataList(csvl, facts);
+}
+
+bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts) {
+  if (std::is_sorted(facts.begin(), facts.end(), DataOrderLess))
     return false;
-  std::vector<int> order(count);
+  std::vector<int> order(facts.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
-                   [&keys](int a, int b) { return DataOrderLess(keys[a], keys[b]); });
+                   [&facts](int a, int b) { return DataOrderLess(facts[a], facts[b]); });
   const QVector<TStringList::Entry> old = csvl.DataList.Entries();
+  std::vector<TBookingFacts> reordered;
+  reordered.reserve(facts.size());
   csvl.DataList.Clear();
-  for (int i : order) csvl.DataList.AddUnsorted(old[i].Text, old[i].Object);
+  for (int i : order) {
+    csvl.DataList.AddUnsorted(old[i].Text, old[i].Object);
+    reordered.push_back(std::move(facts[i]));
+  }
+  facts.swap(reordered);
   return true;
 }
 

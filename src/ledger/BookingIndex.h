@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 class TCSVTableList;
+struct TBookingFacts;
 
 // ---------------------------------------------------------------- dates and amounts of records
 
@@ -85,9 +87,14 @@ bool RecordMatchesFilter(const TCSVTableList& csvl, int Index, const QString& fi
 // lies in the period, keyed by Sortname. Text keys compare by the German collation ignoring case.
 void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
                    const QString& filterText, QDate today);
+// The same with the records' facts read already (ReadBookingFacts, in stored order).
+void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
+                   const QString& filterText, const std::vector<TBookingFacts>& facts);
 // Reorders the stored records by date and receipt number. Stable: records with equal keys keep
 // their order. Returns true when the order changed (record indexes then changed).
 bool SortDataList(TCSVTableList& csvl, QDate today);
+// The same with the records' facts, which are reordered with the records.
+bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts);
 // The planned-payment index: records whose "Zahlungstyp" equals Zahlungstyp, keyed by SortName.
 void SetSortedFilterList(TCSVTableList& csvl, const QString& SortName, const QString& Zahlungstyp,
                          QDate today);

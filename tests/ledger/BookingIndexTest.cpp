@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/BookingFixture.h"
+#include "ledger/BookingFacts.h"
 #include "ledger/BookingIndex.h"
 
 namespace {
@@ -224,6 +225,24 @@ TEST(PaymentIndex, DueHorizonAndSums) {
 
   SetSortedFilterList(*table, "Aus", "Regelmäßige Ausgaben", jan31);
   EXPECT_EQ(Listed(*table, "Buchungstext"), (QStringList{"feb", "jan31", "undated"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BookingAmounts, StoredFormIsExactAndOtherTextsReadAsBefore) {
+  struct Case {
+    QString text;
+    qint64 cents;
+  };
+  const Case cases[] = {{"1234,5", 123450}, {" -0,29 ", -29}, {"0,10", 10},   {"7", 700},
+                        {"", 0},            {"  ", 0},       {"abc", 0},     {"1.234,56", 0},
+                        {"2,675", 268},     {"-", 0},        {",5", 50},     {"1e300", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(AmountCentsOf(c.text), c.cents) << c.text.toStdString();
+    EXPECT_EQ(AmountCentsOf(c.text), AmountCents(c.text)) << c.text.toStdString();
+  }
 }
 
 }  // namespace
