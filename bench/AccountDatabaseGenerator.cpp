@@ -118,6 +118,8 @@ bool WriteAccountDatabase(const QString& fileName, const AccountDatabaseShape& s
   const int days = int(first.daysTo(QDate(2024, 12, 31)));
   const int accounts = std::min<int>(shape.accounts, kAccounts.size());
   const auto pickAccount = [&] {
+    if (accounts < 2)
+      return 0;
     // The current account carries most of the bookings.
     return random.bounded(100) < 45 ? 0 : 1 + random.bounded(accounts - 1);
   };

@@ -101,13 +101,14 @@ int UpdatePartnerBooking(TCSVTableList& partner, const QString& editedId, bool o
 
 QString DeleteQuestion(const TCSVTableList& table, int idx, QString& checkCaption) {
   QString text = "ACHTUNG: Wollen Sie die gewählte Buchung\r\rBeleg: " + table.gfc("Beleg", idx) + "\r\n" +
-                 table.gfc("Buchungstext", idx).replace(SepLine, '\r') + "\r\rvom " + table.gfc("Datum", idx) +
-                 " wirklich löschen?";
+                 table.gfc("Buchungstext", idx).replace(SepLine, '\r') + "\r\rvom " +
+                 table.gfc("Datum", idx) + " wirklich löschen?";
   checkCaption.clear();
   if (!table.gfc("Buchungslink", idx).isEmpty()) {
-    text += "\r\rAchtung: Es handelt sich hier um eine Umbuchung.\rGeben Sie bitte an, ob die entsprechende "
-            "Gegenbuchung im Konto\r\r" +
-            SubCategory(table.gfc("Kategorie", idx)) + "\r\rebenfalls gelöscht werden soll.";
+    text +=
+        "\r\rAchtung: Es handelt sich hier um eine Umbuchung.\rGeben Sie bitte an, ob die entsprechende "
+        "Gegenbuchung im Konto\r\r" +
+        SubCategory(table.gfc("Kategorie", idx)) + "\r\rebenfalls gelöscht werden soll.";
     checkCaption = QStringLiteral("Gegenbuchung löschen");
   }
   return text;
@@ -134,7 +135,8 @@ DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool
   return result;
 }
 
-int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName, TDateTime today) {
+int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName,
+                     TDateTime today) {
   // The copy's own values are fixed before anything is written.
   const int beleg = NextBelegNr(table);
   const QString partnerName = SubCategory(table.gfc("Kategorie", idx));

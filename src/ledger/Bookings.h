@@ -26,7 +26,7 @@ struct TransferValues {
   QString Buchungstext;  // line breaks already stored as #2
   QString Empfaenger;
   QString Person;
-  QString Betrag;        // "%.2f"
+  QString Betrag;  // "%.2f"
 };
 TransferValues TransferValuesOf(const TCSVTableList& table, int idx);
 
@@ -58,7 +58,8 @@ DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool
 // Appends a copy of booking idx with a new identifier, the next receipt number and today's date.
 // A transfer's copy becomes a complete transfer of its own: the partner gets a new counter-booking
 // linked to the copy (the original pair stays as it was). Returns the copy's index.
-int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName, TDateTime today);
+int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName,
+                     TDateTime today);
 
 // Swaps the receipt numbers of two bookings.
 void SwapBelegNr(TCSVTableList& table, int a, int b);

@@ -12,7 +12,7 @@
 namespace {
 
 class BookingsTest : public ::testing::Test {
-protected:
+ protected:
   TCSVTableFile tf;
   std::vector<std::unique_ptr<TCSVTableList>> tables;
   TCSVTableList* giro = nullptr;
@@ -58,11 +58,9 @@ protected:
 
 TEST_F(BookingsTest, NextBelegNrSkipsWhatIsNoWholeNumber) {
   EXPECT_EQ(NextBelegNr(*giro), 1);
-  for (const char* b : {"3", "12", "7"})
-    Book(giro, b, "Haushalt", "1,00");
+  for (const char* b : {"3", "12", "7"}) Book(giro, b, "Haushalt", "1,00");
   EXPECT_EQ(NextBelegNr(*giro), 13);
-  for (const char* b : {"", "A1", "5"})
-    Book(spar, b, "Haushalt", "1,00");
+  for (const char* b : {"", "A1", "5"}) Book(spar, b, "Haushalt", "1,00");
   EXPECT_EQ(NextBelegNr(*spar), 6);
 }
 
@@ -151,7 +149,9 @@ TEST_F(BookingsTest, DeleteQuestionNamesThePartner) {
   giro->sfc("Buchungstext", QString("Zeile 1") + QChar(2) + "Zeile 2", plain);
   QString check = "x";
   const QString q = DeleteQuestion(*giro, plain, check);
-  EXPECT_EQ(q, "ACHTUNG: Wollen Sie die gewählte Buchung\r\rBeleg: 7\r\nZeile 1\rZeile 2\r\rvom 01.12.2026 wirklich löschen?");
+  EXPECT_EQ(q,
+            "ACHTUNG: Wollen Sie die gewählte Buchung\r\rBeleg: 7\r\nZeile 1\rZeile 2\r\rvom 01.12.2026 "
+            "wirklich löschen?");
   EXPECT_EQ(check, "");
   const int out = Transfer(spar, "Sparbuch");
   EXPECT_TRUE(DeleteQuestion(*giro, out, check).contains("Gegenbuchung im Konto\r\rSparbuch\r\rebenfalls"));

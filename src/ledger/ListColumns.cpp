@@ -1,0 +1,66 @@
+#include "ledger/ListColumns.h"
+
+#include <QStringList>
+#include <algorithm>
+
+const QVector<TListColumn>& BookingListColumns() {
+  static const QVector<TListColumn> columns = {{"Beleg", 65},         {"Datum", 80},      {"Person", 80},
+                                               {"Buchungstext", 210}, {"Kategorie", 210}, {"Empfänger", 200},
+                                               {"Ein", 80},           {"Aus", 80},        {"Bestand", 120}};
+  return columns;
+}
+
+const QVector<TListColumn>& PaymentListColumns() {
+  static const QVector<TListColumn> columns = {
+      {"Monat", 55},      {"Datum", 80}, {"Person", 80}, {"Buchungstext", 210}, {"Kategorie", 100},
+      {"Empfänger", 100}, {"Ein", 80},   {"Aus", 80},    {"Wiederholung", 100}, {"Jahresbetrag", 50}};
+  return columns;
+}
+
+const QVector<TListColumn>& DueListColumns() {
+  static const QVector<TListColumn> columns = {{"Datum", 80},      {"Person", 80},     {"Buchungstext", 210},
+                                               {"Kategorie", 210}, {"Empfänger", 200}, {"Ein", 80},
+                                               {"Aus", 80}};
+  return columns;
+}
+
+const QVector<TListColumn>& MonthPlanColumns() {
+  static const QVector<TListColumn> columns = {
+      {"Monat", 55},      {"Datum", 80}, {"Person", 80}, {"Buchungstext", 210}, {"Kategorie", 210},
+      {"Empfänger", 200}, {"Ein", 80},   {"Aus", 80},    {"Wiederholung", 120}, {"Monatsbetrag", 100}};
+  return columns;
+}
+
+QVector<int> StartWidths(const QVector<TListColumn>& columns) {
+  QVector<int> widths;
+  for (const TListColumn& c : columns) widths << c.Width;
+  return widths;
+}
+
+bool IsAmountColumn(const QString& caption) {
+  static const QStringList amounts = {"Ein", "Aus", "Bestand", "Netto"};
+  return amounts.contains(caption);
+}
+
+bool IsEuroColumn(const QString& caption) {
+  static const QStringList euro = {"Ein", "Aus", "Bestand"};
+  return euro.contains(caption);
+}
+
+void LayoutFlexibleColumns(QVector<int>& widths, int width, int firstFlexible, bool ShowEmpf, bool hidePayee,
+                           int scrollBarWidth) {
+  if (firstFlexible < 0 || firstFlexible + 3 > widths.size())
+    return;
+  const int n = ShowEmpf ? 3 : 2;
+  int others = 0;
+  for (int c = 0; c < widths.size(); ++c)
+    if (c < firstFlexible || c >= firstFlexible + 3)
+      others += widths[c];
+  const int free = width - others - scrollBarWidth + 2;
+  widths[firstFlexible] = std::max(0, free / n - 6);
+  widths[firstFlexible + 1] = std::max(0, free / n - 6);
+  if (ShowEmpf)
+    widths[firstFlexible + 2] = std::max(0, free / n);
+  else if (hidePayee)
+    widths[firstFlexible + 2] = 0;
+}

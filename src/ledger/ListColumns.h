@@ -1,0 +1,31 @@
+#pragma once
+// The columns of the main window's lists (caption = the field shown, start width in pixels) and
+// how their flexible columns share the width of the window.
+
+#include <QString>
+#include <QVector>
+
+struct TListColumn {
+  QString Caption;
+  int Width;
+};
+
+// "Beleg" 65, "Datum" 80, "Person" 80, "Buchungstext" 210, "Kategorie" 210, "Empfänger" 200,
+// "Ein" 80, "Aus" 80, "Bestand" 120.
+const QVector<TListColumn>& BookingListColumns();  // sghc1
+const QVector<TListColumn>& PaymentListColumns();  // sghc2
+const QVector<TListColumn>& DueListColumns();      // sghc3
+const QVector<TListColumn>& MonthPlanColumns();    // sgHCMonth
+QVector<int> StartWidths(const QVector<TListColumn>& columns);
+
+// Columns whose values are amounts: right-aligned, shown with thousands separators.
+bool IsAmountColumn(const QString& caption);
+// Columns whose header caption is followed by " €".
+bool IsEuroColumn(const QString& caption);
+
+// The three flexible columns from `firstFlexible` ("Buchungstext", "Kategorie", "Empfänger") share
+// what the other columns and the scroll bar leave of `width`: the first two get a third (half when
+// ShowEmpf is off) less 6 pixels, the third a third. With ShowEmpf off the payee column gets width
+// 0 when `hidePayee`, else keeps its width. No width goes below 0 in a narrow window.
+void LayoutFlexibleColumns(QVector<int>& widths, int width, int firstFlexible, bool ShowEmpf, bool hidePayee,
+                           int scrollBarWidth);

@@ -1,0 +1,410 @@
+#include "ledger/ui/BookingListPanel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ledger/ListColumns.h"
+#include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/SortHeaderView.h"
+#include "ledger/ui/SortedTableModel.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "rtl/DateTime.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+#include "store/uDT.h"
+
+namespace {
+
+void Colour(QLabel* label, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(role, color);
+  label->setPalette(palette);
+}
+
+}  // namespace
+
+TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
+  lbBuchung = new QLabel(this);
+  lbBuchung->setAutoFillBackground(true);
+  Colour(lbBuchung, QPalette::Window, Qt::gray);
+  Colour(lbBuchung, QPalette::WindowText, Qt::white);
+  lbBuchung->setContentsMargins(6, 2, 6, 2);
+  QFont bold = lbBuchung->font();
+  bold.setBold(true);
+  lbBuchung->setFont(bold);
+
+  lbQuartal = new QComboBox(this);
+  lbQuartal->addItems(QuartalItems());
+  lbQuartal->setCurrentIndex(qiAlleJahre);
+  dtYear2 = new QSpinBox(this);
+  dtYear2->setRange(1980, 3000);
+  dtYear2->hide();
+  bnCalcTime = new QToolButton(this);
+  bnCalcTime->setText(QStringLiteral("..."));
+  bnCalcTime->setToolTip(QStringLiteral("Jahr wählen"));
+  PopJahre = new QMenu(this);
+  edFilter = new QLineEdit(this);
+  edFilter->setToolTip(QStringLiteral("Anzeige filtern (Doppelklick aufheben)"));
+  edFilter->setPlaceholderText(QStringLiteral("Filter"));
+  edFilter->installEventFilter(this);
+  bnFilter = new QToolButton(this);
+  bnFilter->setText(QStringLiteral("Filter"));
+  bnFilter->setToolTip(QStringLiteral("Ansicht aktualisieren"));
+
+  auto* head = new QHBoxLayout;
+  head->setContentsMargins(0, 0, 0, 0);
+  head->setSpacing(5);
+  head->addWidget(lbBuchung, 1);
+  head->addWidget(edFilter);
+  head->addWidget(bnFilter);
+  head->addWidget(bnCalcTime);
+  head->addWidget(dtYear2);
+  head->addWidget(lbQuartal);
+
+  model_ = new TSortedTableModel(this);
+  QStringList fields;
+  for (const TListColumn& c : BookingListColumns()) fields << c.Caption;
+  model_->SetColumns(fields);
+  delegate_ = new TListCellDelegate(this);
+  sgBill = new QTableView(this);
+  sghc1 = new TSortHeaderView(sgBill);
+  sgBill->setHorizontalHeader(sghc1);
+  sgBill->setModel(model_);
+  sgBill->setItemDelegate(delegate_);
+  sgBill->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgBill->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgBill->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgBill->setShowGrid(true);
+  sgBill->setWordWrap(false);
+  sgBill->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  sgBill->verticalHeader()->hide();
+  sgBill->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  sgBill->verticalHeader()->setDefaultSectionSize(TListCellDelegate::kRowHeight);
+  sgBill->verticalHeader()->setMinimumSectionSize(TListCellDelegate::kRowHeight);
+  sgBill->installEventFilter(this);
+  SetColumnWidths(StartWidths(BookingListColumns()));
+
+  lbInOut = new QLabel(this);
+  lbBestand = new QLabel(this);
+  lbBestand->setToolTip(QStringLiteral("Zeigt Saldo zum heutigen Tag an"));
+  lbBestand->setFont(bold);
+  auto* foot = new QHBoxLayout;
+  foot->setContentsMargins(2, 0, 2, 0);
+  foot->addWidget(lbInOut, 1);
+  foot->addWidget(lbBestand);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addLayout(head);
+  layout->addWidget(sgBill, 1);
+  layout->addLayout(foot);
+
+  period_.Year = CurrentYear();
+  SetYearField(period_.Year);
+  sghc1->SetSortState(Data().SortBy, Data().DownSort);
+
+  connect(lbQuartal, &QComboBox::currentIndexChanged, this, &TBookingListPanel::lbQuartalChange);
+  connect(dtYear2, &QSpinBox::valueChanged, this, &TBookingListPanel::dtYear2Change);
+  connect(bnCalcTime, &QToolButton::clicked, this, &TBookingListPanel::bnCalcTimeClick);
+  connect(PopJahre, &QMenu::aboutToShow, this, &TBookingListPanel::PopJahrePopup);
+  connect(bnFilter, &QToolButton::clicked, this, &TBookingListPanel::bnFilterClick);
+  connect(edFilter, &QLineEdit::returnPressed, this, &TBookingListPanel::bnFilterClick);
+  connect(sghc1, &TSortHeaderView::captionClicked, this, &TBookingListPanel::sghc1Click);
+  connect(sgBill, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int record = model_->RecordIndex(index.row());
+    if (record >= 0)
+      emit editRequested(record);
+  });
+  connect(sgBill->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TBookingListPanel::sgBillClick);
+  ShowLabels();
+}
+
+// ---------------------------------------------------------------- table and refresh
+
+void TBookingListPanel::SetTable(TCSVTableList* table) {
+  table_ = table;
+  model_->SetTable(table);
+  Refresh();
+  ShowNewest();
+}
+
+void TBookingListPanel::Refresh() {
+  // The selection follows its booking (record indexes change with the store order).
+  const int selectedRow = SelectedRow();
+  const int top = TopRow();
+  refreshing_ = true;
+  if (table_)
+    summary_ = RefreshBookingList(*table_, Data().SortBy, period_, edFilter->text());
+  else
+    summary_ = TBookingSummary{};
+  model_->SetDownSort(Data().DownSort);
+  model_->Reload();
+  sghc1->SetSortState(Data().SortBy, Data().DownSort);
+  SetTopRow(top);
+  const int record = selectedID_.isEmpty() || !table_ ? -1 : table_->RecordIndexOfID(selectedID_);
+  if (!SelectRecord(record))
+    SelectRow(std::min(selectedRow, RowCount() - 1));
+  ShowLabels();
+  sgBill->viewport()->update();
+  refreshing_ = false;
+  sgBillClick();
+  emit refreshed();
+}
+
+void TBookingListPanel::ShowLabels() {
+  const QDate today = TheClock().today();
+  if (!table_) {
+    lbBuchung->setText(QStringLiteral("Buchungen"));
+    lbInOut->clear();
+    lbBestand->clear();
+    return;
+  }
+  lbBuchung->setText(BuchungCaption(summary_));
+  lbInOut->setText(InOutText(summary_, period_));
+  lbBestand->setText(SaldoText(today, summary_.SaldoCents));
+  Colour(lbBestand, QPalette::WindowText, summary_.SaldoCents >= 0 ? QColor(0, 128, 0) : QColor(Qt::red));
+}
+
+// ---------------------------------------------------------------- rows
+
+int TBookingListPanel::RowCount() const {
+  return model_->rowCount();
+}
+
+int TBookingListPanel::BillRowToIndex(int row) const {
+  return model_->SortPosition(row);
+}
+
+int TBookingListPanel::SelectedRow() const {
+  const QModelIndex current = sgBill->selectionModel()->currentIndex();
+  return current.isValid() && sgBill->selectionModel()->isRowSelected(current.row(), QModelIndex())
+             ? current.row()
+             : -1;
+}
+
+int TBookingListPanel::GetBillDataPos() const {
+  return table_ ? model_->RecordIndex(SelectedRow()) : -1;
+}
+
+void TBookingListPanel::SelectRow(int row) {
+  if (row < 0 || row >= RowCount()) {
+    sgBill->selectionModel()->clearSelection();
+    return;
+  }
+  const QModelIndex index = model_->index(row, 0);
+  sgBill->selectionModel()->setCurrentIndex(index,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  sgBill->scrollTo(index);
+}
+
+bool TBookingListPanel::SelectRecord(int recordIndex) {
+  const int row = model_->RowOfRecord(recordIndex);
+  if (row < 0)
+    return false;
+  SelectRow(row);
+  return true;
+}
+
+int TBookingListPanel::TopRow() const {
+  return sgBill->rowAt(0);
+}
+
+void TBookingListPanel::SetTopRow(int row) {
+  if (row >= 0 && row < RowCount())
+    sgBill->verticalScrollBar()->setValue(row);
+}
+
+void TBookingListPanel::ShowNewest() {
+  if (Data().DownSort) {
+    SelectRow(RowCount() - 1);
+    sgBill->scrollToBottom();
+  } else {
+    SelectRow(0);
+    sgBill->scrollToTop();
+  }
+}
+
+QString TBookingListPanel::PositionText() const {
+  if (!table_ || RowCount() == 0)
+    return {};
+  return ::PositionText(std::max(SelectedRow(), 0), RowCount());
+}
+
+void TBookingListPanel::sgBillClick() {
+  if (refreshing_)
+    return;
+  const int record = GetBillDataPos();
+  selectedID_ = record >= 0 ? table_->RecordID(table_->DataList[record]) : QString();
+  if (record >= 0)
+    Data().BillRecordLine.clear();
+  emit positionTextChanged(PositionText());
+  emit currentRecordChanged(record);
+}
+
+// ---------------------------------------------------------------- columns
+
+QVector<int> TBookingListPanel::ColumnWidths() const {
+  QVector<int> widths;
+  for (int c = 0; c < model_->columnCount(); ++c) widths << sghc1->sectionSize(c);
+  return widths;
+}
+
+void TBookingListPanel::SetColumnWidths(const QVector<int>& widths) {
+  for (int c = 0; c < widths.size() && c < model_->columnCount(); ++c)
+    sghc1->resizeSection(c, std::max(0, widths[c]));
+}
+
+void TBookingListPanel::LayoutColumns() {
+  QVector<int> widths = ColumnWidths();
+  const int scrollBar = sgBill->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgBill);
+  const int width = sgBill->width() - 2 * sgBill->frameWidth();
+  LayoutFlexibleColumns(widths, width, 3, Data().ShowEmpf, true, scrollBar + 2);
+  SetColumnWidths(widths);
+}
+
+bool TBookingListPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sgBill && event->type() == QEvent::Resize)
+    LayoutColumns();
+  if (watched == sgBill && event->type() == QEvent::FocusIn)
+    sgBill->viewport()->update();
+  if (watched == sgBill && event->type() == QEvent::FocusOut)
+    sgBill->viewport()->update();
+  if (watched == edFilter && event->type() == QEvent::MouseButtonDblClick) {
+    edFilterDblClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- header
+
+void TBookingListPanel::sghc1Click(int column, const QString& caption) {
+  Data().HeaderClickCol = column;
+  ApplyHeaderClick(caption, Data().SortBy, Data().DownSort);
+  Refresh();
+  emit sortChanged();
+}
+
+// ---------------------------------------------------------------- period
+
+QString TBookingListPanel::dtYear() const {
+  return QString::number(period_.Year);
+}
+
+QString TBookingListPanel::dtQuartal() const {
+  return lbQuartal->currentText();
+}
+
+void TBookingListPanel::SetYearField(int year) {
+  const QSignalBlocker block(dtYear2);
+  dtYear2->setValue(year);
+}
+
+void TBookingListPanel::lbQuartalChange() {
+  period_.vonZeitBuchung.clear();
+  period_.BisZeitBuchung.clear();
+  const int item = lbQuartal->currentIndex();
+  if (item == qiAlleJahre || item == qiZeitraum) {
+    dtYear2->hide();
+    if (item == qiZeitraum && !AskTimeRange()) {
+      const QSignalBlocker block(lbQuartal);
+      lbQuartal->setCurrentIndex(qiAlleJahre);
+    }
+  } else {
+    if (item == qiAktuellesJahr)
+      SetYearField(CurrentYear());
+    else if (item == qiVorjahr)
+      SetYearField(PreviousYear());
+    dtYear2->show();
+  }
+  dtYear2Change();
+}
+
+// A free range for now asks for its two dates; unreadable input changes nothing.
+bool TBookingListPanel::AskTimeRange() {
+  const QDate today = TheClock().today();
+  QString von = DateToStr(FromQDate(QDate(today.year(), 1, 1)));
+  QString bis = DateToStr(FromQDate(today));
+  if (!Ui().InputQuery(QStringLiteral("Zeitraum"), QStringLiteral("Von (TT.MM.JJJJ):"), von) ||
+      !Ui().InputQuery(QStringLiteral("Zeitraum"), QStringLiteral("Bis (TT.MM.JJJJ):"), bis))
+    return false;
+  TDateTime first = 0, last = 0;
+  for (const QString& text : {von, bis}) {
+    TDateTime value = 0;
+    if (!TryStrToDate(Trim(text), value)) {
+      Ui().ShowMessage(QStringLiteral("'%1' ist kein gültiges Datum").arg(Trim(text)));
+      return false;
+    }
+    (text == von ? first : last) = value;
+  }
+  period_.vonZeitBuchung = DateToStr(first);
+  period_.BisZeitBuchung = DateToStr(last);
+  return true;
+}
+
+void TBookingListPanel::dtYear2Change() {
+  period_.Year = dtYear2->value();
+  period_.Quartal = lbQuartal->currentIndex();
+  Refresh();
+  if (isVisible())
+    sgBill->setFocus();
+}
+
+void TBookingListPanel::bnCalcTimeClick() {
+  PopJahre->popup(bnCalcTime->mapToGlobal(QPoint(0, bnCalcTime->height())));
+}
+
+void TBookingListPanel::PopJahrePopup() {
+  PopJahre->clear();
+  const int current = dtYear2->value();
+  for (int year = current - 4; year <= current + 4; ++year) {
+    QAction* action = PopJahre->addAction(QString::number(year));
+    action->setCheckable(true);
+    action->setChecked(year == current);
+    connect(action, &QAction::triggered, this, [this, year] { Y1Click(year); });
+  }
+}
+
+void TBookingListPanel::Y1Click(int year) {
+  SetYearField(year);
+  dtYear2->show();
+  const int item = lbQuartal->currentIndex();
+  if (item == qiAlleJahre || item == qiAktuellesJahr || item == qiVorjahr || item == qiZeitraum) {
+    // A chosen year replaces a free range.
+    period_.vonZeitBuchung.clear();
+    period_.BisZeitBuchung.clear();
+    const QSignalBlocker block(lbQuartal);
+    lbQuartal->setCurrentIndex(qiAlleQuartale);
+  }
+  dtYear2Change();
+}
+
+// ---------------------------------------------------------------- filter
+
+QString TBookingListPanel::FilterText() const {
+  return edFilter->text();
+}
+
+void TBookingListPanel::bnFilterClick() {
+  Refresh();
+}
+
+void TBookingListPanel::edFilterDblClick() {
+  edFilter->clear();
+  Refresh();
+}

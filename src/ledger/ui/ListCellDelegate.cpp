@@ -1,0 +1,73 @@
+#include "ledger/ui/ListCellDelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+#include "ledger/ui/SortedTableModel.h"
+#include "store/ui/Qv_toolsUi.h"
+
+namespace {
+const QColor kUnfocusedText(0x80, 0x80, 0x80);
+}
+
+TListCellDelegate::TListCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void TListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (index.data(TSortedTableModel::RecordIndexRole).isNull())
+    return;
+  const QString field = index.data(TSortedTableModel::FieldNameRole).toString();
+  const bool focused = option.widget && option.widget->hasFocus();
+  const bool selected = option.state & QStyle::State_Selected;
+  const bool marked = index.data(TSortedTableModel::MarkerRole).toBool();
+  const QPalette& palette = option.palette;
+
+  QColor background = palette.color(QPalette::Base);
+  QColor color = palette.color(QPalette::Text);
+  if (selected) {
+    background = focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Midlight);
+    color = palette.color(QPalette::HighlightedText);
+  }
+  if (marked) {
+    background = Qt::yellow;
+    color = Qt::black;
+  }
+  const bool grey = !focused;
+  if (grey)
+    color = kUnfocusedText;
+
+  painter->save();
+  painter->fillRect(option.rect, background);
+  QFont font = option.font;
+  const QRect& r = option.rect;
+  const QFontMetrics metrics(font);
+  if (!index.data(TSortedTableModel::AmountRole).toBool()) {
+    if (index.data(TSortedTableModel::UnderlineRole).toBool())
+      font.setUnderline(true);
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString shown = ShortenToWidth(r.width() - 3, metrics, text);
+    painter->drawText(QRect(r.left() + 2, r.top() + 2, r.width() - 2, r.height() - 2),
+                      Qt::AlignLeft | Qt::AlignTop, shown);
+    if (index.data(TSortedTableModel::AttachmentRole).toBool()) {
+      const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+      icon.paint(painter, QRect(r.right() - 20, r.top() + 2, 16, 16));
+    }
+  } else {
+    const int margin = field == u"Bestand" ? 2 * kScrollBarWidth : 2;
+    if (field == u"Bestand" && !grey && index.data(TSortedTableModel::NegativeRole).toBool())
+      color = Qt::red;
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString shown = ShortenToWidth(r.width() - 3, metrics, text);
+    painter->drawText(QRect(r.left(), r.top() + 2, r.width() - margin, r.height() - 2),
+                      Qt::AlignRight | Qt::AlignTop, shown);
+  }
+  painter->restore();
+}
+
+QSize TListCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Draws the cells of a list over TSortedTableModel as the program's lists look: text 2 pixels in
+// and shortened with "...", amounts right-aligned, a negative balance in red, an outgoing transfer
+// underlined, the marked record on yellow, grey text while the list has no focus.
+
+#include <QStyledItemDelegate>
+
+class TListCellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit TListCellDelegate(QObject* parent = nullptr);
+
+  // Width of the (hidden) vertical scroll bar of the original layout; "Bestand" keeps twice of it
+  // free on the right.
+  static constexpr int kScrollBarWidth = 16;
+  static constexpr int kRowHeight = 20;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+
+#include "ledger/BookingFixture.h"
+#include "ledger/ListColumns.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/SortHeaderView.h"
+#include "ledger/ui/SortedTableModel.h"
+#include "store/data.h"
+#include "support/ScriptedUiServices.h"
+
+ScriptedUiServices& TestUi();
+
+namespace {
+
+const QDate kToday(2024, 5, 15);
+
+class BookingListPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StandOn(kToday);
+    ResetData();
+    konto = MakeKonto({{"1", "10.01.2024", "Gehalt", "Gehalt", "2000", ""},
+                       {"2", "05.02.2024", "Miete Februar", "Haus:Miete", "", "1234,5"},
+                       {"3", "20.02.2024", "An Sparbuch", "Umbuchung nach:Sparbuch", "", "1000"},
+                       {"4", "01.03.2024", "Von Kasse", "Umbuchung von:Kasse", "50", ""},
+                       {"5", "14.05.2024", "Urlaub", "Urlaub", "", "900"}});
+    panel.resize(1100, 500);
+    panel.SetTable(konto.get());
+  }
+
+  QStringList Column(const QString& field) const {
+    const auto* model = static_cast<const QAbstractItemModel*>(panel.sgBill->model());
+    QStringList values;
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->headerData(c, Qt::Horizontal).toString() == field)
+        for (int r = 0; r < model->rowCount(); ++r) values << model->index(r, c).data().toString();
+    return values;
+  }
+
+  void ClickHeader(int column) {
+    QHeaderView* header = panel.sghc1;
+    const QPoint at(header->sectionViewportPosition(column) + 10, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QApplication::sendEvent(header->viewport(), &release);
+  }
+
+  std::unique_ptr<TCSVTableList> konto;
+  TBookingListPanel panel;
+};
+
+TEST_F(BookingListPanelTest, ShowsTheAccountWithBalanceTotalsAndCaptions) {
+  EXPECT_EQ(panel.RowCount(), 5);
+  EXPECT_EQ(Column("Buchungstext"),
+            (QStringList{"Gehalt", "Miete Februar", "An Sparbuch", "Von Kasse", "Urlaub"}));
+  EXPECT_EQ(Column("Kategorie")[1], "Haus : Miete");
+  EXPECT_EQ(Column("Aus")[1], "1.234,50");
+  EXPECT_EQ(Column("Ein")[1], "");
+  EXPECT_EQ(Column("Bestand"), (QStringList{"2.000,00", "765,50", "-234,50", "-184,50", "-1.084,50"}));
+  EXPECT_EQ(panel.lbBestand->text(), "Saldo (15.05.2024): -1.084,50 €");
+  EXPECT_EQ(panel.lbBestand->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(panel.lbBuchung->text(), "Buchungen - Jan 2024 bis Mai 2024");
+  EXPECT_EQ(panel.lbInOut->text(), "EIN : 2.050,00 €  /  AUS : 3.134,50 €");
+  EXPECT_DOUBLE_EQ(Data().CurrentSaldo, -1084.5);
+  // DownSort: the newest booking is the last row and is selected.
+  EXPECT_EQ(panel.SelectedRow(), 4);
+  EXPECT_EQ(panel.GetBillDataPos(), 4);
+  EXPECT_EQ(panel.PositionText(), " Buchung 5 von 5");
+
+  const QAbstractItemModel* model = panel.sgBill->model();
+  EXPECT_TRUE(model->index(2, 4).data(TSortedTableModel::UnderlineRole).toBool());
+  EXPECT_FALSE(model->index(3, 4).data(TSortedTableModel::UnderlineRole).toBool());
+  EXPECT_TRUE(model->index(2, 8).data(TSortedTableModel::NegativeRole).toBool());
+  EXPECT_EQ(TSortHeaderView::SectionText("Bestand"), "Bestand €");
+  EXPECT_EQ(TSortHeaderView::SectionText("Kategorie"), "Kategorie");
+}
+
+TEST_F(BookingListPanelTest, HeaderClicksFlipOrKeepTheDirection) {
+  ClickHeader(1);  // "Datum", the sort field: the direction flips
+  EXPECT_EQ(Data().SortBy, "Datum");
+  EXPECT_FALSE(Data().DownSort);
+  EXPECT_EQ(Column("Buchungstext").front(), "Urlaub");
+  EXPECT_EQ(panel.BillRowToIndex(0), 4);
+  // The selected booking stays selected.
+  EXPECT_EQ(panel.SelectedRow(), 0);
+  EXPECT_EQ(panel.GetBillDataPos(), 4);
+
+  ClickHeader(4);  // "Kategorie": new sort field, same direction (descending)
+  EXPECT_EQ(Data().SortBy, "Kategorie");
+  EXPECT_FALSE(Data().DownSort);
+  EXPECT_EQ(Column("Kategorie"), (QStringList{"Urlaub", "Umbuchung von : Kasse", "Umbuchung nach : Sparbuch",
+                                              "Haus : Miete", "Gehalt"}));
+  EXPECT_EQ(panel.sghc1->SortField(), "Kategorie");
+  EXPECT_FALSE(panel.sghc1->DownSort());
+  EXPECT_EQ(Data().HeaderClickCol, 4);
+}
+
+TEST_F(BookingListPanelTest, PeriodListYearMenuAndFreeRange) {
+  panel.dtYear2->setValue(2024);
+  panel.lbQuartal->setCurrentIndex(qiJanuar + 1);  // "Februar"
+  EXPECT_TRUE(panel.dtYear2->isVisibleTo(&panel));
+  EXPECT_EQ(Column("Buchungstext"), (QStringList{"Miete Februar", "An Sparbuch"}));
+  EXPECT_EQ(panel.dtQuartal(), "Februar");
+  EXPECT_EQ(panel.lbInOut->text(), "EIN : 0,00 €  /  AUS : 2.234,50 €");
+  // The balance is that of all bookings.
+  EXPECT_EQ(panel.lbBestand->text(), "Saldo (15.05.2024): -1.084,50 €");
+
+  panel.lbQuartal->setCurrentIndex(qiVorjahr);
+  EXPECT_EQ(panel.dtYear(), "2023");
+  EXPECT_EQ(panel.RowCount(), 0);
+  EXPECT_EQ(panel.PositionText(), "");
+
+  TestUi().InputAnswers = {QString("01.02.2024"), QString("01.03.2024")};
+  panel.lbQuartal->setCurrentIndex(qiZeitraum);
+  EXPECT_FALSE(panel.dtYear2->isVisibleTo(&panel));
+  EXPECT_EQ(Column("Buchungstext"), (QStringList{"Miete Februar", "An Sparbuch", "Von Kasse"}));
+  EXPECT_EQ(panel.lbInOut->text(), "EIN : 50,00 €  /  AUS : 2.234,50 € (Zeitraum: 01.02.2024 - 01.03.2024)");
+
+  // A year from the year menu replaces the free range by all quarters of that year.
+  panel.bnCalcTime->click();
+  QMenu* menu = panel.PopJahre;
+  emit menu->aboutToShow();
+  ASSERT_EQ(menu->actions().size(), 9);
+  EXPECT_TRUE(menu->actions()[4]->isChecked());
+  EXPECT_EQ(menu->actions()[5]->text(), "2024");
+  menu->actions()[5]->trigger();
+  menu->hide();
+  EXPECT_EQ(panel.lbQuartal->currentIndex(), int(qiAlleQuartale));
+  EXPECT_TRUE(panel.Period().vonZeitBuchung.isEmpty());
+  EXPECT_EQ(panel.RowCount(), 5);
+
+  // A cancelled or unreadable range goes back to all years.
+  TestUi().InputAnswers = {QString("31.02.2024"), QString("01.03.2024")};
+  panel.lbQuartal->setCurrentIndex(qiZeitraum);
+  EXPECT_EQ(panel.lbQuartal->currentIndex(), int(qiAlleJahre));
+  EXPECT_EQ(TestUi().Texts("message"), QStringList{"'31.02.2024' ist kein gültiges Datum"});
+  EXPECT_EQ(panel.RowCount(), 5);
+}
+
+TEST_F(BookingListPanelTest, FilterMatchesValuesAndDoubleClickClearsIt) {
+  panel.edFilter->setText("MIETE");
+  panel.bnFilter->click();
+  EXPECT_EQ(Column("Buchungstext"), QStringList{"Miete Februar"});
+  panel.edFilter->setText("4");
+  emit panel.edFilter->returnPressed();
+  EXPECT_EQ(Column("Buchungstext"),
+            (QStringList{"Gehalt", "Miete Februar", "An Sparbuch", "Von Kasse", "Urlaub"}))
+      << "the year 2024 is a value of every booking";
+  panel.edFilter->setText("1234");
+  emit panel.edFilter->returnPressed();
+  EXPECT_EQ(Column("Buchungstext"), QStringList{"Miete Februar"});
+
+  const QPoint at(5, 5);
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, panel.edFilter->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(panel.edFilter, &click);
+  EXPECT_EQ(panel.edFilter->text(), "");
+  EXPECT_EQ(panel.RowCount(), 5);
+}
+
+TEST_F(BookingListPanelTest, ChangedBookingsReorderAndKeepTheSelection) {
+  panel.SelectRow(1);  // "Miete Februar"
+  const QString id = konto->RecordID(konto->DataList[panel.GetBillDataPos()]);
+  konto->sfc("Datum", "01.01.2024", panel.GetBillDataPos());
+  panel.Refresh();
+  EXPECT_EQ(Column("Buchungstext").front(), "Miete Februar");
+  EXPECT_EQ(panel.SelectedRow(), 0);
+  EXPECT_EQ(konto->RecordID(konto->DataList[panel.GetBillDataPos()]), id);
+  EXPECT_EQ(Column("Bestand").front(), "-1.234,50");
+
+  int edited = -1;
+  QObject::connect(&panel, &TBookingListPanel::editRequested, [&](int record) { edited = record; });
+  emit panel.sgBill->doubleClicked(panel.sgBill->model()->index(0, 2));
+  EXPECT_EQ(edited, 0);
+}
+
+TEST_F(BookingListPanelTest, FlexibleColumnsShareTheWidthAndNeverGoNegative) {
+  QVector<int> widths = StartWidths(BookingListColumns());
+  LayoutFlexibleColumns(widths, 1100, 3, true, true, 16);
+  // 1100 - (65+80+80+80+80+120) - 16 + 2 = 581
+  EXPECT_EQ(widths.mid(3, 3), (QVector<int>{187, 187, 193}));
+  LayoutFlexibleColumns(widths, 1100, 3, false, true, 16);
+  EXPECT_EQ(widths.mid(3, 3), (QVector<int>{284, 284, 0}));
+  LayoutFlexibleColumns(widths, 200, 3, true, true, 16);
+  EXPECT_EQ(widths.mid(3, 3), (QVector<int>{0, 0, 0}));
+  QVector<int> due = StartWidths(DueListColumns());
+  LayoutFlexibleColumns(due, 1000, 2, false, false, 16);
+  EXPECT_EQ(due[4], 200);
+
+  panel.show();
+  QApplication::processEvents();
+  Data().ShowEmpf = false;
+  panel.LayoutColumns();
+  EXPECT_EQ(panel.ColumnWidths()[5], 0);
+  EXPECT_GT(panel.ColumnWidths()[3], 210);
+}
+
+// The list as it looks, with a few hundred bookings. TALLIBO_SHOT=<file.png> keeps the picture.
+TEST(BookingListLook, RendersReadableRowsWithColours) {
+  StandOn(kToday);
+  ResetData();
+  std::vector<BookingRow> rows;
+  const QStringList categories = {"Lebensmittel", "Haus:Miete", "Umbuchung nach:Sparbuch", "Gehalt",
+                                  "Freizeit:Kino mit einem sehr langen Namen, der nicht passt"};
+  for (int i = 0; i < 300; ++i) {
+    const QDate day = QDate(2023, 1, 1).addDays(i * 2);
+    const bool income = i % 10 == 0;
+    rows.push_back({QString::number(i + 1), day.toString("dd.MM.yyyy"),
+                    QString("Buchung Nummer %1").arg(i + 1), categories[i % categories.size()],
+                    income ? "1500" : "",
+                    income ? "" : QString::number(40 + i % 7 * 13.25, 'f', 2).replace('.', ',')});
+  }
+  auto konto = MakeKonto(rows);
+  konto->sfc("Bildliste", "/tmp/beleg.jpg", 296);
+  konto->sfc("Aus", "30000", 292);  // the last rows' balance goes below 0
+  TBookingListPanel panel;
+  panel.resize(1106, 520);
+  panel.SetTable(konto.get());
+  panel.show();
+  panel.sgBill->setFocus();
+  QApplication::processEvents();
+  const QImage image = panel.grab().toImage();
+  if (!qEnvironmentVariableIsEmpty("TALLIBO_SHOT"))
+    image.save(qEnvironmentVariable("TALLIBO_SHOT"));
+  ASSERT_FALSE(image.isNull());
+  // Negative balances are red while the list has the focus.
+  bool red = false;
+  for (int y = 0; y < image.height() && !red; ++y)
+    for (int x = image.width() / 2; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+        red = true;
+        break;
+      }
+    }
+  EXPECT_TRUE(red);
+}
+
+}  // namespace
