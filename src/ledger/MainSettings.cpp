@@ -1,5 +1,7 @@
 #include "ledger/MainSettings.h"
 
+#include "ledger/ListColumns.h"
+
 #include "ledger/ReopenList.h"
 #include "rtl/IniFile.h"
 #include "store/data.h"
@@ -14,7 +16,7 @@ QString ColumnKey(int column) {
 }  // namespace
 
 QVector<int> DefaultBookingColumnWidths() {
-  return {65, 80, 80, 210, 210, 200, 80, 80, 120};
+  return StartWidths(BookingListColumns());
 }
 
 void ReadDatabaseSettings(const TMemIniFile& ini, TDataState& data) {

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ledger/ui/BookingListPanel.h"
 #include "store/QV_Table.h"
 
 namespace {
@@ -80,6 +81,9 @@ void Tfrm_Main::CreateControls() {
   SaveTimer->setObjectName(QStringLiteral("SaveTimer"));
   SaveTimer->setInterval(10000);
   connect(SaveTimer, &QTimer::timeout, this, &Tfrm_Main::SaveTimerTimer);
+
+  connect(BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
+  CreateBookingCommands();
 }
 
 void Tfrm_Main::CreateMenus() {
@@ -196,15 +200,12 @@ void Tfrm_Main::CreatePages() {
   header->addWidget(pnKonto);
   header->addWidget(lbKontoInfo, 1);
   layout->addLayout(header);
-  // The booking list goes here, in place of the placeholder.
-  BookingListArea = new QVBoxLayout;
-  BookingListPlaceholder = new QFrame(bookings);
-  BookingListPlaceholder->setObjectName(QStringLiteral("sgBillPlaceholder"));
-  BookingListPlaceholder->setFrameShape(QFrame::StyledPanel);
-  BookingListPlaceholder->setBackgroundRole(QPalette::Base);
-  BookingListPlaceholder->setAutoFillBackground(true);
-  BookingListArea->addWidget(BookingListPlaceholder);
-  layout->addLayout(BookingListArea, 1);
+  auto* body = new QHBoxLayout;
+  body->addWidget(CreateBookingActions(bookings));
+  BookingList = new TBookingListPanel(bookings);
+  BookingList->setObjectName(QStringLiteral("BookingList"));
+  body->addWidget(BookingList, 1);
+  layout->addLayout(body, 1);
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

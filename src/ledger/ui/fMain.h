@@ -11,8 +11,10 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
+#include "dialogs/BookingEntry.h"
 #include "ledger/MainSettings.h"
 
 class QAction;
@@ -25,7 +27,10 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QKeyEvent;
+class QPushButton;
 class QVBoxLayout;
+class TBookingListPanel;
 class TCSVTableFile;
 
 class Tfrm_Main : public QMainWindow {
@@ -70,12 +75,30 @@ class Tfrm_Main : public QMainWindow {
   // The notebook; its pages are named "Buchungen", "Kategorien", "Empfaenger", "Auswertung",
   // "Uebersicht", "Zahlungen", "Faellig".
   QStackedWidget* nbAktion;
-  // "Buchungen": the account panel on top, the booking list below it in BookingListArea.
+  // "Buchungen": the action panel on the left, the account panel on top, the booking list below.
   QToolButton* pnKonto;
   QMenu* PopKonten;
   QLabel* lbKontoInfo;
-  QVBoxLayout* BookingListArea;
-  QFrame* BookingListPlaceholder;  // stands where the booking list goes
+  TBookingListPanel* BookingList;
+  QPushButton* sbIn;
+  QPushButton* sbOut;
+  QPushButton* bnUmbuchung;
+  QPushButton* sbEdit;
+  QPushButton* sbDelete;
+
+  // Booking commands (menus "&Buchung" and "Bearbei&ten", the list's pop-up menu).
+  QAction* mnu_In;
+  QAction* mnu_Out;
+  QAction* mnu_Umbuchung;
+  QAction* mnu_Edit;
+  QAction* Duplizieren1;
+  QAction* mnu_Delete;
+  QAction* Markersetzenaufheben1;
+  QAction* GehezumMarker1;
+  QAction* GehezuBelegNr1;
+  QAction* GehezuDatum1;
+  QMenu* popBill;
+  QAction* pop_ChangeBeleg;
   QLabel* pnFaelligInfo;           // due-payment banner, hidden until payments fall due
 
   QStatusBar* OSB;
@@ -107,6 +130,15 @@ class Tfrm_Main : public QMainWindow {
   bool LoadkontofileEx(const QString& AName);
   bool MakeNewKontoFile(const QString& S, bool DoSave);
 
+  // Bookings of the current account (fMain_Bookings.cpp). P is a record index.
+  int GetBillDataPos() const;  // the selected booking's record index; 0 when there is none
+  void EditKontoEntry(int P);
+  // Sender nullptr (or a split booking): the split dialog; otherwise the booking dialog.
+  void DoEditEntry(int P, QObject* Sender);
+  void DeleteEntry(int P);
+  // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
+  void RefreshBookings();
+
  signals:
   // The database or the current account changed (opened, created, closed, another account
   // chosen): the booking list rebuilds its index, balance and rows.
@@ -125,10 +157,24 @@ class Tfrm_Main : public QMainWindow {
   void mDateiClick();
   void pnKontoMouseUp();
   void SaveTimerTimer();
+  void sbInClick();
+  void sbOutClick();
+  void bnUmbuchungClick();
+  void sbEditClick();
+  void sbDeleteClick();
+  void Duplizieren1Click();
+  void InSplittbuchungumwandeln1Click();
+  void popBillPopup();
+  void pop_ChangeBelegClick();
+  void Markersetzenaufheben1Click();
+  void GehezumMarker1Click();
+  void GehezuBelegNr1Click();
+  void GehezuDatum1Click();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // fMain.cpp
@@ -149,6 +195,16 @@ class Tfrm_Main : public QMainWindow {
   QString CategoriesFile() const;
   // fMain_Save.cpp
   void StartSaveTimer();
+  // fMain_Bookings.cpp
+  QWidget* CreateBookingActions(QWidget* parent);
+  void CreateBookingCommands();
+  bool HasSelectedBooking() const;
+  void NewIncomeOrExpense(BelegKind kind);
+  void EditSplittbuchung(int P);
+  QList<int> SelectedBookingRows() const;
+  int FirstRowWhere(const std::function<bool(int record)>& matches) const;
+  bool BookingListKey(QKeyEvent* event);
+  void ShowFileSize();
 
   QList<QAction*> databaseCommands_;
   bool shown_ = false;

@@ -13,6 +13,7 @@
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
 #include "ledger/ui/fMain.h"
+#include "ledger/ui/BookingListPanel.h"
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
@@ -129,8 +130,7 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
 
 // The window after a database was opened or created.
 void Tfrm_Main::ShowOpenDatabase() {
-  osbpanels1->setText(QFileInfo::exists(TF->Filename) ? FormatFileSize(FileSizeOf(TF->Filename))
-                                                      : QStringLiteral("0"));
+  ShowFileSize();
   EnableDisableButtons(true);
   setWindowTitle(GetProgCaption());
   ShowCurrentKonto();
@@ -155,8 +155,8 @@ void Tfrm_Main::ShowCurrentKonto() {
   lbKontoInfo->setText(info.Caption);
   lbKontoInfo->setToolTip(info.Hint);
   osbPanels2->setText(QStringLiteral(" Datei: ") + TF->Filename);
-  const int count = konto && konto->csvlKonto ? konto->csvlKonto->DataList.Count() : 0;
-  osbPanels0->setText(QStringLiteral(" Buchung %1 von %2").arg(count > 0 ? 1 : 0).arg(count));
+  BookingList->SetTable(data.CurrentKontoTable);
+  osbPanels0->setText(BookingList->PositionText());
   emit CurrentKontoChanged();
 }
 
@@ -188,4 +188,9 @@ void Tfrm_Main::pnKontoMouseUp() {
     entry->setCheckable(true);
     entry->setChecked(konto == Data().CurrentKonto);
   }
+}
+
+void Tfrm_Main::ShowFileSize() {
+  osbpanels1->setText(TF && QFileInfo::exists(TF->Filename) ? FormatFileSize(FileSizeOf(TF->Filename))
+                                                            : QStringLiteral("0"));
 }

@@ -16,6 +16,7 @@
 #include "ledger/AutoBackup.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/ReopenList.h"
+#include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/Clock.h"
 #include "rtl/DateTime.h"
@@ -58,6 +59,7 @@ void Tfrm_Main::FormCreate() {
   ReadMainSettings(ini, data, WindowSettings);
   WindowSettings.SelectedRow = data.LastLine;
   WindowSettings.TopRow = data.LastTopLine;
+  BookingList->SetColumnWidths(WindowSettings.BookingColumnWidths);
   RebuildReopenMenu();
   if (opened != StartupOpen::Failed)
     SelectStartKonto(data, WindowSettings.LastFile, oldKontoFiles);
@@ -87,6 +89,13 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
 
 void Tfrm_Main::FormShow() {
   TDataState& data = Data();
+  BookingList->ShowNewest();
+  if (const auto row = RestoredBookingRow(data.RestoreLastLine, WindowSettings.SelectedRow, BookingList->RowCount())) {
+    BookingList->SetTopRow(WindowSettings.TopRow);
+    BookingList->SelectRow(*row);
+  }
+  osbPanels0->setText(BookingList->PositionText());
+  BookingList->LayoutColumns();
   if (data.GotoFaelligPage && !pnFaelligInfo->isHidden())
     ShowPage(QStringLiteral("Faellig"));
   data.UpdateInterval = IniReadInteger(QStringLiteral("Updates"), QStringLiteral("Interval"), 0);
@@ -109,6 +118,9 @@ void Tfrm_Main::FormDestroy() {
   SaveTimer->stop();
   SaveWindowPos(*this, QStringLiteral("Main"));
   TDataState& data = Data();
+  WindowSettings.BookingColumnWidths = BookingList->ColumnWidths();
+  WindowSettings.SelectedRow = std::max(BookingList->SelectedRow(), 0);
+  WindowSettings.TopRow = BookingList->TopRow();
   TMemIniFile ini(QvTools().IniPath);
   WriteMainSettings(ini, data, WindowSettings, TF ? TF->Filename : QString());
   ini.UpdateFile();

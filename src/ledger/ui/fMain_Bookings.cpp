@@ -1,0 +1,439 @@
+// The booking commands of the main window: new income, expense and transfer, edit, delete,
+// duplicate, swap receipt numbers, the marker and the go-to commands. The bookings themselves are
+// changed by the core (ledger/Bookings, the booking dialog's StoreBeleg); every change ends in the
+// booking list's one refresh.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QTableView>
+
+#include "dialogs/BookingEntry.h"
+#include "dialogs/ui/FMyMsgDlg.h"
+#include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/Bookings.h"
+#include "ledger/KontenDB.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/fMain.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+namespace {
+
+const QString kUmbuchung = QStringLiteral("Umbuchung");
+
+// Transfer set-up of the booking dialog: the category is the transfer word, the sub-category the
+// partner account, both chosen from lists only; the source is always the current account.
+void SetupTransfer(Tf_Beleg& dlg, const QString& word, const QString& partner) {
+  dlg.cbKat->setEditable(false);
+  dlg.cbUKat->setEditable(false);
+  dlg.lbKat->setText(QStringLiteral("&Umbuchung:"));
+  dlg.lbUkat->setText(QStringLiteral("&Konto:"));
+  dlg.cbKat->clear();
+  dlg.cbKat->addItem(word);
+  dlg.cbKat->setCurrentIndex(0);
+  dlg.cbKatChange();
+  if (!partner.isEmpty()) {
+    // A partner that no longer exists under that name keeps its stored name.
+    if (dlg.cbUKat->findText(partner) < 0)
+      dlg.cbUKat->addItem(partner);
+    Tf_Beleg::SelectText(dlg.cbUKat, partner);
+  } else {
+    dlg.cbUKat->setCurrentIndex(-1);
+  }
+  const QString current = Data().CurrentKonto ? Data().CurrentKonto->KontoName : QString();
+  dlg.cbKonto->clear();
+  dlg.cbKonto->addItem(current);
+  dlg.cbKonto->setCurrentIndex(0);
+}
+
+}  // namespace
+
+QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QStringLiteral("pnBuchungBack"));
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(panel);
+  auto* title = new QLabel(QStringLiteral("Aktionen"), panel);
+  title->setObjectName(QStringLiteral("pnAktionen"));
+  title->setAlignment(Qt::AlignCenter);
+  title->setAutoFillBackground(true);
+  QPalette pal = title->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  title->setPalette(pal);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setMinimumHeight(24);
+  layout->addWidget(title);
+  auto button = [&](const char* name, const QString& text, QStyle::StandardPixmap icon) {
+    auto* b = new QPushButton(style()->standardIcon(icon), text, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
+    layout->addWidget(b);
+    return b;
+  };
+  sbIn = button("sbIn", QStringLiteral("Einnahme buchen"), QStyle::SP_ArrowUp);
+  sbOut = button("sbOut", QStringLiteral("Ausgabe buchen"), QStyle::SP_ArrowDown);
+  bnUmbuchung = button("bnUmbuchung", QStringLiteral("Neue Umbuchung"), QStyle::SP_BrowserReload);
+  layout->addSpacing(12);
+  sbEdit = button("sbEdit", QStringLiteral("Buchung bearbeiten"), QStyle::SP_FileDialogDetailedView);
+  sbDelete = button("sbDelete", QStringLiteral("Buchung Löschen"), QStyle::SP_TrashIcon);
+  layout->addStretch();
+  panel->setFixedWidth(std::max(170, panel->sizeHint().width()));
+  return panel;
+}
+
+void Tfrm_Main::CreateBookingCommands() {
+  auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key, void (Tfrm_Main::*slot)()) {
+    QAction* action = menu->addAction(text, this, slot);
+    if (!key.isEmpty())
+      action->setShortcut(key);
+    AddDatabaseCommand(action);
+    return action;
+  };
+  mnu_In = add(mBuchung, QStringLiteral("&Einnahme"), QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_Main::sbInClick);
+  mnu_Out = add(mBuchung, QStringLiteral("&Ausgabe"), QKeySequence(Qt::CTRL | Qt::Key_A), &Tfrm_Main::sbOutClick);
+  mnu_Umbuchung = add(mBuchung, QStringLiteral("&Neue Umbuchung"), {}, &Tfrm_Main::bnUmbuchungClick);
+  mBuchung->addSeparator();
+  mnu_Edit = add(mBuchung, QStringLiteral("&Bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_B), &Tfrm_Main::sbEditClick);
+  Duplizieren1 = add(mBuchung, QStringLiteral("Duplizieren..."), QKeySequence(Qt::CTRL | Qt::Key_R),
+                     &Tfrm_Main::Duplizieren1Click);
+  mnu_Delete = add(mBuchung, QStringLiteral("&Löschen"), {}, &Tfrm_Main::sbDeleteClick);
+  mBuchung->menuAction()->setVisible(true);
+
+  Markersetzenaufheben1 = add(mBearbeiten, QStringLiteral("Marker setzen / aufheben"), QKeySequence(Qt::Key_F5),
+                              &Tfrm_Main::Markersetzenaufheben1Click);
+  GehezumMarker1 = add(mBearbeiten, QStringLiteral("Gehe zu Marker"), QKeySequence(Qt::Key_F7),
+                       &Tfrm_Main::GehezumMarker1Click);
+  mBearbeiten->addSeparator();
+  GehezuBelegNr1 = add(mBearbeiten, QStringLiteral("Gehe zu Beleg-Nr ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                       &Tfrm_Main::GehezuBelegNr1Click);
+  GehezuDatum1 = add(mBearbeiten, QStringLiteral("Gehe zu Datum..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+                     &Tfrm_Main::GehezuDatum1Click);
+  mBearbeiten->menuAction()->setVisible(true);
+
+  // The action panel's buttons run the same commands and follow their enabled state.
+  const std::pair<QPushButton*, QAction*> buttons[] = {
+      {sbIn, mnu_In}, {sbOut, mnu_Out}, {bnUmbuchung, mnu_Umbuchung}, {sbEdit, mnu_Edit}, {sbDelete, mnu_Delete}};
+  for (const auto& [button, action] : buttons) {
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    button->setEnabled(action->isEnabled());
+  }
+
+  // The list's pop-up menu.
+  popBill = new QMenu(this);
+  popBill->addAction(mnu_Edit);
+  popBill->addAction(Duplizieren1);
+  popBill->addAction(mnu_Delete);
+  pop_ChangeBeleg = popBill->addAction(QStringLiteral("Belegnummern tauschen"), this, &Tfrm_Main::pop_ChangeBelegClick);
+  QTableView* grid = BookingList->sgBill;
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
+    popBillPopup();
+    popBill->popup(grid->viewport()->mapToGlobal(at));
+  });
+  grid->installEventFilter(this);
+  connect(BookingList, &TBookingListPanel::editRequested, this, [this](int) { sbEditClick(); });
+}
+
+// ---------------------------------------------------------------- list access
+
+int Tfrm_Main::GetBillDataPos() const {
+  const int idx = BookingList->GetBillDataPos();
+  return idx < 0 ? 0 : idx;
+}
+
+bool Tfrm_Main::HasSelectedBooking() const {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  return table && table->SortList.Count() > 0 && BookingList->GetBillDataPos() >= 0;
+}
+
+void Tfrm_Main::RefreshBookings() {
+  BookingList->Refresh();
+  ShowFileSize();
+}
+
+// ---------------------------------------------------------------- new bookings
+
+void Tfrm_Main::NewIncomeOrExpense(BelegKind kind) {
+  if (!Data().CurrentKonto)
+    return;
+  QString seriesAccount = Data().CurrentKonto->KontoName;
+  int result = mrRetry;
+  while (result == mrRetry) {
+    Tf_Beleg dlg(this);
+    dlg.SetMode(kind, BelegSetup::Neu);
+    Tf_Beleg::SelectText(dlg.cbKonto, seriesAccount);
+    dlg.cbKontoClick();
+    dlg.edBeleg->setText(QString::number(NextBelegNr(*Data().CurrentKontoTable)));
+    result = Ui().ExecDialog(dlg);
+    if (result == mrOk || result == mrRetry) {
+      seriesAccount = dlg.cbKonto->currentText();
+      RefreshBookings();
+      BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.lbID->text()));
+    }
+  }
+}
+
+void Tfrm_Main::sbInClick() { NewIncomeOrExpense(BelegKind::Einnahme); }
+void Tfrm_Main::sbOutClick() { NewIncomeOrExpense(BelegKind::Ausgabe); }
+
+void Tfrm_Main::bnUmbuchungClick() {
+  if (!Data().CurrentKonto)
+    return;
+  Tf_Beleg dlg(this);
+  dlg.SetMode(BelegKind::Umbuchung, BelegSetup::Neu);
+  SetupTransfer(dlg, KatUmbuchungNach, QString());
+  dlg.edBeleg->setText(QString::number(NextBelegNr(*Data().CurrentKontoTable)));
+  const int result = Ui().ExecDialog(dlg);
+  RefreshBookings();
+  if (result == mrOk)
+    BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.lbID->text()));
+}
+
+// ---------------------------------------------------------------- edit
+
+void Tfrm_Main::EditKontoEntry(int P) {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table || P < 0 || P >= table->DataList.Count())
+    return;
+  TDateTime date;
+  if (!TryStrToDate(table->gfc("Datum", P), date))
+    throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(table->gfc("Datum", P)));
+  const QString category = table->gfc("Kategorie", P);
+  QString partner;
+  const TransferSide side = ParseTransferCategory(category, &partner);
+  const QString ein = table->gfc("Ein", P), aus = table->gfc("Aus", P);
+  // A booking with neither amount opens as an expense.
+  const BelegKind kind = side != TransferSide::None ? BelegKind::Umbuchung
+                         : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
+                                                           : BelegKind::Ausgabe;
+  Tf_Beleg dlg(this);
+  dlg.SetMode(kind, BelegSetup::Bearbeiten);
+  dlg.DataEditPos = P;
+  Tf_Beleg::SelectText(dlg.cbKonto, Data().CurrentKonto->KontoName);
+  dlg.cbKontoClick();
+  dlg.dtp->setDate(ToQDate(date));
+  dlg.edBuchung->setPlainText(MemoText(table->gfc("Buchungstext", P)));
+  if (side == TransferSide::None) {
+    dlg.cbKat->setEditText(MainCategory(category));
+    dlg.cbKatClick();
+    const QString sub = SubCategory(category);
+    dlg.cbUKat->setEditText(sub.section(':', 0, 0));
+  } else {
+    SetupTransfer(dlg, side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner);
+    dlg.cbKat->setEnabled(false);
+    dlg.cbUKat->setEnabled(false);
+    dlg.cbKonto->setEnabled(false);
+    if (side == TransferSide::Outgoing)
+      dlg.setWindowTitle(QStringLiteral("Umbuchung bearbeiten..."));
+    else
+      dlg.lbKonto->setText(QStringLiteral("Auf Konto"));
+    dlg.StartKat = partner;
+  }
+  dlg.edBetrag->setText(aus.isEmpty() ? ein : aus);
+  dlg.cbEmpfaenger->setEditText(table->gfc("Empfänger", P));
+  Tf_Beleg::SelectText(dlg.cbPerson, table->gfc("Person", P));
+  dlg.edBeleg->setText(table->gfc("Beleg", P));
+  dlg.lbID->setText(table->gfc(kRecordIdField, P));
+  dlg.EnableOK();
+  const QString id = dlg.lbID->text();
+  Ui().ExecDialog(dlg);
+  RefreshBookings();
+  BookingList->SelectRecord(table->RecordIndexOfID(id));
+}
+
+void Tfrm_Main::DoEditEntry(int P, QObject* Sender) {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table)
+    return;
+  if (Sender == nullptr || table->gfc("Kategorie", P) == KatSplittbuchung) {
+    EditSplittbuchung(P);
+    return;
+  }
+  EditKontoEntry(P);
+}
+
+void Tfrm_Main::EditSplittbuchung(int) {
+  // Split bookings are changed in their own dialog, which this version does not have yet.
+  Ui().ShowMessage(QStringLiteral("Splittbuchungen können in dieser Version noch nicht bearbeitet werden."));
+}
+
+void Tfrm_Main::sbEditClick() {
+  if (HasSelectedBooking())
+    DoEditEntry(BookingList->GetBillDataPos(), this);
+}
+
+void Tfrm_Main::InSplittbuchungumwandeln1Click() {
+  if (!HasSelectedBooking())
+    return;
+  const int P = BookingList->GetBillDataPos();
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (ParseTransferCategory(table->gfc("Kategorie", P)) != TransferSide::None ||
+      !table->gfc("Buchungslink", P).isEmpty()) {
+    Ui().ShowMessage(QStringLiteral("Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
+    return;
+  }
+  if (!table->gfc("Aus", P).isEmpty())
+    DoEditEntry(P, nullptr);
+}
+
+// ---------------------------------------------------------------- delete
+
+void Tfrm_Main::DeleteEntry(int P) {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table || P < 0 || P >= table->DataList.Count())
+    return;
+  QString checkCaption;
+  const QString question = DeleteQuestion(*table, P, checkCaption);
+  bool deleteCounter = false;
+  // With Shift held the question is skipped and the counter-booking stays (unlinked).
+  if (!(QApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
+    const int answer = MyMessageDlg(QStringLiteral("Rückfrage vor Löschen"), question, checkCaption, deleteCounter, this);
+    if (answer != mrYes)
+      return;
+  }
+  const int row = BookingList->SelectedRow();
+  DeleteBooking(Data(), *table, P, deleteCounter);
+  SaveDataFile();
+  RefreshBookings();
+  if (BookingList->RowCount() > 0)
+    BookingList->SelectRow(std::min(std::max(row, 0), BookingList->RowCount() - 1));
+}
+
+void Tfrm_Main::sbDeleteClick() {
+  if (HasSelectedBooking())
+    DeleteEntry(BookingList->GetBillDataPos());
+}
+
+// ---------------------------------------------------------------- duplicate, swap, marker
+
+void Tfrm_Main::Duplizieren1Click() {
+  if (!HasSelectedBooking())
+    return;
+  TCSVTableList* table = Data().CurrentKontoTable;
+  const int copy = DuplicateBooking(Data(), *table, BookingList->GetBillDataPos(), Data().CurrentKonto->KontoName,
+                                    FromQDate(TheClock().today()));
+  const QString id = table->gfc(kRecordIdField, copy);
+  RefreshBookings();
+  BookingList->SelectRecord(table->RecordIndexOfID(id));
+  sbEditClick();
+}
+
+QList<int> Tfrm_Main::SelectedBookingRows() const {
+  QList<int> rows;
+  if (auto* selection = BookingList->sgBill->selectionModel())
+    for (const QModelIndex& index : selection->selectedRows())
+      rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void Tfrm_Main::popBillPopup() {
+  const QList<int> rows = SelectedBookingRows();
+  pop_ChangeBeleg->setVisible(rows.size() >= 2 && rows.last() >= rows.first() + 1);
+}
+
+void Tfrm_Main::pop_ChangeBelegClick() {
+  const QList<int> rows = SelectedBookingRows();
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table || rows.size() < 2)
+    return;
+  const int top = table->SortList.Objects(BookingList->BillRowToIndex(rows.first()));
+  const int bottom = table->SortList.Objects(BookingList->BillRowToIndex(rows.last()));
+  SwapBelegNr(*table, top, bottom);
+  SaveDataFile();
+  RefreshBookings();
+}
+
+void Tfrm_Main::Markersetzenaufheben1Click() {
+  if (!HasSelectedBooking())
+    return;
+  const QString id = Data().CurrentKontoTable->gfc(kRecordIdField, BookingList->GetBillDataPos());
+  Data().MarkerID = Data().MarkerID == id ? QString() : id;
+  BookingList->sgBill->viewport()->update();
+}
+
+int Tfrm_Main::FirstRowWhere(const std::function<bool(int record)>& matches) const {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table)
+    return -1;
+  for (int row = 0; row < BookingList->RowCount(); ++row) {
+    const int pos = BookingList->BillRowToIndex(row);
+    if (pos >= 0 && matches(table->SortList.Objects(pos)))
+      return row;
+  }
+  return -1;
+}
+
+void Tfrm_Main::GehezumMarker1Click() {
+  if (Data().MarkerID.isEmpty())
+    return;
+  const int row = FirstRowWhere(
+      [](int rec) { return Data().CurrentKontoTable->gfc(kRecordIdField, rec) == Data().MarkerID; });
+  if (row >= 0)
+    BookingList->SelectRow(row);
+}
+
+void Tfrm_Main::GehezuBelegNr1Click() {
+  QString value;
+  if (!InputDialog(QStringLiteral("Gehe zu Beleg"), QStringLiteral("Bitte geben Sie eine Beleg-Nummer ein:"), value,
+                   false))
+    return;
+  const int row = FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc("Beleg", rec) == value; });
+  if (row >= 0)
+    BookingList->SelectRow(row);
+}
+
+void Tfrm_Main::GehezuDatum1Click() {
+  QString value;
+  if (!InputDialog(QStringLiteral("Gehe zu Datum"), QStringLiteral("Bitte geben Sie ein Datum ein:"), value, false))
+    return;
+  TDateTime date;
+  if (!TryStrToDate(value, date)) {
+    Ui().ShowMessage(QStringLiteral("Eingegebenes Datum ist ungültig!"));
+    return;
+  }
+  const QString text = DateToStr(date);
+  const int row = FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc("Datum", rec) == text; });
+  if (row >= 0)
+    BookingList->SelectRow(row);
+}
+
+bool Tfrm_Main::BookingListKey(QKeyEvent* event) {
+  if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Delete) {
+    sbDeleteClick();
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    sbEditClick();
+    return true;
+  }
+  return false;
+}
+
+bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == BookingList->sgBill && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+    if (BookingListKey(static_cast<QKeyEvent*>(event)))
+      return true;
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,197 @@
+// The booking commands driven through the main window as a user would: book, transfer, edit,
+// delete, duplicate, go to — then close, reopen and find everything on disk.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <functional>
+
+#include "LedgerFixture.h"
+#include "dialogs/ui/FMyMsgDlg.h"
+#include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/KontenDB.h"
+#include "ledger/TransferStep.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/fMain.h"
+#include "store/QV_Table.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowBookingsTest : public LedgerFixture {
+ protected:
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    InstallTransferStep();
+  }
+  void TearDown() override {
+    SetTransferHook(nullptr);
+    LedgerFixture::TearDown();
+  }
+
+  // The next booking dialogs are filled by `fill` and closed with OK (or "weitere" when more).
+  void AnswerBeleg(std::function<void(Tf_Beleg&)> fill, bool more = false) {
+    TestUi().DialogHandler = [fill, more](QDialog& d) {
+      auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+      fill(dlg);
+      (more ? dlg.bnMore : dlg.bnOK)->click();
+      return dlg.result();
+    };
+  }
+  static std::function<void(Tf_Beleg&)> Values(const QString& kat, const QString& betrag, const QString& text,
+                                               const QDate& date = QDate(2024, 3, 1)) {
+    return [=](Tf_Beleg& dlg) {
+      dlg.dtp->setDate(date);
+      if (dlg.cbKat->isEditable())
+        dlg.cbKat->setEditText(kat);
+      dlg.edBuchung->setPlainText(text);
+      dlg.edBetrag->setText(betrag);
+    };
+  }
+  static TCSVTableList* Table(const QString& konto) { return FindKonto(Data(), konto)->csvlKonto; }
+  static int Find(TCSVTableList* t, const QString& text) { return t->IndexOF("Buchungstext", text, false); }
+};
+
+}  // namespace
+
+TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
+  QString dbFile;
+  {
+    Tfrm_Main window;
+    dbFile = window.TF->Filename;
+    ASSERT_TRUE(window.MakeNewKontoFile("Sparbuch.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    TCSVTableList* giro = Table("Girokonto");
+    TCSVTableList* spar = Table("Sparbuch");
+
+    AnswerBeleg(Values("Gehalt", "2.500,00", "Lohn März"));
+    window.sbInClick();
+    AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
+    window.sbOutClick();
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Neue Umbuchung erfassen...");
+      EXPECT_EQ(dlg.cbKat->currentText(), "Umbuchung nach");
+      dlg.dtp->setDate(QDate(2024, 3, 2));
+      Tf_Beleg::SelectText(dlg.cbUKat, "Sparbuch");
+      dlg.edBuchung->setPlainText("Sparrate");
+      dlg.edBetrag->setText("300");
+    });
+    window.bnUmbuchungClick();
+
+    ASSERT_EQ(giro->DataList.Count(), 4);  // opening record, income, expense, transfer
+    ASSERT_EQ(spar->DataList.Count(), 2);  // opening record, counter-booking
+    const int out = Find(giro, "Sparrate");
+    const int in = Find(spar, "Sparrate");
+    ASSERT_GE(out, 0);
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(giro->gfc("Buchungslink", out), spar->gfc("XIDX", in));
+    EXPECT_EQ(spar->gfc("Buchungslink", in), giro->gfc("XIDX", out));
+    EXPECT_EQ(window.BookingList->Summary().SaldoCents, 250000 - 4590 - 30000);
+
+    // Editing the outgoing side moves the counter-booking along.
+    ASSERT_TRUE(window.BookingList->SelectRecord(out));
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Umbuchung bearbeiten...");
+      EXPECT_EQ(dlg.cbUKat->currentText(), "Sparbuch");
+      dlg.edBetrag->setText("350");
+    });
+    window.sbEditClick();
+    EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
+
+    // Deleting the expense asks first; "Nein" keeps it, "Ja" removes it.
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Wocheneinkauf")));
+    TestUi().DialogHandler = [](QDialog& d) {
+      static_cast<TF_MyMsgDlg&>(d).bnESC->click();
+      return d.result();
+    };
+    window.sbDeleteClick();
+    EXPECT_GE(Find(giro, "Wocheneinkauf"), 0);
+    TestUi().DialogHandler = [](QDialog& d) {
+      static_cast<TF_MyMsgDlg&>(d).bnOK->click();
+      return d.result();
+    };
+    window.sbDeleteClick();
+    EXPECT_EQ(Find(giro, "Wocheneinkauf"), -1);
+
+    // Go to a receipt number and to a date.
+    TestUi().DialogHandler = [](QDialog& d) {
+      dynamic_cast<TqvInput&>(d).edInput->setEditText("1.3.2024");
+      return int(mrOk);
+    };
+    window.GehezuDatum1Click();
+    EXPECT_EQ(giro->gfc("Buchungstext", window.GetBillDataPos()), "Lohn März");
+    TestUi().DialogHandler = [](QDialog& d) {
+      dynamic_cast<TqvInput&>(d).edInput->setEditText("31.02.2024");
+      return int(mrOk);
+    };
+    window.GehezuDatum1Click();
+    EXPECT_TRUE(TestUi().Texts("message").contains("Eingegebenes Datum ist ungültig!"));
+    window.close();
+  }
+
+  // Everything is on disk and reads back after a restart.
+  ResetData();
+  InitData();
+  Tfrm_Main again;
+  EXPECT_EQ(again.TF->Filename, dbFile);
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* spar = Table("Sparbuch");
+  EXPECT_EQ(giro->DataList.Count(), 3);
+  EXPECT_EQ(spar->DataList.Count(), 2);
+  EXPECT_EQ(giro->gfc("Ein", Find(giro, "Lohn März")), "2500,00");
+  EXPECT_EQ(giro->gfc("Aus", Find(giro, "Sparrate")), "350,00");
+  EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
+  ASSERT_TRUE(again.LoadkontofileEx("Girokonto"));
+  EXPECT_EQ(again.BookingList->Summary().SaldoCents, 250000 - 35000);
+}
+
+TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicating) {
+  Tfrm_Main window;
+  ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* kasse = Table("Kasse");
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+    dlg.edBuchung->setPlainText("Bargeld");
+    dlg.edBetrag->setText("50");
+  });
+  window.bnUmbuchungClick();
+  ASSERT_EQ(kasse->DataList.Count(), 2);
+
+  // A duplicate is a transfer of its own; the edit dialog it opens is cancelled.
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Bargeld")));
+  TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
+  window.Duplizieren1Click();
+  EXPECT_EQ(giro->DataList.Count(), 3);
+  EXPECT_EQ(kasse->DataList.Count(), 3);
+
+  // Deleting one with "Gegenbuchung löschen" removes its partner only.
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Bargeld")));
+  const QString link = giro->gfc("Buchungslink", window.GetBillDataPos());
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = static_cast<TF_MyMsgDlg&>(d);
+    EXPECT_FALSE(dlg.cbOption->isHidden());
+    dlg.cbOption->setChecked(true);
+    dlg.bnOK->click();
+    return d.result();
+  };
+  window.sbDeleteClick();
+  EXPECT_EQ(giro->DataList.Count(), 2);
+  EXPECT_EQ(kasse->DataList.Count(), 2);
+  EXPECT_EQ(kasse->RecordIndexOfID(link), -1);
+  const int remaining = Find(giro, "Bargeld");
+  ASSERT_GE(remaining, 0);
+  EXPECT_GE(kasse->RecordIndexOfID(giro->gfc("Buchungslink", remaining)), 0);
+
+  // A transfer is never turned into a split booking.
+  ASSERT_TRUE(window.BookingList->SelectRecord(remaining));
+  window.InSplittbuchungumwandeln1Click();
+  EXPECT_TRUE(TestUi().Texts("message").contains(
+      "Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
+}
