@@ -1,4 +1,5 @@
 #include "ledger/BookingFacts.h"
+#include "ledger/KontenDB.h"
 
 #include "ledger/BookingIndex.h"
 #include "store/QV_Table.h"
@@ -106,7 +107,7 @@ qint64 AmountCentsOf(QStringView text) {
       p = -1;
   }
   if (digits == 0 || p != n)
-    return AmountCents(text.mid(i, n - i).toString());
+    return ReadAmountCents(text.mid(i, n - i).toString());
   const qint64 cents = units * 100 + (decimals == 1 ? fraction * 10 : fraction);
   return negative ? -cents : cents;
 }

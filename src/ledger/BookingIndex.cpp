@@ -33,7 +33,6 @@ int Digits(QStringView s, int from, int count) {
 }
 
 // Amounts beyond this many cents are no bookings; counting them as 0 keeps every sum in range.
-constexpr qint64 kMaxCents = 100'000'000'000'000LL;
 // Added to an amount in cents so that the key's digits follow the amount's order.
 constexpr qint64 kAmountKeyOffset = 100'000'000'000'000'000LL;
 
@@ -103,13 +102,6 @@ QDate BookingDate(QStringView text, QDate today) {
     return today;
   const QDate date = ToQDate(value);
   return date.isValid() ? date : today;
-}
-
-qint64 AmountCents(const QString& text) {
-  const double value = ReadAmount(text);
-  if (!std::isfinite(value) || std::abs(value) * 100.0 >= double(kMaxCents))
-    return 0;
-  return Round(value * 100.0);
 }
 
 // ---------------------------------------------------------------- sort keys
@@ -320,9 +312,9 @@ TFaelligSummary SetSortedFaelligList(TCSVTableList& csvl, const QString& pnFaell
     entries.emplace_back(SortKey(csvl, kDatum, i, today), i);
     const QString ein = Trim(ValueOf(csvl, "Ein", i));
     if (!ein.isEmpty())
-      summary.IncomeCents += AmountCents(ein);
+      summary.IncomeCents += ReadAmountCents(ein);
     else
-      summary.ExpenseCents += AmountCents(ValueOf(csvl, "Aus", i));
+      summary.ExpenseCents += ReadAmountCents(ValueOf(csvl, "Aus", i));
     const QString repeat = ValueOf(csvl, "Wiederholung", i);
     if (repeat.contains(u"Wöchentlich") || repeat.contains(u"Wochen"))
       summary.WeeklyListed = true;

@@ -22,8 +22,6 @@ struct TBookingFacts;
 // A booking date as stored ("dd.mm.yyyy", also the other forms the runtime reads); an empty or
 // unreadable date counts as `today`, so that no record drops out of the balance or a rebuild.
 QDate BookingDate(QStringView text, QDate today);
-// An amount in whole cents: blanks trimmed; empty, unreadable or absurdly large counts as 0.
-qint64 AmountCents(const QString& text);
 
 // ---------------------------------------------------------------- sort keys
 

@@ -149,7 +149,7 @@ qint64 ReadAmountCents(const QString& text) {
   // An absurd amount (beyond any household's means) counts as unreadable rather than stopping
   // every balance that includes it.
   const double value = ReadAmount(text);
-  return std::abs(value) < 1e15 ? Round(value * 100.0) : 0;
+  return std::isfinite(value) && std::abs(value) < 1e12 ? Round(value * 100.0) : 0;
 }
 
 qint64 RecordAmountCents(const TCSVTableList& table, int idx) {

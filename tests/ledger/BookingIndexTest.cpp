@@ -241,7 +241,7 @@ TEST(BookingAmounts, StoredFormIsExactAndOtherTextsReadAsBefore) {
                         {"2,675", 268},     {"-", 0},        {",5", 50},     {"1e300", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(AmountCentsOf(c.text), c.cents) << c.text.toStdString();
-    EXPECT_EQ(AmountCentsOf(c.text), AmountCents(c.text)) << c.text.toStdString();
+    EXPECT_EQ(AmountCentsOf(c.text), ReadAmountCents(c.text)) << c.text.toStdString();
   }
 }
 
