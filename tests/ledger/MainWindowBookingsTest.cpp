@@ -195,3 +195,27 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
   EXPECT_TRUE(TestUi().Texts("message").contains(
       "Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
 }
+
+TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithItsCounterBooking) {
+  {
+    Tfrm_Main window;
+    ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+      dlg.edBuchung->setPlainText("Bargeld");
+      dlg.edBetrag->setText("50");
+    });
+    window.bnUmbuchungClick();
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(Table("Girokonto"), "Bargeld")));
+    TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
+    window.Duplizieren1Click();
+    ASSERT_EQ(Table("Girokonto")->DataList.Count(), 3);
+    window.close();
+  }
+  ResetData();
+  InitData();
+  Tfrm_Main again;
+  EXPECT_EQ(Table("Girokonto")->DataList.Count(), 3) << "the copy the list showed";
+  EXPECT_EQ(Table("Kasse")->DataList.Count(), 3) << "and its counter-booking";
+}

@@ -333,6 +333,8 @@ void Tfrm_Main::Duplizieren1Click() {
   TCSVTableList* table = Data().CurrentKontoTable;
   const int copy = DuplicateBooking(Data(), *table, BookingList->GetBillDataPos(), Data().CurrentKonto->KontoName,
                                     FromQDate(TheClock().today()));
+  // The copy (and a transfer's new counter-booking) is kept even when its edit is cancelled.
+  TF->IsChanged = true;
   const QString id = table->gfc(kRecordIdField, copy);
   RefreshBookings();
   BookingList->SelectRecord(table->RecordIndexOfID(id));
