@@ -219,3 +219,29 @@ TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithIts
   EXPECT_EQ(Table("Girokonto")->DataList.Count(), 3) << "the copy the list showed";
   EXPECT_EQ(Table("Kasse")->DataList.Count(), 3) << "and its counter-booking";
 }
+
+TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
+  Tfrm_Main window;
+  AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
+  window.sbOutClick();
+  const QString file = window.TF->Filename;
+  ASSERT_FALSE(window.TF->IsChanged);
+
+  // The folder is gone for a moment: the save after the deletion fails.
+  window.TF->Filename = DataDir() + "/fehlt/Kontendatei.dbKonto";
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(Table("Girokonto"), "Wocheneinkauf")));
+  TestUi().DialogHandler = [](QDialog& d) {
+    static_cast<TF_MyMsgDlg&>(d).bnOK->click();
+    return d.result();
+  };
+  window.sbDeleteClick();
+  ASSERT_EQ(Find(Table("Girokonto"), "Wocheneinkauf"), -1);
+  EXPECT_TRUE(window.TF->IsChanged) << "the timer tries again";
+
+  window.TF->Filename = file;
+  window.SaveTimerTimer();
+  EXPECT_FALSE(window.TF->IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  EXPECT_FALSE(QString::fromUtf8(reread.GetPlainText()).contains("Wocheneinkauf"));
+}

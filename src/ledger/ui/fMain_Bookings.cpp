@@ -314,6 +314,8 @@ void Tfrm_Main::DeleteEntry(int P) {
   }
   const int row = BookingList->SelectedRow();
   DeleteBooking(Data(), *table, P, deleteCounter);
+  // Marked first, so a save that fails now is tried again by the timer and on closing.
+  TF->IsChanged = true;
   SaveDataFile();
   RefreshBookings();
   if (BookingList->RowCount() > 0)
@@ -363,6 +365,7 @@ void Tfrm_Main::pop_ChangeBelegClick() {
   const int top = table->SortList.Objects(BookingList->BillRowToIndex(rows.first()));
   const int bottom = table->SortList.Objects(BookingList->BillRowToIndex(rows.last()));
   SwapBelegNr(*table, top, bottom);
+  TF->IsChanged = true;
   SaveDataFile();
   RefreshBookings();
 }
