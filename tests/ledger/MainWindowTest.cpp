@@ -260,4 +260,22 @@ TEST_F(MainWindowTest, SavesBackUpTheFileAndABrokenBackupFolderDoesNotStopThem) 
   qDeleteAll(reread.TheTableList);
 }
 
+// The timer fires again while a save shows its message: no second save starts and no second box.
+TEST_F(MainWindowTest, TimerTicksDuringASaveStartNoSecondSave) {
+  Tfrm_Main window;
+  int backups = 0;
+  Data().AutoBackup = [&](const QString&) {
+    ++backups;
+    if (backups < 3)
+      window.SaveTimerTimer();  // the tick that arrives while the box is open
+    return QStringList{"Der Sicherungsordner fehlt."};
+  };
+  window.TF->IsChanged = true;
+  window.SaveTimerTimer();
+  EXPECT_EQ(backups, 1);
+  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_FALSE(window.TF->IsChanged) << "the database is saved all the same";
+  Data().AutoBackup = nullptr;
+}
+
 }  // namespace
