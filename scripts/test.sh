@@ -7,6 +7,7 @@ bash scripts/setup.sh
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_TESTS=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$(mktemp -d)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/test

@@ -49,6 +49,12 @@ void ReadMainSettings(const TMemIniFile& ini, TDataState& data, MainWindowSettin
   data.SortBy = ini.ReadString(Sort, QStringLiteral("SortBy"), QStringLiteral("Datum"));
 }
 
+void WriteOpenedDatabase(TMemIniFile& ini, const TDataState& data, const QString& openDatabase) {
+  ini.WriteBool(Optionen, QStringLiteral("IsConvertedToVersion3"), data.IsConvertedToVersion3);
+  ini.WriteString(Optionen, QStringLiteral("LastKontenDBFile"),
+                  openDatabase.isEmpty() ? data.LastKontenDBFile : openDatabase);
+}
+
 void WriteMainSettings(TMemIniFile& ini, const TDataState& data, const MainWindowSettings& window,
                        const QString& openDatabase) {
   ini.WriteString(Sort, QStringLiteral("SortBy"), data.SortBy);
@@ -58,9 +64,7 @@ void WriteMainSettings(TMemIniFile& ini, const TDataState& data, const MainWindo
     ini.WriteInteger(Optionen, QStringLiteral("LastLine"), window.SelectedRow);
     ini.WriteInteger(Optionen, QStringLiteral("LastTopLine"), window.TopRow);
   }
-  ini.WriteBool(Optionen, QStringLiteral("IsConvertedToVersion3"), data.IsConvertedToVersion3);
-  ini.WriteString(Optionen, QStringLiteral("LastKontenDBFile"),
-                  openDatabase.isEmpty() ? data.LastKontenDBFile : openDatabase);
+  WriteOpenedDatabase(ini, data, openDatabase);
   ini.WriteString(Optionen, QStringLiteral("LastKonto"), data.LastKonto);
   for (int c = 0; c < window.BookingColumnWidths.size(); ++c)
     ini.WriteInteger(Optionen, ColumnKey(c), window.BookingColumnWidths[c]);

@@ -32,6 +32,10 @@ void ReadMainSettings(const TMemIniFile& ini, TDataState& data, MainWindowSettin
 // Writes everything back. openDatabase: the open database's file name, empty when none is open;
 // then [Optionen] "LastKontenDBFile" gets data.LastKontenDBFile, which a failed open leaves as it
 // was, so the next start asks for that file again instead of replacing it.
+// The database to open at the next start and whether older data was converted. Written as soon
+// as a database is open, so that a program that ends without closing its window (killed, power
+// failure) opens the same database again instead of converting once more into a new file.
+void WriteOpenedDatabase(TMemIniFile& ini, const TDataState& data, const QString& openDatabase);
 void WriteMainSettings(TMemIniFile& ini, const TDataState& data, const MainWindowSettings& window,
                        const QString& openDatabase);
 

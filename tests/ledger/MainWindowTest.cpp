@@ -86,6 +86,14 @@ TEST_F(MainWindowTest, FirstStartCreatesTheDefaultDatabaseAndTheNextStartOpensIt
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
 }
 
+TEST_F(MainWindowTest, TheOpenedDatabaseIsInTheSettingsBeforeTheWindowCloses) {
+  // A program killed while running (its window never closed) must open the same database at the
+  // next start instead of converting once more into "Kontendatei1.dbKonto".
+  Tfrm_Main window;
+  EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), DefaultDb());
+  EXPECT_EQ(Setting("Optionen", "IsConvertedToVersion3"), "1");
+}
+
 TEST_F(MainWindowTest, CancelledPasswordAtStartNeverWritesOverTheFile) {
   const QString file = ProtectedDatabase();
   const QByteArray before = ReadBytes(file);

@@ -17,6 +17,7 @@
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
+#include "rtl/IniFile.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -130,6 +131,9 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
 
 // The window after a database was opened or created.
 void Tfrm_Main::ShowOpenDatabase() {
+  TMemIniFile ini(QvTools().IniPath);
+  WriteOpenedDatabase(ini, Data(), TF->Filename);
+  ini.UpdateFile();
   ShowFileSize();
   EnableDisableButtons(true);
   setWindowTitle(GetProgCaption());

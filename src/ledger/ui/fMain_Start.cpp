@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
@@ -96,6 +97,9 @@ void Tfrm_Main::FormShow() {
   }
   osbPanels0->setText(BookingList->PositionText());
   BookingList->LayoutColumns();
+  // The list shows its text in grey while it has no focus.
+  if (CurrentPageName() == QStringLiteral("Buchungen"))
+    BookingList->sgBill->setFocus();
   if (data.GotoFaelligPage && !pnFaelligInfo->isHidden())
     ShowPage(QStringLiteral("Faellig"));
   data.UpdateInterval = IniReadInteger(QStringLiteral("Updates"), QStringLiteral("Interval"), 0);
