@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -23,6 +25,13 @@ TEST(MyMessageDlg, ShowsTheQuestionAndReturnsTheAnswerWithTheCheckBox) {
   EXPECT_TRUE(boxVisible);
   EXPECT_EQ(shownText, "Zeile 1\n\nZeile 2");
   EXPECT_EQ(TestUi().Texts("exec"), QStringList{"Rückfrage vor Löschen"});
+}
+
+TEST(MyMessageDlg, EscapeAnswersNo) {
+  TF_MyMsgDlg dlg;
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&dlg, &esc);
+  EXPECT_EQ(dlg.result(), mrNo);
 }
 
 TEST(MyMessageDlg, NoAndClosingAreNotYes) {

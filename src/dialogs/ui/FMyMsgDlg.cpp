@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,6 +53,14 @@ TF_MyMsgDlg::TF_MyMsgDlg(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(panel, 1);
   layout->addLayout(buttons);
+}
+
+void TF_MyMsgDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    bnESC->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 int MyMessageDlg(const QString& caption, const QString& text, const QString& checkCaption, bool& checked,

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -19,6 +20,10 @@ class TF_MyMsgDlg : public QDialog {
   QPushButton* bnOK;
   QPushButton* bnESC;
   QPushButton* bnHelp;
+
+ protected:
+  // Esc presses "&Nein" (7); the window's close button gives 2.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Shows the question; returns 6 (Ja), 7 (Nein) or 2 (closed otherwise). checked carries the
