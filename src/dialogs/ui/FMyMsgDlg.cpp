@@ -26,6 +26,8 @@ TF_MyMsgDlg::TF_MyMsgDlg(QWidget* parent) : QDialog(parent) {
   lbInfo->setReadOnly(true);
   lbInfo->setFrameShape(QFrame::NoFrame);
   lbInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lbInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QFont bold = lbInfo->font();
   bold.setBold(true);
   lbInfo->setFont(bold);

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "ledger/KontenDB.h"
+#include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
 #include "rtl/Text.h"
@@ -261,7 +262,8 @@ void Tf_Beleg::FormCreate() {
   SetItemsSorted(cbEmpfaenger, data.EmpfaengerList.ToQStringList());
   RemoveTransferCategories(data.KategorieList);
   SetItemsSorted(cbKat, MainCategories(data.KategorieList, data.CurrentKontoTable));
-  dtp->setDate(ToQDate(data.LastDate));
+  // The date of the last booking; today before anything was booked.
+  dtp->setDate(data.LastDate > 0 ? ToQDate(data.LastDate) : TheClock().today());
 }
 
 void Tf_Beleg::SetItemsSorted(QComboBox* box, const QStringList& items) {
