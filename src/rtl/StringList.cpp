@@ -1,5 +1,7 @@
 #include "rtl/StringList.h"
 
+#include <QHash>
+
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -224,12 +226,31 @@ void TStringList::SortEntries(int from) {
   if (n < 2)
     return;
   if (mode_ == TCompareMode::Locale && n > kSortKeyThreshold) {
+    // Collation keys are dear; texts repeat a lot (payees, categories). One key per distinct
+    // text, ranked once; the entries are then sorted by their text's rank.
+    QHash<QString, int> distinct;
+    distinct.reserve(n);
+    std::vector<int> textOf(n);
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(n);
-    for (int i = from; i < Count(); ++i) keys.push_back(GermanSortKey(entries_[i].Text, caseSensitive_));
+    for (int i = 0; i < n; ++i) {
+      const QString& text = entries_[from + i].Text;
+      auto it = distinct.constFind(text);
+      if (it == distinct.constEnd()) {
+        it = distinct.insert(text, int(keys.size()));
+        keys.push_back(GermanSortKey(text, caseSensitive_));
+      }
+      textOf[i] = *it;
+    }
+    std::vector<int> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    // Texts the collation holds equal (case ignored) share a rank, so the stable sort keeps them in order.
+    std::vector<int> rank(keys.size());
+    for (size_t k = 0; k < byKey.size(); ++k)
+      rank[byKey[k]] = k > 0 && keys[byKey[k - 1]].compare(keys[byKey[k]]) == 0 ? rank[byKey[k - 1]] : int(k);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[textOf[a]] < rank[textOf[b]]; });
     QVector<Entry> sorted;
     sorted.reserve(n);
     for (int i : order) sorted.append(std::move(entries_[from + i]));

@@ -7,6 +7,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
+#include "rtl/Text.h"
 
 namespace {
 // Entries as "text/object" for compact expectations.
@@ -137,6 +138,24 @@ TEST(StringList, LargeLocaleSortKeepsOrderOfEqualKeys) {
     if (c == 0) {
       ASSERT_LT(list.Objects(i - 1), list.Objects(i));
     }
+  }
+}
+
+TEST(StringList, LargeLocaleSortKeepsCaseVariantsTogetherInTheirOrder) {
+  const QStringList words{"Aldi", "ALDI", "aldi", "Äpfel", "apfel", "Bäcker", "backen", "Zoo"};
+  TStringList list;
+  QRandomGenerator random(5);
+  for (int i = 0; i < 2000; ++i) list.AddUnsorted(words[random.bounded(words.size())], i);
+  TStringList expected;
+  expected.Assign(list);
+  expected.CustomSort([](const TStringList::Entry& a, const TStringList::Entry& b) {
+    return AnsiCompareText(a.Text, b.Text);
+  });
+  list.Sort();
+  ASSERT_EQ(list.Count(), expected.Count());
+  for (int i = 0; i < list.Count(); ++i) {
+    ASSERT_EQ(list[i], expected[i]) << i;
+    ASSERT_EQ(list.Objects(i), expected.Objects(i)) << i;
   }
 }
 
