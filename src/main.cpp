@@ -27,12 +27,16 @@ int main(int argc, char** argv) {
 
   QApplication::setApplicationDisplayName(QStringLiteral("Tallibo"));
   int result = 0;
-  {
+  try {
     Tfrm_Main frm_Main;
     guard.OnCloseRequest = [&frm_Main](int) { frm_Main.close(); };
     frm_Main.show();
     result = app.exec();
     guard.OnCloseRequest = nullptr;
+  } catch (...) {
+    // An error outside any event handler (during start-up or shutdown): say so and end.
+    Ui().MessageDlg(EscapedErrorText(std::current_exception()), MsgKind::Error, mbOK, QString());
+    result = 1;
   }  // the main window writes its settings back as it goes
   SetTheInstanceGuard(nullptr);
   return result;
