@@ -206,6 +206,8 @@ void Tfrm_Main::CreatePages() {
   BookingList->setObjectName(QStringLiteral("BookingList"));
   body->addWidget(BookingList, 1);
   layout->addLayout(body, 1);
+
+  CreateCategoryPages();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

@@ -31,7 +31,9 @@ class QKeyEvent;
 class QPushButton;
 class QVBoxLayout;
 class TBookingListPanel;
+class TCategoriesPanel;
 class TCSVTableFile;
+class TPayeesPanel;
 
 class Tfrm_Main : public QMainWindow {
   Q_OBJECT
@@ -101,6 +103,10 @@ class Tfrm_Main : public QMainWindow {
   QAction* pop_ChangeBeleg;
   QLabel* pnFaelligInfo;           // due-payment banner, hidden until payments fall due
 
+  // "Kategorien" and "Empfaenger" (fMain_Categories.cpp).
+  TCategoriesPanel* KategorienPanel;
+  TPayeesPanel* EmpfaengerPanel;
+
   QStatusBar* OSB;
   QLabel* osbPanels0;  // position in the list
   QLabel* osbpanels1;  // file size
@@ -139,6 +145,10 @@ class Tfrm_Main : public QMainWindow {
   // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
   void RefreshBookings();
 
+  // Categories and payees (fMain_Categories.cpp).
+  void Reloadkats();
+  bool KatInKonten(const QString& Kat) const;
+
  signals:
   // The database or the current account changed (opened, created, closed, another account
   // chosen): the booking list rebuilds its index, balance and rows.
@@ -170,6 +180,18 @@ class Tfrm_Main : public QMainWindow {
   void GehezumMarker1Click();
   void GehezuBelegNr1Click();
   void GehezuDatum1Click();
+  // Categories and payees (fMain_Categories.cpp).
+  void bnKatClick();
+  void bnAddMainkatClick();
+  void bnAddSubKatClick();
+  void bnKatEditClick();
+  void bnKatDeleteClick();
+  void bnEmpfClick();
+  void bnNewUserClick();
+  void bnEditUserClick();
+  void bnDeleteUserClick();
+  void bnAddEmpfFromAccountsClick();
+  void lbEmpfaengerMouseUp();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -205,6 +227,11 @@ class Tfrm_Main : public QMainWindow {
   int FirstRowWhere(const std::function<bool(int record)>& matches) const;
   bool BookingListKey(QKeyEvent* event);
   void ShowFileSize();
+  // fMain_Categories.cpp
+  void CreateCategoryPages();
+  void CategoryPageShown();
+  void ShowPayees(int select);
+  void CategoriesSaved(bool bookingsShown);
 
   QList<QAction*> databaseCommands_;
   bool shown_ = false;

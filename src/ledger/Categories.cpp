@@ -1,0 +1,298 @@
+#include "ledger/Categories.h"
+
+#include <QSet>
+
+#include "ledger/KontenDB.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+namespace {
+
+const QString kKategorie = QStringLiteral("Kategorie");
+
+void MarkChanged(TDataState& data) {
+  if (data.TF)
+    data.TF->IsChanged = true;
+}
+
+bool IsBareTransferName(const QString& category) {
+  return category == KatUmbuchungVon || category == KatUmbuchungNach;
+}
+
+// "main" itself or "main:..." (case counts).
+bool HasMainPart(const QString& category, const QString& main) {
+  return category == main ||
+         (category.startsWith(main) && category.size() > main.size() && category[main.size()] == QChar(':'));
+}
+
+// The tables whose "Kategorie" values are bookings or planned payments: every table whose title
+// does not occur within `skipped`.
+QList<TCSVTableList*> TablesOutside(const TDataState& data, const QString& skipped) {
+  QList<TCSVTableList*> tables;
+  if (data.TF)
+    for (TCSVTableList* table : data.TF->TheTableList)
+      if (!skipped.contains(table->TableName))
+        tables << table;
+  return tables;
+}
+
+QList<TCSVTableList*> BookingTables(const TDataState& data) {
+  return TablesOutside(data, EmpfaengerTitle + "," + KategorienTitle);
+}
+
+void AddRecord(TCSVTableList& table, const QString& category) {
+  table.sfc(kKategorie, category, table.AddNewRecord());
+}
+
+bool HasRecord(const TCSVTableList& table, const QString& category) {
+  return table.IndexOF(kKategorie, category, false) >= 0;
+}
+
+// Rewrites every "Kategorie" value for which rename gives a different text; returns how many.
+template <typename Rename>
+int RenameInTable(TCSVTableList& table, Rename rename) {
+  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  if (!def)
+    return 0;
+  int changed = 0;
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    const QString old = table.FieldValue(def, i, false);
+    const QString renamed = rename(old);
+    if (renamed != old) {
+      table.sfc(kKategorie, renamed, i);
+      ++changed;
+    }
+  }
+  return changed;
+}
+
+// Deletes every record of the category table whose "Kategorie" matches; returns how many.
+template <typename Matches>
+int DeleteRecordsWhere(TCSVTableList& table, Matches matches) {
+  int deleted = 0;
+  for (int i = table.DataList.Count() - 1; i >= 0; --i)
+    if (matches(table.gfc(kKategorie, i, false))) {
+      table.DeleteRecord(i);
+      ++deleted;
+    }
+  return deleted;
+}
+
+// The category list rebuilt through rename (its duplicate rule applies to the results).
+template <typename Rename>
+void RenameInList(TStringList& list, Rename rename) {
+  QStringList entries = list.ToQStringList();
+  for (QString& entry : entries) entry = rename(entry);
+  list.Clear();
+  for (const QString& entry : entries) list.Add(entry);
+}
+
+void DeleteFromList(TStringList& list, const QString& kat) {
+  const int index = list.IndexOf(kat);
+  if (index >= 0)
+    list.Delete(index);
+}
+
+}  // namespace
+
+QList<CategoryNode> CategoryTree(const TStringList& kategorieList) {
+  QList<CategoryNode> roots;
+  QHash<QString, int> rootOf;
+  for (int i = 0; i < kategorieList.Count(); ++i) {
+    const QString& entry = kategorieList[i];
+    if (!Trim(entry).isEmpty() && !entry.contains(':') && !rootOf.contains(entry)) {
+      rootOf.insert(entry, roots.size());
+      roots.append({entry, {}});
+    }
+  }
+  for (int i = 0; i < kategorieList.Count(); ++i) {
+    const QString& entry = kategorieList[i];
+    if (!entry.contains(':'))
+      continue;
+    const auto root = rootOf.constFind(MainCategory(entry));
+    const QString sub = entry.section(':', 1, 1);
+    if (root != rootOf.constEnd() && !Trim(sub).isEmpty() && !roots[*root].Subs.contains(sub))
+      roots[*root].Subs << sub;
+  }
+  return roots;
+}
+
+void CollectCategories(TDataState& data) {
+  TCSVTableList* categoryTable = data.KategorienTable;
+  QSet<QString> inTable;
+  if (categoryTable)
+    for (int i = 0; i < categoryTable->DataList.Count(); ++i)
+      inTable.insert(categoryTable->gfc(kKategorie, i));
+  QSet<QString> seen;  // each distinct text is looked at once, however many bookings carry it
+  auto collect = [&](const QString& category) {
+    if (seen.contains(category))
+      return;
+    seen.insert(category);
+    int at;
+    if (!data.KategorieList.Find(category, at))
+      data.KategorieList.Add(category);
+    if (categoryTable && !inTable.contains(category)) {
+      inTable.insert(category);
+      AddRecord(*categoryTable, category);
+    }
+  };
+  for (TCSVTableList* table : TablesOutside(data, EmpfaengerTitle)) {
+    const TCSVFieldDef2* def = table->FieldDef(kKategorie);
+    if (!def)
+      continue;
+    // The category table grows while it is read; its new records are known already.
+    const int count = table->DataList.Count();
+    for (int i = 0; i < count; ++i) {
+      const QString category = table->FieldValue(def, i, false);
+      if (Trim(category).isEmpty() || IsBareTransferName(category))
+        continue;
+      collect(category);
+      if (category.contains(':'))
+        collect(MainCategory(category));
+    }
+  }
+}
+
+void CollectUsedCategories(TDataState& data) {
+  for (const TCSVTableList* table : {data.CurrentKontoTable, data.ZahlungenTable}) {
+    if (!table)
+      continue;
+    const TCSVFieldDef2* def = table->FieldDef(kKategorie);
+    if (!def)
+      continue;
+    QSet<QString> seen;
+    for (int i = 0; i < table->DataList.Count(); ++i) {
+      const QString category = table->FieldValue(def, i, false);
+      if (Trim(category).isEmpty() || IsBareTransferName(category) || seen.contains(category))
+        continue;
+      seen.insert(category);
+      data.KategorieList.Add(category);
+    }
+  }
+}
+
+bool KatInKonten(const TDataState& data, const QString& kat) {
+  const bool isMain = !kat.contains(':');
+  for (const TKonto* konto : data.KontoList) {
+    const TCSVTableList* table = konto->csvlKonto;
+    const TCSVFieldDef2* def = table ? table->FieldDef(kKategorie) : nullptr;
+    if (!def)
+      continue;
+    for (int i = 0; i < table->DataList.Count(); ++i) {
+      const QString category = table->FieldValue(def, i, false);
+      if (isMain ? Trim(MainCategory(category)) == kat : category == kat)
+        return true;
+    }
+  }
+  return false;
+}
+
+bool IsProtectedCategoryPath(const QString& category) {
+  return category == KatAnfangsbestand || category == KatSplittbuchung;
+}
+
+bool AddMainCategory(TDataState& data, const QString& name) {
+  int at;
+  if (Trim(name).isEmpty() || data.KategorieList.Find(name, at))
+    return false;
+  data.KategorieList.Add(name);
+  if (data.KategorienTable) {
+    AddRecord(*data.KategorienTable, name);
+    MarkChanged(data);
+  }
+  return true;
+}
+
+void AddSubCategory(TDataState& data, const QString& main, const QString& sub) {
+  const QString category = main + ":" + sub;
+  data.KategorieList.Add(category);
+  if (data.KategorienTable && !HasRecord(*data.KategorienTable, category)) {
+    AddRecord(*data.KategorienTable, category);
+    MarkChanged(data);
+  }
+}
+
+QString CategoryRenameError(const QString& newName) {
+  if (Trim(newName).isEmpty())
+    return QStringLiteral("Bitte geben Sie einen Namen ein.");
+  if (newName.contains(':'))
+    return QStringLiteral("Der Name darf keinen Doppelpunkt (:) enthalten.");
+  if (IsReservedCategory(newName))
+    return QStringLiteral("Der Name \"%1\" ist für das Programm reserviert und kann nicht vergeben werden.")
+        .arg(newName);
+  return {};
+}
+
+int RenameMainCategory(TDataState& data, const QString& oldName, const QString& newName, bool inBookings) {
+  if (oldName == newName || !CategoryRenameError(newName).isEmpty())
+    return 0;
+  auto rename = [&](const QString& category) {
+    return HasMainPart(category, oldName) ? newName + category.mid(oldName.size()) : category;
+  };
+  DeleteFromList(data.KategorieList, oldName);
+  RenameInList(data.KategorieList, rename);
+  data.KategorieList.Add(newName);
+
+  if (TCSVTableList* table = data.KategorienTable) {
+    DeleteRecordsWhere(*table, [&](const QString& category) { return category == oldName; });
+    RenameInTable(*table, rename);
+    if (!HasRecord(*table, newName))
+      AddRecord(*table, newName);
+    MarkChanged(data);
+  }
+  int changed = 0;
+  if (inBookings)
+    for (TCSVTableList* table : BookingTables(data)) changed += RenameInTable(*table, rename);
+  if (changed > 0)
+    MarkChanged(data);
+  return changed;
+}
+
+int RenameSubCategory(TDataState& data, const QString& main, const QString& oldSub, const QString& newSub,
+                      bool inBookings) {
+  if (oldSub == newSub || !CategoryRenameError(newSub).isEmpty())
+    return 0;
+  const QString oldCategory = main + ":" + oldSub;
+  const QString newCategory = main + ":" + newSub;
+  DeleteFromList(data.KategorieList, oldCategory);
+  data.KategorieList.Add(newCategory);
+  if (TCSVTableList* table = data.KategorienTable) {
+    const int index = table->IndexOF(kKategorie, oldCategory, false);
+    if (index >= 0) {
+      table->sfc(kKategorie, newCategory, index);
+      MarkChanged(data);
+    }
+  }
+  int changed = 0;
+  if (inBookings)
+    for (TCSVTableList* table : BookingTables(data))
+      changed += RenameInTable(
+          *table, [&](const QString& category) { return category == oldCategory ? newCategory : category; });
+  if (changed > 0)
+    MarkChanged(data);
+  return changed;
+}
+
+QString CategoryInUseMessage(const QString& kat) {
+  return QStringLiteral("Die Kategorie \r\r") + kat +
+         QStringLiteral(
+             "\r\rkann nicht gelöscht werden, da sie noch in Buchungen vorhanden ist. Versehen Sie "
+             "zunächst diese Buchungen mit anderen Kategorien.");
+}
+
+void DeleteCategory(TDataState& data, const QString& kat) {
+  const bool isMain = !kat.contains(':');
+  DeleteFromList(data.KategorieList, kat);
+  if (isMain)
+    for (int i = data.KategorieList.Count() - 1; i >= 0; --i)
+      if (HasMainPart(data.KategorieList[i], kat))
+        data.KategorieList.Delete(i);
+  // Every record of it goes: one left behind would bring the category back on the next collect.
+  if (data.KategorienTable)
+    DeleteRecordsWhere(*data.KategorienTable, [&](const QString& category) {
+      return isMain ? HasMainPart(category, kat) : category == kat;
+    });
+  MarkChanged(data);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The categories of the open database: the program-wide category list (case ignored, sorted),
+// the category table "Kategorien" and the categories the bookings and planned payments carry.
+// Keeps the three in step and adds, renames and deletes categories for the categories page; no
+// widgets. Changes to tables mark the database changed (Data().TF); saving is the caller's.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TStringList;
+struct TDataState;
+
+// One main category of the tree and the sub names shown under it, in list order.
+struct CategoryNode {
+  QString Main;
+  QStringList Subs;
+};
+
+// The two-level tree of a category list: a root per entry without ":", a child per entry with a
+// non-blank sub part whose main part has a root (exact). Blank entries give nothing.
+QList<CategoryNode> CategoryTree(const TStringList& kategorieList);
+
+// Every category the database's tables use (all but the payee table) goes into the category list
+// and, when missing there (exact), into the category table; of "main:sub" the main part as well.
+// The bare transfer names are skipped. Does not mark the database changed.
+void CollectCategories(TDataState& data);
+// The categories of the current account and the planned payments go into the category list.
+void CollectUsedCategories(TDataState& data);
+
+// True when a booking of an open account uses kat: a main name matches the trimmed main part of
+// a booking's category, "main:sub" the whole category (case counts). Planned payments do not count.
+bool KatInKonten(const TDataState& data, const QString& kat);
+
+// Reserved names the page neither renames nor deletes.
+bool IsProtectedCategoryPath(const QString& category);
+
+// Adds a main category unless the list holds it (case ignored) or it is blank. True when added.
+bool AddMainCategory(TDataState& data, const QString& name);
+// Adds main:sub as entered (the list ignores a duplicate; the table still gets its record).
+void AddSubCategory(TDataState& data, const QString& main, const QString& sub);
+
+// Why a new name cannot replace a category (German), empty when it can: a blank name, a name with
+// ":" or a reserved name would turn the bookings renamed with it into something else.
+QString CategoryRenameError(const QString& newName);
+// Renames a main category in the list and the category table (its sub categories move along);
+// with inBookings also in every booking of every table and in the planned payments. Returns the
+// number of bookings and planned payments changed.
+int RenameMainCategory(TDataState& data, const QString& oldName, const QString& newName, bool inBookings);
+// Renames main:oldSub to main:newSub in the list, the category table and, with inBookings, in
+// every booking and planned payment that carries exactly main:oldSub.
+int RenameSubCategory(TDataState& data, const QString& main, const QString& oldSub, const QString& newSub,
+                      bool inBookings);
+
+// The message that refuses deleting a category bookings still use.
+QString CategoryInUseMessage(const QString& kat);
+// Deletes a main category with all its sub categories, or one "main:sub", from the list and the
+// category table. Bookings are not looked at (ask KatInKonten first).
+void DeleteCategory(TDataState& data, const QString& kat);

@@ -1,0 +1,280 @@
+#include "ledger/ui/ManagementPanels.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* Bar(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAutoFillBackground(true);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::Window, background);
+  pal.setColor(QPalette::WindowText, foreground);
+  label->setPalette(pal);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  label->setMinimumHeight(26);
+  label->setContentsMargins(6, 0, 6, 0);
+  return label;
+}
+
+QFont ListFont(const QWidget* widget) {
+  QFont font = widget->font();
+  font.setFamily(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  return font;
+}
+
+// The page's frame: title bar on top, the action column on the left, header and list on the right.
+// Returns the action column's layout (buttons go there) and fills `header` and `content`.
+struct PageFrame {
+  QFrame* actions;
+  QVBoxLayout* actionLayout;
+  QVBoxLayout* listLayout;
+  QHBoxLayout* headerLayout;
+};
+
+PageFrame BuildPage(QWidget* page, const QString& title, const QString& header, QLabel** headerLabel) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(Bar(title, QColor(0x80, 0x80, 0x80), Qt::white, page));
+  auto* body = new QHBoxLayout;
+  layout->addLayout(body, 1);
+
+  auto* actions = new QFrame(page);
+  actions->setFrameShape(QFrame::StyledPanel);
+  auto* actionLayout = new QVBoxLayout(actions);
+  QLabel* actionTitle = Bar(QStringLiteral("   Aktionen"), QColor(0xC0, 0xC0, 0xC0), Qt::black, actions);
+  actionLayout->addWidget(actionTitle);
+  body->addWidget(actions);
+
+  auto* listLayout = new QVBoxLayout;
+  listLayout->setSpacing(0);
+  auto* headerLayout = new QHBoxLayout;
+  headerLayout->setSpacing(0);
+  QLabel* headerBar = Bar(header, QColor(0xC0, 0xC0, 0xC0), Qt::black, page);
+  headerLayout->addWidget(headerBar, 1);
+  listLayout->addLayout(headerLayout);
+  body->addLayout(listLayout, 1);
+  if (headerLabel)
+    *headerLabel = headerBar;
+  return {actions, actionLayout, listLayout, headerLayout};
+}
+
+QPushButton* ActionButton(QWidget* parent, QVBoxLayout* layout, const char* name, const QString& text,
+                          QStyle::StandardPixmap icon) {
+  auto* button = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
+  layout->addWidget(button);
+  return button;
+}
+
+void FinishActions(QFrame* actions, QVBoxLayout* layout) {
+  layout->addStretch();
+  actions->setFixedWidth(std::max(190, actions->sizeHint().width()));
+}
+
+// A node's category text, built from the texts themselves: a name may hold the path's "\\".
+QString NodeCategory(const QTreeWidgetItem* node) {
+  if (!node)
+    return {};
+  return node->parent() ? node->parent()->text(0) + ":" + node->text(0) : node->text(0);
+}
+
+}  // namespace
+
+QString NodePath(const QTreeWidgetItem* node) {
+  QString path;
+  for (const QTreeWidgetItem* item = node; item; item = item->parent())
+    path = path.isEmpty() ? item->text(0) : item->text(0) + "\\" + path;
+  return path;
+}
+
+QTreeWidgetItem* FindNodeByPath(const QTreeWidget& tree, const QString& path) {
+  QList<QTreeWidgetItem*> pending;
+  for (int i = tree.topLevelItemCount() - 1; i >= 0; --i) pending << tree.topLevelItem(i);
+  while (!pending.isEmpty()) {
+    QTreeWidgetItem* item = pending.takeLast();
+    if (NodePath(item) == path)
+      return item;
+    for (int i = item->childCount() - 1; i >= 0; --i) pending << item->child(i);
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- categories
+
+TCategoriesPanel::TCategoriesPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("KategorienPanel"));
+  const PageFrame frame =
+      BuildPage(this, QStringLiteral("Kategorien vewalten"), QStringLiteral(" Kategorieliste"), &lbKatHeader);
+  bnAddMainkat = ActionButton(frame.actions, frame.actionLayout, "bnAddMainkat",
+                              QStringLiteral("Neue Hautpkategorie..."), QStyle::SP_FileDialogNewFolder);
+  bnAddSubKat = ActionButton(frame.actions, frame.actionLayout, "bnAddSubKat",
+                             QStringLiteral("Neue Unterkategorie..."), QStyle::SP_FileIcon);
+  frame.actionLayout->addSpacing(12);
+  bnKatEdit = ActionButton(frame.actions, frame.actionLayout, "bnKatEdit",
+                           QStringLiteral("Kategorie bearbeiten..."), QStyle::SP_FileDialogDetailedView);
+  bnKatDelete = ActionButton(frame.actions, frame.actionLayout, "bnKatDelete",
+                             QStringLiteral("Kategorie löschen..."), QStyle::SP_TrashIcon);
+  FinishActions(frame.actions, frame.actionLayout);
+
+  TVKat = new QTreeWidget(this);
+  TVKat->setObjectName(QStringLiteral("TVKat"));
+  TVKat->setHeaderHidden(true);
+  TVKat->setColumnCount(1);
+  TVKat->setIndentation(19);
+  TVKat->setFont(ListFont(this));
+  TVKat->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TVKat->setExpandsOnDoubleClick(false);
+  frame.listLayout->addWidget(TVKat, 1);
+  connect(TVKat, &QTreeWidget::itemDoubleClicked, this, [this] { emit editRequested(); });
+
+  popKat = new QMenu(this);
+  popKat->setObjectName(QStringLiteral("popKat"));
+  popKat->addAction(QStringLiteral("Alle entfalten"), this, &TCategoriesPanel::Alleentfalten1Click);
+  popKat->addAction(QStringLiteral("Alle zusammenfalten"), this, &TCategoriesPanel::Allezusammenfalten1Click);
+  for (QWidget* widget : {static_cast<QWidget*>(lbKatHeader), static_cast<QWidget*>(TVKat)}) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this,
+            [this, widget](const QPoint& at) { popKat->popup(widget->mapToGlobal(at)); });
+  }
+}
+
+void TCategoriesPanel::ShowTree(const QList<CategoryNode>& roots, const QString& selectPath) {
+  TVKat->setUpdatesEnabled(false);
+  // Expanded roots stay expanded across a rebuild.
+  QStringList expanded;
+  for (int i = 0; i < TVKat->topLevelItemCount(); ++i)
+    if (TVKat->topLevelItem(i)->isExpanded())
+      expanded << TVKat->topLevelItem(i)->text(0);
+  TVKat->clear();
+  for (const CategoryNode& node : roots) {
+    auto* root = new QTreeWidgetItem(TVKat, {node.Main});
+    for (const QString& sub : node.Subs) new QTreeWidgetItem(root, {sub});
+    root->setExpanded(expanded.contains(node.Main));
+  }
+  if (!selectPath.isEmpty())
+    SelectCategory(selectPath);
+  TVKat->setUpdatesEnabled(true);
+}
+
+bool TCategoriesPanel::IsEmpty() const {
+  return TVKat->topLevelItemCount() == 0;
+}
+
+QString TCategoriesPanel::SelectedCategory() const {
+  return NodeCategory(TVKat->currentItem());
+}
+
+bool TCategoriesPanel::SelectedHasChildren() const {
+  return TVKat->currentItem() && TVKat->currentItem()->childCount() > 0;
+}
+
+QStringList TCategoriesPanel::FlatCategories() const {
+  QStringList flat;
+  for (int i = 0; i < TVKat->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* root = TVKat->topLevelItem(i);
+    flat << root->text(0);
+    for (int j = 0; j < root->childCount(); ++j) flat << NodeCategory(root->child(j));
+  }
+  return flat;
+}
+
+bool TCategoriesPanel::SelectCategory(const QString& category) {
+  QTreeWidgetItem* node = nullptr;
+  for (int i = 0; i < TVKat->topLevelItemCount() && !node; ++i) {
+    QTreeWidgetItem* root = TVKat->topLevelItem(i);
+    if (NodeCategory(root) == category)
+      node = root;
+    for (int j = 0; j < root->childCount() && !node; ++j)
+      if (NodeCategory(root->child(j)) == category)
+        node = root->child(j);
+  }
+  if (!node)
+    return false;
+  TVKat->setCurrentItem(node);
+  TVKat->scrollToItem(node);
+  return true;
+}
+
+void TCategoriesPanel::Alleentfalten1Click() {
+  TVKat->setUpdatesEnabled(false);
+  const int top = TVKat->verticalScrollBar()->value();
+  QTreeWidgetItem* topItem = TVKat->itemAt(0, 0);
+  TVKat->expandAll();
+  if (topItem)
+    TVKat->scrollToItem(topItem, QAbstractItemView::PositionAtTop);
+  else
+    TVKat->verticalScrollBar()->setValue(top);
+  TVKat->setUpdatesEnabled(true);
+}
+
+void TCategoriesPanel::Allezusammenfalten1Click() {
+  TVKat->setUpdatesEnabled(false);
+  TVKat->collapseAll();
+  TVKat->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------- payees
+
+TPayeesPanel::TPayeesPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("EmpfaengerPanel"));
+  const PageFrame frame =
+      BuildPage(this, QStringLiteral("Empfängerliste vewalten"), QStringLiteral(" Empfängerliste"), nullptr);
+  pnEmpfaengerAktionen = frame.actions;
+  pnEmpfaengerAktionen->setObjectName(QStringLiteral("pnEmpfaengerAktionen"));
+  bnNewUser = ActionButton(frame.actions, frame.actionLayout, "bnNewUser", QStringLiteral("Neuer Empfänger"),
+                           QStyle::SP_FileIcon);
+  bnEditUser = ActionButton(frame.actions, frame.actionLayout, "bnEditUser",
+                            QStringLiteral("Empfänger bearbeiten"), QStyle::SP_FileDialogDetailedView);
+  bnDeleteUser = ActionButton(frame.actions, frame.actionLayout, "bnDeleteUser",
+                              QStringLiteral("Empfänger löschen"), QStyle::SP_TrashIcon);
+  FinishActions(frame.actions, frame.actionLayout);
+
+  bnAddEmpfFromAccounts = new QPushButton(QStringLiteral("Aus Konten hinzufügen"), this);
+  bnAddEmpfFromAccounts->setObjectName(QStringLiteral("bnAddEmpfFromAccounts"));
+  bnAddEmpfFromAccounts->setToolTip(QStringLiteral("Fügt Empfänger aus Kontobuchungen hinzu"));
+  frame.headerLayout->addWidget(bnAddEmpfFromAccounts);
+
+  lbEmpfaenger = new QListWidget(this);
+  lbEmpfaenger->setObjectName(QStringLiteral("lbEmpfaenger"));
+  lbEmpfaenger->setFont(ListFont(this));
+  lbEmpfaenger->setUniformItemSizes(true);
+  lbEmpfaenger->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; padding-left: 4px; }"));
+  lbEmpfaenger->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  frame.listLayout->addWidget(lbEmpfaenger, 1);
+}
+
+void TPayeesPanel::ShowNames(const QStringList& names, int select) {
+  lbEmpfaenger->clear();
+  lbEmpfaenger->addItems(names);
+  if (select >= 0 && select < names.size()) {
+    lbEmpfaenger->setCurrentRow(select);
+    lbEmpfaenger->scrollToItem(lbEmpfaenger->currentItem());
+  }
+}
+
+int TPayeesPanel::SelectedIndex() const {
+  return lbEmpfaenger->currentItem() ? lbEmpfaenger->currentRow() : -1;
+}
+
+QString TPayeesPanel::SelectedName() const {
+  return lbEmpfaenger->currentItem() ? lbEmpfaenger->currentItem()->text() : QString();
+}
+
+int TPayeesPanel::Count() const {
+  return lbEmpfaenger->count();
+}
