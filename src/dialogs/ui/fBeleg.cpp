@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/ui/DialogParts.h"
 #include "ledger/KontenDB.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
@@ -54,12 +55,6 @@ QComboBox* ComboBox(QWidget* parent, bool editable, int rows) {
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->setMinimumContentsLength(16);
   return box;
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
 }
 
 bool IsTransferWord(const QString& category) {
@@ -206,26 +201,14 @@ void Tf_Beleg::BuildLayout() {
   bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
   bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
   for (QPushButton* button : {bnOK, bnMore, bnESC, bnHelp}) button->setAutoDefault(false);
-  buttonRow_ = new QHBoxLayout;
-  buttonRow_->setContentsMargins(12, 10, 12, 12);
-  buttonRow_->setSpacing(8);
-  buttonRow_->addStretch();
+  buttonRow_ = DialogButtonRow();
   buttonRow_->addWidget(bnOK);
   buttonRow_->addWidget(bnMore);
   buttonRow_->addWidget(bnESC);
   buttonRow_->addSpacing(12);
   buttonRow_->addWidget(bnHelp);
 
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(pnTitle);
-  layout->addWidget(pnBack, 1);
-  layout->addWidget(line);
-  layout->addLayout(buttonRow_);
+  StackDialog(this, pnTitle, pnBack, buttonRow_);
   resize(634, 360);
 
   for (auto [from, to] : {std::pair<QWidget*, QWidget*>{cbKat, cbUKat},

@@ -193,6 +193,13 @@ class Tfrm_Main : public QMainWindow {
   void bnAddEmpfFromAccountsClick();
   void lbEmpfaengerMouseUp();
 
+  // Split bookings (fMain_Split.cpp).
+ public:
+  QAction* mnu_Splitt = nullptr;  // "Ausgabe gesplittet"
+  QAction* InSplittbuchungumwandeln1 = nullptr;
+  QPushButton* bnSplittbuchung = nullptr;
+  void bnSplittbuchungClick();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -92,6 +92,7 @@ QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
   };
   sbIn = button("sbIn", QStringLiteral("Einnahme buchen"), QStyle::SP_ArrowUp);
   sbOut = button("sbOut", QStringLiteral("Ausgabe buchen"), QStyle::SP_ArrowDown);
+  bnSplittbuchung = button("bnSplittbuchung", QStringLiteral("Ausgabe gesplittet"), QStyle::SP_FileDialogListView);
   bnUmbuchung = button("bnUmbuchung", QStringLiteral("Neue Umbuchung"), QStyle::SP_BrowserReload);
   layout->addSpacing(12);
   sbEdit = button("sbEdit", QStringLiteral("Buchung bearbeiten"), QStyle::SP_FileDialogDetailedView);
@@ -111,9 +112,13 @@ void Tfrm_Main::CreateBookingCommands() {
   };
   mnu_In = add(mBuchung, QStringLiteral("&Einnahme"), QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_Main::sbInClick);
   mnu_Out = add(mBuchung, QStringLiteral("&Ausgabe"), QKeySequence(Qt::CTRL | Qt::Key_A), &Tfrm_Main::sbOutClick);
+  mnu_Splitt = add(mBuchung, QStringLiteral("Ausgabe gesplittet"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                   &Tfrm_Main::bnSplittbuchungClick);
   mnu_Umbuchung = add(mBuchung, QStringLiteral("&Neue Umbuchung"), {}, &Tfrm_Main::bnUmbuchungClick);
   mBuchung->addSeparator();
   mnu_Edit = add(mBuchung, QStringLiteral("&Bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_B), &Tfrm_Main::sbEditClick);
+  InSplittbuchungumwandeln1 = add(mBuchung, QStringLiteral("In Splittbuchung umwandeln..."), {},
+                                  &Tfrm_Main::InSplittbuchungumwandeln1Click);
   Duplizieren1 = add(mBuchung, QStringLiteral("Duplizieren..."), QKeySequence(Qt::CTRL | Qt::Key_R),
                      &Tfrm_Main::Duplizieren1Click);
   mnu_Delete = add(mBuchung, QStringLiteral("&Löschen"), {}, &Tfrm_Main::sbDeleteClick);
@@ -132,7 +137,8 @@ void Tfrm_Main::CreateBookingCommands() {
 
   // The action panel's buttons run the same commands and follow their enabled state.
   const std::pair<QPushButton*, QAction*> buttons[] = {
-      {sbIn, mnu_In}, {sbOut, mnu_Out}, {bnUmbuchung, mnu_Umbuchung}, {sbEdit, mnu_Edit}, {sbDelete, mnu_Delete}};
+      {sbIn, mnu_In},     {sbOut, mnu_Out},   {bnSplittbuchung, mnu_Splitt}, {bnUmbuchung, mnu_Umbuchung},
+      {sbEdit, mnu_Edit}, {sbDelete, mnu_Delete}};
   for (const auto& [button, action] : buttons) {
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
@@ -271,11 +277,6 @@ void Tfrm_Main::DoEditEntry(int P, QObject* Sender) {
     return;
   }
   EditKontoEntry(P);
-}
-
-void Tfrm_Main::EditSplittbuchung(int) {
-  // Split bookings are changed in their own dialog, which this version does not have yet.
-  Ui().ShowMessage(QStringLiteral("Splittbuchungen können in dieser Version noch nicht bearbeitet werden."));
 }
 
 void Tfrm_Main::sbEditClick() {

@@ -1,0 +1,59 @@
+// Split bookings in the main window: a new one, changing one, and turning an expense into one.
+// The split dialog collects the data; the parent record is written by the core (ledger/SplitBookings),
+// saved once, and the booking list refreshed.
+
+#include "dialogs/ui/fSplittbuchung.h"
+#include "ledger/KontenDB.h"
+#include "ledger/SplitBookings.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/fMain.h"
+#include "platform/UiServices.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+void Tfrm_Main::bnSplittbuchungClick() {
+  if (!Data().CurrentKonto)
+    return;
+  Tf_Splittbuchung dlg(this);
+  dlg.setWindowTitle(QStringLiteral("Neue Splittbuchung..."));
+  if (Ui().ExecDialog(dlg) != mrOk)
+    return;
+  // The booking goes into the account chosen in the dialog; the current account stays current.
+  TKonto* konto = dlg.Konto();
+  if (!konto || !konto->csvlKonto)
+    konto = Data().CurrentKonto;
+  TCSVTableList* table = konto->csvlKonto;
+  const int idx = AddSplitBooking(*table, dlg.Values());
+  const QString id = table->gfc(kRecordIdField, idx);
+  // Marked first, so a save that fails now is tried again by the timer and on closing.
+  TF->IsChanged = true;
+  SaveDataFile();
+  RefreshBookings();
+  if (table == Data().CurrentKontoTable)
+    BookingList->SelectRecord(table->RecordIndexOfID(id));
+}
+
+void Tfrm_Main::EditSplittbuchung(int P) {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table || P < 0 || P >= table->DataList.Count())
+    return;
+  // A stored date that does not read raises before the dialog is shown.
+  const SplitBookingValues stored = ReadSplitBooking(*table, P);
+  Tf_Splittbuchung dlg(this);
+  dlg.setWindowTitle(QStringLiteral("Splittbuchung bearbeiten..."));
+  dlg.SetValues(stored);
+  // The record is found again by its ID: the list may have changed order meanwhile.
+  const QString id = table->gfc(kRecordIdField, P);
+  if (Ui().ExecDialog(dlg) != mrOk)
+    return;
+  const int idx = table->RecordIndexOfID(id);
+  if (idx < 0) {
+    Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden und kann nicht geändert werden."));
+    return;
+  }
+  WriteSplitBooking(*table, idx, dlg.Values());
+  TF->IsChanged = true;
+  SaveDataFile();
+  RefreshBookings();
+  BookingList->SelectRecord(table->RecordIndexOfID(id));
+}
