@@ -171,13 +171,19 @@ QString DefaultDatabaseFileName(const QString& dataDir) {
   return QFileInfo::exists(fileName) ? UniqueFileName(fileName) : fileName;
 }
 
+QString ForbiddenNameCharsError(const QString& name) {
+  for (QChar ch : {QChar('.'), QChar('\\'), QChar('/'), QChar(':')})
+    if (name.contains(ch))
+      return QStringLiteral("Unzulässige Zeichen im Namen: \". \\ : /\"");
+  return QString();
+}
+
 QString NewDatabaseNameError(const QString& name, const QString& dataDir, QString* fileName) {
   // A blank name would make a hidden ".dbKonto".
   if (Trim(name).isEmpty())
     return QStringLiteral("Bitte geben Sie einen Dateinamen ein.");
-  for (QChar ch : {QChar('.'), QChar('\\'), QChar('/'), QChar(':')})
-    if (name.contains(ch))
-      return QStringLiteral("Unzulässige Zeichen im Namen: \". \\ : /\"");
+  if (const QString refused = ForbiddenNameCharsError(name); !refused.isEmpty())
+    return refused;
   const QString target = dataDir + "/" + name + DatabaseExtension;
   if (QFileInfo::exists(target))
     return QStringLiteral(

@@ -57,6 +57,9 @@ void NewKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fileName, c
 // data folder + "/Kontendatei.dbKonto", or the first free numbered name when that exists.
 QString DefaultDatabaseFileName(const QString& dataDir);
 
+// The German message when name holds one of . \ / : (not allowed in a file name); else empty.
+QString ForbiddenNameCharsError(const QString& name);
+
 // Checks the name typed for a new database. Empty when it is fine, and *fileName is the database
 // file in the data folder; else the German message to show.
 QString NewDatabaseNameError(const QString& name, const QString& dataDir, QString* fileName);

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -9,7 +12,10 @@
 #include <QToolButton>
 
 #include "LedgerFixture.h"
+#include "dialogs/ui/fKontenVerw.h"
+#include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
+#include "ledger/ui/BookingListPanel.h"
 #include "ledger/DatabaseFiles.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
@@ -211,14 +217,66 @@ TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
   QObject::connect(&window, &Tfrm_Main::CurrentKontoChanged, [&] { ++changes; });
   window.pnKontoMouseUp();
   QStringList entries;
-  for (QAction* a : window.PopKonten->actions()) entries << a->text();
-  EXPECT_EQ(entries, (QStringList{"Girokonto", "Kasse", "Sparbuch"}));
+  for (QAction* a : window.PopKonten->actions()) entries << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(entries, (QStringList{"Girokonto", "Kasse", "Sparbuch", "-", "&Kontenverwaltung..."}));
   window.PopKonten->actions()[1]->trigger();
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Kasse");
   EXPECT_EQ(window.pnKonto->text(), "  Kasse");
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(window.LoadkontofileEx("Gibtsnicht"));
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Kasse");
+  window.close();
+}
+
+TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowShows) {
+  Tfrm_Main window;
+  EXPECT_TRUE(window.mKonten->menuAction()->isVisible());
+  QStringList inputs{"Kasse", "kasse"};
+  std::function<void(Tf_Konten&)> script;
+  TestUi().DialogHandler = [&](QDialog& dialog) {
+    if (auto* input = dynamic_cast<TqvInput*>(&dialog)) {
+      input->edInput->setEditText(inputs.takeFirst());
+      return int(mrOk);
+    }
+    if (auto* renaming = dynamic_cast<Tf_RenameKonto*>(&dialog)) {
+      renaming->edNew->setText("Haushalt");
+      return int(mrOk);
+    }
+    script(dynamic_cast<Tf_Konten&>(dialog));
+    return int(mrOk);
+  };
+  script = [&](Tf_Konten& konten) {
+    konten.bnNewKontoClick();
+    EXPECT_EQ(window.pnKonto->text(), "  Kasse");
+    EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
+    konten.bnNewKontoClick();  // the same name again
+    konten.lbKonten->setCurrentRow(1);
+    konten.bnRenameKontoClick();
+  };
+  window.Kontenverwaltung1->trigger();
+  EXPECT_EQ(TestUi().Texts("message"),
+            QStringList{"Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen."});
+  EXPECT_EQ(window.pnKonto->text(), "  Haushalt");
+  ASSERT_EQ(Data().KontoList.size(), 2);
+
+  TestUi().MessageAnswers = {mrYes};
+  script = [&](Tf_Konten& konten) {
+    konten.lbKonten->setCurrentRow(1);
+    konten.bnDelKontoClick();
+  };
+  window.Kontenverwaltung1->trigger();
+  EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
+  EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
+  EXPECT_EQ(window.BookingList->sgBill->model()->rowCount(), 1);
+  EXPECT_FALSE(window.TF->IsChanged);
+
+  // The last account goes too: nothing is current, and the list shows nothing.
+  script = [&](Tf_Konten& konten) { konten.bnDelKontoClick(); };
+  TestUi().MessageAnswers = {mrYes};
+  window.Kontenverwaltung1->trigger();
+  EXPECT_EQ(Data().CurrentKonto, nullptr);
+  EXPECT_EQ(window.BookingList->Table(), nullptr);
+  EXPECT_EQ(window.pnKonto->text(), "");
   window.close();
 }
 

@@ -84,6 +84,7 @@ void Tfrm_Main::CreateControls() {
 
   connect(BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
   CreateBookingCommands();
+  CreateAccountCommands();
 }
 
 void Tfrm_Main::CreateMenus() {

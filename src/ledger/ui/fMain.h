@@ -6,7 +6,8 @@
 //
 // One class in several files: fMain.cpp (controls and page switching), fMain_Start.cpp (start-up,
 // showing, closing, destruction, caption, reopen list), fMain_Files.cpp (the file and account
-// commands), fMain_Save.cpp (save timer and automatic backup).
+// commands), fMain_Save.cpp (save timer and automatic backup), fMain_Accounts.cpp (account
+// management and account properties).
 
 #include <QList>
 #include <QMainWindow>
@@ -199,6 +200,17 @@ class Tfrm_Main : public QMainWindow {
   QAction* InSplittbuchungumwandeln1 = nullptr;
   QPushButton* bnSplittbuchung = nullptr;
   void bnSplittbuchungClick();
+
+  // Accounts (fMain_Accounts.cpp).
+ public:
+  QAction* Kontenverwaltung1;
+  QAction* EigenschaftenaktuellesKonto1;
+ public slots:
+  void Kontenverwaltung1Click();
+  void EigenschaftenaktuellesKonto1Click();
+
+ private:
+  void CreateAccountCommands();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -12,6 +12,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
+#include "ledger/KontenVerwaltung.h"
 #include "ledger/ui/fMain.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "output/FilePassword.h"
@@ -173,6 +174,11 @@ bool Tfrm_Main::LoadkontofileEx(const QString& AName) {
 }
 
 bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
+  const QString refused = DuplicateKontoNameError(Data(), KontoNameFromTitle(S));
+  if (!refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return false;
+  }
   AddNewKonto(*TF, Data(), S, Date());
   setWindowTitle(GetProgCaption());
   pnKonto->setToolTip(QStringLiteral("Aktuell geladen: ") + TF->Filename);
@@ -192,6 +198,8 @@ void Tfrm_Main::pnKontoMouseUp() {
     entry->setCheckable(true);
     entry->setChecked(konto == Data().CurrentKonto);
   }
+  PopKonten->addSeparator();
+  PopKonten->addAction(Kontenverwaltung1);
 }
 
 void Tfrm_Main::ShowFileSize() {

@@ -1,0 +1,47 @@
+#pragma once
+// The account management: lists the accounts of the open database and creates, renames and
+// deletes them, or opens their properties. Creating an account and showing a changed current
+// account are the main window's work; it hands them in as hooks.
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+struct KontenVerwHooks {
+  // Creates the account table `title` ("name.konto") as the current account and saves; false
+  // when it was refused (the reason shown).
+  std::function<bool(const QString& title)> NewKonto;
+  // The current account, or an account's name, changed: the main window shows it again.
+  std::function<void()> KontoChanged;
+};
+
+class Tf_Konten : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tf_Konten(KontenVerwHooks hooks, QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QListWidget* lbKonten;
+  QPushButton* bnNewKonto;
+  QPushButton* bnRenameKonto;
+  QPushButton* bnDelKonto;
+  QPushButton* bnKontoProp;
+  QPushButton* bnClose;
+  QLabel* StatusBar1;
+
+ public slots:
+  void FormCreate();
+  void bnNewKontoClick();
+  void bnRenameKontoClick();
+  void bnDelKontoClick();
+  void bnKontoPropClick();
+
+ private:
+  QString SelectedName() const;
+  void KontoChanged();
+
+  KontenVerwHooks hooks_;
+};
