@@ -43,11 +43,14 @@ int TImportGrid::FindTitle(const QString& title, Qt::CaseSensitivity cs) const {
 
 namespace {
 
-bool FitsImportLimit(qint64 cols, qint64 rows) { return cols * rows <= MaxImportCells; }
+bool FitsImportLimit(qint64 cols, qint64 rows) {
+  return cols * rows <= MaxImportCells;
+}
 
 // Row 0 titles for a file without a header line.
 void SetFieldTitles(TImportGrid& grid) {
-  for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, 0, QStringLiteral("Feld") + QString::number(c + 1));
+  for (int c = 0; c < grid.ColCount(); ++c)
+    grid.SetCell(c, 0, QStringLiteral("Feld") + QString::number(c + 1));
 }
 
 bool IsBlank(const QStringList& fields) {
@@ -76,7 +79,9 @@ QString ImportCellText(const QString& text) {
   return clean;
 }
 
-QStringList ImportTextLines(const QByteArray& bytes) { return SplitLines(DecodeUtf8OrWin1252(bytes)); }
+QStringList ImportTextLines(const QByteArray& bytes) {
+  return SplitLines(DecodeUtf8OrWin1252(bytes));
+}
 
 QStringList SplitImportFields(const QString& line, QChar separator) {
   QStringList fields;
@@ -140,7 +145,8 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separ
     const QStringList fields = SplitImportFields(line, separator);
     if (IsBlank(fields))
       continue;
-    for (int c = 0; c < std::min<int>(cols, fields.size()); ++c) result.SetCell(c, row, ImportCellText(fields[c]));
+    for (int c = 0; c < std::min<int>(cols, fields.size()); ++c)
+      result.SetCell(c, row, ImportCellText(fields[c]));
     ++row;
   }
   // Blank lines leave no rows.
@@ -151,7 +157,9 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separ
   return true;
 }
 
-bool IsPlainBiffStream(const QByteArray& bytes) { return bytes.startsWith(BiffBeginning()); }
+bool IsPlainBiffStream(const QByteArray& bytes) {
+  return bytes.startsWith(BiffBeginning());
+}
 
 bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset) {
   // First pass: the size the cells need, so a damaged file is refused before anything changes.
@@ -176,7 +184,8 @@ bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset
   }
   grid.SetColCount(cols);
   grid.SetRowCount(rows);
-  for (const TextCell& cell : cells) grid.SetCell(cell.col, cell.row, ImportCellText(DecodeWin1252(cell.text)));
+  for (const TextCell& cell : cells)
+    grid.SetCell(cell.col, cell.row, ImportCellText(DecodeWin1252(cell.text)));
   return true;
 }
 
@@ -192,7 +201,9 @@ bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader)
   return true;
 }
 
-bool IsExcelImportFile(const QString& fileName) { return fileName.toLower().contains(QStringLiteral(".xls")); }
+bool IsExcelImportFile(const QString& fileName) {
+  return fileName.toLower().contains(QStringLiteral(".xls"));
+}
 
 const QStringList& ImportContexts() {
   static const QStringList contexts{"Ohne",
@@ -283,7 +294,8 @@ void RepairImportDates(TImportGrid& grid, int currentYear) {
     QString t = grid.Cell(col, row);
     bool changed = false;
     TDateTime date;
-    if (!TryStrToDate(t, date) && (t.startsWith(QStringLiteral("29.02")) || t.startsWith(QStringLiteral("30.02")))) {
+    if (!TryStrToDate(t, date) &&
+        (t.startsWith(QStringLiteral("29.02")) || t.startsWith(QStringLiteral("30.02")))) {
       t = QStringLiteral("28.02") + Copy(t, 6, 5);
       changed = true;
     }
@@ -327,8 +339,9 @@ QString CheckImportRows(const TImportGrid& grid, int currentYear, int* badRow) {
     if (!problem.isEmpty()) {
       if (badRow)
         *badRow = row;
-      return QStringLiteral("Zeile %1 der Tabelle kann nicht als Buchung übernommen werden: %2\n"
-                            "Bitte wählen Sie den passenden Importkontext oder korrigieren Sie die Datei.")
+      return QStringLiteral(
+                 "Zeile %1 der Tabelle kann nicht als Buchung übernommen werden: %2\n"
+                 "Bitte wählen Sie den passenden Importkontext oder korrigieren Sie die Datei.")
           .arg(row)
           .arg(problem);
     }

@@ -35,8 +35,10 @@ class TImportGrid {
 // could otherwise ask for 65536 x 65536 cells.
 inline constexpr qint64 MaxImportCells = 2'000'000;
 
-inline const QString ImportExcelError = QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
-inline const QString ImportEmptyFileError = QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
+inline const QString ImportExcelError =
+    QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
+inline const QString ImportEmptyFileError =
+    QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
 inline const QString ImportTooLargeError =
     QStringLiteral("Die Datei ist zu groß für den Import (zu viele Zeilen oder Spalten).");
 

@@ -9,7 +9,9 @@
 
 #include "rtl/Text.h"
 
-inline QString ImportFixture(const QString& name) { return QStringLiteral(TALLIBO_TEST_DATA "/import/") + name; }
+inline QString ImportFixture(const QString& name) {
+  return QStringLiteral(TALLIBO_TEST_DATA "/import/") + name;
+}
 
 struct XlsCell {
   int row, col;

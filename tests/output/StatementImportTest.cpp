@@ -143,7 +143,8 @@ TEST(ImportXlsTest, ACellFarOutIsRefusedBeforeAnythingChanges) {
 }
 
 TEST(ImportContextTest, ReaderFollowsTheFileName) {
-  for (const char* name : {"Datei.XLS", "bank.xlsx", "auszug.xls.csv"}) EXPECT_TRUE(IsExcelImportFile(name)) << name;
+  for (const char* name : {"Datei.XLS", "bank.xlsx", "auszug.xls.csv"})
+    EXPECT_TRUE(IsExcelImportFile(name)) << name;
   EXPECT_FALSE(IsExcelImportFile("auszug.csv"));
 }
 
@@ -151,7 +152,8 @@ TEST(ImportContextTest, FixedTitlesSetTheColumns) {
   TImportGrid lbb(9, 2);
   for (int c = 0; c < 9; ++c) lbb.SetCell(c, 0, QStringLiteral("T%1").arg(c));
   ApplyImportContext(lbb, "Landesbank Berlin (LBB)", 2024);
-  EXPECT_EQ(RowOf(lbb, 0), (QStringList{"Nummer", "Datum", "Wert", "Buchungstext", "Brutto", "Umrechnung", "Betrag"}));
+  EXPECT_EQ(RowOf(lbb, 0),
+            (QStringList{"Nummer", "Datum", "Wert", "Buchungstext", "Brutto", "Umrechnung", "Betrag"}));
 
   TImportGrid psk(8, 2);
   for (int c = 0; c < 8; ++c) psk.SetCell(c, 0, QStringLiteral("T%1").arg(c));
@@ -164,16 +166,23 @@ TEST(ImportContextTest, FixedTitlesSetTheColumns) {
 }
 
 TEST(ImportContextTest, RenamesBelongToTheirContext) {
-  const QStringList titles{"Valutadatum", "Wertstellung", "Verwendungszweck", "Begünstigter/Zahlungspflichtiger",
-                           "Empfänger/Auftraggeber", "Betrag [€]", "Konto"};
+  const QStringList titles{"Valutadatum",
+                           "Wertstellung",
+                           "Verwendungszweck",
+                           "Begünstigter/Zahlungspflichtiger",
+                           "Empfänger/Auftraggeber",
+                           "Betrag [€]",
+                           "Konto"};
   struct Case {
     QString context;
     QStringList expected;
   } cases[] = {
       {"Sparkasse (KölnBonn)",
-       {"Datum", "Wertstellung", "Buchungstext", "Empfänger", "Empfänger/Auftraggeber", "Betrag [€]", "Konto"}},
+       {"Datum", "Wertstellung", "Buchungstext", "Empfänger", "Empfänger/Auftraggeber", "Betrag [€]",
+        "Konto"}},
       {"WISO - Mein Geld",
-       {"Valutadatum", "Datum", "Buchungstext", "Begünstigter/Zahlungspflichtiger", "Empfänger", "Betrag", "Konto"}},
+       {"Valutadatum", "Datum", "Buchungstext", "Begünstigter/Zahlungspflichtiger", "Empfänger", "Betrag",
+        "Konto"}},
       {"Sonstige", {"Datum", "Datum", "Buchungstext", "Empfänger", "Empfänger", "Betrag", "Konto"}},
       {"Ohne", titles},
   };
@@ -186,7 +195,8 @@ TEST(ImportContextTest, RenamesBelongToTheirContext) {
 
 TEST(ImportContextTest, DateRepairTreatsTheFirstDatumColumnOnly) {
   const QStringList cells{"30.02.2021", "30.02.21", "05.03.21", "", "05.03.2021", "5.3.2021", "29.02.2024"};
-  const QStringList repaired{"28.02.2021", "28.02.2021", "05.03.2021", "20", "05.03.2021", "5.3.2021", "29.02.2024"};
+  const QStringList repaired{"28.02.2021", "28.02.2021", "05.03.2021", "20",
+                             "05.03.2021", "5.3.2021",   "29.02.2024"};
   TImportGrid grid(3, cells.size() + 1);
   grid.SetCell(0, 0, "Text");
   grid.SetCell(1, 0, "Datum");

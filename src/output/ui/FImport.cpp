@@ -48,7 +48,8 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   pnInfo->setPalette(white);
   auto* image = new QLabel(pnInfo);
   image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-  lblInfo = new QLabel(QStringLiteral("Bitte wählen Sie VOR der Auswahl der Importdatei den Importkontext aus!"), pnInfo);
+  lblInfo = new QLabel(
+      QStringLiteral("Bitte wählen Sie VOR der Auswahl der Importdatei den Importkontext aus!"), pnInfo);
   lblInfo->setObjectName(QStringLiteral("lblInfo"));
   QFont bold = lblInfo->font();
   bold.setBold(true);
@@ -75,9 +76,10 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   Button1 = new QPushButton(QStringLiteral("Datei wählen..."), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Label2 = new QLabel(
-      QStringLiteral("Bitte achten Sie darauf, dass zumindest die Felder Datum, Buchungstext, Kategorie, "
-                     "Empfänger und Ein oder Aus in der Datei vorhanden sind. Statt Ein und Aus ist auch ein "
-                     "Feld Betrag mit positiven oder negativen Werten möglich. Wählen vor der Datei den Kontext!"),
+      QStringLiteral(
+          "Bitte achten Sie darauf, dass zumindest die Felder Datum, Buchungstext, Kategorie, "
+          "Empfänger und Ein oder Aus in der Datei vorhanden sind. Statt Ein und Aus ist auch ein "
+          "Feld Betrag mit positiven oder negativen Werten möglich. Wählen vor der Datei den Kontext!"),
       this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setWordWrap(true);
@@ -159,7 +161,9 @@ void TF_Import::Button1Click() {
     return;
   TImportGrid grid = sgImport->Grid();
   ApplyImportContext(grid, cbImport->currentText(), CurrentYear());
-  ShowImportGrid(grid);
+  sgImport->SetGrid(grid);
+  // The statement's own texts decide the widths, so the user can check them before OK.
+  AutoSizeGridColumns(*sgImport);
 }
 
 bool TF_Import::ReadFile(const QString& fileName) {
@@ -201,7 +205,9 @@ void TF_Import::bnOkClick() {
   done(mrOk);
 }
 
-void TF_Import::bnHelpClick() { ShowHelpTopic(QStringLiteral("importieren.htm")); }
+void TF_Import::bnHelpClick() {
+  ShowHelpTopic(QStringLiteral("importieren.htm"));
+}
 
 bool RunStatementImport(TImportResult& result, QWidget* parent) {
   TF_Import dialog(parent);

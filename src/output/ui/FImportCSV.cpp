@@ -31,7 +31,8 @@ TF_ImportCSV::TF_ImportCSV(QWidget* parent) : TImportPreview(parent) {
   txtCustom->setFixedWidth(32);
   txtCustom->setEnabled(false);
   auto* row = new QHBoxLayout(gpbDelimited);
-  for (QWidget* w : std::initializer_list<QWidget*>{rdbAutomatic, rdbDel1, rdbDel3, rdbDel2, rdbDel5, txtCustom})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{rdbAutomatic, rdbDel1, rdbDel3, rdbDel2, rdbDel5, txtCustom})
     row->addWidget(w);
   row->addStretch();
   top_->insertWidget(0, gpbDelimited);

@@ -11,7 +11,9 @@ void TImportGridModel::SetGrid(const TImportGrid& grid) {
   endResetModel();
 }
 
-int TImportGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.RowCount(); }
+int TImportGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.RowCount();
+}
 
 int TImportGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.ColCount();
@@ -40,7 +42,9 @@ TImportGridView::TImportGridView(QWidget* parent) : QTableView(parent), model_(n
   setWordWrap(false);
 }
 
-void TImportGridView::SetGrid(const TImportGrid& grid) { model_->SetGrid(grid); }
+void TImportGridView::SetGrid(const TImportGrid& grid) {
+  model_->SetGrid(grid);
+}
 
 void AutoSizeGridColumns(QTableView& grid) {
   const QAbstractItemModel* model = grid.model();
