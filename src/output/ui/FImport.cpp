@@ -1,0 +1,218 @@
+#include "output/ui/FImport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "output/ui/FImportCSV.h"
+#include "output/ui/FImportXLS.h"
+#include "output/ui/ImportGrid.h"
+#include "platform/UiServices.h"
+#include "store/Qv_tools.h"
+#include "store/Qv_toolsSettings.h"
+#include "store/data.h"
+#include "store/uDT.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Import");
+const QString kKeine = QStringLiteral("Keine");
+constexpr int kDesignWidths[] = {85, 85, 85, 187, 85, 85, 85, 82};
+
+void SelectStoredItem(QComboBox* box, const QString& key) {
+  const int index = IniReadInteger(kSection, key, 0);
+  if (index >= 0 && index < box->count())
+    box->setCurrentIndex(index);
+}
+
+}  // namespace
+
+TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("F_Import"));
+  setWindowTitle(QStringLiteral("Buchungen importieren..."));
+  setFont(QFont(QStringLiteral("Arial"), 9));
+
+  pnInfo = new QWidget(this);
+  pnInfo->setObjectName(QStringLiteral("pnInfo"));
+  pnInfo->setAutoFillBackground(true);
+  QPalette white = pnInfo->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  pnInfo->setPalette(white);
+  auto* image = new QLabel(pnInfo);
+  image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  lblInfo = new QLabel(
+      QStringLiteral("Bitte wählen Sie VOR der Auswahl der Importdatei den Importkontext aus!"), pnInfo);
+  lblInfo->setObjectName(QStringLiteral("lblInfo"));
+  QFont bold = lblInfo->font();
+  bold.setBold(true);
+  lblInfo->setFont(bold);
+  lblInfo->setStyleSheet(QStringLiteral("color: #0000ff;"));
+  auto* info = new QHBoxLayout(pnInfo);
+  info->setContentsMargins(12, 8, 12, 8);
+  info->addWidget(image);
+  info->addSpacing(8);
+  info->addWidget(lblInfo, 1);
+
+  sgImport = new TImportGridView(this);
+  sgImport->setObjectName(QStringLiteral("sgImport"));
+
+  cbImport = new QComboBox(this);
+  cbImport->setObjectName(QStringLiteral("cbImport"));
+  cbImport->addItems(ImportContexts());
+  cbPersons = new QComboBox(this);
+  cbPersons->setObjectName(QStringLiteral("cbPersons"));
+  Label3 = new QLabel(QStringLiteral("Importkontext:"), this);
+  Label3->setBuddy(cbImport);
+  Label1 = new QLabel(QStringLiteral("Standardpersonen-Zuordnung:"), this);
+  Label1->setBuddy(cbPersons);
+  Button1 = new QPushButton(QStringLiteral("Datei wählen..."), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Label2 = new QLabel(
+      QStringLiteral(
+          "Bitte achten Sie darauf, dass zumindest die Felder Datum, Buchungstext, Kategorie, "
+          "Empfänger und Ein oder Aus in der Datei vorhanden sind. Statt Ein und Aus ist auch ein "
+          "Feld Betrag mit positiven oder negativen Werten möglich. Wählen vor der Datei den Kontext!"),
+      this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setWordWrap(true);
+  Label2->setFrameShape(QFrame::StyledPanel);
+  Label2->setFrameShadow(QFrame::Sunken);
+  Label2->setMargin(6);
+  bnOk = new QPushButton(QStringLiteral("OK"), this);
+  bnOk->setObjectName(QStringLiteral("bnOk"));
+  bnOk->setDefault(true);
+  bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  bnCancel->setObjectName(QStringLiteral("bnCancel"));
+  bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+  bnHelp->setObjectName(QStringLiteral("bnHelp"));
+
+  auto* choices = new QGridLayout;
+  choices->addWidget(Label3, 0, 0);
+  choices->addWidget(cbImport, 0, 1);
+  choices->addWidget(Label1, 1, 0);
+  choices->addWidget(cbPersons, 1, 1);
+  choices->addWidget(Button1, 2, 1, Qt::AlignLeft);
+  choices->setColumnMinimumWidth(1, 200);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(bnOk);
+  buttons->addWidget(bnCancel);
+  buttons->addWidget(bnHelp);
+  buttons->addStretch();
+  auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(12, 8, 12, 12);
+  bottom->addLayout(choices);
+  bottom->addSpacing(12);
+  bottom->addWidget(Label2, 1);
+  bottom->addSpacing(12);
+  bottom->addLayout(buttons);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pnInfo);
+  auto* gridBox = new QVBoxLayout;
+  gridBox->setContentsMargins(12, 8, 12, 0);
+  gridBox->addWidget(sgImport);
+  layout->addLayout(gridBox, 1);
+  layout->addLayout(bottom);
+  resize(817, 505);
+
+  connect(Button1, &QPushButton::clicked, this, &TF_Import::Button1Click);
+  connect(bnOk, &QPushButton::clicked, this, &TF_Import::bnOkClick);
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(bnHelp, &QPushButton::clicked, this, &TF_Import::bnHelpClick);
+  FormCreate();
+}
+
+void TF_Import::FormCreate() {
+  cbPersons->addItem(kKeine);
+  cbPersons->addItems(Data().PersonenNamen.split(SepPerson, Qt::SkipEmptyParts));
+  cbPersons->setCurrentIndex(0);
+  SelectStoredItem(cbPersons, QStringLiteral("Persons"));
+  SelectStoredItem(cbImport, QStringLiteral("Context"));
+  ShowImportGrid(TImportGrid(8, 1));
+}
+
+void TF_Import::ShowImportGrid(const TImportGrid& grid) {
+  sgImport->SetGrid(grid);
+  for (int c = 0; c < grid.ColCount(); ++c)
+    sgImport->setColumnWidth(c, c < int(std::size(kDesignWidths)) ? kDesignWidths[c] : 85);
+}
+
+TImportResult TF_Import::Result() const {
+  TImportResult result;
+  result.Grid = sgImport->Grid();
+  if (cbPersons->currentText() != kKeine)
+    result.Person = cbPersons->currentText();
+  return result;
+}
+
+void TF_Import::Button1Click() {
+  const QString fileName = Ui().OpenFileName(QStringLiteral("Importdatei wählen"), Data().Datapath,
+                                             QStringLiteral("CSV-Dateien (*.csv);;Excel-Dateien (*.xls)"));
+  if (fileName.isEmpty() || !ReadFile(fileName))
+    return;
+  TImportGrid grid = sgImport->Grid();
+  ApplyImportContext(grid, cbImport->currentText(), CurrentYear());
+  sgImport->SetGrid(grid);
+  // The statement's own texts decide the widths, so the user can check them before OK.
+  AutoSizeGridColumns(*sgImport);
+}
+
+bool TF_Import::ReadFile(const QString& fileName) {
+  const bool excel = IsExcelImportFile(fileName);
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Ui().ShowMessage(excel ? ImportExcelError
+                           : QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    return false;
+  }
+  std::unique_ptr<TImportPreview> reader;
+  if (excel)
+    reader = std::make_unique<TF_ImportXLS>(this);
+  else
+    reader = std::make_unique<TF_ImportCSV>(this);
+  reader->setWindowTitle(QStringLiteral("Importiere: ") + fileName);
+  reader->ms = file.readAll();
+  if (!reader->FormShow()) {
+    if (excel)
+      Ui().ShowMessage(ImportExcelError);
+    return false;
+  }
+  if (Ui().ExecDialog(*reader) != mrOk)
+    return false;
+  ShowImportGrid(reader->StringGrid1->Grid());
+  return true;
+}
+
+void TF_Import::bnOkClick() {
+  int badRow = -1;
+  const QString problem = CheckImportRows(sgImport->Grid(), CurrentYear(), &badRow);
+  if (!problem.isEmpty()) {
+    sgImport->selectRow(badRow);
+    Ui().ShowMessage(problem);
+    return;
+  }
+  IniWriteInteger(kSection, QStringLiteral("Context"), cbImport->currentIndex());
+  IniWriteInteger(kSection, QStringLiteral("Persons"), cbPersons->currentIndex());
+  done(mrOk);
+}
+
+void TF_Import::bnHelpClick() {
+  ShowHelpTopic(QStringLiteral("importieren.htm"));
+}
+
+bool RunStatementImport(TImportResult& result, QWidget* parent) {
+  TF_Import dialog(parent);
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return false;
+  result = dialog.Result();
+  return true;
+}

@@ -1,0 +1,52 @@
+#include "output/ui/FImportPreview.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "output/ui/ImportGrid.h"
+#include "platform/UiServices.h"
+
+TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
+  cbIsHeader = new QCheckBox(QStringLiteral("Erste Zeile ist ein Header"), this);
+  cbIsHeader->setObjectName(QStringLiteral("cbIsHeader"));
+  cbIsHeader->setChecked(true);
+  StringGrid1 = new TImportGridView(this);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  lbInfo = new QLabel(this);
+  lbInfo->setObjectName(QStringLiteral("lbInfo"));
+  lbInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Abbruch"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+  auto* layout = new QVBoxLayout(this);
+  top_ = new QVBoxLayout;
+  top_->addWidget(cbIsHeader);
+  layout->addLayout(top_);
+  layout->addWidget(StringGrid1, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lbInfo, 1);
+  bottom->addSpacing(16);
+  bottom->addWidget(btnOK);
+  bottom->addWidget(btnCancel);
+  layout->addLayout(bottom);
+  setMinimumSize(640, 330);
+
+  connect(cbIsHeader, &QCheckBox::toggled, this, [this] {
+    if (shown_)
+      cbIsHeaderClick();
+  });
+  connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TImportPreview::ShowGrid(const TImportGrid& grid) {
+  StringGrid1->SetGrid(grid);
+  AutoSizeGridColumns(*StringGrid1);
+  lbInfo->setText(QStringLiteral("%1 Zeilen, %2 Spalten").arg(grid.RowCount()).arg(grid.ColCount()));
+}

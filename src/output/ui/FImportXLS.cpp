@@ -1,0 +1,22 @@
+#include "output/ui/FImportXLS.h"
+
+#include <QCheckBox>
+
+TF_ImportXLS::TF_ImportXLS(QWidget* parent) : TImportPreview(parent) {
+  setObjectName(QStringLiteral("F_ImportXLS"));
+  setWindowTitle(QStringLiteral("Importieren von Excel-Datei..."));
+  resize(705, 365);
+}
+
+bool TF_ImportXLS::FormShow() {
+  shown_ = ProcessExcelFile();
+  return shown_;
+}
+
+bool TF_ImportXLS::ProcessExcelFile() {
+  TImportGrid grid;
+  if (!ReadExcelPreview(grid, ms, cbIsHeader->isChecked()))
+    return false;
+  ShowGrid(grid);
+  return true;
+}
