@@ -2,6 +2,7 @@
 // and the data folder, the single-instance guard runs, then the application with its title, the
 // main window and the event loop.
 
+#include "dialogs/ui/BookingPickers.h"
 #include "ledger/TransferStep.h"
 #include "ledger/ui/NoDblTsk.h"
 #include "ledger/ui/fMain.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   InstallUiServices(CreateQtUiServices());
   InstallPasswordDialogPrompt();
   InstallTransferStep();
+  InstallBookingPickers();
   InitQvTools();
   InitData();
 

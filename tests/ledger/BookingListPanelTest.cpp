@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 
+#include "dialogs/ui/Fzeitber.h"
 #include "ledger/BookingFixture.h"
 #include "ledger/ListColumns.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -125,7 +128,13 @@ TEST_F(BookingListPanelTest, PeriodListYearMenuAndFreeRange) {
   EXPECT_EQ(panel.RowCount(), 0);
   EXPECT_EQ(panel.PositionText(), "");
 
-  TestUi().InputAnswers = {QString("01.02.2024"), QString("01.03.2024")};
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& range = dynamic_cast<Tf_Zeitbereich&>(dialog);
+    range.MaskEdit1->setDate(QDate(2024, 2, 1));
+    range.MaskEdit2->setDate(QDate(2024, 3, 1));
+    range.OKBtn->click();
+    return range.result();
+  };
   panel.lbQuartal->setCurrentIndex(qiZeitraum);
   EXPECT_FALSE(panel.dtYear2->isVisibleTo(&panel));
   EXPECT_EQ(Column("Buchungstext"), (QStringList{"Miete Februar", "An Sparbuch", "Von Kasse"}));
@@ -144,11 +153,11 @@ TEST_F(BookingListPanelTest, PeriodListYearMenuAndFreeRange) {
   EXPECT_TRUE(panel.Period().vonZeitBuchung.isEmpty());
   EXPECT_EQ(panel.RowCount(), 5);
 
-  // A cancelled or unreadable range goes back to all years.
-  TestUi().InputAnswers = {QString("31.02.2024"), QString("01.03.2024")};
+  // A cancelled range goes back to all years.
+  TestUi().DialogHandler = nullptr;
   panel.lbQuartal->setCurrentIndex(qiZeitraum);
   EXPECT_EQ(panel.lbQuartal->currentIndex(), int(qiAlleJahre));
-  EXPECT_EQ(TestUi().Texts("message"), QStringList{"'31.02.2024' ist kein gültiges Datum"});
+  EXPECT_EQ(TestUi().Texts("exec").last(), "Zeitbereich auswählen...");
   EXPECT_EQ(panel.RowCount(), 5);
 }
 

@@ -289,6 +289,7 @@ void Tf_Splittbuchung::SetupPartDialog(Tf_Beleg& dlg) const {
   dlg.cbKontoClick();
   dlg.cbKonto->setEnabled(false);
   dlg.dtp->setEnabled(false);
+  dlg.bnKalender->setEnabled(false);  // the parts share the split booking's date
   dlg.edBeleg->setEnabled(false);
   Tf_Beleg::SelectText(dlg.cbPerson, Data().LastPerson);
   const QString payee = cbSplittEmpfaenger->currentText();

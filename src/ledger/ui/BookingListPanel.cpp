@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/ui/Fzeitber.h"
 #include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/SortHeaderView.h"
@@ -335,25 +336,13 @@ void TBookingListPanel::lbQuartalChange() {
   dtYear2Change();
 }
 
-// A free range for now asks for its two dates; unreadable input changes nothing.
+// A free range comes from the time-range dialog; cancelling it changes nothing.
 bool TBookingListPanel::AskTimeRange() {
-  const QDate today = TheClock().today();
-  QString von = DateToStr(FromQDate(QDate(today.year(), 1, 1)));
-  QString bis = DateToStr(FromQDate(today));
-  if (!Ui().InputQuery(QStringLiteral("Zeitraum"), QStringLiteral("Von (TT.MM.JJJJ):"), von) ||
-      !Ui().InputQuery(QStringLiteral("Zeitraum"), QStringLiteral("Bis (TT.MM.JJJJ):"), bis))
+  Tf_Zeitbereich dlg(this);
+  if (Ui().ExecDialog(dlg) != mrOk)
     return false;
-  TDateTime first = 0, last = 0;
-  for (const QString& text : {von, bis}) {
-    TDateTime value = 0;
-    if (!TryStrToDate(Trim(text), value)) {
-      Ui().ShowMessage(QStringLiteral("'%1' ist kein gültiges Datum").arg(Trim(text)));
-      return false;
-    }
-    (text == von ? first : last) = value;
-  }
-  period_.vonZeitBuchung = DateToStr(first);
-  period_.BisZeitBuchung = DateToStr(last);
+  period_.vonZeitBuchung = DateToStr(dlg.StartDate());
+  period_.BisZeitBuchung = DateToStr(dlg.EndDate());
   return true;
 }
 

@@ -209,6 +209,7 @@ void Tfrm_Main::CreatePages() {
   layout->addLayout(body, 1);
 
   CreateCategoryPages();
+  CreateEvaluationPage();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

@@ -33,6 +33,7 @@ class QPushButton;
 class QVBoxLayout;
 class TBookingListPanel;
 class TCategoriesPanel;
+class TEvaluationPanel;
 class TCSVTableFile;
 class TPayeesPanel;
 
@@ -211,6 +212,15 @@ class Tfrm_Main : public QMainWindow {
 
  private:
   void CreateAccountCommands();
+
+  // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
+ public:
+  TEvaluationPanel* Auswertung = nullptr;
+
+ private:
+  void CreateEvaluationPage();
+  void EvaluationPageShown();
+  void EditEvaluatedEntry(int source);
 
  protected:
   void showEvent(QShowEvent* event) override;

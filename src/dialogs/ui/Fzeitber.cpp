@@ -1,0 +1,25 @@
+#include "dialogs/ui/Fzeitber.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include "dialogs/TimeRange.h"
+#include "dialogs/ui/DialogParts.h"
+#include "platform/Clock.h"
+
+Tf_Zeitbereich::Tf_Zeitbereich(QWidget* parent)
+    : TPeriodDialog({QStringLiteral("Zeitbereich auswählen..."), QStringLiteral("Jahr von:"),
+                     QStringLiteral("Monat von:"), QStringLiteral("Monat bis:"), QStringLiteral("Abbrechen")},
+                    parent) {
+  setObjectName(QStringLiteral("f_Zeitbereich"));
+  lbYearTo = NewList(TimeRangeYears(TheClock().today().year()));
+  lbYearTo->setObjectName(QStringLiteral("lbYearTo"));
+  Label6 = BuddyLabel(QStringLiteral("Jahr bis:"), lbYearTo, this);
+  PlaceLists(Label6, lbYearTo);
+  connect(lbYearTo, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_)
+      lbMonthClick();
+  });
+  SelectToday();
+  resize(607, 352);
+}

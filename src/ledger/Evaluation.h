@@ -1,0 +1,109 @@
+#pragma once
+// The evaluation of the current account's bookings without widgets: the expanded booking list
+// (a split booking becomes one record per part), the periods of the period list, the selection
+// rows (one per category row) and the sums per row, per person and in total.
+//
+// Every sum is a Currency built from whole cents, so ten times 0,10 is exactly 1,00.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "rtl/Currency.h"
+#include "rtl/DateTime.h"
+
+class TCSVTableList;
+class TStringList;
+
+// A copy of a booking table (separators #4 #5 #6, the account fields plus "SplittID") in which
+// every split booking is replaced by one record per part. Every record carries in "Datalink" the
+// index of its source record; a part also its row number (from 1) in "SplittID" and person, text,
+// category and amount of its row ("Aus" in the stored form, so the parts add up to the parent's
+// total). Date, receipt, payee and record ID stay the parent's.
+std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl);
+
+// The period list of the page, in order.
+enum EvaluationTime {
+  etGanzerZeitraum,
+  etAktuellesJahr,
+  etLetztesJahr,
+  etAktuellerMonat,
+  etLetzterMonat,
+  etQuartal1,
+  etQuartal2,
+  etQuartal3,
+  etQuartal4,
+  etZeitraum,
+};
+QStringList EvaluationTimeItems();
+
+struct EvaluationPeriod {
+  TDateTime From = 0;
+  TDateTime To = 0;
+};
+// The first and last day of a period item on `now`; etZeitraum takes von and bis. The whole
+// period runs from 01.01.1990 to now plus one day.
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von = 0, TDateTime bis = 0);
+
+// The category list's fixed entries.
+inline const QString KatAlleHauptkategorien = QStringLiteral("Alle Hauptkategorien");
+inline const QString KatAuswahl = QStringLiteral("Auswahl...");
+inline const QString OhneUnterkategorie = QStringLiteral(" (ohne Unterkategorie)");
+
+// One row of the category selection: included or not, its name and its sum.
+struct KatWahlRow {
+  bool Included = true;
+  QString Name;
+  Currency Sum;
+  bool operator==(const KatWahlRow&) const = default;
+};
+using KatWahlRows = QList<KatWahlRow>;
+
+// The main categories (entries without ":") of the category list, in list order; blank entries
+// and the bare transfer names left out.
+QStringList MainCategoriesOf(const TStringList& kategorieList);
+// One row per main category; with transfers first the row "Umbuchung nach".
+KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfers);
+// For a main category: the row "main (ohne Unterkategorie)", then one row per sub category.
+KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& main);
+
+struct EvaluationOptions {
+  EvaluationPeriod Period;
+  QString Person = QStringLiteral("Alle");  // "Alle" or one person
+  QString Kat = KatAlleHauptkategorien;     // the category choice: the two fixed entries or a main category
+  bool Income = false;                      // "Einnahmen" instead of "Ausgaben"
+  QStringList Persons;                      // the persons list, for the person sums
+};
+
+// One booking (or part) that went into the sums.
+struct EvaluationHit {
+  int Source = 0;  // record index in the account's table
+  QString Person;
+  QString Buchungstext;  // line breaks as blanks; "(Ohne Buchungstext)" when empty
+  QString Kategorie;
+  QString Datum;
+  qint64 Cents = 0;
+};
+
+struct PersonSum {
+  QString Name;
+  Currency Sum;
+};
+
+struct EvaluationResult {
+  Currency Total;
+  QList<Currency> RowSums;    // per selection row; 0 for excluded rows
+  QList<EvaluationHit> Hits;  // in storage order of the expanded list
+  QList<PersonSum> Persons;   // per person of the persons list, in list order
+};
+
+// Sums the records of an expanded list that fall into the period, belong to the person and match
+// an included row. A record whose date does not read raises the date conversion error.
+EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
+                          const EvaluationOptions& options);
+
+// "Summe: " and the total as money ("1.234,56 €"), padded on the left to 8 characters.
+QString EvaluationSumText(Currency total);
+// Money as shown in the page's grids: "1.234,56 €".
+QString EvaluationMoney(Currency value);

@@ -1,0 +1,93 @@
+#pragma once
+// The content of the page "Auswertung": the choices on the left (period, person, category, with
+// transfers, expenses or income), the category rows with their sums, the person sums and the list
+// of the bookings that went into the sums. The sums come from ledger/Evaluation.
+//
+// The main window runs PageEntry() each time the page becomes active and answers the panel's
+// requests to edit a booking or to show it on the booking page.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "ledger/Evaluation.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class TCSVTableList;
+class TEvaluationHitModel;
+class TStringList;
+struct TDataState;
+
+class TEvaluationPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TEvaluationPanel(QWidget* parent = nullptr);
+
+  // Rebuilds the category choice and the rows from the data state's category list and persons,
+  // then evaluates the current account.
+  void PageEntry(const TDataState& data);
+
+  // The source record index of the selected result row; -1 when none is selected.
+  int SelectedSource() const;
+  // Selects the first result row whose source record carries that record ID.
+  void SelectRecordID(const QString& id);
+  const EvaluationResult& Result() const { return result_; }
+
+  // The selection rows (included, name, sum) and the last category choice.
+  KatWahlRows slKatWahl;
+  QString oldKat;
+  // The period chosen with "Zeitraum..." ("dd.mm.yyyy").
+  QString vonZeit;
+  QString bisZeit;
+
+  QPushButton* bnUpdate;
+  QComboBox* cbTime;
+  QComboBox* cbPersons;
+  QComboBox* cbKat;
+  QCheckBox* cbUmbuchung;
+  QComboBox* cbSearchType;
+  QLabel* pnAuswertung;
+  QLabel* lbAuswertungSumme;
+  QTabWidget* PageControl1;
+  QTableWidget* sgKatWahl;
+  QTableWidget* lbPersons;
+  QLabel* lbAnzahl;
+  QTableView* sgAdvResult;
+  QMenu* PopAuswertung;
+  QAction* Eintragbearbeiten1;
+  QAction* GehezuEintrag1;
+
+ signals:
+  // The booking (record index in the current account) is to be edited / shown on the booking page.
+  void editRequested(int source);
+  void gotoRequested(int source);
+  // "Mit Umbuchungen" changed: the page is to be rebuilt.
+  void rebuildRequested();
+
+ public slots:
+  void bnUpdateClick();
+  void cbTimeClick();
+  void cbKatClick();
+  void sgKatWahlMouseDown(int row, int column);
+  void sgAdvResultClick();
+  void cbSearchTypeExit();
+
+ private:
+  void ShowRows();
+  void ShowPersons();
+  bool Income() const;
+
+  TCSVTableList* table_ = nullptr;
+  const TStringList* kategorieList_ = nullptr;  // the data state's category list
+  QStringList persons_;
+  EvaluationResult result_;
+  TEvaluationHitModel* model_;
+};

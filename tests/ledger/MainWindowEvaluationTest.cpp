@@ -1,0 +1,119 @@
+// The evaluation page in the main window: rebuilt on entry, rows ticked off, a booking edited from
+// the result list and shown on the booking page.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "LedgerFixture.h"
+#include "dialogs/ui/fBeleg.h"
+#include "ledger/KontenDB.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/EvaluationPanel.h"
+#include "ledger/ui/fMain.h"
+#include "store/QV_Table.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowEvaluationTest : public LedgerFixture {
+ protected:
+  static void Add(const QString& datum, const QString& text, const QString& kat, const QString& aus,
+                  const QString& person = QString()) {
+    TCSVTableList* giro = Data().CurrentKontoTable;
+    const int i = giro->AddNewRecord();
+    giro->sfc("Datum", datum, i);
+    giro->sfc("Buchungstext", text, i);
+    giro->sfc("Kategorie", kat, i);
+    giro->sfc("Aus", aus, i);
+    giro->sfc("Person", person, i);
+  }
+  static QStringList Column(const QTableView* view, int column) {
+    QStringList out;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+      out << view->model()->index(r, column).data().toString();
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowEvaluationTest, PageEntryEvaluatesAndRowsCanBeTickedOff) {
+  Tfrm_Main window;
+  window.show();
+  Data().PersonenNamen = QString("Anna") + QChar(3) + "Ben";
+  Add("10.01.2024", "Brot", "Essen", "0,10", "Anna");
+  Add("11.01.2024", "Milch", "Essen", "0,10", "Ben");
+  Add("12.01.2024", "Miete", "Wohnung:Miete", "700,00");
+  Add("12.01.2023", "Alt", "Essen", "5,00");
+  window.RefreshBookings();
+  Data().KategorieList.Add("Essen");
+  Data().KategorieList.Add("Wohnung");
+  Data().KategorieList.Add("Wohnung:Miete");
+
+  window.ShowPage("Auswertung");
+  TEvaluationPanel* page = window.Auswertung;
+  EXPECT_EQ(page->pnAuswertung->text(), " Auswertung für: Girokonto");
+  EXPECT_EQ(page->cbPersons->count(), 3);
+  EXPECT_EQ(page->cbTime->currentText(), "Aktuelles Jahr");
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 700,20 €");
+  EXPECT_EQ(page->lbAnzahl->text(), "3");
+  EXPECT_EQ(Column(page->sgAdvResult, 1), (QStringList{"Brot", "Milch", "Miete"}));
+  EXPECT_EQ(page->sgKatWahl->item(0, 1)->text(), "Umbuchung nach");
+  EXPECT_EQ(page->lbPersons->item(0, 1)->text(), "0,10 €  ");
+
+  // Ticking off "Wohnung" takes its sum out of the total.
+  const int wohnung = page->sgKatWahl->findItems("Wohnung", Qt::MatchExactly).first()->row();
+  emit page->sgKatWahl->cellClicked(wohnung, 0);
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe:   0,20 €");
+  EXPECT_EQ(page->sgKatWahl->item(wohnung, 2)->text(), "0,00 €  ");
+
+  // A main category lists its bookings without sub category and one row per sub category.
+  page->cbKat->setCurrentText("Wohnung");
+  emit page->cbKat->activated(page->cbKat->currentIndex());
+  EXPECT_EQ(page->sgKatWahl->rowCount(), 2);
+  EXPECT_EQ(page->sgKatWahl->item(0, 1)->text(), "Wohnung (ohne Unterkategorie)");
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 700,00 €");
+
+  // The whole period; the choice of category stays when the page is entered again.
+  page->cbTime->setCurrentIndex(etGanzerZeitraum);
+  emit page->cbTime->activated(etGanzerZeitraum);
+  window.ShowPage("Buchungen");
+  window.ShowPage("Auswertung");
+  EXPECT_EQ(page->cbKat->currentText(), "Wohnung");
+  page->cbKat->setCurrentIndex(0);
+  emit page->cbKat->activated(0);
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 705,20 €");
+}
+
+TEST_F(MainWindowEvaluationTest, EditAndGoToABookingOfTheResult) {
+  Tfrm_Main window;
+  window.show();
+  Add("10.01.2024", "Brot", "Essen", "2,00");
+  Add("11.01.2024", "Milch", "Essen", "1,00");
+  window.RefreshBookings();
+  Data().KategorieList.Add("Essen");
+  window.ShowPage("Auswertung");
+  TEvaluationPanel* page = window.Auswertung;
+  page->sgAdvResult->selectRow(1);
+  EXPECT_EQ(page->lbAnzahl->text(), "2 von 2");
+
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    dlg.edBetrag->setText("4,50");
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  page->Eintragbearbeiten1->trigger();
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe:   6,50 €");
+  ASSERT_EQ(page->sgAdvResult->currentIndex().row(), 1);
+  EXPECT_EQ(Column(page->sgAdvResult, 4)[1], "4,50 €  ");
+
+  page->GehezuEintrag1->trigger();
+  EXPECT_EQ(window.CurrentPageName(), "Buchungen");
+  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.BookingList->GetBillDataPos()), "Milch");
+}
