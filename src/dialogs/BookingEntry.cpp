@@ -95,24 +95,6 @@ namespace {
 const QString kEmpfaenger = QStringLiteral("Empfänger");
 const QString kBuchungslink = QStringLiteral("Buchungslink");
 
-// Appends one field; an empty value or a field the table lacks is left out.
-void AppendRaw(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
-  const QString nr = table.GetNrStr(field);
-  if (value.isEmpty() || nr.isEmpty())
-    return;
-  if (!line.isEmpty())
-    line += table.SepFields;
-  line += nr + table.SepCont + value;
-}
-
-// A typed value never breaks the record line: line breaks become #2, separators a blank.
-void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
-  QString clean = StoredText(value);
-  for (const QChar sep : {QChar(4), QChar(5), QChar(6), table.SepFields, table.SepCont})
-    clean.replace(sep, u' ');
-  AppendRaw(table, line, field, clean);
-}
-
 // The fields BuildBillFields writes; everything else of an edited record is kept.
 bool IsDialogField(const QString& name) {
   static const QStringList shown{"Beleg",     "Datum", "Buchungstext", "Empfänger", "Person",
@@ -140,6 +122,24 @@ TransferHook& InstalledTransferHook() {
 }
 
 }  // namespace
+
+void AppendStoredField(const TCSVTableList& table, QString& line, const QString& field,
+                       const QString& value) {
+  const QString nr = table.GetNrStr(field);
+  if (value.isEmpty() || nr.isEmpty())
+    return;
+  if (!line.isEmpty())
+    line += table.SepFields;
+  line += nr + table.SepCont + value;
+}
+
+// A typed value never breaks the record line.
+void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
+  QString clean = StoredText(value);
+  for (const QChar sep : {QChar(4), QChar(5), QChar(6), table.SepFields, table.SepCont})
+    clean.replace(sep, u' ');
+  AppendStoredField(table, line, field, clean);
+}
 
 QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, qint64 cents,
                         std::optional<double> saldo) {
@@ -172,10 +172,10 @@ QString NewBillLine(const TCSVTableList& table, const QString& id, const QString
 QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields) {
   QString line = fields;
   // Stored values go back as they are: the parts of a split booking carry #5 and #6.
-  AppendRaw(table, line, kBuchungslink, table.gfc(kBuchungslink, idx, false));
+  AppendStoredField(table, line, kBuchungslink, table.gfc(kBuchungslink, idx, false));
   for (const auto& def : table.Fieldlist)
     if (!IsDialogField(def->Feldname))
-      AppendRaw(table, line, def->Feldname, table.FieldValue(def.get(), idx, false));
+      AppendStoredField(table, line, def->Feldname, table.FieldValue(def.get(), idx, false));
   return NewBillLine(table, id, line);
 }
 
@@ -246,19 +246,22 @@ QString EmpfaengerFileName(const TDataState& data) {
   return IncludeTrailingSlash(data.Datapath) + QStringLiteral("Empfaenger.dat");
 }
 
-bool LearnPayee(TDataState& data, const QString& payee, bool* learned) {
-  if (learned)
-    *learned = false;
+bool LearnPayeeInDatabase(TDataState& data, const QString& payee) {
   if (Trim(payee).isEmpty() || data.EmpfaengerList.IndexOf(payee) >= 0)
-    return true;
+    return false;
   data.EmpfaengerList.Add(payee);
-  if (learned)
-    *learned = true;
   // The payee list is filled from the table only when its page is shown; the table may know the
   // name already.
   if (data.EmpfaengerTable && data.EmpfaengerTable->IndexOF("Name", payee, true) < 0)
     data.EmpfaengerTable->sfc("Name", payee, data.EmpfaengerTable->AddNewRecord());
-  if (data.Datapath.isEmpty())
+  return true;
+}
+
+bool LearnPayee(TDataState& data, const QString& payee, bool* learned) {
+  const bool isNew = LearnPayeeInDatabase(data, payee);
+  if (learned)
+    *learned = isNew;
+  if (!isNew || data.Datapath.isEmpty())
     return true;
   return data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true);
 }

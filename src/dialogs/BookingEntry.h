@@ -3,12 +3,12 @@
 // rule, the category and payee lists it offers, text completion, templates, and storing one
 // booking (the record line, payee and category learning, the transfer step, the save).
 
-#include "ledger/Bookings.h"  // NextBelegNr
-#include "ledger/KontenDB.h"  // RemoveTransferCategories
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include "ledger/Bookings.h"  // NextBelegNr
+#include "ledger/KontenDB.h"  // RemoveTransferCategories
 
 #include "rtl/DateTime.h"
 
@@ -68,6 +68,12 @@ QString MemoText(const QString& stored);
 // amount), which the next refresh of the balances rewrites.
 QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, qint64 cents,
                         std::optional<double> saldo);
+// Appends one typed value to a record's fields: line breaks become #2 and the record separators a
+// blank. An empty value or a field the table lacks is left out.
+void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value);
+// Appends a stored value as it is (split parts carry #5 and #6); empty values and fields the
+// table lacks are left out.
+void AppendStoredField(const TCSVTableList& table, QString& line, const QString& field, const QString& value);
 // A new record line: SepCont "0" id, then the fields.
 QString NewBillLine(const TCSVTableList& table, const QString& id, const QString& fields);
 // The replacement of record idx: its own id, the dialog's fields, then its "Buchungslink" and
@@ -106,8 +112,10 @@ BelegTemplate ParseTemplateLine(const QString& line);
 
 // The payee list file in the data folder.
 QString EmpfaengerFileName(const TDataState& data);
-// Learns a payee that the list does not hold (case ignored): into the list, into the payee table
-// of the database (unless a record names it already) and into the payee list file, written whole.
+// Learns a payee that the list does not hold (case ignored): into the list and into the payee
+// table of the database (unless a record names it already). True when it was new.
+bool LearnPayeeInDatabase(TDataState& data, const QString& payee);
+// The same, and the payee list file is written whole.
 // Returns false only when the file could not be written; `learned` tells whether it was new.
 bool LearnPayee(TDataState& data, const QString& payee, bool* learned = nullptr);
 

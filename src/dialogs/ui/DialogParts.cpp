@@ -1,10 +1,20 @@
 #include "dialogs/ui/DialogParts.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "dialogs/BookingEntry.h"
+#include "rtl/Text.h"
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -31,4 +41,87 @@ void StackDialog(QDialog* dialog, QWidget* title, QWidget* body, QHBoxLayout* bu
   layout->addWidget(body, 1);
   layout->addWidget(line);
   layout->addLayout(buttons);
+}
+
+QComboBox* EntryComboBox(QWidget* parent, bool editable, int rows) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(editable);
+  box->setMaxVisibleItems(rows);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(16);
+  return box;
+}
+
+void SetItemsSorted(QComboBox* box, const QStringList& items) {
+  QStringList sorted = items;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
+  const QString text = box->currentText();
+  const QSignalBlocker block(box);
+  box->clear();
+  box->addItems(sorted);
+  box->setCurrentIndex(-1);
+  if (box->isEditable())
+    box->setEditText(text);
+}
+
+bool CapitalizeFirstLetter(QComboBox* box, const QKeyEvent* key) {
+  const QString text = key->text();
+  if (!box->currentText().isEmpty() || text.size() != 1 || text[0] < u'a' || text[0] > u'z')
+    return false;
+  QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, text.toUpper());
+  QCoreApplication::sendEvent(box, &upper);
+  return true;
+}
+
+QFrame* TitlePanel(QWidget* parent, QLabel*& title) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameShape(QFrame::StyledPanel);
+  title = new QLabel(QStringLiteral("Buchung"), panel);
+  QFont font = title->font();
+  font.setBold(true);
+  font.setPixelSize(16);
+  title->setFont(font);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(12, 8, 12, 8);
+  row->addWidget(title);
+  row->addStretch();
+  return panel;
+}
+
+void SetTitleText(QLabel* title, const QString& text, const QColor& color) {
+  title->setText(text);
+  QPalette palette = title->palette();
+  palette.setColor(QPalette::WindowText, color);
+  title->setPalette(palette);
+}
+
+void FilterAmountBox(QLineEdit* edit) {
+  const QString text = edit->text();
+  const QString kept = FilterBetragText(text);
+  if (kept == text)
+    return;
+  const int caret = edit->cursorPosition();
+  const QSignalBlocker block(edit);
+  edit->setText(kept);
+  edit->setCursorPosition(std::min<int>(caret, kept.size()));
+}
+
+void ShowCompletion(QPlainTextEdit* memo, const QString& full, int caret) {
+  memo->setPlainText(full);
+  QTextCursor cursor = memo->textCursor();
+  cursor.setPosition(full.size());
+  cursor.setPosition(std::min<int>(caret, full.size()), QTextCursor::KeepAnchor);
+  memo->setTextCursor(cursor);
+}
+
+void AddTypedItem(QComboBox* box) {
+  const QString typed = box->currentText();
+  if (Trim(typed).isEmpty() || box->findText(typed, Qt::MatchFixedString) >= 0)
+    return;
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  SetItemsSorted(box, items << typed);
+  box->setCurrentIndex(box->findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }

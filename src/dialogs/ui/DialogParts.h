@@ -3,8 +3,15 @@
 // panel, body, rule and button row.
 
 #include <QString>
+#include <QStringList>
 
+class QColor;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
 class QDialog;
+class QKeyEvent;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
@@ -14,3 +21,24 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
 QHBoxLayout* DialogButtonRow();
 // Stacks title panel, body (stretching), a sunken rule and the button row without margins.
 void StackDialog(QDialog* dialog, QWidget* title, QWidget* body, QHBoxLayout* buttons);
+
+// A list box of the entry dialogs: editable or choice only, `rows` lines when dropped down,
+// typed text never inserted as an item.
+QComboBox* EntryComboBox(QWidget* parent, bool editable, int rows);
+// Replaces the items by `items` in German alphabetical order (case ignored, stable), with no item
+// selected; an editable box keeps its text.
+void SetItemsSorted(QComboBox* box, const QStringList& items);
+// A name starts with a capital: a lower-case letter typed into the empty box is sent on as its
+// capital. True when the key was replaced (the caller swallows the original).
+bool CapitalizeFirstLetter(QComboBox* box, const QKeyEvent* key);
+
+// The title panel of an entry dialog with its bold title label (returned in `title`).
+QFrame* TitlePanel(QWidget* parent, QLabel*& title);
+void SetTitleText(QLabel* title, const QString& text, const QColor& color);
+// The amount box keeps digits, "," and "." only; the caret stays where it was.
+void FilterAmountBox(QLineEdit* edit);
+// Shows a completed text in the memo with the part after `caret` selected, so typing on
+// overwrites it.
+void ShowCompletion(QPlainTextEdit* memo, const QString& full, int caret);
+// A typed text that is not blank and not yet an item becomes one (sorted) and is selected.
+void AddTypedItem(QComboBox* box);

@@ -47,16 +47,6 @@ Tf_Beleg::CalendarPicker& InstalledCalendarPicker() {
   return picker;
 }
 
-QComboBox* ComboBox(QWidget* parent, bool editable, int rows) {
-  auto* box = new QComboBox(parent);
-  box->setEditable(editable);
-  box->setMaxVisibleItems(rows);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(16);
-  return box;
-}
-
 bool IsTransferWord(const QString& category) {
   return category == KatUmbuchungNach || category == KatUmbuchungVon;
 }
@@ -111,41 +101,31 @@ Tf_Beleg::Tf_Beleg(QWidget* parent) : QDialog(parent) {
 }
 
 void Tf_Beleg::BuildLayout() {
-  pnTitle = new QFrame(this);
-  pnTitle->setFrameShape(QFrame::StyledPanel);
-  lbBuchung = new QLabel(QStringLiteral("Buchung"), pnTitle);
-  QFont titleFont = lbBuchung->font();
-  titleFont.setBold(true);
-  titleFont.setPixelSize(16);
-  lbBuchung->setFont(titleFont);
-  auto* titleRow = new QHBoxLayout(pnTitle);
-  titleRow->setContentsMargins(12, 8, 12, 8);
-  titleRow->addWidget(lbBuchung);
-  titleRow->addStretch();
+  pnTitle = TitlePanel(this, lbBuchung);
 
   pnBack = new QWidget(this);
-  cbKat = ComboBox(pnBack, true, 12);
+  cbKat = EntryComboBox(pnBack, true, 12);
   lbKat = BuddyLabel(QStringLiteral("&Kategorie:"), cbKat, pnBack);
-  cbUKat = ComboBox(pnBack, true, 12);
+  cbUKat = EntryComboBox(pnBack, true, 12);
   lbUkat = BuddyLabel(QStringLiteral("&Unterkategorie:"), cbUKat, pnBack);
   edBuchung = new QPlainTextEdit(pnBack);
   edBuchung->setTabChangesFocus(true);
   edBuchung->setMinimumHeight(61);
   edBuchung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Label3 = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
-  cbEmpfaenger = ComboBox(pnBack, true, 10);
+  cbEmpfaenger = EntryComboBox(pnBack, true, 10);
   lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbEmpfaenger, pnBack);
-  cbPerson = ComboBox(pnBack, false, 10);
+  cbPerson = EntryComboBox(pnBack, false, 10);
   lbPerson = BuddyLabel(QStringLiteral("&Für Person:"), cbPerson, pnBack);
   edBetrag = new QLineEdit(pnBack);
   edBetrag->setAlignment(Qt::AlignRight);
   lbBetrag2 = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
   edBeleg = new QLineEdit(pnBack);
   Label8 = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
-  cbBuchType = ComboBox(pnBack, false, 8);
+  cbBuchType = EntryComboBox(pnBack, false, 8);
   cbBuchType->addItems({kEinnahme, kAusgabe});
   lbBuchType = BuddyLabel(QStringLiteral("Buchungsty&p"), cbBuchType, pnBack);
-  cbKonto = ComboBox(pnBack, false, 20);
+  cbKonto = EntryComboBox(pnBack, false, 20);
   lbKonto = BuddyLabel(QStringLiteral("&Von Konto:"), cbKonto, pnBack);
   dtp = new QDateEdit(pnBack);
   dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -249,28 +229,12 @@ void Tf_Beleg::FormCreate() {
   dtp->setDate(data.LastDate > 0 ? ToQDate(data.LastDate) : TheClock().today());
 }
 
-void Tf_Beleg::SetItemsSorted(QComboBox* box, const QStringList& items) {
-  QStringList sorted = items;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
-  const QString text = box->currentText();
-  const QSignalBlocker block(box);
-  box->clear();
-  box->addItems(sorted);
-  box->setCurrentIndex(-1);
-  if (box->isEditable())
-    box->setEditText(text);
-}
-
 void Tf_Beleg::SelectText(QComboBox* box, const QString& text) {
   box->setCurrentIndex(box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
 void Tf_Beleg::SetTitle(const QString& text, const QColor& color) {
-  lbBuchung->setText(text);
-  QPalette palette = lbBuchung->palette();
-  palette.setColor(QPalette::WindowText, color);
-  lbBuchung->setPalette(palette);
+  SetTitleText(lbBuchung, text, color);
 }
 
 // ---------------------------------------------------------------- mode
@@ -359,13 +323,7 @@ void Tf_Beleg::cbKatExit() {
 }
 
 void Tf_Beleg::cbUKatExit() {
-  const QString sub = cbUKat->currentText();
-  if (Trim(sub).isEmpty() || cbUKat->findText(sub, Qt::MatchFixedString) >= 0)
-    return;
-  QStringList items;
-  for (int i = 0; i < cbUKat->count(); ++i) items << cbUKat->itemText(i);
-  SetItemsSorted(cbUKat, items << sub);
-  SelectText(cbUKat, sub);
+  AddTypedItem(cbUKat);
 }
 
 // ---------------------------------------------------------------- other boxes
@@ -403,14 +361,7 @@ void Tf_Beleg::cbBuchTypeClick() {
 }
 
 void Tf_Beleg::edBetragChange() {
-  const QString text = edBetrag->text();
-  const QString kept = FilterBetragText(text);
-  if (kept != text) {
-    const int caret = edBetrag->cursorPosition();
-    const QSignalBlocker block(edBetrag);
-    edBetrag->setText(kept);
-    edBetrag->setCursorPosition(std::min<int>(caret, kept.size()));
-  }
+  FilterAmountBox(edBetrag);
   EnableOK();
 }
 
@@ -427,13 +378,7 @@ void Tf_Beleg::edBuchungKeyUp(int key) {
   const QString full = CompleteBuchungstext(*Data().CurrentKontoTable, typed);
   if (full.isEmpty())
     return;
-  const int caret = edBuchung->textCursor().position();
-  edBuchung->setPlainText(full);
-  // The suggestion after the caret is selected, so typing on overwrites it.
-  QTextCursor cursor = edBuchung->textCursor();
-  cursor.setPosition(full.size());
-  cursor.setPosition(std::min<int>(caret, full.size()), QTextCursor::KeepAnchor);
-  edBuchung->setTextCursor(cursor);
+  ShowCompletion(edBuchung, full, edBuchung->textCursor().position());
 }
 
 // ---------------------------------------------------------------- templates and calendar
@@ -545,14 +490,8 @@ bool Tf_Beleg::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* box = qobject_cast<QComboBox*>(watched);
   if (box && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    // A name starts with a capital.
-    if (box->currentText().isEmpty() && text.size() == 1 && text[0] >= u'a' && text[0] <= u'z') {
-      QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, text.toUpper());
-      QCoreApplication::sendEvent(box, &upper);
+    if (CapitalizeFirstLetter(box, static_cast<QKeyEvent*>(event)))
       return true;
-    }
   } else if (box && event->type() == QEvent::FocusOut &&
              static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     if (box == cbKat)

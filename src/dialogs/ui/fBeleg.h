@@ -113,7 +113,6 @@ class Tf_Beleg : public QDialog {
  private:
   void BuildLayout();
   void SetTitle(const QString& text, const QColor& color);
-  void SetItemsSorted(QComboBox* box, const QStringList& items);
 
   std::optional<BelegMode> mode_;
   QHBoxLayout* buttonRow_ = nullptr;
