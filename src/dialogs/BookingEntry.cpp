@@ -381,6 +381,8 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
                         .arg(EmpfaengerFileName(data));
   if (request.Mode.Kind == BelegKind::Umbuchung)
     RunTransferStep(data, request, cents, out);
+  if (request.AfterStored)
+    request.AfterStored();
 
   // One save for the whole booking; a failed save is reported by the save routine itself.
   SaveDataFile();

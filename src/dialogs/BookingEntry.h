@@ -148,6 +148,9 @@ struct BelegRequest {
   QString RecordID;      // edit: the record's own ID
   int DataEditPos = -1;  // edit: where the record was when the dialog opened
   QString StartKat;
+  // Runs once the booking is stored, before the one save, so that a change that belongs to the
+  // booking (a due payment moving on) is saved together with it.
+  std::function<void()> AfterStored;
 };
 
 struct BelegOutcome {
@@ -162,5 +165,5 @@ struct BelegOutcome {
 
 // OK of the booking dialog. A split part only remembers the person. Otherwise the record is
 // written (appended, or replacing the edited one found by its ID), then the date is remembered,
-// category and payee learned, the transfer step run, and the database saved once.
+// category and payee learned, the transfer step and AfterStored run, and the database saved once.
 BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request);

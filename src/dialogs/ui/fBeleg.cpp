@@ -294,6 +294,28 @@ BelegMode Tf_Beleg::Mode() const {
   return mode_ ? *mode_ : BelegModeFromCaptions(windowTitle(), lbBuchung->text());
 }
 
+void Tf_Beleg::SetupTransfer(const QString& word, const QString& partner, const QString& sourceKonto) {
+  cbKat->setEditable(false);
+  cbUKat->setEditable(false);
+  lbKat->setText(QStringLiteral("&Umbuchung:"));
+  lbUkat->setText(QStringLiteral("&Konto:"));
+  cbKat->clear();
+  cbKat->addItem(word);
+  cbKat->setCurrentIndex(0);
+  cbKatChange();
+  if (!partner.isEmpty()) {
+    // A partner that no longer exists under that name keeps its stored name.
+    if (cbUKat->findText(partner) < 0)
+      cbUKat->addItem(partner);
+    SelectText(cbUKat, partner);
+  } else {
+    cbUKat->setCurrentIndex(-1);
+  }
+  cbKonto->clear();
+  cbKonto->addItem(sourceKonto);
+  cbKonto->setCurrentIndex(0);
+}
+
 void Tf_Beleg::HideMoreButton() {
   bnMore->hide();
 }
@@ -447,6 +469,7 @@ void Tf_Beleg::bnOKClick(QObject* sender) {
   request.RecordID = lbID->text();
   request.DataEditPos = DataEditPos;
   request.StartKat = StartKat;
+  request.AfterStored = OnStored;
   const BelegOutcome outcome = StoreBeleg(Data(), request);
   if (!outcome.Refusal.isEmpty()) {
     Ui().ShowMessage(outcome.Refusal);

@@ -43,6 +43,9 @@ class Tf_Beleg : public QDialog {
   BelegMode Mode() const;
   // Hides "Ok + weitere Buchung"; "Abbrechen" and "Hilfe" close up to its place.
   void HideMoreButton();
+  // Transfer set-up: the category is the transfer word, the sub-category the partner account,
+  // both chosen from lists only; the account box offers the source account alone.
+  void SetupTransfer(const QString& word, const QString& partner, const QString& sourceKonto);
   // Selects an entry of a list box by its text (none when absent).
   static void SelectText(QComboBox* box, const QString& text);
 
@@ -82,6 +85,8 @@ class Tf_Beleg : public QDialog {
   QString StartKat;      // edit of a transfer: the partner when the dialog opened
   int DataEditPos = -1;  // edit: the record index in the current account
   TKonto* TargetKonto = nullptr;
+  // Runs when OK has stored the booking, before it is saved (see BelegRequest::AfterStored).
+  std::function<void()> OnStored;
 
   // The values of the boxes as a booking.
   BelegInput Input() const;

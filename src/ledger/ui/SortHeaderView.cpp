@@ -46,7 +46,7 @@ void TSortHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
   painter->setPen(palette().color(QPalette::ButtonText));
   const QRect textRect = rect.adjusted(2, 3, -2, 0);
   painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop, SectionText(caption));
-  if (sorted) {
+  if (sorted && sortMarkShown_) {
     const int top = rect.top() + 3 - (downSort_ ? 1 : 0);
     painter->drawText(QRect(rect.right() - 13, top, 13, rect.height()), Qt::AlignLeft | Qt::AlignTop,
                       downSort_ ? QStringLiteral("v") : QStringLiteral("^"));

@@ -15,6 +15,8 @@ class TSortHeaderView : public QHeaderView {
 
   void SetSortState(const QString& sortField, bool downSort);
   const QString& SortField() const { return sortField_; }
+  // A list with a fixed order shows its key column in bold without the direction mark.
+  void SetSortMarkShown(bool shown) { sortMarkShown_ = shown; }
   bool DownSort() const { return downSort_; }
   // The caption shown for a field.
   static QString SectionText(const QString& caption);
@@ -30,4 +32,5 @@ class TSortHeaderView : public QHeaderView {
  private:
   QString sortField_;
   bool downSort_ = true;
+  bool sortMarkShown_ = true;
 };

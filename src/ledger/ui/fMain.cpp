@@ -163,13 +163,13 @@ void Tfrm_Main::CreatePages() {
   auto* centralLayout = new QVBoxLayout(central);
   centralLayout->setContentsMargins(0, 0, 0, 0);
   centralLayout->setSpacing(0);
-  pnFaelligInfo = new QLabel(central);
-  pnFaelligInfo->setObjectName(QStringLiteral("pnFaelligInfo"));
-  pnFaelligInfo->setVisible(false);
-  centralLayout->addWidget(pnFaelligInfo);
   nbAktion = new QStackedWidget(central);
   nbAktion->setObjectName(QStringLiteral("nbAktion"));
   centralLayout->addWidget(nbAktion, 1);
+  pnFaelligInfo = new QFrame(central);
+  pnFaelligInfo->setObjectName(QStringLiteral("pnFaelligInfo"));
+  pnFaelligInfo->setVisible(false);
+  centralLayout->addWidget(pnFaelligInfo);
   setCentralWidget(central);
 
   for (const PageSpec& spec : kPages) {
@@ -210,6 +210,7 @@ void Tfrm_Main::CreatePages() {
 
   CreateCategoryPages();
   CreateEvaluationPage();
+  CreateDuePage();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

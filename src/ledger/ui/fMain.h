@@ -35,6 +35,7 @@ class TBookingListPanel;
 class TCategoriesPanel;
 class TEvaluationPanel;
 class TCSVTableFile;
+class TDuePanel;
 class TPayeesPanel;
 
 class Tfrm_Main : public QMainWindow {
@@ -103,7 +104,7 @@ class Tfrm_Main : public QMainWindow {
   QAction* GehezuDatum1;
   QMenu* popBill;
   QAction* pop_ChangeBeleg;
-  QLabel* pnFaelligInfo;           // due-payment banner, hidden until payments fall due
+  QFrame* pnFaelligInfo;  // due-payment banner, hidden until payments fall due (fMain_Due.cpp)
 
   // "Kategorien" and "Empfaenger" (fMain_Categories.cpp).
   TCategoriesPanel* KategorienPanel;
@@ -221,6 +222,25 @@ class Tfrm_Main : public QMainWindow {
   void CreateEvaluationPage();
   void EvaluationPageShown();
   void EditEvaluatedEntry(int source);
+
+  // Due payments: the page "Faellig" and the banner (fMain_Due.cpp).
+ public:
+  TDuePanel* Faellig = nullptr;
+  QLabel* lbFaellig = nullptr;
+  QPushButton* bnGotoFaellig = nullptr;
+  QToolButton* CloseFaelligWindow = nullptr;
+  // Shows the banner while payments are due up to today, hides it otherwise.
+  void CheckZahlungen();
+ public slots:
+  void AnstehendeZahlungen1Click();
+  void bnGotoFaelligClick();
+  void CloseFaelligWindowClick();
+  void bnFaelligBuchungClick();
+  void SpeedButton13Click();
+
+ private:
+  void CreateDuePage();
+  void DuePageShown();
 
  protected:
   void showEvent(QShowEvent* event) override;

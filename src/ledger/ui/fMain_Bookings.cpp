@@ -35,36 +35,6 @@
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
-namespace {
-
-const QString kUmbuchung = QStringLiteral("Umbuchung");
-
-// Transfer set-up of the booking dialog: the category is the transfer word, the sub-category the
-// partner account, both chosen from lists only; the source is always the current account.
-void SetupTransfer(Tf_Beleg& dlg, const QString& word, const QString& partner) {
-  dlg.cbKat->setEditable(false);
-  dlg.cbUKat->setEditable(false);
-  dlg.lbKat->setText(QStringLiteral("&Umbuchung:"));
-  dlg.lbUkat->setText(QStringLiteral("&Konto:"));
-  dlg.cbKat->clear();
-  dlg.cbKat->addItem(word);
-  dlg.cbKat->setCurrentIndex(0);
-  dlg.cbKatChange();
-  if (!partner.isEmpty()) {
-    // A partner that no longer exists under that name keeps its stored name.
-    if (dlg.cbUKat->findText(partner) < 0)
-      dlg.cbUKat->addItem(partner);
-    Tf_Beleg::SelectText(dlg.cbUKat, partner);
-  } else {
-    dlg.cbUKat->setCurrentIndex(-1);
-  }
-  const QString current = Data().CurrentKonto ? Data().CurrentKonto->KontoName : QString();
-  dlg.cbKonto->clear();
-  dlg.cbKonto->addItem(current);
-  dlg.cbKonto->setCurrentIndex(0);
-}
-
-}  // namespace
 
 QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
   auto* panel = new QFrame(parent);
@@ -208,7 +178,7 @@ void Tfrm_Main::bnUmbuchungClick() {
     return;
   Tf_Beleg dlg(this);
   dlg.SetMode(BelegKind::Umbuchung, BelegSetup::Neu);
-  SetupTransfer(dlg, KatUmbuchungNach, QString());
+  dlg.SetupTransfer(KatUmbuchungNach, QString(), Data().CurrentKonto->KontoName);
   dlg.edBeleg->setText(QString::number(NextBelegNr(*Data().CurrentKontoTable)));
   const int result = Ui().ExecDialog(dlg);
   RefreshBookings();
@@ -246,7 +216,8 @@ void Tfrm_Main::EditKontoEntry(int P) {
     const QString sub = SubCategory(category);
     dlg.cbUKat->setEditText(sub.section(':', 0, 0));
   } else {
-    SetupTransfer(dlg, side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner);
+    dlg.SetupTransfer(side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner,
+                      Data().CurrentKonto->KontoName);
     dlg.cbKat->setEnabled(false);
     dlg.cbUKat->setEnabled(false);
     dlg.cbKonto->setEnabled(false);

@@ -1,0 +1,109 @@
+#include "ledger/DuePayments.h"
+
+#include "dialogs/PaymentEntry.h"
+#include "ledger/BookingIndex.h"
+#include "ledger/KontenDB.h"
+#include "rtl/DateTime.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+namespace {
+const QString kDatum = QStringLiteral("Datum");
+const QString kEinnahmen = QStringLiteral("Einnahmen");
+}  // namespace
+
+// ---------------------------------------------------------------- banner
+
+int CountDuePayments(const TCSVTableList& table, QDate today) {
+  const TCSVFieldDef2* datum = table.FieldDef(kDatum);
+  if (!datum)
+    return 0;
+  int count = 0;
+  // Read as the due list reads it, so that banner and list agree on every record.
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    const QString date = table.FieldValue(datum, i);
+    if (!Trim(date).isEmpty() && BookingDate(date, today) <= today)
+      ++count;
+  }
+  return count;
+}
+
+QString FaelligBannerText(int count) {
+  return QString::number(count) + QStringLiteral(" Zahlungen fällig!");
+}
+
+// ---------------------------------------------------------------- booking a due payment
+
+TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
+  TDueBooking due;
+  if (Index < 0 || Index >= table.DataList.Count())
+    return due;
+  const QString type = table.gfc("Zahlungstyp", Index);
+  const QString category = table.gfc("Kategorie", Index);
+  due.Konto = table.gfc("Konto", Index);
+  due.Buchungstext = MemoText(table.gfc("Buchungstext", Index));
+  due.Empfaenger = table.gfc("Empfänger", Index);
+  due.Person = table.gfc("Person", Index);
+  due.Datum = table.gfc(kDatum, Index);
+  due.RecordID = table.gfc(kRecordIdField, Index);
+  due.Unterkategorie = SubCategory(category);
+  if (type == ZtRegelAusgaben || type == ZtEinmalAusgaben) {
+    due.Kategorie = MainCategory(category);
+    due.Kind = due.Kategorie == KatUmbuchungNach ? BelegKind::Umbuchung : BelegKind::Ausgabe;
+    due.Betrag = table.gfc("Aus", Index);
+  } else if (type == ZtRegelEinnahmen || type == ZtEinmalEinnahmen) {
+    // Every planned income is booked as income, whatever main category it was planned under.
+    due.Kategorie = kEinnahmen;
+    due.Kind = BelegKind::Einnahme;
+    due.Betrag = table.gfc("Ein", Index);
+  }
+  return due;
+}
+
+QString KontoNotFoundText(const QString& konto) {
+  return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto + QStringLiteral("\" wurde nicht gefunden!\r\n") +
+         QStringLiteral("Entwender existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
+         QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an");
+}
+
+QString SkipQuestion(const TCSVTableList& table, int Index) {
+  QString text = table.gfc("Buchungstext", Index);
+  text.replace(SepLine, u'\r');
+  return QStringLiteral("Wollen Sie die gewählte Buchung\r\r") + text + QStringLiteral("\r\rvom ") +
+         table.gfc(kDatum, Index) + QStringLiteral(" wirklich auslassen?");
+}
+
+// ---------------------------------------------------------------- scheduler step
+
+TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
+  if (Index < 0 || Index >= Table.DataList.Count())
+    return TAdvance::Unchanged;
+  const QString type = Table.gfc("Zahlungstyp", Index);
+  const TWiederholung* rep = FindWiederholung(Table.gfc("Wiederholung", Index));
+  // A one-off payment ends with its first booking or skip, whichever of its two marks says so.
+  if ((rep && rep->OneOff) || type == ZtEinmalAusgaben || type == ZtEinmalEinnahmen) {
+    Table.DeleteRecord(Index);
+    return TAdvance::Deleted;
+  }
+  if ((type != ZtRegelAusgaben && type != ZtRegelEinnahmen) || !rep || (rep->StepDays == 0 && rep->StepMonths == 0))
+    return TAdvance::Unchanged;
+  TDateTime date;
+  if (!TryStrToDate(Table.gfc(kDatum, Index), date))
+    return TAdvance::Unchanged;
+  // The stored date is the clamped one, so a shortened day stays for later steps.
+  date = rep->StepMonths > 0 ? IncMonth(date, rep->StepMonths) : date + rep->StepDays;
+  Table.sfc(kDatum, DateToStr(date), Index);
+  return TAdvance::Moved;
+}
+
+TAdvance AdvanceDuePayment(TDataState& data, const QString& recordID) {
+  TCSVTableList* table = data.ZahlungenTable;
+  if (!table || recordID.isEmpty())
+    return TAdvance::Unchanged;
+  const TAdvance result = AdvancePayment(*table, table->RecordIndexOfID(recordID));
+  if (result != TAdvance::Unchanged && data.TF)
+    data.TF->IsChanged = true;
+  return result;
+}

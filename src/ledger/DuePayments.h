@@ -1,0 +1,55 @@
+#pragma once
+// Due planned payments without widgets: how many are due (the banner), what booking a due payment
+// pre-fills, the question before skipping one, and the scheduler step that afterwards deletes a
+// one-off payment or moves a recurring one to its next date.
+
+#include <QDate>
+#include <QString>
+
+#include "dialogs/BookingEntry.h"  // BelegKind
+
+class TCSVTableList;
+struct TDataState;
+
+// ---------------------------------------------------------------- banner
+
+// Payments of the "Zahlungen" table dated today or earlier, all types, whatever list is shown.
+int CountDuePayments(const TCSVTableList& table, QDate today);
+// lbFaellig: "3 Zahlungen fällig!".
+QString FaelligBannerText(int count);
+
+// ---------------------------------------------------------------- booking a due payment
+
+// What the booking dialog is filled with for the payment of record Index. Kind is Keine for a
+// payment that cannot be booked (an "ohne Datum" type or an unknown one).
+struct TDueBooking {
+  BelegKind Kind = BelegKind::Keine;
+  QString Konto;           // the account that books it (an income: receives it)
+  QString Kategorie;       // main category; "Einnahmen" for every income
+  QString Unterkategorie;  // sub-category; a transfer's target account
+  QString Buchungstext;    // memo form (line breaks as typed)
+  QString Empfaenger;
+  QString Person;
+  QString Betrag;  // "Ein" of an income, else "Aus"
+  QString Datum;   // as stored
+  QString RecordID;
+};
+TDueBooking DueBookingOf(const TCSVTableList& table, int Index);
+
+// The message when the payment's account is not open (renamed or deleted).
+QString KontoNotFoundText(const QString& konto);
+// The question before a due payment is skipped.
+QString SkipQuestion(const TCSVTableList& table, int Index);
+
+// ---------------------------------------------------------------- scheduler step
+
+enum class TAdvance { Deleted, Moved, Unchanged };
+// One step per booking or skip: a one-off payment ("Einmalige Einnahme" or "Einmalige zukünftige
+// Ausgaben") is deleted, a recurring one ("Regelmäßige ...") gets its next date by its repetition
+// (a month step keeps the day unless the month is shorter, then takes its last day), anything
+// else, and a recurring payment whose date does not read, stays as it is.
+TAdvance AdvancePayment(TCSVTableList& Table, int Index);
+
+// The scheduler step for the payment with that record ID in the data state's "Zahlungen" table;
+// marks the database changed when it changed something. Unchanged when the payment is gone.
+TAdvance AdvanceDuePayment(TDataState& data, const QString& recordID);

@@ -1,0 +1,213 @@
+#include "ledger/ui/DuePanel.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ledger/BookingIndex.h"
+#include "ledger/ListColumns.h"
+#include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/PageFrame.h"
+#include "ledger/ui/SortHeaderView.h"
+#include "ledger/ui/SortedTableModel.h"
+#include "platform/Clock.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+namespace {
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QString kNurFaellige = QStringLiteral("Nur fällige Zahlungen");
+}  // namespace
+
+TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
+  const TPageFrame frame = BuildPage(this, QStringLiteral("Fällige Zahlungen"), QStringLiteral(" Zeige: "), nullptr);
+  pnFaelligBack = frame.actions;
+  pnFaelligBack->setObjectName(QStringLiteral("pnFaelligBack"));
+  bnFaelligBuchung = ActionButton(frame.actions, frame.actionLayout, "bnFaelligBuchung",
+                                  QStringLiteral("Jetzt buchen"), QStyle::SP_DialogApplyButton);
+  SpeedButton13 = ActionButton(frame.actions, frame.actionLayout, "SpeedButton13",
+                               QStringLiteral("Zahlung auslassen"), QStyle::SP_MediaSkipForward);
+  FinishActions(frame.actions, frame.actionLayout);
+
+  // The header strip: " Zeige: ", the horizon choice, then the rest of the strip.
+  PopFaellig = new QMenu(this);
+  PopFaellig->setObjectName(QStringLiteral("PopFaellig"));
+  PopFaellig->addAction(kNurFaellige);
+  PopFaellig->addSeparator();
+  PopFaellig->addAction(QStringLiteral("Fällige Zahlungen + 7 Tage"));
+  PopFaellig->addAction(QStringLiteral("Fällige Zahlungen + 14 Tage"));
+  PopFaellig->addAction(QStringLiteral("Fällige Zahlungen + 30 Tage"));
+  PopFaellig->addSeparator();
+  PopFaellig->addAction(QStringLiteral("Fällige Zahlungen bis Monatsende"));
+  pnFaellig = new QToolButton(this);
+  pnFaellig->setObjectName(QStringLiteral("pnFaellig"));
+  pnFaellig->setText(QStringLiteral(" ") + kNurFaellige);
+  pnFaellig->setCursor(Qt::PointingHandCursor);
+  pnFaellig->setPopupMode(QToolButton::InstantPopup);
+  pnFaellig->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  pnFaellig->setMenu(PopFaellig);
+  pnFaellig->setAutoRaise(true);
+  QFont bold = pnFaellig->font();
+  bold.setBold(true);
+  pnFaellig->setFont(bold);
+  pnFaellig->setAutoFillBackground(true);
+  QPalette silver = pnFaellig->palette();
+  silver.setColor(QPalette::Button, kSilver);
+  silver.setColor(QPalette::Window, kSilver);
+  pnFaellig->setPalette(silver);
+  frame.headerLayout->setStretch(0, 0);
+  frame.headerLayout->addWidget(pnFaellig);
+  frame.headerLayout->addWidget(PageBar(QString(), kSilver, Qt::black, this), 1);
+  connect(PopFaellig, &QMenu::triggered, this, &TDuePanel::FaelligeZahlungenClick);
+
+  model_ = new TSortedTableModel(this);
+  QStringList fields;
+  for (const TListColumn& c : DueListColumns()) fields << c.Caption;
+  model_->SetColumns(fields);
+  sgFaellig = new QTableView(this);
+  sgFaellig->setObjectName(QStringLiteral("sgFaellig"));
+  sghc3 = new TSortHeaderView(sgFaellig);
+  sghc3->setObjectName(QStringLiteral("sghc3"));
+  sghc3->SetSortMarkShown(false);
+  sghc3->SetSortState(QStringLiteral("Datum"), true);
+  sghc3->setSectionsClickable(false);
+  sgFaellig->setHorizontalHeader(sghc3);
+  sgFaellig->setModel(model_);
+  sgFaellig->setItemDelegate(new TListCellDelegate(this));
+  sgFaellig->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgFaellig->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgFaellig->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgFaellig->setWordWrap(false);
+  sgFaellig->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  sgFaellig->verticalHeader()->hide();
+  sgFaellig->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  sgFaellig->verticalHeader()->setDefaultSectionSize(TListCellDelegate::kRowHeight);
+  sgFaellig->verticalHeader()->setMinimumSectionSize(TListCellDelegate::kRowHeight);
+  sgFaellig->installEventFilter(this);
+  const QVector<int> widths = StartWidths(DueListColumns());
+  for (int c = 0; c < widths.size(); ++c) sghc3->resizeSection(c, widths[c]);
+  frame.listLayout->addWidget(sgFaellig, 1);
+  connect(sgFaellig->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDuePanel::sgFaelligClick);
+
+  lbFaelligTimeInfo = new QLabel(this);
+  lbFaelligTimeInfo->setObjectName(QStringLiteral("lbFaelligTimeInfo"));
+  lbFaelligeZahlungen = new QLabel(QStringLiteral("Summe:"), this);
+  lbFaelligeZahlungen->setObjectName(QStringLiteral("lbFaelligeZahlungen"));
+  lbFaelligeZahlungen->setToolTip(QStringLiteral("Zeigt Zahlungen im Jahr bzw. pro Monat an"));
+  lbFaelligeZahlungen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont sumFont = lbFaelligeZahlungen->font();
+  sumFont.setPixelSize(15);
+  lbFaelligeZahlungen->setFont(sumFont);
+  QPalette navy = lbFaelligeZahlungen->palette();
+  navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+  lbFaelligeZahlungen->setPalette(navy);
+  auto* foot = new QHBoxLayout;
+  foot->setContentsMargins(2, 4, 2, 0);
+  foot->addWidget(lbFaelligTimeInfo, 1);
+  foot->addWidget(lbFaelligeZahlungen);
+  frame.listLayout->addLayout(foot);
+
+  connect(bnFaelligBuchung, &QPushButton::clicked, this, &TDuePanel::bookRequested);
+  connect(SpeedButton13, &QPushButton::clicked, this, &TDuePanel::skipRequested);
+}
+
+QString TDuePanel::Horizon() const {
+  return Trim(pnFaellig->text());
+}
+
+void TDuePanel::Refresh(TCSVTableList* table) {
+  const int row = SelectedRow();
+  table_ = table;
+  if (table_) {
+    const TFaelligSummary summary = SetSortedFaelligList(*table_, pnFaellig->text(), TheClock().today());
+    lbFaelligTimeInfo->setText(FaelligTimeInfoText(summary));
+    lbFaelligeZahlungen->setText(FaelligSumText(summary));
+  } else {
+    lbFaelligTimeInfo->clear();
+    lbFaelligeZahlungen->setText(QStringLiteral("Summe:"));
+  }
+  model_->SetTable(table_);
+  LayoutColumns();
+  SelectRow(std::min(std::max(row, 0), RowCount() - 1));
+  sgFaellig->viewport()->update();
+  sgFaelligClick();
+}
+
+void TDuePanel::Detach() {
+  table_ = nullptr;
+  model_->SetTable(nullptr);
+}
+
+void TDuePanel::FaelligeZahlungenClick(QAction* item) {
+  pnFaellig->setText(QStringLiteral(" ") + item->text());
+  Refresh(table_);
+}
+
+// ---------------------------------------------------------------- rows
+
+int TDuePanel::RowCount() const {
+  return model_->rowCount();
+}
+
+int TDuePanel::SelectedRow() const {
+  const QModelIndex current = sgFaellig->selectionModel()->currentIndex();
+  return current.isValid() && sgFaellig->selectionModel()->isRowSelected(current.row(), QModelIndex())
+             ? current.row()
+             : -1;
+}
+
+void TDuePanel::SelectRow(int row) {
+  if (row < 0 || row >= RowCount()) {
+    sgFaellig->selectionModel()->clearSelection();
+    return;
+  }
+  const QModelIndex index = model_->index(row, 0);
+  sgFaellig->selectionModel()->setCurrentIndex(index,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  sgFaellig->scrollTo(index);
+}
+
+int TDuePanel::SelectedRecord() const {
+  return table_ ? model_->RecordIndex(SelectedRow()) : -1;
+}
+
+QString TDuePanel::PositionText() const {
+  if (!table_ || RowCount() == 0)
+    return {};
+  return QStringLiteral(" Fäll. Zahlung %1 von %2").arg(std::max(SelectedRow(), 0) + 1).arg(RowCount());
+}
+
+void TDuePanel::sgFaelligClick() {
+  if (RowCount() > 0)
+    emit positionTextChanged(PositionText());
+}
+
+// ---------------------------------------------------------------- columns
+
+void TDuePanel::LayoutColumns() {
+  QVector<int> widths;
+  for (int c = 0; c < model_->columnCount(); ++c) widths << sghc3->sectionSize(c);
+  const int scrollBar = sgFaellig->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgFaellig);
+  LayoutFlexibleColumns(widths, sgFaellig->width() - 2 * sgFaellig->frameWidth(), 2, Data().ShowEmpf, false,
+                        scrollBar + 2);
+  for (int c = 0; c < widths.size(); ++c) sghc3->resizeSection(c, std::max(0, widths[c]));
+}
+
+bool TDuePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sgFaellig && event->type() == QEvent::Resize)
+    LayoutColumns();
+  if (watched == sgFaellig && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    sgFaellig->viewport()->update();
+  return QWidget::eventFilter(watched, event);
+}

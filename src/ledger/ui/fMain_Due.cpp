@@ -1,0 +1,198 @@
+// The page "Faellig" and the due-payment banner: the list of the planned payments due up to the
+// chosen horizon, booking a due payment through the booking dialog and skipping it. Both move the
+// payment on (a one-off one is deleted, a recurring one gets its next date); a booking and the
+// payment's step are saved together, once, so that a due payment is never booked twice nor lost.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "dialogs/ui/fBeleg.h"
+#include "ledger/DuePayments.h"
+#include "ledger/KontenDB.h"
+#include "ledger/ui/DuePanel.h"
+#include "ledger/ui/fMain.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "rtl/DateTime.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+namespace {
+
+const QString kFaellig = QStringLiteral("Faellig");
+
+void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, color);
+  widget->setPalette(palette);
+}
+
+// Fills the booking dialog from a due payment booked from `konto`.
+void SetupDueBooking(Tf_Beleg& dlg, const TDueBooking& due, const TKonto& konto) {
+  dlg.SetMode(due.Kind, BelegSetup::Neu);
+  if (due.Kind == BelegKind::Umbuchung) {
+    dlg.SetupTransfer(KatUmbuchungNach, due.Unterkategorie, konto.KontoName);
+  } else {
+    Tf_Beleg::SelectText(dlg.cbKonto, konto.KontoName);
+    dlg.cbKat->setEditText(due.Kategorie);
+    dlg.cbKatClick();
+    dlg.cbUKat->setEditText(due.Unterkategorie);
+  }
+  // A stored booking is the due payment's one booking: "Ok + weitere Buchung" would leave the
+  // payment due after it was booked.
+  dlg.HideMoreButton();
+  dlg.cbKontoClick();  // the account's next receipt number
+  dlg.cbEmpfaenger->setEditText(due.Empfaenger);
+  dlg.edBuchung->setPlainText(due.Buchungstext);
+  dlg.edBetrag->setText(due.Betrag);
+  Tf_Beleg::SelectText(dlg.cbPerson, due.Person);
+  TDateTime date = 0;
+  TryStrToDate(due.Datum, date);
+  dlg.dtp->setDate(ToQDate(date));
+  dlg.EnableOK();
+}
+
+}  // namespace
+
+void Tfrm_Main::CreateDuePage() {
+  auto* page = nbAktion->findChild<QWidget*>(kFaellig, Qt::FindDirectChildrenOnly);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Faellig = new TDuePanel(page);
+  layout->addWidget(Faellig);
+  connect(Faellig, &TDuePanel::bookRequested, this, &Tfrm_Main::bnFaelligBuchungClick);
+  connect(Faellig, &TDuePanel::skipRequested, this, &Tfrm_Main::SpeedButton13Click);
+  connect(Faellig, &TDuePanel::positionTextChanged, this, [this](const QString& text) {
+    if (CurrentPageName() == kFaellig)
+      osbPanels0->setText(text);
+  });
+  // The payments' sorted view belongs to whichever payment page is shown.
+  connect(nbAktion, &QStackedWidget::currentChanged, this, [this] {
+    if (CurrentPageName() == kFaellig)
+      DuePageShown();
+    else
+      Faellig->Detach();
+  });
+  // Opening, creating or closing a database (start-up included) counts its due payments anew.
+  connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
+    CheckZahlungen();
+    if (CurrentPageName() == kFaellig)
+      DuePageShown();
+  });
+
+  // The banner: a white strip with a black box, its lime count and the red buttons.
+  pnFaelligInfo->setFixedHeight(29);
+  pnFaelligInfo->setAutoFillBackground(true);
+  Colour(pnFaelligInfo, QPalette::Window, Qt::white);
+  auto* strip = new QHBoxLayout(pnFaelligInfo);
+  strip->setContentsMargins(3, 2, 3, 2);
+  auto* box = new QFrame(pnFaelligInfo);
+  box->setAutoFillBackground(true);
+  Colour(box, QPalette::Window, Qt::black);
+  auto* boxLayout = new QHBoxLayout(box);
+  boxLayout->setContentsMargins(6, 0, 2, 0);
+  lbFaellig = new QLabel(QStringLiteral("X Austehende Zahlungen"), box);
+  lbFaellig->setObjectName(QStringLiteral("lbFaellig"));
+  lbFaellig->setAlignment(Qt::AlignCenter);
+  Colour(lbFaellig, QPalette::WindowText, QColor(0, 0xFF, 0));
+  QFont bold = lbFaellig->font();
+  bold.setBold(true);
+  lbFaellig->setFont(bold);
+  bnGotoFaellig = new QPushButton(QStringLiteral("Fällige Zahlungen buchen..."), box);
+  bnGotoFaellig->setObjectName(QStringLiteral("bnGotoFaellig"));
+  bnGotoFaellig->setStyleSheet(QStringLiteral("color: red; padding: 1px 8px;"));
+  boxLayout->addWidget(lbFaellig, 1);
+  boxLayout->addWidget(bnGotoFaellig);
+  CloseFaelligWindow = new QToolButton(pnFaelligInfo);
+  CloseFaelligWindow->setObjectName(QStringLiteral("CloseFaelligWindow"));
+  CloseFaelligWindow->setText(QStringLiteral("✕"));
+  CloseFaelligWindow->setToolTip(QStringLiteral("Schließen"));
+  CloseFaelligWindow->setAutoRaise(true);
+  CloseFaelligWindow->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  strip->addWidget(box, 1);
+  strip->addWidget(CloseFaelligWindow);
+  connect(bnGotoFaellig, &QPushButton::clicked, this, &Tfrm_Main::bnGotoFaelligClick);
+  connect(CloseFaelligWindow, &QToolButton::clicked, this, &Tfrm_Main::CloseFaelligWindowClick);
+}
+
+void Tfrm_Main::DuePageShown() {
+  Faellig->Refresh(Data().ZahlungenTable);
+  osbPanels0->setText(Faellig->PositionText());
+}
+
+void Tfrm_Main::CheckZahlungen() {
+  const TCSVTableList* zahlungen = Data().ZahlungenTable;
+  const int count = zahlungen ? CountDuePayments(*zahlungen, TheClock().today()) : 0;
+  if (count > 0)
+    lbFaellig->setText(FaelligBannerText(count));
+  pnFaelligInfo->setVisible(count > 0);
+}
+
+void Tfrm_Main::AnstehendeZahlungen1Click() {
+  ShowPage(kFaellig);
+}
+
+void Tfrm_Main::bnGotoFaelligClick() {
+  AnstehendeZahlungen1Click();
+}
+
+void Tfrm_Main::CloseFaelligWindowClick() {
+  pnFaelligInfo->hide();
+}
+
+void Tfrm_Main::bnFaelligBuchungClick() {
+  TCSVTableList* zahlungen = Data().ZahlungenTable;
+  const int record = Faellig->SelectedRecord();
+  if (!zahlungen || record < 0)
+    return;
+  const TDueBooking due = DueBookingOf(*zahlungen, record);
+  if (due.Kind == BelegKind::Keine)
+    return;
+  TDateTime date;
+  if (!TryStrToDate(due.Datum, date)) {
+    Ui().ShowMessage(QStringLiteral("'%1' ist kein gültiges Datum").arg(due.Datum));
+    return;
+  }
+  const TKonto* konto = FindKonto(Data(), due.Konto);
+  if (!konto || !konto->csvlKonto) {
+    Ui().ShowMessage(KontoNotFoundText(due.Konto));
+    return;
+  }
+  const int row = Faellig->SelectedRow();
+  Tf_Beleg dlg(this);
+  SetupDueBooking(dlg, due, *konto);
+  // Runs inside OK, before its one save: booking and step are written together or not at all.
+  dlg.OnStored = [id = due.RecordID] { AdvanceDuePayment(Data(), id); };
+  const int result = Ui().ExecDialog(dlg);
+  if (result != mrOk)
+    return;  // cancelled: nothing booked, the payment stays due
+  Faellig->Refresh(zahlungen);
+  Faellig->SelectRow(std::min(row, Faellig->RowCount() - 1));
+  CheckZahlungen();
+  RefreshBookings();
+}
+
+void Tfrm_Main::SpeedButton13Click() {
+  TCSVTableList* zahlungen = Data().ZahlungenTable;
+  const int record = Faellig->SelectedRecord();
+  if (!zahlungen || record < 0)
+    return;
+  const int answer = Ui().MessageDlg(SkipQuestion(*zahlungen, record), MsgKind::Confirmation, mbYes | mbNo,
+                                     QStringLiteral("Auslassen bestätigen"));
+  if (answer != mrYes)
+    return;
+  const int row = Faellig->SelectedRow();
+  if (AdvanceDuePayment(Data(), zahlungen->gfc(kRecordIdField, record)) != TAdvance::Unchanged)
+    SaveDataFile();
+  Faellig->Refresh(zahlungen);
+  Faellig->SelectRow(std::min(row, Faellig->RowCount() - 1));
+  CheckZahlungen();
+}
