@@ -17,6 +17,7 @@
 #include "dialogs/ui/Fzeitber.h"
 #include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/ListView.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
 #include "platform/Clock.h"
@@ -82,19 +83,7 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
   delegate_ = new TListCellDelegate(this);
   sgBill = new QTableView(this);
   sghc1 = new TSortHeaderView(sgBill);
-  sgBill->setHorizontalHeader(sghc1);
-  sgBill->setModel(model_);
-  sgBill->setItemDelegate(delegate_);
-  sgBill->setSelectionBehavior(QAbstractItemView::SelectRows);
-  sgBill->setSelectionMode(QAbstractItemView::SingleSelection);
-  sgBill->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgBill->setShowGrid(true);
-  sgBill->setWordWrap(false);
-  sgBill->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  sgBill->verticalHeader()->hide();
-  sgBill->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  sgBill->verticalHeader()->setDefaultSectionSize(TListCellDelegate::kRowHeight);
-  sgBill->verticalHeader()->setMinimumSectionSize(TListCellDelegate::kRowHeight);
+  SetUpListView(sgBill, sghc1, model_, delegate_);
   sgBill->installEventFilter(this);
   SetColumnWidths(StartWidths(BookingListColumns()));
 
@@ -192,10 +181,7 @@ int TBookingListPanel::BillRowToIndex(int row) const {
 }
 
 int TBookingListPanel::SelectedRow() const {
-  const QModelIndex current = sgBill->selectionModel()->currentIndex();
-  return current.isValid() && sgBill->selectionModel()->isRowSelected(current.row(), QModelIndex())
-             ? current.row()
-             : -1;
+  return SelectedListRow(sgBill);
 }
 
 int TBookingListPanel::GetBillDataPos() const {
@@ -203,14 +189,7 @@ int TBookingListPanel::GetBillDataPos() const {
 }
 
 void TBookingListPanel::SelectRow(int row) {
-  if (row < 0 || row >= RowCount()) {
-    sgBill->selectionModel()->clearSelection();
-    return;
-  }
-  const QModelIndex index = model_->index(row, 0);
-  sgBill->selectionModel()->setCurrentIndex(index,
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  sgBill->scrollTo(index);
+  SelectListRow(sgBill, row);
 }
 
 bool TBookingListPanel::SelectRecord(int recordIndex) {

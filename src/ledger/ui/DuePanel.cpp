@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "ledger/BookingIndex.h"
 #include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/ListView.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
@@ -58,6 +58,7 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   pnFaellig->setToolButtonStyle(Qt::ToolButtonTextOnly);
   pnFaellig->setMenu(PopFaellig);
   pnFaellig->setAutoRaise(true);
+  pnFaellig->setStyleSheet(QStringLiteral("QToolButton { background: #C0C0C0; border: none; padding: 0 16px 0 4px; }"));
   QFont bold = pnFaellig->font();
   bold.setBold(true);
   pnFaellig->setFont(bold);
@@ -82,18 +83,7 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   sghc3->SetSortMarkShown(false);
   sghc3->SetSortState(QStringLiteral("Datum"), true);
   sghc3->setSectionsClickable(false);
-  sgFaellig->setHorizontalHeader(sghc3);
-  sgFaellig->setModel(model_);
-  sgFaellig->setItemDelegate(new TListCellDelegate(this));
-  sgFaellig->setSelectionBehavior(QAbstractItemView::SelectRows);
-  sgFaellig->setSelectionMode(QAbstractItemView::SingleSelection);
-  sgFaellig->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgFaellig->setWordWrap(false);
-  sgFaellig->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  sgFaellig->verticalHeader()->hide();
-  sgFaellig->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  sgFaellig->verticalHeader()->setDefaultSectionSize(TListCellDelegate::kRowHeight);
-  sgFaellig->verticalHeader()->setMinimumSectionSize(TListCellDelegate::kRowHeight);
+  SetUpListView(sgFaellig, sghc3, model_, new TListCellDelegate(this));
   sgFaellig->installEventFilter(this);
   const QVector<int> widths = StartWidths(DueListColumns());
   for (int c = 0; c < widths.size(); ++c) sghc3->resizeSection(c, widths[c]);
@@ -102,6 +92,8 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
 
   lbFaelligTimeInfo = new QLabel(this);
   lbFaelligTimeInfo->setObjectName(QStringLiteral("lbFaelligTimeInfo"));
+  // In a narrow window the sums stay whole; the time line gives way.
+  lbFaelligTimeInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lbFaelligeZahlungen = new QLabel(QStringLiteral("Summe:"), this);
   lbFaelligeZahlungen->setObjectName(QStringLiteral("lbFaelligeZahlungen"));
   lbFaelligeZahlungen->setToolTip(QStringLiteral("Zeigt Zahlungen im Jahr bzw. pro Monat an"));
@@ -114,6 +106,7 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   lbFaelligeZahlungen->setPalette(navy);
   auto* foot = new QHBoxLayout;
   foot->setContentsMargins(2, 4, 2, 0);
+  foot->setSpacing(12);
   foot->addWidget(lbFaelligTimeInfo, 1);
   foot->addWidget(lbFaelligeZahlungen);
   frame.listLayout->addLayout(foot);
@@ -161,21 +154,11 @@ int TDuePanel::RowCount() const {
 }
 
 int TDuePanel::SelectedRow() const {
-  const QModelIndex current = sgFaellig->selectionModel()->currentIndex();
-  return current.isValid() && sgFaellig->selectionModel()->isRowSelected(current.row(), QModelIndex())
-             ? current.row()
-             : -1;
+  return SelectedListRow(sgFaellig);
 }
 
 void TDuePanel::SelectRow(int row) {
-  if (row < 0 || row >= RowCount()) {
-    sgFaellig->selectionModel()->clearSelection();
-    return;
-  }
-  const QModelIndex index = model_->index(row, 0);
-  sgFaellig->selectionModel()->setCurrentIndex(index,
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  sgFaellig->scrollTo(index);
+  SelectListRow(sgFaellig, row);
 }
 
 int TDuePanel::SelectedRecord() const {

@@ -1,0 +1,241 @@
+// The page "Faellig" driven through the main window: the banner, booking due payments through the
+// booking dialog, cancelling, skipping, the horizon and a payment whose account is gone — and
+// what is on disk afterwards.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+
+#include "LedgerFixture.h"
+#include "dialogs/PaymentEntry.h"
+#include "dialogs/ui/fBeleg.h"
+#include "ledger/DuePayments.h"
+#include "ledger/KontenDB.h"
+#include "ledger/TransferStep.h"
+#include "ledger/ui/DuePanel.h"
+#include "ledger/ui/fMain.h"
+#include "store/QV_Table.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowDueTest : public LedgerFixture {
+ protected:
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    InstallTransferStep();
+  }
+  void TearDown() override {
+    SetTransferHook(nullptr);
+    LedgerFixture::TearDown();
+  }
+
+  // A planned payment in account Girokonto; returns its record ID.
+  static QString Plan(const QString& type, const QString& repeat, const QString& datum, const QString& text,
+                      const QString& kategorie, const QString& ein, const QString& aus,
+                      const QString& konto = "Girokonto") {
+    TCSVTableList* z = Data().ZahlungenTable;
+    const int i = z->AddNewRecord();
+    const std::pair<const char*, QString> fields[] = {
+        {"Zahlungstyp", type}, {"Konto", konto},         {"Wiederholung", repeat}, {"Person", "Anna"},
+        {"Datum", datum},      {"Buchungstext", text},   {"Empfänger", "Bank"},    {"Kategorie", kategorie},
+        {"Ein", ein},          {"Aus", aus}};
+    for (const auto& [field, value] : fields)
+      if (!value.isEmpty())
+        z->sfc(field, value, i);
+    return z->gfc(kRecordIdField, i);
+  }
+  static QString DateOf(const QString& id) {
+    TCSVTableList* z = Data().ZahlungenTable;
+    const int i = z->RecordIndexOfID(id);
+    return i < 0 ? QStringLiteral("<gelöscht>") : z->gfc("Datum", i);
+  }
+  static TCSVTableList* Table(const QString& konto) { return FindKonto(Data(), konto)->csvlKonto; }
+  static int Find(TCSVTableList* t, const QString& text) { return t->IndexOF("Buchungstext", text, false); }
+  static QString RowText(Tfrm_Main& w, int row) {
+    w.Faellig->SelectRow(row);
+    return Data().ZahlungenTable->gfc("Buchungstext", w.Faellig->SelectedRecord());
+  }
+  // The next booking dialog is checked by `check` and closed with OK.
+  static void AnswerBeleg(std::function<void(Tf_Beleg&)> check) {
+    TestUi().DialogHandler = [check](QDialog& d) {
+      auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+      check(dlg);
+      dlg.bnOK->click();
+      return dlg.result();
+    };
+  }
+  static void Horizon(Tfrm_Main& w, const QString& caption) {
+    for (QAction* item : w.Faellig->PopFaellig->actions())
+      if (item->text() == caption)
+        w.Faellig->FaelligeZahlungenClick(item);
+  }
+  static int DialogsRun() { return TestUi().Texts("exec").size(); }
+};
+
+}  // namespace
+
+TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTogether) {
+  QString rent, transfer, later;
+  {
+    Tfrm_Main window;
+    ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    ASSERT_NE(Data().ZahlungenTable, nullptr);
+    rent = Plan(ZtRegelAusgaben, "Monatlich", "01.03.2024", "Miete", "Wohnung:Miete", "", "750,00");
+    Plan(ZtEinmalEinnahmen, "Einmalige Einnahme", "02.03.2024", "Bonus", "Arbeit:Bonus", "500", "");
+    transfer = Plan(ZtRegelAusgaben, "Monatlich", "04.03.2024", "Sparrate", "Umbuchung nach:Sparkonto", "", "100");
+    later = Plan(ZtRegelAusgaben, "Monatlich", "05.03.2024", "Strom", "Wohnung:Strom", "", "60");
+    window.CheckZahlungen();
+    EXPECT_FALSE(window.pnFaelligInfo->isHidden());
+    EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");
+
+    window.bnGotoFaelligClick();
+    ASSERT_EQ(window.CurrentPageName(), "Faellig");
+    ASSERT_EQ(window.Faellig->RowCount(), 3);
+    EXPECT_EQ(window.Faellig->lbFaelligTimeInfo->text(), "Zahlungen bis 04.03.2024");
+    EXPECT_EQ(window.Faellig->lbFaelligeZahlungen->text(), "Ein: 500,00 €, Aus: 850,00 €");
+
+    // An expense: the dialog is filled from the payment; its booking moves the payment a month on.
+    EXPECT_EQ(RowText(window, 0), "Miete");
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Neue Ausgabe buchen...");
+      EXPECT_EQ(dlg.cbKat->currentText(), "Wohnung");
+      EXPECT_EQ(dlg.cbUKat->currentText(), "Miete");
+      EXPECT_EQ(dlg.cbKonto->currentText(), "Girokonto");
+      EXPECT_EQ(dlg.cbEmpfaenger->currentText(), "Bank");
+      EXPECT_EQ(dlg.edBetrag->text(), "750,00");
+      EXPECT_EQ(dlg.dtp->date(), QDate(2024, 3, 1));
+      EXPECT_TRUE(dlg.bnMore->isHidden());
+    });
+    window.bnFaelligBuchungClick();
+    TCSVTableList* giro = Table("Girokonto");
+    ASSERT_GE(Find(giro, "Miete"), 0);
+    EXPECT_EQ(giro->gfc("Aus", Find(giro, "Miete")), "750,00");
+    EXPECT_EQ(giro->gfc("Datum", Find(giro, "Miete")), "01.03.2024");
+    EXPECT_EQ(DateOf(rent), "01.04.2024");
+    EXPECT_FALSE(window.TF->IsChanged);  // booking and new date went into the one save
+    EXPECT_EQ(window.lbFaellig->text(), "2 Zahlungen fällig!");
+    ASSERT_EQ(window.Faellig->RowCount(), 2);
+
+    // A one-off income is booked under "Einnahmen" and ends.
+    EXPECT_EQ(RowText(window, 0), "Bonus");
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Neue Einnahme buchen...");
+      EXPECT_EQ(dlg.cbKat->currentText(), "Einnahmen");
+      EXPECT_EQ(dlg.cbUKat->currentText(), "Bonus");
+      EXPECT_EQ(dlg.edBetrag->text(), "500");
+    });
+    window.bnFaelligBuchungClick();
+    EXPECT_EQ(giro->gfc("Ein", Find(giro, "Bonus")), "500,00");
+    EXPECT_EQ(Data().ZahlungenTable->DataList.Count(), 3);
+
+    // A planned transfer is booked as a transfer with its counter-booking.
+    EXPECT_EQ(RowText(window, 0), "Sparrate");
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Neue Umbuchung erfassen...");
+      EXPECT_EQ(dlg.cbKat->currentText(), "Umbuchung nach");
+      EXPECT_EQ(dlg.cbUKat->currentText(), "Sparkonto");
+      EXPECT_EQ(dlg.cbKonto->currentText(), "Girokonto");
+      EXPECT_TRUE(dlg.bnOK->isEnabled());
+    });
+    window.bnFaelligBuchungClick();
+    TCSVTableList* spar = Table("Sparkonto");
+    ASSERT_GE(Find(spar, "Sparrate"), 0);
+    EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "100,00");
+    EXPECT_EQ(giro->gfc("Buchungslink", Find(giro, "Sparrate")), spar->gfc(kRecordIdField, Find(spar, "Sparrate")));
+    EXPECT_EQ(DateOf(transfer), "04.04.2024");
+    EXPECT_TRUE(window.pnFaelligInfo->isHidden());
+    EXPECT_EQ(window.Faellig->RowCount(), 0);
+
+    // Nothing is left to book.
+    const int before = DialogsRun();
+    window.bnFaelligBuchungClick();
+    window.SpeedButton13Click();
+    EXPECT_EQ(DialogsRun(), before);
+    EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
+    window.close();
+  }
+
+  ResetData();
+  InitData();
+  Tfrm_Main again;
+  EXPECT_EQ(DateOf(rent), "01.04.2024");
+  EXPECT_EQ(DateOf(transfer), "04.04.2024");
+  EXPECT_EQ(DateOf(later), "05.03.2024");
+  EXPECT_EQ(Data().ZahlungenTable->DataList.Count(), 3);
+  EXPECT_GE(Find(Table("Girokonto"), "Miete"), 0);
+  EXPECT_GE(Find(Table("Sparkonto"), "Sparrate"), 0);
+  EXPECT_TRUE(again.pnFaelligInfo->isHidden());  // counted at start: nothing due
+}
+
+TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
+  Tfrm_Main window;
+  const QString weekly = Plan(ZtRegelAusgaben, "Wöchentlich", "12.02.2024", "Zeitung", "Freizeit:Presse", "", "4,50");
+  const QString oneOff = Plan(ZtEinmalAusgaben, "Einmalige Ausgabe", "01.03.2024", "Reparatur", "Auto", "", "300");
+  const QString gone = Plan(ZtRegelAusgaben, "Monatlich", "03.03.2024", "Alt", "Wohnung", "", "5", "Altes Konto");
+  Plan(ZtRegelEinnahmen, "Monatlich", "31.03.2024", "Gehalt", "Einnahmen:Gehalt", "2000", "");
+  window.CheckZahlungen();
+  EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");
+  window.CloseFaelligWindowClick();
+  EXPECT_TRUE(window.pnFaelligInfo->isHidden());
+  window.AnstehendeZahlungen1Click();
+  ASSERT_EQ(window.Faellig->RowCount(), 3);
+  TCSVTableList* giro = Table("Girokonto");
+  const int bookings = giro->DataList.Count();
+
+  // Cancelling the booking dialog books nothing and leaves the payment due.
+  EXPECT_EQ(RowText(window, 0), "Zeitung");
+  TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
+  window.bnFaelligBuchungClick();
+  EXPECT_EQ(giro->DataList.Count(), bookings);
+  EXPECT_EQ(DateOf(weekly), "12.02.2024");
+  EXPECT_FALSE(window.TF->IsChanged);
+
+  // Skipping: "Nein" keeps it; "Ja" moves a weekly payment three weeks overdue by one week only.
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  window.SpeedButton13Click();
+  EXPECT_EQ(DateOf(weekly), "12.02.2024");
+  EXPECT_EQ(TestUi().Texts("dialog").first(),
+            "Wollen Sie die gewählte Buchung\r\rZeitung\r\rvom 12.02.2024 wirklich auslassen?");
+  RowText(window, 0);
+  window.SpeedButton13Click();
+  EXPECT_EQ(DateOf(weekly), "19.02.2024");
+  EXPECT_FALSE(window.TF->IsChanged);
+  EXPECT_EQ(window.Faellig->RowCount(), 3);
+  EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");
+  EXPECT_FALSE(window.pnFaelligInfo->isHidden());
+
+  // A skipped one-off expense is deleted without a booking.
+  EXPECT_EQ(RowText(window, 1), "Reparatur");
+  TestUi().MessageAnswers = {mrYes};
+  window.SpeedButton13Click();
+  EXPECT_EQ(DateOf(oneOff), "<gelöscht>");
+  EXPECT_EQ(giro->DataList.Count(), bookings);
+  EXPECT_EQ(window.Faellig->RowCount(), 2);
+
+  // A payment whose account is gone is neither booked nor moved.
+  EXPECT_EQ(RowText(window, 1), "Alt");
+  const int dialogs = DialogsRun();
+  window.bnFaelligBuchungClick();
+  EXPECT_EQ(DialogsRun(), dialogs);
+  EXPECT_EQ(TestUi().Texts("message").last(), KontoNotFoundText("Altes Konto"));
+  EXPECT_EQ(DateOf(gone), "03.03.2024");
+
+  // The horizon: up to the month's end the salary of the 31st is listed too; the banner still
+  // counts up to today.
+  Horizon(window, "Fällige Zahlungen bis Monatsende");
+  EXPECT_EQ(window.Faellig->pnFaellig->text(), " Fällige Zahlungen bis Monatsende");
+  EXPECT_EQ(window.Faellig->RowCount(), 3);
+  EXPECT_EQ(window.Faellig->lbFaelligTimeInfo->text(),
+            "Zahlungen bis 31.03.2024 (Bei wöchentl. Zahlg. wird nur der nächste Zahlungstermin angezeigt!)");
+  window.CheckZahlungen();
+  EXPECT_EQ(window.lbFaellig->text(), "2 Zahlungen fällig!");
+}
