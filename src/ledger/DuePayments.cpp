@@ -63,8 +63,10 @@ TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
 }
 
 QString KontoNotFoundText(const QString& konto) {
-  return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto + QStringLiteral("\" wurde nicht gefunden!\r\n") +
-         QStringLiteral("Entwender existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
+  return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto +
+         QStringLiteral("\" wurde nicht gefunden!\r\n") +
+         QStringLiteral(
+             "Entwender existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
          QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an");
 }
 
@@ -87,7 +89,8 @@ TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
     Table.DeleteRecord(Index);
     return TAdvance::Deleted;
   }
-  if ((type != ZtRegelAusgaben && type != ZtRegelEinnahmen) || !rep || (rep->StepDays == 0 && rep->StepMonths == 0))
+  if ((type != ZtRegelAusgaben && type != ZtRegelEinnahmen) || !rep ||
+      (rep->StepDays == 0 && rep->StepMonths == 0))
     return TAdvance::Unchanged;
   TDateTime date;
   if (!TryStrToDate(Table.gfc(kDatum, Index), date))

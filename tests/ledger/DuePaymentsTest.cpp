@@ -106,10 +106,11 @@ TEST(DuePayments, BannerCountsUpToTodayWhateverTheListShows) {
 }
 
 TEST(DuePayments, WhatABookingOfADuePaymentIsFilledWith) {
-  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "01.03.2024", "Wohnung:Miete", "", "750,00"},
-                      {"Regelmäßige Einnahmen", "Monatlich", "01.03.2024", "Arbeit:Gehalt", "2500", ""},
-                      {"Regelmäßige Ausgaben", "Monatlich", "01.03.2024", "Umbuchung nach:Sparkonto", "", "100"},
-                      {"Ausgaben ohne Datum", "Ausgaben ohne Datum", "", "Wohnung", "", "5"}});
+  auto table =
+      Table({{"Regelmäßige Ausgaben", "Monatlich", "01.03.2024", "Wohnung:Miete", "", "750,00"},
+             {"Regelmäßige Einnahmen", "Monatlich", "01.03.2024", "Arbeit:Gehalt", "2500", ""},
+             {"Regelmäßige Ausgaben", "Monatlich", "01.03.2024", "Umbuchung nach:Sparkonto", "", "100"},
+             {"Ausgaben ohne Datum", "Ausgaben ohne Datum", "", "Wohnung", "", "5"}});
   table->sfc("Konto", "Girokonto", 0);
   table->sfc("Buchungstext", QStringLiteral("Miete") + QChar(2) + "März", 0);
   table->sfc("Empfänger", "Vermieter", 0);
@@ -145,9 +146,11 @@ TEST(DuePayments, WhatABookingOfADuePaymentIsFilledWith) {
 TEST(DuePayments, QuestionAndMessageTexts) {
   auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "01.03.2024"}});
   table->sfc("Buchungstext", QStringLiteral("Miete") + QChar(2) + "März", 0);
-  EXPECT_EQ(SkipQuestion(*table, 0), "Wollen Sie die gewählte Buchung\r\rMiete\rMärz\r\rvom 01.03.2024 wirklich auslassen?");
-  EXPECT_EQ(KontoNotFoundText("Alt"),
-            "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntwender existiert die Kontendatei "
-            "oder Sie haben diese umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
-            "Buchungsdaten (die Namen der Konten) an");
+  EXPECT_EQ(SkipQuestion(*table, 0),
+            "Wollen Sie die gewählte Buchung\r\rMiete\rMärz\r\rvom 01.03.2024 wirklich auslassen?");
+  EXPECT_EQ(
+      KontoNotFoundText("Alt"),
+      "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntwender existiert die Kontendatei "
+      "oder Sie haben diese umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
+      "Buchungsdaten (die Namen der Konten) an");
 }

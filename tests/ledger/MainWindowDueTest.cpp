@@ -44,9 +44,10 @@ class MainWindowDueTest : public LedgerFixture {
     TCSVTableList* z = Data().ZahlungenTable;
     const int i = z->AddNewRecord();
     const std::pair<const char*, QString> fields[] = {
-        {"Zahlungstyp", type}, {"Konto", konto},         {"Wiederholung", repeat}, {"Person", "Anna"},
-        {"Datum", datum},      {"Buchungstext", text},   {"Empfänger", "Bank"},    {"Kategorie", kategorie},
-        {"Ein", ein},          {"Aus", aus}};
+        {"Zahlungstyp", type}, {"Konto", konto},         {"Wiederholung", repeat},
+        {"Person", "Anna"},    {"Datum", datum},         {"Buchungstext", text},
+        {"Empfänger", "Bank"}, {"Kategorie", kategorie}, {"Ein", ein},
+        {"Aus", aus}};
     for (const auto& [field, value] : fields)
       if (!value.isEmpty())
         z->sfc(field, value, i);
@@ -91,7 +92,8 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
     ASSERT_NE(Data().ZahlungenTable, nullptr);
     rent = Plan(ZtRegelAusgaben, "Monatlich", "01.03.2024", "Miete", "Wohnung:Miete", "", "750,00");
     Plan(ZtEinmalEinnahmen, "Einmalige Einnahme", "02.03.2024", "Bonus", "Arbeit:Bonus", "500", "");
-    transfer = Plan(ZtRegelAusgaben, "Monatlich", "04.03.2024", "Sparrate", "Umbuchung nach:Sparkonto", "", "100");
+    transfer =
+        Plan(ZtRegelAusgaben, "Monatlich", "04.03.2024", "Sparrate", "Umbuchung nach:Sparkonto", "", "100");
     later = Plan(ZtRegelAusgaben, "Monatlich", "05.03.2024", "Strom", "Wohnung:Strom", "", "60");
     window.CheckZahlungen();
     EXPECT_FALSE(window.pnFaelligInfo->isHidden());
@@ -150,7 +152,8 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
     TCSVTableList* spar = Table("Sparkonto");
     ASSERT_GE(Find(spar, "Sparrate"), 0);
     EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "100,00");
-    EXPECT_EQ(giro->gfc("Buchungslink", Find(giro, "Sparrate")), spar->gfc(kRecordIdField, Find(spar, "Sparrate")));
+    EXPECT_EQ(giro->gfc("Buchungslink", Find(giro, "Sparrate")),
+              spar->gfc(kRecordIdField, Find(spar, "Sparrate")));
     EXPECT_EQ(DateOf(transfer), "04.04.2024");
     EXPECT_TRUE(window.pnFaelligInfo->isHidden());
     EXPECT_EQ(window.Faellig->RowCount(), 0);
@@ -178,9 +181,12 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
 
 TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   Tfrm_Main window;
-  const QString weekly = Plan(ZtRegelAusgaben, "Wöchentlich", "12.02.2024", "Zeitung", "Freizeit:Presse", "", "4,50");
-  const QString oneOff = Plan(ZtEinmalAusgaben, "Einmalige Ausgabe", "01.03.2024", "Reparatur", "Auto", "", "300");
-  const QString gone = Plan(ZtRegelAusgaben, "Monatlich", "03.03.2024", "Alt", "Wohnung", "", "5", "Altes Konto");
+  const QString weekly =
+      Plan(ZtRegelAusgaben, "Wöchentlich", "12.02.2024", "Zeitung", "Freizeit:Presse", "", "4,50");
+  const QString oneOff =
+      Plan(ZtEinmalAusgaben, "Einmalige Ausgabe", "01.03.2024", "Reparatur", "Auto", "", "300");
+  const QString gone =
+      Plan(ZtRegelAusgaben, "Monatlich", "03.03.2024", "Alt", "Wohnung", "", "5", "Altes Konto");
   Plan(ZtRegelEinnahmen, "Monatlich", "31.03.2024", "Gehalt", "Einnahmen:Gehalt", "2000", "");
   window.CheckZahlungen();
   EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");

@@ -31,7 +31,8 @@ const QString kNurFaellige = QStringLiteral("Nur fällige Zahlungen");
 }  // namespace
 
 TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
-  const TPageFrame frame = BuildPage(this, QStringLiteral("Fällige Zahlungen"), QStringLiteral(" Zeige: "), nullptr);
+  const TPageFrame frame =
+      BuildPage(this, QStringLiteral("Fällige Zahlungen"), QStringLiteral(" Zeige: "), nullptr);
   pnFaelligBack = frame.actions;
   pnFaelligBack->setObjectName(QStringLiteral("pnFaelligBack"));
   bnFaelligBuchung = ActionButton(frame.actions, frame.actionLayout, "bnFaelligBuchung",
@@ -58,7 +59,8 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   pnFaellig->setToolButtonStyle(Qt::ToolButtonTextOnly);
   pnFaellig->setMenu(PopFaellig);
   pnFaellig->setAutoRaise(true);
-  pnFaellig->setStyleSheet(QStringLiteral("QToolButton { background: #C0C0C0; border: none; padding: 0 16px 0 4px; }"));
+  pnFaellig->setStyleSheet(
+      QStringLiteral("QToolButton { background: #C0C0C0; border: none; padding: 0 16px 0 4px; }"));
   QFont bold = pnFaellig->font();
   bold.setBold(true);
   pnFaellig->setFont(bold);
@@ -88,7 +90,8 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   const QVector<int> widths = StartWidths(DueListColumns());
   for (int c = 0; c < widths.size(); ++c) sghc3->resizeSection(c, widths[c]);
   frame.listLayout->addWidget(sgFaellig, 1);
-  connect(sgFaellig->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDuePanel::sgFaelligClick);
+  connect(sgFaellig->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TDuePanel::sgFaelligClick);
 
   lbFaelligTimeInfo = new QLabel(this);
   lbFaelligTimeInfo->setObjectName(QStringLiteral("lbFaelligTimeInfo"));

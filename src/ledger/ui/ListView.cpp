@@ -7,7 +7,8 @@
 
 #include "ledger/ui/ListCellDelegate.h"
 
-void SetUpListView(QTableView* view, QHeaderView* header, QAbstractItemModel* model, QStyledItemDelegate* delegate) {
+void SetUpListView(QTableView* view, QHeaderView* header, QAbstractItemModel* model,
+                   QStyledItemDelegate* delegate) {
   view->setHorizontalHeader(header);
   view->setModel(model);
   view->setItemDelegate(delegate);
@@ -35,6 +36,7 @@ void SelectListRow(QTableView* view, int row) {
     return;
   }
   const QModelIndex index = view->model()->index(row, 0);
-  view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view->selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view->scrollTo(index);
 }

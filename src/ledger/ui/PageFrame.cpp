@@ -22,7 +22,6 @@ QLabel* PageBar(const QString& text, const QColor& background, const QColor& for
   return label;
 }
 
-
 TPageFrame BuildPage(QWidget* page, const QString& title, const QString& header, QLabel** headerLabel) {
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(6, 6, 6, 6);
