@@ -20,8 +20,8 @@ QString DamagedMessage(const QString& fileName) {
 }
 
 bool IsHelpLetter(QChar c) {
-  static const QString letters = QStringLiteral(
-      "abcdefghijklmnopqrstuvwxyzüäöABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜßéíúáóèìùàòâêôîûÂÊÔÎÛñÑçÇ");
+  static const QString letters =
+      QStringLiteral("abcdefghijklmnopqrstuvwxyzüäöABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜßéíúáóèìùàòâêôîûÂÊÔÎÛñÑçÇ");
   return letters.contains(c);
 }
 
@@ -120,7 +120,9 @@ THelpContainer::THelpContainer(const QString& fileName) : fileName_(fileName) {
   }
 }
 
-QString THelpContainer::TocEntryName() const { return entries_.isEmpty() ? QString() : entries_.first().Name; }
+QString THelpContainer::TocEntryName() const {
+  return entries_.isEmpty() ? QString() : entries_.first().Name;
+}
 
 std::optional<QByteArray> THelpContainer::ReadHelpEntry(const QString& name) const {
   const QString subject = UpperCase(name.mid(name.lastIndexOf('/') + 1));
@@ -158,7 +160,8 @@ QByteArray BuildHelpContainer(const QList<std::pair<QString, QByteArray>>& entri
   QString directory = QString(QChar(0xFEFF));
   for (const auto& [name, content] : entries) {
     const QByteArray stored = compress && !content.isEmpty() ? CompressToMemory(content) : content;
-    directory += name + DirSep + QString::number(file.size() + 1) + DirSep + QString::number(stored.size()) + "\r\n";
+    directory +=
+        name + DirSep + QString::number(file.size() + 1) + DirSep + QString::number(stored.size()) + "\r\n";
     file += stored;
   }
   const qint64 dirPos = file.size() + 1;
@@ -241,7 +244,9 @@ THelpToc ParseHelpToc(const QStringList& lines) {
   return toc;
 }
 
-bool IsWebLink(const QString& link) { return link.contains(QStringLiteral("http")); }
+bool IsWebLink(const QString& link) {
+  return link.contains(QStringLiteral("http"));
+}
 
 QString LinkTopicName(const QString& link) {
   if (link.isEmpty() || IsWebLink(link))

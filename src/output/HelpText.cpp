@@ -39,18 +39,22 @@ const QHash<QString, QChar>& EntityTable() {
     }
     // Misspelt names that older pages carry; the standard names above are read as well.
     const std::pair<const char*, int> misspelt[] = {{"iexl", 0xA1},   {"brkbar", 0xA6}, {"hibar", 0xAF},
-                                                     {"AEling", 0xC6}, {"Ecirce", 0xCA}, {"Icirce", 0xCE},
-                                                     {"aeling", 0xE6}, {"uacude", 0xFA}};
-    for (const auto& [name, code] : misspelt) t.insert(QStringLiteral("&%1;").arg(QLatin1String(name)), QChar(code));
+                                                    {"AEling", 0xC6}, {"Ecirce", 0xCA}, {"Icirce", 0xCE},
+                                                    {"aeling", 0xE6}, {"uacude", 0xFA}};
+    for (const auto& [name, code] : misspelt)
+      t.insert(QStringLiteral("&%1;").arg(QLatin1String(name)), QChar(code));
     const std::pair<const char*, int> hex[] = {{"00C4", 0xC4}, {"00D6", 0xD6}, {"00DC", 0xDC}, {"00DF", 0xDF},
-                                                {"00E4", 0xE4}, {"00F6", 0xF6}, {"00FC", 0xFC}};
-    for (const auto& [digits, code] : hex) t.insert(QStringLiteral("&#x%1;").arg(QLatin1String(digits)), QChar(code));
+                                               {"00E4", 0xE4}, {"00F6", 0xF6}, {"00FC", 0xFC}};
+    for (const auto& [digits, code] : hex)
+      t.insert(QStringLiteral("&#x%1;").arg(QLatin1String(digits)), QChar(code));
     return t;
   }();
   return table;
 }
 
-bool IsBlankLine(const QString& line) { return Trim(line).isEmpty(); }
+bool IsBlankLine(const QString& line) {
+  return Trim(line).isEmpty();
+}
 
 // Removes script blocks; a "<noscript>" part inside one is kept.
 void RemoveScripts(QString& s) {
@@ -80,12 +84,14 @@ void RemoveScripts(QString& s) {
 
 }  // namespace
 
-QChar HtmlEntityToChar(const QString& entity) { return EntityTable().value(entity, QChar(' ')); }
+QChar HtmlEntityToChar(const QString& entity) {
+  return EntityTable().value(entity, QChar(' '));
+}
 
 QString HtmlToText(const QString& text) {
   QString s = text;
   const std::pair<const char*, const char*> replacements[] = {
-      {"</p>", "\n</p>"}, {"<p>", "\n<p>"},  {"<br>", "\n</br>"}, {"<h3>", "<p>"},  {"</h3>", "\n<p>"},
+      {"</p>", "\n</p>"}, {"<p>", "\n<p>"},   {"<br>", "\n</br>"}, {"<h3>", "<p>"},   {"</h3>", "\n<p>"},
       {"<h2>", "<p>"},    {"</h2>", "\n<p>"}, {"<h1>", "<p>"},     {"</h1>", "\n<p>"}};
   for (const auto& [from, to] : replacements) s.replace(QLatin1String(from), QLatin1String(to));
   RemoveScripts(s);

@@ -45,7 +45,8 @@ const QChar S(1);
 TEST_F(HelpContainerFile, BuiltContainerGivesBackEveryEntryCompressedOrNot) {
   const QByteArray page = QString("<html>Grüße ").repeated(2000).toUtf8();
   for (bool compress : {true, false}) {
-    const THelpContainer help(Build({{"Inhalt.hhc", "toc"}, {"index.htm", page}, {"leer.htm", ""}}, compress));
+    const THelpContainer help(
+        Build({{"Inhalt.hhc", "toc"}, {"index.htm", page}, {"leer.htm", ""}}, compress));
     EXPECT_EQ(help.TocEntryName(), "Inhalt.hhc");
     EXPECT_EQ(help.ReadHelpEntry("index.htm"), page);
     EXPECT_EQ(help.ReadHelpEntry("Inhalt.hhc"), QByteArray("toc"));
@@ -69,7 +70,8 @@ TEST_F(HelpContainerFile, DirectoryReadsTheSameWithBomTrailingSeparatorAndAnyLin
 }
 
 TEST_F(HelpContainerFile, LookupTakesTheFirstEntryStandingAsAWholeWordInTheName) {
-  const THelpContainer help(Build({{"a.htm", "A"}, {"Kapitel_a.htm", "K"}, {"hilfe.htm", "H"}, {"index.htm", "I"}}));
+  const THelpContainer help(
+      Build({{"a.htm", "A"}, {"Kapitel_a.htm", "K"}, {"hilfe.htm", "H"}, {"index.htm", "I"}}));
   struct Case {
     const char* request;
     std::optional<QByteArray> found;
@@ -123,14 +125,14 @@ TEST_F(HelpContainerFile, TextEntriesDetectTheirEncoding) {
 
 TEST(HelpToc, IndentationBuildsTheTreeAndStepsBackToTheFittingLevel) {
   const THelpToc toc = ParseHelpToc({
-      "<a href=\"index.htm\">Willkommen</a>",  // 0
-      "<b>Buchen</b> Kapitel",                 // 1
-      "  <a href=\"b.htm\">Buchung</a>",       // 2 child of 1
-      "    Feinheiten",                        // 3 child of 2
-      "      <a href=\"c.htm\">Detail</a>",    // 4 child of 3
+      "<a href=\"index.htm\">Willkommen</a>",   // 0
+      "<b>Buchen</b> Kapitel",                  // 1
+      "  <a href=\"b.htm\">Buchung</a>",        // 2 child of 1
+      "    Feinheiten",                         // 3 child of 2
+      "      <a href=\"c.htm\">Detail</a>",     // 4 child of 3
       "  <a href=\"hilfe\\d.htm\">Dialog</a>",  // 5 steps back: sibling of 2
-      "  <a href=\"http://x.de\">Web</a>",     // 6 sibling of 5
-      "Ende <i>x</i>",                         // 7 top level
+      "  <a href=\"http://x.de\">Web</a>",      // 6 sibling of 5
+      "Ende <i>x</i>",                          // 7 top level
   });
   ASSERT_EQ(toc.Nodes.size(), 8);
   const int parents[] = {-1, -1, 1, 2, 3, 1, 1, -1};

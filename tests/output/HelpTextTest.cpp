@@ -12,10 +12,11 @@ TEST(HelpText, HtmlToTextDropsTagsAndBreaksAtParagraphsAndHeadings) {
       {"Nur Text ohne Tags", "Nur Text ohne Tags"},
       {"<html></html>", ""},
       {"<p>A<script>var x = 1;</script>B</p>", "AB"},
-      {"<p>A<script>x()<noscript>Ohne</noscript>y()</script>B</p>", "AOhneB"},  // the part inside noscript stays
+      {"<p>A<script>x()<noscript>Ohne</noscript>y()</script>B</p>",
+       "AOhneB"},  // the part inside noscript stays
       {"<p>a &amp; b &lt;c&gt; &auml;&#252;&#x00DF; &euro;&nbsp;&#8211;</p>", "a & b <c> äüß € -"},
       {"<p>Tom & Jerry sind da</p>", "Tom & Jerry sind da"},  // no ";" within 8 characters: as written
-      {"<p>A &AMP; B</p>", "A   B"},          // another letter case is unknown: a blank
+      {"<p>A &AMP; B</p>", "A   B"},                          // another letter case is unknown: a blank
       {"<p>Ende &", "Ende &"},
       {"<p>&uacute;&uacude;&aelig;&aeling;</p>", "úúææ"},
   };
@@ -37,9 +38,9 @@ TEST(HelpText, TidyBlankLinesShrinksRunsAndTrimsTheEnds) {
 }
 
 TEST(HelpText, PageLosesItsTitleLineAndShowsTheHeadingInCapitals) {
-  const QStringList page = {"<html><head>", "<title>Seite</title>", "</head><body>",
-                            "<h1>Übersicht der Konten</h1>", "<p>Erster Absatz.</p>", "<p>Zweiter.</p>",
-                            "</body></html>"};
+  const QStringList page = {
+      "<html><head>",          "<title>Seite</title>", "</head><body>", "<h1>Übersicht der Konten</h1>",
+      "<p>Erster Absatz.</p>", "<p>Zweiter.</p>",      "</body></html>"};
   EXPECT_EQ(HelpPageLines(page), (QStringList{"ÜBERSICHT DER KONTEN", "", "Erster Absatz.", "", "Zweiter."}));
   EXPECT_TRUE(HelpPageLines({"<html>nur eine Zeile</html>"}).isEmpty());
 }

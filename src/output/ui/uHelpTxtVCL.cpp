@@ -202,6 +202,7 @@ void THelpForm::BuildControls() {
   QFont paneFont(QStringLiteral("Arial"));
   paneFont.setPointSize(9);
   WebBrowser1->setFont(paneFont);
+  WebBrowser1->document()->setDocumentMargin(8);
   right->addWidget(WebBrowser1, 1);
 
   Splitter1->setStretchFactor(0, 0);
@@ -319,7 +320,9 @@ void THelpForm::OpenNode(int node) {
   OpenTopic(topic);
 }
 
-void THelpForm::TVTOCClick() { OpenNode(SelectedNode()); }
+void THelpForm::TVTOCClick() {
+  OpenNode(SelectedNode());
+}
 
 void THelpForm::TVTOCDblClick() {
   const QString link = toc_.LinkOf(SelectedNode());
@@ -358,24 +361,32 @@ void THelpForm::edfindChange() {
   FillList(lbFind, FilterTocNodes(toc_, text));
 }
 
-void THelpForm::lbFindClick() {
-  const QListWidgetItem* item = lbFind->currentItem();
+bool THelpForm::OpenListChoice(const QListWidget* list) {
+  const QListWidgetItem* item = list->currentItem();
   if (!item)
-    return;
+    return false;
   const int node = item->data(NodeRole).toInt();
   SelectNode(node);
   OpenNode(node);
+  return true;
 }
 
-void THelpForm::bnClearClick() { edfind->clear(); }
+void THelpForm::lbFindClick() {
+  OpenListChoice(lbFind);
+}
+
+void THelpForm::bnClearClick() {
+  edfind->clear();
+}
 
 void THelpForm::bnFullTextSearchClick() {
   const QString text = EdFindAll->text();
   if (text.size() >= 2) {
-    const QList<int> hits = FullTextSearch(toc_, text, [this](const QString& topic) -> std::optional<QString> {
-      const std::optional<QString> page = container_.ReadHelpText(topic);
-      return page ? std::optional<QString>(HtmlToText(*page)) : std::nullopt;
-    });
+    const QList<int> hits =
+        FullTextSearch(toc_, text, [this](const QString& topic) -> std::optional<QString> {
+          const std::optional<QString> page = container_.ReadHelpText(topic);
+          return page ? std::optional<QString>(HtmlToText(*page)) : std::nullopt;
+        });
     FillList(lbFindAll, hits);
   }
   if (lbFindAll->count() > 0) {
@@ -385,13 +396,8 @@ void THelpForm::bnFullTextSearchClick() {
 }
 
 void THelpForm::lbFindAllClick() {
-  const QListWidgetItem* item = lbFindAll->currentItem();
-  if (!item)
-    return;
-  const int node = item->data(NodeRole).toInt();
-  SelectNode(node);
-  OpenNode(node);
-  edSearchText->setText(EdFindAll->text());
+  if (OpenListChoice(lbFindAll))
+    edSearchText->setText(EdFindAll->text());
 }
 
 void THelpForm::Button1Click() {
@@ -400,8 +406,9 @@ void THelpForm::Button1Click() {
 }
 
 void THelpForm::bnPrintClick() {
-  Ui().ShowMessage(QStringLiteral("Klicken Sie mit der rechten Maustaste auf den HTML-Text und wählen aus dem "
-                                  "Menü \"Drucken\" oder \"Druckvorschau\"."));
+  Ui().ShowMessage(
+      QStringLiteral("Klicken Sie mit der rechten Maustaste auf den HTML-Text und wählen aus dem "
+                     "Menü \"Drucken\" oder \"Druckvorschau\"."));
 }
 
 void THelpForm::bnCopyClick() {
@@ -434,4 +441,6 @@ void ShowHelpWindow(const QString& topic) {
   Ui().ExecDialog(*form);
 }
 
-void InstallHelpViewer() { SetHelpTopicHandler(ShowHelpWindow); }
+void InstallHelpViewer() {
+  SetHelpTopicHandler(ShowHelpWindow);
+}

@@ -102,6 +102,8 @@ class THelpForm : public QDialog {
   void SelectNode(int node);
   void OpenNode(int node);
   void FillList(QListWidget* list, const QList<int>& nodes);
+  // Selects and opens the node of the list's chosen entry; false when none is chosen.
+  bool OpenListChoice(const QListWidget* list);
 
   THelpContainer container_;
   THelpToc toc_;
