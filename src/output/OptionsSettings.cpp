@@ -35,7 +35,8 @@ QString StandardBackupFolder(const QString& progDataDir) {
   return DefaultBackupPath(progDataDir);
 }
 
-OptionsSettings ReadOptionsSettings(const TMemIniFile& ini, const TDataState& data, const QString& progDataDir) {
+OptionsSettings ReadOptionsSettings(const TMemIniFile& ini, const TDataState& data,
+                                    const QString& progDataDir) {
   OptionsSettings o;
   o.ShowEmpf = ini.ReadBool(Optionen, QStringLiteral("ShowEmpf"), true);
   o.AutoFill = ini.ReadBool(Optionen, QStringLiteral("AutoFill"), true);
@@ -45,7 +46,8 @@ OptionsSettings ReadOptionsSettings(const TMemIniFile& ini, const TDataState& da
   const QString inUse = data.BackupPath.isEmpty() ? StandardBackupFolder(progDataDir) : data.BackupPath;
   o.BackupPath = ini.ReadString(Options, QStringLiteral("TalliboAutoBackupPath"), inUse);
   o.SevenDaysBackup = ini.ReadBool(Options, QStringLiteral("SevenDaysBackup"), true);
-  o.TwentyfourHourBackup = ini.ReadBool(Options, QStringLiteral("TwentyfourHourBackup"), data.TwentyfourHourBackup);
+  o.TwentyfourHourBackup =
+      ini.ReadBool(Options, QStringLiteral("TwentyfourHourBackup"), data.TwentyfourHourBackup);
   o.LastOption = ini.ReadString(Options, QStringLiteral("LastOption"), QStringLiteral("Allgemein"));
   return o;
 }

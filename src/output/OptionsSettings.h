@@ -34,7 +34,8 @@ bool IsDocumentsDataFolder(const QString& documentsDir, const QString& datapath)
 QString StandardBackupFolder(const QString& progDataDir);
 
 // Reads the options; the backup folder defaults to the one in use.
-OptionsSettings ReadOptionsSettings(const TMemIniFile& ini, const TDataState& data, const QString& progDataDir);
+OptionsSettings ReadOptionsSettings(const TMemIniFile& ini, const TDataState& data,
+                                    const QString& progDataDir);
 // Writes the options and sets the matching values of the data state.
 void WriteOptionsSettings(TMemIniFile& ini, TDataState& data, const OptionsSettings& options);
 // Makes the data folder (with all missing parents) and, when it exists then, stores it in the

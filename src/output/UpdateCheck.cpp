@@ -30,7 +30,8 @@ std::optional<qint64> VersionNumber(const QString& version) {
 
 UpdateProgram ReadUpdateProgram() {
   UpdateProgram program;
-  program.UpdateCheckURL = CheckFileUrl(IniReadString(Updates, QStringLiteral("Server"), DefaultUpdateServer));
+  program.UpdateCheckURL =
+      CheckFileUrl(IniReadString(Updates, QStringLiteral("Server"), DefaultUpdateServer));
   return program;
 }
 

@@ -57,15 +57,15 @@ bool OfferWanted(const OfferedUpdate& offered, const QString& updateType);
 bool IsUpdateCheckDue(int interval, const QString& lastCheck, TDateTime now);
 
 // [Updates] "Interval" and "Update-Type" as the entries of the settings drop-downs.
-int IntervalIndex(int interval);          // 0, 1, 7, 30 -> 0..3; anything else 0
-int IntervalOfIndex(int index);           // 0..3 -> 0, 1, 7, 30
-int UpdateTypeIndex(const QString& type); // "All" -> 0, anything else 1
-QString UpdateTypeOfIndex(int index);     // 0 "All", 1 "Bugfix"
+int IntervalIndex(int interval);           // 0, 1, 7, 30 -> 0..3; anything else 0
+int IntervalOfIndex(int index);            // 0..3 -> 0, 1, 7, 30
+int UpdateTypeIndex(const QString& type);  // "All" -> 0, anything else 1
+QString UpdateTypeOfIndex(int index);      // 0 "All", 1 "Bugfix"
 
 // The settings of the update window and the automatic check.
-int ReadUpdateInterval();                    // [Updates] "Interval", default 0
-QString ReadUpdateType();                    // [Updates] "Update-Type", default "All"
-QString ReadLastCheck();                     // [Updates] "LastCheck", default yesterday
+int ReadUpdateInterval();  // [Updates] "Interval", default 0
+QString ReadUpdateType();  // [Updates] "Update-Type", default "All"
+QString ReadLastCheck();   // [Updates] "LastCheck", default yesterday
 void WriteUpdateInterval(int intervalIndex);
 void WriteUpdateType(int typeIndex);
 void WriteLastCheck(TDateTime today);

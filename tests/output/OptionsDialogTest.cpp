@@ -103,7 +103,8 @@ TEST_F(OptionsDialog, EmptyFreeFolderKeepsTheDataFolderButStoresTheOtherOptions)
   dialog.edFreieWahl->clear();
   dialog.cbAutoFill->setChecked(false);
   dialog.bnOK->click();
-  EXPECT_EQ(ui->Texts("message"), QStringList{"Zielverzeichnis konnte nicht erstellt werden. Aktion abgebrochen."});
+  EXPECT_EQ(ui->Texts("message"),
+            QStringList{"Zielverzeichnis konnte nicht erstellt werden. Aktion abgebrochen."});
   EXPECT_EQ(dialog.result(), mrOk);
   EXPECT_EQ(Data().Datapath, before);
   EXPECT_EQ(Stored("Optionen", "Datapath"), "<fehlt>");

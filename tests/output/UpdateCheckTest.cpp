@@ -48,8 +48,8 @@ TEST(CheckFile, ReadsValuesAfterTheFirstEqualsAndTheDescriptionToTheEnd) {
 }
 
 TEST(CheckFile, LineWithoutEqualsIsTakenWholeAndValuesAreCapped) {
-  const auto offered = ParseCheckFile("3.05\nDatum=" + QByteArray(300, 'x') + "\nBugfix\nInfo=" +
-                                      QByteArray(20000, 'y'));
+  const auto offered =
+      ParseCheckFile("3.05\nDatum=" + QByteArray(300, 'x') + "\nBugfix\nInfo=" + QByteArray(20000, 'y'));
   ASSERT_TRUE(offered);
   EXPECT_EQ(offered->AvailVersion, "3.05");
   EXPECT_EQ(offered->AvailDate.size(), 200);
@@ -75,10 +75,8 @@ TEST(VersionComparison, NumbersFirstThenDates) {
       {"3.04", "30.11.2021", true},   // same version, later date
       {"3.04", "29.11.2021", false},  // same version and date
       {"3.1", "29.11.2021", false},   // reads as 31
-      {"3.03", "28.11.2021", false},
-      {"3.x", "30.11.2021", std::nullopt},
-      {"", "30.11.2021", std::nullopt},
-      {"3.04", "irgendwann", std::nullopt},
+      {"3.03", "28.11.2021", false},    {"3.x", "30.11.2021", std::nullopt},
+      {"", "30.11.2021", std::nullopt}, {"3.04", "irgendwann", std::nullopt},
       {"3.05", "irgendwann", true},  // the date is not needed
   };
   for (const Case& c : cases)
@@ -175,8 +173,8 @@ TEST(DiskImage, FileNameIsOurOwnWhateverTheAddressHolds) {
   };
   for (const Case& c : cases) EXPECT_EQ(ImageFileName(c.url), c.name) << c.url;
   const QString target = ImageTarget("https://x.de/a/..%2F..%2Fb.dmg");
-  EXPECT_EQ(target,
-            IncludeTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)) + "b.dmg");
+  EXPECT_EQ(target, IncludeTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)) +
+                        "b.dmg");
 }
 
 TEST(Fetching, OnlyHttpsAddressesAreAsked) {

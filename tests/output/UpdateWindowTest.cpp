@@ -46,10 +46,14 @@ class UpdateWindow : public ::testing::Test {
     TIniFile ini(QvTools().IniPath);
     ini.WriteString("Updates", key, value);
   }
-  QString Stored(const QString& key) { return TMemIniFile(QvTools().IniPath).ReadString("Updates", key, "<fehlt>"); }
+  QString Stored(const QString& key) {
+    return TMemIniFile(QvTools().IniPath).ReadString("Updates", key, "<fehlt>");
+  }
   void Offer(const char* version, const char* date, const char* type) {
     files["Setup_Tallibo_MAC.dat"] =
-        QStringLiteral("Version=%1\nDatum=%2\nTyp=%3\nInfo=Neue Auswertung\nund mehr\n").arg(version, date, type).toUtf8();
+        QStringLiteral("Version=%1\nDatum=%2\nTyp=%3\nInfo=Neue Auswertung\nund mehr\n")
+            .arg(version, date, type)
+            .toUtf8();
   }
 };
 }  // namespace
@@ -98,7 +102,8 @@ TEST_F(UpdateWindow, ManualCheckSaysCurrentUnreadableOrFailed) {
   ASSERT_EQ(messages.size(), 3);
   EXPECT_EQ(messages[0], "Ihr Programm ist aktuell!");
   EXPECT_EQ(messages[1], "Die Prüfdatei enthält keine lesbare Versionsangabe.");
-  EXPECT_TRUE(messages[2].startsWith("Konnte Prüfdatei " + DefaultUpdateServer + "/Setup_Tallibo_MAC.dat nicht laden"));
+  EXPECT_TRUE(messages[2].startsWith("Konnte Prüfdatei " + DefaultUpdateServer +
+                                     "/Setup_Tallibo_MAC.dat nicht laden"));
   EXPECT_TRUE(messages[2].contains("nicht erreichbar"));
   EXPECT_EQ(Stored("LastCheck"), "01.01.2024");
 }
@@ -140,7 +145,8 @@ TEST_F(UpdateWindow, FailedDownloadSaysSoAndLeavesNoFile) {
   window.show();
   window.bnManualCheck->click();
   window.bnDownLoadInstall->click();
-  EXPECT_TRUE(ui->Texts("message").last().startsWith("Die neue Programm-Version konnte nicht geladen werden."));
+  EXPECT_TRUE(
+      ui->Texts("message").last().startsWith("Die neue Programm-Version konnte nicht geladen werden."));
   EXPECT_FALSE(QFile::exists(ImageTarget("https://x/Install_Tallibo.dmg")));
   EXPECT_FALSE(window.lbDownLoadInfo->isVisible());
   EXPECT_TRUE(window.bnClose->isEnabled());

@@ -84,17 +84,19 @@ TF_Update::TF_Update(QWidget* parent)
   auto* intervalRow = new QFormLayout;
   intervalRow->addRow(QStringLiteral("Autoatisch Update-Prüfung:"), cbInterval);
   settings->addLayout(intervalRow);
-  settings->addWidget(NavyNote(QStringLiteral("Die Prüfung erfolgt nur beim Programmstart und benötigt eine "
-                                              "Verbindung zum Internet. Empfohlen wird eine Prüfung alle 7 Tage."),
-                               tsSettings));
+  settings->addWidget(
+      NavyNote(QStringLiteral("Die Prüfung erfolgt nur beim Programmstart und benötigt eine "
+                              "Verbindung zum Internet. Empfohlen wird eine Prüfung alle 7 Tage."),
+               tsSettings));
   auto* typeRow = new QFormLayout;
   typeRow->addRow(QStringLiteral("Bei neuer Version informieren:"), cbCheckType);
   settings->addSpacing(12);
   settings->addLayout(typeRow);
-  settings->addWidget(NavyNote(QStringLiteral("\"Immer\" meldet jede neue Version, auch solche mit neuen "
-                                              "Funktionen. \"Nur bei Fehlerkorrekturen\" meldet nur Versionen, "
-                                              "die Fehler beheben."),
-                               tsSettings));
+  settings->addWidget(
+      NavyNote(QStringLiteral("\"Immer\" meldet jede neue Version, auch solche mit neuen "
+                              "Funktionen. \"Nur bei Fehlerkorrekturen\" meldet nur Versionen, "
+                              "die Fehler beheben."),
+               tsSettings));
   settings->addStretch();
 
   bnClose = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -103,7 +105,8 @@ TF_Update::TF_Update(QWidget* parent)
       Emphasised(QStringLiteral("Programm wird geladen, bitte einen Moment warten...."), this, Qt::red);
   lbDownLoadInfo->setVisible(false);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(lbDownLoadInfo, 1);
+  buttons->addWidget(lbDownLoadInfo);
+  buttons->addStretch();
   buttons->addWidget(bnClose);
   buttons->addWidget(bnHelp);
   auto* layout = new QVBoxLayout(this);
@@ -206,7 +209,8 @@ void CheckForUpdates(QWidget* owner) {
     return;
   TF_Update window(owner);
   window.bnManualCheckClick(false);
-  if (!window.bnDownLoadInstall->isEnabled() || !AutomaticOfferShown(window.Offered, window.Program, updateType))
+  if (!window.bnDownLoadInstall->isEnabled() ||
+      !AutomaticOfferShown(window.Offered, window.Program, updateType))
     return;
   window.setWindowTitle(QStringLiteral("Updates verfügbar..."));
   Ui().ExecDialog(window);

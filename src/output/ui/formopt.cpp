@@ -84,9 +84,10 @@ void Tfrm_Options::CreateControls() {
   backupRow->addWidget(bnBackup);
   backupRow->addWidget(bnSetStdBackup);
   backupLayout->addLayout(backupRow);
-  auto* backupNote = NavyNote(QStringLiteral("Bleibt der Eintrag leer, werden die Sicherungskopien im "
-                                             "Unterordner \"TalliboBackup\" des Programmdatenordners abgelegt."),
-                              backup);
+  auto* backupNote =
+      NavyNote(QStringLiteral("Bleibt der Eintrag leer, werden die Sicherungskopien im "
+                              "Unterordner \"TalliboBackup\" des Programmdatenordners abgelegt."),
+               backup);
   backupNote->setContentsMargins(0, 0, 0, 12);
   backupLayout->addWidget(backupNote);
   cb7Days = new QCheckBox(QStringLiteral("\"7 Tage\" Backup aktivieren"), backup);
@@ -129,18 +130,20 @@ void Tfrm_Options::CreateControls() {
   cbPrinter = new QComboBox(printer);
   printerLayout->addWidget(cbPrinter);
   printerLayout->addWidget(NavyNote(
-      QStringLiteral("Bitte wählen Sie hier den Drucker aus, auf dem normalerweise der Ausdruck erfolgen soll."),
+      QStringLiteral(
+          "Bitte wählen Sie hier den Drucker aus, auf dem normalerweise der Ausdruck erfolgen soll."),
       printer));
   printerLayout->addStretch();
 
   QWidget* start = AddPage(QStringLiteral("Programmstart"));
   auto* startLayout = new QVBoxLayout(start);
-  cbGotoFaelligPage =
-      new QCheckBox(QStringLiteral("Bei fälligen Zahlen zur Ansicht \"Anstehende Zahlungen\" wechseln"), start);
+  cbGotoFaelligPage = new QCheckBox(
+      QStringLiteral("Bei fälligen Zahlen zur Ansicht \"Anstehende Zahlungen\" wechseln"), start);
   AddOption(startLayout, cbGotoFaelligPage,
             QStringLiteral("Sind beim Programmstart Zahlungen fällig, wird nach dem Start die Ansicht der "
                            "anstehenden Zahlungen gezeigt."));
-  cbRestoreLastLine = new QCheckBox(QStringLiteral("Letzte Zeilenposition in Buchungsliste wiederherstellen"), start);
+  cbRestoreLastLine =
+      new QCheckBox(QStringLiteral("Letzte Zeilenposition in Buchungsliste wiederherstellen"), start);
   startLayout->addWidget(cbRestoreLastLine);
   startLayout->addStretch();
 
@@ -188,13 +191,14 @@ void Tfrm_Options::FormCreate() {
   const OptionsSettings o = ReadOptionsSettings(ini, data, QvTools().ProgDataDir);
   const QStringList printers = QPrinterInfo::availablePrinterNames();
   cbPrinter->addItems(printers);
-  cbPrinter->setCurrentIndex(
-      printers.contains(o.ActivePrinter) ? printers.indexOf(o.ActivePrinter)
-                                         : printers.indexOf(QPrinterInfo::defaultPrinterName()));
+  cbPrinter->setCurrentIndex(printers.contains(o.ActivePrinter)
+                                 ? printers.indexOf(o.ActivePrinter)
+                                 : printers.indexOf(QPrinterInfo::defaultPrinterName()));
 
   // A stored page that is not offered selects nothing and leaves the printer page showing.
   nb1->setCurrentWidget(nb1->findChild<QWidget*>(QStringLiteral("Drucker")));
-  const QList<QListWidgetItem*> last = lbContent->findItems(o.LastOption, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const QList<QListWidgetItem*> last =
+      lbContent->findItems(o.LastOption, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (!last.isEmpty())
     lbContent->setCurrentItem(last.first());
 
@@ -245,7 +249,8 @@ void Tfrm_Options::done(int result) {
 }
 
 void Tfrm_Options::bnSelectClick() {
-  const QString chosen = Ui().ExistingDirectory(QStringLiteral("Bitte wählen Sie ein Verzeichnis"), edFreieWahl->text());
+  const QString chosen =
+      Ui().ExistingDirectory(QStringLiteral("Bitte wählen Sie ein Verzeichnis"), edFreieWahl->text());
   // Cancelling keeps the folder that was in the edit, which still counts as the free choice.
   const QString folder = chosen.isEmpty() ? edFreieWahl->text() : chosen;
   if (folder.isEmpty())
@@ -255,7 +260,8 @@ void Tfrm_Options::bnSelectClick() {
 }
 
 void Tfrm_Options::bnBackupClick() {
-  const QString chosen = Ui().ExistingDirectory(QStringLiteral("Bitte wählen Sie ein Verzeichnis"), edBackup->text());
+  const QString chosen =
+      Ui().ExistingDirectory(QStringLiteral("Bitte wählen Sie ein Verzeichnis"), edBackup->text());
   if (!chosen.isEmpty())
     edBackup->setText(chosen);
 }

@@ -16,8 +16,9 @@ QString CauseOf(QNetworkReply& reply) {
     case QNetworkReply::NoError:
       return QString();
     case QNetworkReply::SslHandshakeFailedError:
-      return QStringLiteral("Die sichere Verbindung zum Server kam nicht zustande (Zertifikat ungültig oder "
-                            "nicht vertrauenswürdig).");
+      return QStringLiteral(
+          "Die sichere Verbindung zum Server kam nicht zustande (Zertifikat ungültig oder "
+          "nicht vertrauenswürdig).");
     case QNetworkReply::InsecureRedirectError:
       return QStringLiteral("Der Server leitete auf eine unsichere Adresse um; das wurde abgelehnt.");
     case QNetworkReply::OperationCanceledError:
