@@ -213,6 +213,17 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateAccountCommands();
 
+  // Options and update check (fMain_Options.cpp).
+ public:
+  QAction* Optionen1 = nullptr;
+  QAction* mnu_UpdateCheck = nullptr;
+ public slots:
+  void Optionen1Click();
+  void mnu_UpdateCheckClick();
+
+ private:
+  void CreateOptionsCommands();
+
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
   TEvaluationPanel* Auswertung = nullptr;
