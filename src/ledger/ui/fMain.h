@@ -213,6 +213,15 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateAccountCommands();
 
+  // Backup restore (fMain_Restore.cpp).
+ public:
+  QAction* Wiederherstellen1 = nullptr;
+ public slots:
+  void Wiederherstellen1Click();
+
+ private:
+  void CreateRestoreCommand();
+
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
   TEvaluationPanel* Auswertung = nullptr;
