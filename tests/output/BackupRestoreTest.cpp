@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ledger/AutoBackup.h"
+#include "ledger/LedgerFixture.h"
 #include "output/BackupRestore.h"
 #include "output/FmxUtils.h"
 
@@ -15,7 +16,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-class BackupRestoreTest : public ::testing::Test {
+// Only the file helpers of the ledger fixture are needed; its fresh home does no harm.
+class BackupRestoreTest : public LedgerFixture {
  protected:
   QTemporaryDir tmp;
   QString base = tmp.path() + "/Sicherung";
@@ -23,16 +25,6 @@ class BackupRestoreTest : public ::testing::Test {
   QString otherDatabase = tmp.path() + "/Archiv/Kontendatei.dbKonto";
   BackupSettings settings{base, true, true};
 
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-  }
   static QDateTime At(int day, int hour, int minute = 0) {
     return {QDate(2024, 3, day), QTime(hour, minute)};
   }
@@ -47,11 +39,11 @@ class BackupRestoreTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(BackupRestoreTest, ListsOnlyTheCopiesOfTheNamedDatabaseNewestFirst) {
-  Write(database, "Montag frueh");
+  WriteBytes(database, "Montag frueh");
   AutoBackup(database, settings, tmp.path(), At(4, 9));  // Monday 04.03.2024
-  Write(otherDatabase, "Archiv");
+  WriteBytes(otherDatabase, "Archiv");
   AutoBackup(otherDatabase, settings, tmp.path(), At(4, 10));  // same name, other folder: clash names
-  Write(database, "Dienstag");
+  WriteBytes(database, "Dienstag");
   AutoBackup(database, settings, tmp.path(), At(5, 14));
 
   const QList<TFileInfo> copies = FindBackupCopies(database, base);
@@ -73,15 +65,15 @@ TEST_F(BackupRestoreTest, ListsOnlyTheCopiesOfTheNamedDatabaseNewestFirst) {
   EXPECT_EQ(Paths(other), (QStringList{base + "/Montag/" + QString(tmp.path() + "/Archiv").remove('/') +
                                            "-Kontendatei.dbKonto",
                                        base + "/Montag/1000-Uhr/Kontendatei.dbKonto"}));
-  for (const TFileInfo& c : other) EXPECT_EQ(Read(c.FullName()), "Archiv");
+  for (const TFileInfo& c : other) EXPECT_EQ(ReadBytes(c.FullName()), "Archiv");
   EXPECT_TRUE(FindBackupCopies(tmp.path() + "/Kontendatei.dbKonto", base).isEmpty());
 }
 
 TEST_F(BackupRestoreTest, RegisterLinesOfVanishedCopiesAreDroppedAndForeignPathsIgnored) {
-  Write(database, "Stand");
+  WriteBytes(database, "Stand");
   AutoBackup(database, BackupSettings{base, true, false}, tmp.path(), At(4, 9));
   const QString outside = tmp.path() + "/irgendwo/Kontendatei.dbKonto";
-  Write(outside, "fremd");
+  WriteBytes(outside, "fremd");
   QStringList reg = Register();
   reg << base + "/Freitag/Kontendatei.dbKonto=" + database  // copy gone
       << outside + "=" + database                           // not in the backup folder
@@ -125,7 +117,7 @@ TEST_F(BackupRestoreTest, SearchInputIsChecked) {
 }
 
 TEST_F(BackupRestoreTest, DeletingACopyRemovesTheFileAndItsRegisterLine) {
-  Write(database, "Stand");
+  WriteBytes(database, "Stand");
   AutoBackup(database, settings, tmp.path(), At(4, 9));
   QList<TFileInfo> copies = FindBackupCopies(database, base);
   ASSERT_EQ(copies.size(), 2);
@@ -137,47 +129,47 @@ TEST_F(BackupRestoreTest, DeletingACopyRemovesTheFileAndItsRegisterLine) {
 
 TEST_F(BackupRestoreTest, SwapKeepsTheReplacedFileUntilCommitOrUndo) {
   const QString copy = base + "/Montag/Kontendatei.dbKonto";
-  Write(copy, "alt");
-  Write(database, "neu");
+  WriteBytes(copy, "alt");
+  WriteBytes(database, "neu");
   const QString kept = tmp.path() + "/Dokumente/Kontendatei vor Wiederherstellung.dbKonto";
 
   TRestoreSwap swap;
   ASSERT_TRUE(swap.Place(copy, database));
-  EXPECT_EQ(Read(database), "alt");
+  EXPECT_EQ(ReadBytes(database), "alt");
   EXPECT_EQ(swap.Kept, kept);
-  EXPECT_EQ(Read(kept), "neu");
+  EXPECT_EQ(ReadBytes(kept), "neu");
   ASSERT_TRUE(swap.Undo());
-  EXPECT_EQ(Read(database), "neu");
+  EXPECT_EQ(ReadBytes(database), "neu");
   EXPECT_FALSE(QFileInfo::exists(kept));
 
   ASSERT_TRUE(swap.Place(copy, database));
   swap.Commit();
-  EXPECT_EQ(Read(database), "alt");
+  EXPECT_EQ(ReadBytes(database), "alt");
   EXPECT_FALSE(QFileInfo::exists(kept));
-  EXPECT_EQ(Read(copy), "alt") << "the copy is only read";
+  EXPECT_EQ(ReadBytes(copy), "alt") << "the copy is only read";
 }
 
 TEST_F(BackupRestoreTest, FailedSwapChangesNothing) {
-  Write(database, "neu");
+  WriteBytes(database, "neu");
   TRestoreSwap swap;
   EXPECT_FALSE(swap.Place(base + "/Montag/weg.dbKonto", database));
   EXPECT_FALSE(swap.Error.isEmpty());
-  EXPECT_EQ(Read(database), "neu");
+  EXPECT_EQ(ReadBytes(database), "neu");
   EXPECT_EQ(QDir(tmp.path() + "/Dokumente").entryList(QDir::Files), QStringList{"Kontendatei.dbKonto"});
 
   // A database that is gone gets the copy; undoing removes it again.
   const QString copy = base + "/Montag/Kontendatei.dbKonto";
-  Write(copy, "alt");
+  WriteBytes(copy, "alt");
   const QString gone = tmp.path() + "/Neu/Kontendatei.dbKonto";
   ASSERT_TRUE(swap.Place(copy, gone));
   EXPECT_TRUE(swap.Kept.isEmpty());
-  EXPECT_EQ(Read(gone), "alt");
+  EXPECT_EQ(ReadBytes(gone), "alt");
   EXPECT_TRUE(swap.Undo());
   EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 TEST_F(BackupRestoreTest, FileDateTimeIsTheModificationTime) {
-  Write(database, "x");
+  WriteBytes(database, "x");
   QFile f(database);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   ASSERT_TRUE(f.setFileTime(At(4, 9, 30), QFileDevice::FileModificationTime));
