@@ -86,6 +86,7 @@ void Tfrm_Main::CreateControls() {
   CreateBookingCommands();
   CreateAccountCommands();
   CreateOptionsCommands();
+  CreateRestoreCommand();
 }
 
 void Tfrm_Main::CreateMenus() {

@@ -224,6 +224,15 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateOptionsCommands();
 
+  // Backup restore (fMain_Restore.cpp).
+ public:
+  QAction* Wiederherstellen1 = nullptr;
+ public slots:
+  void Wiederherstellen1Click();
+
+ private:
+  void CreateRestoreCommand();
+
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
   TEvaluationPanel* Auswertung = nullptr;
