@@ -85,6 +85,7 @@ void Tfrm_Main::CreateControls() {
   connect(BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
   CreateBookingCommands();
   CreateAccountCommands();
+  CreateSearchCommands();
 }
 
 void Tfrm_Main::CreateMenus() {
