@@ -50,7 +50,9 @@ void SetSplitCell(TCSVTableList& table, int idx, int splitId, int cell, const QS
   // A separator or line break in the value would break the row or the record line.
   QString clean = value;
   for (QChar c : {QChar(4), kSplitCellSep, kSplitRowSep}) clean.replace(c, QLatin1Char(' '));
-  clean.replace(QStringLiteral("\r\n"), SepLine).replace(QLatin1Char('\r'), SepLine).replace(QLatin1Char('\n'), SepLine);
+  clean.replace(QStringLiteral("\r\n"), SepLine)
+      .replace(QLatin1Char('\r'), SepLine)
+      .replace(QLatin1Char('\n'), SepLine);
   cells[cell] = clean;
   rows[splitId - 1] = cells.join(kSplitCellSep);
   table.sfc(kSplittbuchung, rows.join(kSplitRowSep), idx);
@@ -82,15 +84,16 @@ QString RefusalOf(const TCSVTableList& table, int idx, int splitId, const SuperE
   const auto reserved = [](const QString& category) {
     return ParseTransferCategory(category) != TransferSide::None || MainCategory(category) == kSplittbuchung;
   };
-  if ((o.Field == kKategorie && reserved(newValue)) || (o.Action == saTausche && o.OtherField == kKategorie &&
-                                                        reserved(otherNew)))
+  if ((o.Field == kKategorie && reserved(newValue)) ||
+      (o.Action == saTausche && o.OtherField == kKategorie && reserved(otherNew)))
     return QStringLiteral("Umbuchungen und Splittbuchungen entstehen nur im Buchungsdialog.");
   return QString();
 }
 
 QString Adresse(const TCSVTableList& table, int idx, int splitId) {
   QStringList lines;
-  for (const QString& field : SuperEditFields())
+  for (const QString& field :
+       {kPerson, QStringLiteral("Buchungstext"), kKategorie, QStringLiteral("Empfänger")})
     lines << ValueOf(table, idx, splitId, field).replace(SepLine, QLatin1Char(' '));
   return lines.join(QLatin1Char('\n'));
 }
@@ -179,7 +182,8 @@ bool SuperEditConditionHolds(const SuperEditOptions& o, const QString& value, in
 QString SuperEditResult(const SuperEditOptions& o, const QString& source, const QString& otherValue,
                         int rangeStart) {
   // The range is measured by the condition text.
-  const bool rangeCondition = !o.Always && (o.Condition == scBereichLautet || o.Condition == scBereichLautetNicht);
+  const bool rangeCondition =
+      !o.Always && (o.Condition == scBereichLautet || o.Condition == scBereichLautetNicht);
   switch (o.Action) {
     case saLoescheInhalt:
       return QString();
@@ -226,7 +230,8 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
     int rangeStart = -1;
     if (!SuperEditConditionHolds(o, value, &rangeStart))
       continue;
-    const QString other = ActionUsesField(o.Action) ? ValueOf(table, idx, target.SplittID, o.OtherField) : QString();
+    const QString other =
+        ActionUsesField(o.Action) ? ValueOf(table, idx, target.SplittID, o.OtherField) : QString();
     SuperEditChange change;
     change.RecordID = target.RecordID;
     change.SplittID = target.SplittID;

@@ -59,7 +59,8 @@ QString SuperEditOptionsError(const SuperEditOptions& options);
 
 // Whether the condition holds for a value; rangeStart (from 0) is set to where the range lies for
 // the range conditions and "enthält", -1 otherwise.
-bool SuperEditConditionHolds(const SuperEditOptions& options, const QString& value, int* rangeStart = nullptr);
+bool SuperEditConditionHolds(const SuperEditOptions& options, const QString& value,
+                             int* rangeStart = nullptr);
 // The value the action gives; otherValue is the second field's value. rangeStart as above.
 QString SuperEditResult(const SuperEditOptions& options, const QString& source, const QString& otherValue,
                         int rangeStart);

@@ -32,9 +32,10 @@ int AddSplit(TCSVTableList& konto) {
   konto.sfc("Empfänger", "Stadt", i);
   konto.sfc("Person", SplittPerson, i);
   konto.sfc("Aus", "60,00", i);
-  konto.sfc("Splittbuchung", JoinSplitField({{"Anna", "Essen", "Essen", "25,50"},
-                                             {"Ben", "Kino", "Freizeit", "20"},
-                                             {"", "Bus", "Auto", "14,50"}}),
+  konto.sfc("Splittbuchung",
+            JoinSplitField({{"Anna", "Essen", "Essen", "25,50"},
+                            {"Ben", "Kino", "Freizeit", "20"},
+                            {"", "Bus", "Auto", "14,50"}}),
             i);
   return i;
 }
@@ -66,7 +67,9 @@ TEST(BookingSearchTest, TermIsFoundAnywhereInTheStoredRecordWithoutRegardToCase)
 
 TEST(BookingSearchTest, SumIsExactInCentsAndPeriodBoundsAreIncluded) {
   std::vector<BookingRow> rows;
-  for (int d = 1; d <= 10; ++d) rows.push_back({QString::number(d), QString("%1.03.2024").arg(d, 2, 10, QChar('0')), "x", "K", "", "0,10"});
+  for (int d = 1; d <= 10; ++d)
+    rows.push_back(
+        {QString::number(d), QString("%1.03.2024").arg(d, 2, 10, QChar('0')), "x", "K", "", "0,10"});
   auto konto = MakeKonto(rows);
   SearchOptions o = Options("*");
   o.Period = {EncodeDate(2024, 3, 2), EncodeDate(2024, 3, 9)};

@@ -5,6 +5,7 @@
 
 #include "dialogs/SplitBooking.h"
 #include "dialogs/SuperEdit.h"
+#include "ledger/AccountDatabaseFixture.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "store/QV_Table.h"
@@ -23,27 +24,10 @@ SuperEditOptions When(int condition, const QString& cond, int action, const QStr
   return o;
 }
 
-class SuperEditTest : public ::testing::Test {
+class SuperEditTest : public AccountDatabaseFixture {
  protected:
-  TCSVTableFile tf;
-  std::vector<std::unique_ptr<TCSVTableList>> tables;
-  TCSVTableList* giro = nullptr;
-  TCSVTableList* spar = nullptr;
-
-  void SetUp() override {
-    ResetData();
-    giro = Add("Girokonto.konto");
-    spar = Add("Sparbuch.konto");
-    BindDatabaseTables(tf, Data());
-  }
-  void TearDown() override { ReleaseDatabaseBindings(Data()); }
-
-  TCSVTableList* Add(const QString& title) {
-    tables.emplace_back(NewKontoTable(title));
-    tf.AddTable(tables.back().get());
-    return tables.back().get();
-  }
-  int Book(const QString& beleg, const QString& empf, const QString& kat = "Essen", const QString& aus = "5,00") {
+  int Book(const QString& beleg, const QString& empf, const QString& kat = "Essen",
+           const QString& aus = "5,00") {
     const int i = giro->AddNewRecord();
     giro->sfc("Beleg", beleg, i);
     giro->sfc("Datum", "01.03.2024", i);
@@ -56,7 +40,8 @@ class SuperEditTest : public ::testing::Test {
   }
   QList<SuperEditTarget> All() const {
     QList<SuperEditTarget> targets;
-    for (int i = 0; i < giro->DataList.Count(); ++i) targets << SuperEditTarget{giro->RecordID(giro->DataList[i])};
+    for (int i = 0; i < giro->DataList.Count(); ++i)
+      targets << SuperEditTarget{giro->RecordID(giro->DataList[i])};
     return targets;
   }
 };
@@ -158,7 +143,7 @@ TEST_F(SuperEditTest, OnlyMatchingBookingsChange) {
   EXPECT_EQ(plan.Changes[0].Beleg, "3");
   EXPECT_EQ(plan.Changes[0].OldValue, "Miete");
   EXPECT_EQ(plan.Changes[0].NewValue, "Vermieter");
-  EXPECT_EQ(plan.Changes[0].Adresse, "Anna\nEssen\nText 3\nMiete");
+  EXPECT_EQ(plan.Changes[0].Adresse, "Anna\nText 3\nEssen\nMiete");
   // Planning writes nothing.
   EXPECT_EQ(giro->DataList.ToQStringList(), before);
 
@@ -168,15 +153,16 @@ TEST_F(SuperEditTest, OnlyMatchingBookingsChange) {
   EXPECT_EQ(ApplySuperEdit(Data(), *giro, "Girokonto", confirmed, o), 1);
   QStringList payees;
   for (int i = 0; i < giro->DataList.Count(); ++i) payees << giro->gfc("Empfänger", i);
-  EXPECT_EQ(payees, (QStringList{"miete", "Markt", "Vermieter", "Markt", "Markt", "Markt", "Markt", "Miete", "Markt"}));
+  EXPECT_EQ(payees, (QStringList{"miete", "Markt", "Vermieter", "Markt", "Markt", "Markt", "Markt", "Miete",
+                                 "Markt"}));
 }
 
 TEST_F(SuperEditTest, SplitPartChangesInsideItsRowOnly) {
   Book("1", "Markt");
   const int s = Book("2", "Stadt", KatSplittbuchung, "60,00");
   giro->sfc("Person", SplittPerson, s);
-  giro->sfc("Splittbuchung", JoinSplitField({{"Anna", "Essen", "Essen", "25,50"}, {"Ben", "Kino", "Freizeit", "34,50"}}),
-            s);
+  giro->sfc("Splittbuchung",
+            JoinSplitField({{"Anna", "Essen", "Essen", "25,50"}, {"Ben", "Kino", "Freizeit", "34,50"}}), s);
   const QString id = giro->RecordID(giro->DataList[s]);
   const QString firstRow = giro->gfc("Splittbuchung", s).split(QChar(6))[0];
 

@@ -30,8 +30,9 @@
 namespace {
 
 const QString kWindowName = QStringLiteral("f_Search");
-const QStringList kTitles = {QStringLiteral("Beleg"),     QStringLiteral("Datum"),     QStringLiteral("Person"),
-                             QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
+const QStringList kTitles = {QStringLiteral("Beleg"),     QStringLiteral("Datum"),
+                             QStringLiteral("Person"),    QStringLiteral("Buchungstext"),
+                             QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
                              QStringLiteral("Betrag"),    QString()};
 constexpr int kAmountColumn = 6;
 
@@ -190,6 +191,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   named(lbSumme, "lbSumme");
   lbSumme->setFont(bold);
   lbSumme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lbSumme->setMinimumWidth(240);
   auto* under = new QHBoxLayout;
   under->addWidget(cbSplittWide);
   under->addSpacing(16);
@@ -243,8 +245,9 @@ const QList<SearchHit>& Tf_Search::Hits() const {
 
 int Tf_Search::SelectedRow() const {
   const QModelIndex current = sgExport->currentIndex();
-  return current.isValid() && sgExport->selectionModel()->isRowSelected(current.row(), QModelIndex()) ? current.row()
-                                                                                                        : -1;
+  return current.isValid() && sgExport->selectionModel()->isRowSelected(current.row(), QModelIndex())
+             ? current.row()
+             : -1;
 }
 
 void Tf_Search::SelectRow(int row) {

@@ -44,8 +44,8 @@ QPlainTextEdit* Memo(QWidget* parent) {
 
 }  // namespace
 
-Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName, const QList<SuperEditTarget>& targets,
-                           QWidget* parent)
+Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
+                           const QList<SuperEditTarget>& targets, QWidget* parent)
     : QDialog(parent), table_(table), accountName_(accountName), targets_(targets) {
   setObjectName(QStringLiteral("f_SuperEdit"));
   setWindowTitle(QStringLiteral("Konditonales Ändern für die aktuell angezeigten Buchungen"));
@@ -85,14 +85,17 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName, con
   cbFields->setCurrentIndex(-1);
   auto* res = new QHBoxLayout(pnRes);
   res->setContentsMargins(0, 0, 0, 0);
-  res->addWidget(edRes);
-  res->addWidget(cbFields);
+  res->addWidget(edRes, 1);
+  res->addWidget(cbFields, 1);
   auto* second = new QVBoxLayout(pn2);
   second->setContentsMargins(0, 0, 0, 0);
   second->addWidget(pnPart2);
   second->addWidget(pnRes);
 
-  auto* form = new QFormLayout;
+  auto* choices = new QWidget(this);
+  choices_ = choices;
+  auto* form = new QFormLayout(choices);
+  form->setContentsMargins(0, 0, 0, 0);
   form->addRow(QStringLiteral("Ändere das Feld:"), cbField);
   form->addRow(QString(), cbConditioQuestion);
   form->addRow(QString(), pnConditios);
@@ -136,7 +139,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName, con
   buttons->addWidget(SpeedButton3);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addWidget(choices);
   layout->addLayout(previews);
   layout->addWidget(pb1);
   layout->addWidget(cbAsk);
@@ -183,6 +186,8 @@ SuperEditOptions Tf_SuperEdit::Options() const {
 }
 
 void Tf_SuperEdit::EnablePreview(bool enable) {
+  // The choices stay as the plan was made while a run shows its changes.
+  choices_->setEnabled(!running_);
   lbSrc->setEnabled(enable);
   lbDest->setEnabled(enable);
   YesGo->setEnabled(enable);
@@ -259,15 +264,17 @@ void Tf_SuperEdit::EndRun() {
   mSrc->clear();
   mDest->clear();
   mAdress->clear();
-  lbInfo->setText(marked_.isEmpty() ? QStringLiteral("Keine Änderung vorgemerkt.")
-                                    : QStringLiteral("%1 Änderung(en) vorgemerkt – mit \"Schließen\" übernehmen.")
-                                          .arg(marked_.size()));
+  lbInfo->setText(
+      marked_.isEmpty()
+          ? QStringLiteral("Keine Änderung vorgemerkt.")
+          : QStringLiteral("%1 Änderung(en) vorgemerkt – mit \"Schließen\" übernehmen.").arg(marked_.size()));
   if (wasRunning && !plan_.Notes.isEmpty()) {
     QStringList notes = plan_.Notes.mid(0, 15);
     if (plan_.Notes.size() > 15)
       notes << QStringLiteral("... und %1 weitere.").arg(plan_.Notes.size() - 15);
-    Ui().ShowMessage(QStringLiteral("Diese Buchungen erfüllen die Bedingung, werden aber nicht geändert:\n\n") +
-                     notes.join(QLatin1Char('\n')));
+    Ui().ShowMessage(
+        QStringLiteral("Diese Buchungen erfüllen die Bedingung, werden aber nicht geändert:\n\n") +
+        notes.join(QLatin1Char('\n')));
     plan_.Notes.clear();
   }
 }

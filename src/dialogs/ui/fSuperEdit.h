@@ -73,6 +73,7 @@ class Tf_SuperEdit : public QDialog {
   void EndRun();
   void EnablePreview(bool enable);
 
+  QWidget* choices_;
   TCSVTableList& table_;
   QString accountName_;
   QList<SuperEditTarget> targets_;

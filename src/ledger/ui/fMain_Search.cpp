@@ -20,8 +20,8 @@ void Tfrm_Main::CreateSearchCommands() {
   Suchen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   AddDatabaseCommand(Suchen1);
   ToolBar->addSeparator();
-  sbFind = ToolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Suchen"),
-                              this, &Tfrm_Main::Suchen1Click);
+  sbFind = ToolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                              QStringLiteral("Suchen"), this, &Tfrm_Main::Suchen1Click);
   sbFind->setObjectName(QStringLiteral("sbFind"));
   sbFind->setToolTip(QStringLiteral("Buchungen suchen und ändern"));
   AddDatabaseCommand(sbFind);
@@ -30,8 +30,10 @@ void Tfrm_Main::CreateSearchCommands() {
 void Tfrm_Main::Suchen1Click() {
   if (!f_Search) {
     f_Search = new Tf_Search(this);
-    connect(f_Search, &Tf_Search::editRequested, this, [this](const SearchHit& hit) { EditSearchHit(hit, false); });
-    connect(f_Search, &Tf_Search::deleteRequested, this, [this](const SearchHit& hit) { EditSearchHit(hit, true); });
+    connect(f_Search, &Tf_Search::editRequested, this,
+            [this](const SearchHit& hit) { EditSearchHit(hit, false); });
+    connect(f_Search, &Tf_Search::deleteRequested, this,
+            [this](const SearchHit& hit) { EditSearchHit(hit, true); });
     connect(f_Search, &Tf_Search::gotoRequested, this, [this](const SearchHit& hit) {
       const int P = SearchHitRecord(hit);
       if (P < 0)
