@@ -87,6 +87,7 @@ void Tfrm_Main::CreateControls() {
   CreateAccountCommands();
   CreateOptionsCommands();
   CreateRestoreCommand();
+  CreateSearchCommands();
 }
 
 void Tfrm_Main::CreateMenus() {

@@ -36,6 +36,8 @@ class TCategoriesPanel;
 class TEvaluationPanel;
 class TCSVTableFile;
 class TPayeesPanel;
+class Tf_Search;
+struct SearchHit;
 
 class Tfrm_Main : public QMainWindow {
   Q_OBJECT
@@ -241,6 +243,19 @@ class Tfrm_Main : public QMainWindow {
   void CreateEvaluationPage();
   void EvaluationPageShown();
   void EditEvaluatedEntry(int source);
+
+  // The search window (fMain_Search.cpp): one instance, created on first use, not modal.
+ public:
+  QAction* Suchen1 = nullptr;
+  QAction* sbFind = nullptr;
+  Tf_Search* f_Search = nullptr;
+ public slots:
+  void Suchen1Click();
+
+ private:
+  void CreateSearchCommands();
+  int SearchHitRecord(const SearchHit& hit);
+  void EditSearchHit(const SearchHit& hit, bool deleting);
 
  protected:
   void showEvent(QShowEvent* event) override;
