@@ -169,6 +169,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
 
   ResetData();
   InitData();
+  clock->set(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));  // the next day: the electricity bill is due
   Tfrm_Main again;
   EXPECT_EQ(DateOf(rent), "01.04.2024");
   EXPECT_EQ(DateOf(transfer), "04.04.2024");
@@ -176,7 +177,8 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
   EXPECT_EQ(Data().ZahlungenTable->DataList.Count(), 3);
   EXPECT_GE(Find(Table("Girokonto"), "Miete"), 0);
   EXPECT_GE(Find(Table("Sparkonto"), "Sparrate"), 0);
-  EXPECT_TRUE(again.pnFaelligInfo->isHidden());  // counted at start: nothing due
+  EXPECT_FALSE(again.pnFaelligInfo->isHidden());  // counted at start
+  EXPECT_EQ(again.lbFaellig->text(), "1 Zahlungen fällig!");
 }
 
 TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
