@@ -17,6 +17,7 @@
 #include "dialogs/ui/Fzeitber.h"
 #include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
 #include "platform/Clock.h"
@@ -85,16 +86,7 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
   sgBill->setHorizontalHeader(sghc1);
   sgBill->setModel(model_);
   sgBill->setItemDelegate(delegate_);
-  sgBill->setSelectionBehavior(QAbstractItemView::SelectRows);
-  sgBill->setSelectionMode(QAbstractItemView::SingleSelection);
-  sgBill->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgBill->setShowGrid(true);
-  sgBill->setWordWrap(false);
-  sgBill->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  sgBill->verticalHeader()->hide();
-  sgBill->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  sgBill->verticalHeader()->setDefaultSectionSize(TListCellDelegate::kRowHeight);
-  sgBill->verticalHeader()->setMinimumSectionSize(TListCellDelegate::kRowHeight);
+  SetUpListView(sgBill);
   sgBill->installEventFilter(this);
   SetColumnWidths(StartWidths(BookingListColumns()));
 

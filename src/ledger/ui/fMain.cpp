@@ -210,6 +210,7 @@ void Tfrm_Main::CreatePages() {
 
   CreateCategoryPages();
   CreateEvaluationPage();
+  CreatePaymentsPage();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

@@ -36,6 +36,7 @@ class TCategoriesPanel;
 class TEvaluationPanel;
 class TCSVTableFile;
 class TPayeesPanel;
+class TPaymentsPanel;
 
 class Tfrm_Main : public QMainWindow {
   Q_OBJECT
@@ -221,6 +222,24 @@ class Tfrm_Main : public QMainWindow {
   void CreateEvaluationPage();
   void EvaluationPageShown();
   void EditEvaluatedEntry(int source);
+
+  // Payment planning page "Zahlungen" (fMain_Payments.cpp).
+ public:
+  TPaymentsPanel* Zahlungen = nullptr;
+ signals:
+  // A planned payment was added, changed or deleted (and saved): what counts due payments counts
+  // again.
+  void PaymentsChanged();
+ public slots:
+  void NewPayClick();
+  void EditPayClick();
+  void NewPayToClick();
+  void DeletePayClick();
+
+ private:
+  void CreatePaymentsPage();
+  void PaymentsPageShown();
+  void PaymentsStored(int record);
 
  protected:
   void showEvent(QShowEvent* event) override;

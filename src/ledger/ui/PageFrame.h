@@ -1,0 +1,37 @@
+#pragma once
+// The frame the main window's management pages share: a grey title bar on top, the action column
+// on the left ("   Aktionen" and flat buttons), and on the right a header bar above the list.
+
+#include <QString>
+#include <QStyle>
+
+class QColor;
+class QFont;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+class QWidget;
+
+struct PageFrame {
+  QFrame* actions;
+  QVBoxLayout* actionLayout;
+  QVBoxLayout* listLayout;
+  QHBoxLayout* headerLayout;
+};
+
+// A bold bar with that text and colours.
+QLabel* Bar(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent);
+// The lists' font.
+QFont ListFont(const QWidget* widget);
+// Builds the frame into `page`; the header bar (caption `header`) is returned in headerLabel.
+PageFrame BuildPage(QWidget* page, const QString& title, const QString& header, QLabel** headerLabel);
+QPushButton* ActionButton(QWidget* parent, QVBoxLayout* layout, const char* name, const QString& text,
+                          QStyle::StandardPixmap icon);
+// Closes the action column and fixes its width.
+void FinishActions(QFrame* actions, QVBoxLayout* layout);
+// A list over TSortedTableModel: whole rows selected one at a time, not editable, rows of the
+// list's height, no row header.
+void SetUpListView(QTableView* view);
