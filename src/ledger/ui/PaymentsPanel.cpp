@@ -56,6 +56,17 @@ void LayoutView(QTableView* view, QHeaderView* header) {
   for (int c = 0; c < widths.size(); ++c) header->resizeSection(c, widths[c]);
 }
 
+// The payments table lives only as long as its database. A database is released (closed, replaced,
+// or at the end) before the page hears of it, and the views may ask for rows in between: the list
+// then shows nothing rather than reading freed records.
+class TPaymentsModel : public TSortedTableModel {
+ public:
+  using TSortedTableModel::TSortedTableModel;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return Table() && Table() == Data().ZahlungenTable ? TSortedTableModel::rowCount(parent) : 0;
+  }
+};
+
 }  // namespace
 
 TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
@@ -121,7 +132,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   auto* overview = new QVBoxLayout(TabOverview);
   overview->setContentsMargins(0, 0, 0, 0);
   overview->setSpacing(0);
-  model_ = new TSortedTableModel(this);
+  model_ = new TPaymentsModel(this);
   model_->SetColumns(Captions(PaymentListColumns()));
   sgZahlungen = new QTableView(TabOverview);
   sgZahlungen->setObjectName(QStringLiteral("sgZahlungen"));
@@ -213,8 +224,7 @@ void TPaymentsPanel::Rebuild() {
 }
 
 void TPaymentsPanel::Refresh() {
-  const int selected = SelectedRecord();
-  const QString id = selected >= 0 ? table_->RecordID(table_->DataList[selected]) : QString();
+  const QString id = SelectedRecordID();
   Rebuild();
   const int again = id.isEmpty() ? -1 : table_->RecordIndexOfID(id);
   if (again < 0 || !SelectRecord(again))
@@ -237,8 +247,13 @@ int TPaymentsPanel::SelectedRecord() const {
   return model_->RecordIndex(current.row());
 }
 
+QString TPaymentsPanel::SelectedRecordID() const {
+  const int record = SelectedRecord();
+  return record >= 0 ? table_->RecordID(table_->DataList[record]) : QString();
+}
+
 bool TPaymentsPanel::SelectRecord(int recordIndex) {
-  const int row = model_->RowOfRecord(recordIndex);
+  const int row = RowCount() > 0 ? model_->RowOfRecord(recordIndex) : -1;
   if (row < 0)
     return false;
   SelectRow(row);

@@ -40,6 +40,8 @@ class TPaymentsPanel : public QWidget {
   int RowCount() const;
   // The record index of the selected payment; -1 when none is selected.
   int SelectedRecord() const;
+  // Its record ID; empty when none is selected.
+  QString SelectedRecordID() const;
   // Selects the row that shows the record; false when it is not listed.
   bool SelectRecord(int recordIndex);
   void SelectRow(int row);

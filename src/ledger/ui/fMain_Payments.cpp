@@ -12,6 +12,7 @@
 
 #include "dialogs/ui/fZahlung.h"
 #include "ledger/PaymentPlan.h"
+#include "ledger/ui/PageFrame.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
@@ -23,11 +24,7 @@ const QString kZahlungen = QStringLiteral("Zahlungen");
 }  // namespace
 
 void Tfrm_Main::CreatePaymentsPage() {
-  auto* page = nbAktion->findChild<QWidget*>(kZahlungen, Qt::FindDirectChildrenOnly);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  Zahlungen = new TPaymentsPanel(page);
-  layout->addWidget(Zahlungen);
+  Zahlungen = EmbedPanel<TPaymentsPanel>(nbAktion, kZahlungen);
   connect(Zahlungen->NewPay, &QPushButton::clicked, this, &Tfrm_Main::NewPayClick);
   connect(Zahlungen->EditPay, &QPushButton::clicked, this, &Tfrm_Main::EditPayClick);
   connect(Zahlungen->NewPayTo, &QPushButton::clicked, this, &Tfrm_Main::NewPayToClick);
@@ -71,11 +68,8 @@ void Tfrm_Main::NewPayClick() {
 }
 
 void Tfrm_Main::EditPayClick() {
-  TCSVTableList* table = Data().ZahlungenTable;
   const int record = Zahlungen->SelectedRecord();
-  if (!table || record < 0)
-    return;
-  if (ShowEditZahlung(this, table->RecordID(table->DataList[record])) == mrOk)
+  if (record >= 0 && ShowEditZahlung(this, Zahlungen->SelectedRecordID()) == mrOk)
     PaymentsStored(record);
 }
 
@@ -94,10 +88,10 @@ void Tfrm_Main::NewPayToClick() {
 }
 
 void Tfrm_Main::DeletePayClick() {
-  TCSVTableList* table = Data().ZahlungenTable;
   const int record = Zahlungen->SelectedRecord();
-  if (!table || record < 0)
+  if (record < 0)
     return;
+  TCSVTableList* table = Zahlungen->Table();
   if (Ui().MessageDlg(PaymentDeleteQuestion(*table, record), MsgKind::Confirmation, mbYes | mbNo,
                       QStringLiteral("Löschen bestätigen")) != mrYes)
     return;
