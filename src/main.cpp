@@ -9,6 +9,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
 #include "output/ui/fPassDlg.h"
+#include "output/ui/uHelpTxtVCL.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   InstallPasswordDialogPrompt();
   InstallTransferStep();
   InstallBookingPickers();
+  InstallHelpViewer();
   InitQvTools();
   InitData();
 

@@ -20,16 +20,14 @@ QString BackupWeekdayName(const QDate& date) {
 
 QString DefaultBackupPath(const QString& progDataDir) { return progDataDir + "/TalliboBackup"; }
 
-namespace {
-
-QStringList LoadRegister(const QString& path) {
+QStringList LoadBackupRegister(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     return {};  // missing or unreadable: counts as empty
   return SplitLines(DecodeUtf8OrWin1252(f.readAll()));
 }
 
-bool SaveRegister(const QString& path, const QStringList& lines) {
+bool SaveBackupRegister(const QString& path, const QStringList& lines) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly))
     return false;
@@ -38,6 +36,8 @@ bool SaveRegister(const QString& path, const QStringList& lines) {
     bytes += line.toUtf8() + '\n';
   return f.write(bytes) == bytes.size() && CommitSaveFile(f);
 }
+
+namespace {
 
 // The copy's name in folder: the database's own name, or the clash name when the register
 // gives this target to a database of the same name from another folder.
@@ -100,7 +100,7 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
     return outcome;
   }
   const QString registerPath = base + "/" + BackupRegisterName;
-  QStringList reg = LoadRegister(registerPath);
+  QStringList reg = LoadBackupRegister(registerPath);
   BackupRun run(source, now, outcome, reg);
   const QString dayFolder = base + "/" + BackupWeekdayName(now.date());
 
@@ -112,7 +112,7 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
       return modified.date() != now.date() || modified.time().hour() != now.time().hour();
     });
   }
-  if (!SaveRegister(registerPath, reg))
+  if (!SaveBackupRegister(registerPath, reg))
     outcome.Errors << QStringLiteral("Das Sicherungsverzeichnis \"%1\" konnte nicht geschrieben werden.")
                           .arg(registerPath);
   return outcome;

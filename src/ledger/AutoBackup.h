@@ -22,6 +22,11 @@ struct BackupOutcome {
 
 inline const QString BackupRegisterName = QStringLiteral("TalliboAutobackup.dat");
 
+// The register's lines (copy=database); a missing or unreadable register counts as empty. The
+// restore reads and tidies it too.
+QStringList LoadBackupRegister(const QString& path);
+bool SaveBackupRegister(const QString& path, const QStringList& lines);
+
 // German weekday names, Monday first; the restore looks for exactly these folders.
 QString BackupWeekdayName(const QDate& date);
 // The folder used when no backup path is set.

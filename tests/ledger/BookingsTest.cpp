@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "ledger/AccountDatabaseFixture.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "rtl/DateTime.h"
@@ -11,27 +12,8 @@
 
 namespace {
 
-class BookingsTest : public ::testing::Test {
+class BookingsTest : public AccountDatabaseFixture {
  protected:
-  TCSVTableFile tf;
-  std::vector<std::unique_ptr<TCSVTableList>> tables;
-  TCSVTableList* giro = nullptr;
-  TCSVTableList* spar = nullptr;
-
-  void SetUp() override {
-    ResetData();
-    giro = Add("Girokonto.konto");
-    spar = Add("Sparbuch.konto");
-    BindDatabaseTables(tf, Data());
-  }
-  void TearDown() override { ReleaseDatabaseBindings(Data()); }
-
-  TCSVTableList* Add(const QString& title) {
-    tables.emplace_back(NewKontoTable(title));
-    tf.AddTable(tables.back().get());
-    return tables.back().get();
-  }
-
   static int Book(TCSVTableList* t, const QString& beleg, const QString& kategorie, const QString& aus,
                   const QString& ein = QString()) {
     const int i = t->AddNewRecord();

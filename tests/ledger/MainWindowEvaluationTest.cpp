@@ -9,8 +9,12 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <QListWidget>
+#include <QTabWidget>
 #include "LedgerFixture.h"
+#include "dialogs/ui/FChart.h"
 #include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/fChooseKat.h"
 #include "ledger/KontenDB.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/EvaluationPanel.h"
@@ -116,4 +120,75 @@ TEST_F(MainWindowEvaluationTest, EditAndGoToABookingOfTheResult) {
   page->GehezuEintrag1->trigger();
   EXPECT_EQ(window.CurrentPageName(), "Buchungen");
   EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.BookingList->GetBillDataPos()), "Milch");
+}
+
+TEST_F(MainWindowEvaluationTest, ChosenCategoriesAreMatchedExactlyAndCharted) {
+  Tfrm_Main window;
+  window.show();
+  Add("10.01.2024", "Brot", "Essen", "12,50");
+  Add("12.01.2024", "Miete", "Wohnung:Miete", "700,00");
+  Add("13.01.2024", "Strom", "Wohnung:Strom", "80,00");
+  Add("14.01.2024", "Erstattung", "Auto", "-20,00");
+  window.RefreshBookings();
+  for (const char* kat : {"Auto", "Essen", "Wohnung", "Wohnung:Miete", "Wohnung:Strom"})
+    Data().KategorieList.Add(kat);
+
+  window.ShowPage("Auswertung");
+  TEvaluationPanel* page = window.Auswertung;
+  // The first visit shows the chart: one bar per row with a sum, in row order.
+  EXPECT_EQ(page->PageControl1->tabText(page->PageControl1->currentIndex()), "Diagramm");
+  EXPECT_EQ(page->cbKat->itemText(1), "Auswahl...");
+  TF_Chart* chart = page->F_Chart;
+  ASSERT_EQ(chart->sgData->rowCount(), 3);
+  EXPECT_EQ(chart->sgData->item(0, 0)->text(), "Auto");
+  EXPECT_EQ(chart->sgData->item(0, 1)->text(), "-20");
+  EXPECT_EQ(chart->sgData->item(1, 1)->text(), "12,5");
+  EXPECT_EQ(chart->sgData->item(2, 0)->text(), "Wohnung");
+  EXPECT_TRUE(chart->RandomColor);
+  EXPECT_EQ(chart->ChartHeader->text(),
+            "Ausgaben für: Alle Hauptkategorien ( 01.01.2024 - 31.12.2024 )\nSumme: 772,50 €");
+
+  // The choice dialog: ticked entries become rows matched exactly.
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_ChooseKat&>(d);
+    for (const char* kat : {"Essen", "Wohnung:Miete"})
+      dlg.lbKat->findItems(kat, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    dlg.BitBtn1->click();
+    return dlg.result();
+  };
+  page->cbKat->setCurrentIndex(1);
+  emit page->cbKat->activated(1);
+  ASSERT_EQ(page->sgKatWahl->rowCount(), 2);
+  EXPECT_EQ(page->sgKatWahl->item(1, 1)->text(), "Wohnung:Miete");
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 712,50 €");
+  EXPECT_EQ(chart->sgData->rowCount(), 2);
+
+  // Entering the page again keeps the choice without asking again.
+  TestUi().DialogHandler = [](QDialog&) -> int {
+    ADD_FAILURE() << "asked again";
+    return mrCancel;
+  };
+  window.ShowPage("Buchungen");
+  window.ShowPage("Auswertung");
+  EXPECT_EQ(page->cbKat->currentText(), "Auswahl...");
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 712,50 €");
+
+  // A cancelled choice after a main category changes nothing.
+  page->cbKat->setCurrentText("Wohnung");
+  emit page->cbKat->activated(page->cbKat->currentIndex());
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 780,00 €");
+  TestUi().DialogHandler = [](QDialog& d) {
+    d.reject();
+    return d.result();
+  };
+  page->cbKat->setCurrentIndex(1);
+  emit page->cbKat->activated(1);
+  EXPECT_EQ(page->cbKat->currentText(), "Wohnung");
+  EXPECT_EQ(page->sgKatWahl->rowCount(), 3);
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 780,00 €");
+  EXPECT_EQ(page->oldKat, "Wohnung");
+
+  page->bnChartKopie->click();
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message").first().startsWith("Derzeit funktioniert leider nur"));
 }

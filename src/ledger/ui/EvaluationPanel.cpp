@@ -16,7 +16,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/ChooseKat.h"
+#include "dialogs/ui/FChart.h"
 #include "dialogs/ui/Fzeitber.h"
+#include "dialogs/ui/fChooseKat.h"
 #include "ledger/KontenDB.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "platform/UiServices.h"
@@ -204,7 +207,22 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
   tab->addWidget(lbAnzahl);
   tab->addWidget(sgAdvResult, 3);
   PageControl1->addTab(kategorien, QStringLiteral("Kategorien"));
-  // The chart tab joins here once the chart window exists.
+
+  auto* diagramm = new QWidget(PageControl1);
+  diagramm->setObjectName(QStringLiteral("Diagramm"));
+  bnChartKopie = new QPushButton(QStringLiteral("Kopieren"), diagramm);
+  bnChartKopie->setObjectName(QStringLiteral("bnChartKopie"));
+  bnChartKopie->setFlat(true);
+  bnChartKopie->setToolTip(QStringLiteral("Grafik in Zwischenablage kopieren"));
+  auto* tools = new QHBoxLayout;
+  tools->addStretch();
+  tools->addWidget(bnChartKopie);
+  F_Chart = new TF_Chart(diagramm);
+  auto* chartTab = new QVBoxLayout(diagramm);
+  chartTab->setContentsMargins(0, 2, 0, 0);
+  chartTab->addLayout(tools);
+  chartTab->addWidget(F_Chart, 1);
+  PageControl1->addTab(diagramm, QStringLiteral("Diagramm"));
 
   PopAuswertung = new QMenu(this);
   PopAuswertung->setObjectName(QStringLiteral("PopAuswertung"));
@@ -228,6 +246,7 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
     cbSearchTypeExit();
     bnUpdateClick();
   });
+  connect(bnChartKopie, &QPushButton::clicked, this, &TEvaluationPanel::bnChartKopieClick);
   connect(sgKatWahl, &QTableWidget::cellClicked, this, &TEvaluationPanel::sgKatWahlMouseDown);
   connect(sgAdvResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &TEvaluationPanel::sgAdvResultClick);
@@ -264,25 +283,53 @@ void TEvaluationPanel::PageEntry(const TDataState& data) {
   const bool withTransfers = cbUmbuchung->isChecked();
   cbKat->clear();
   cbKat->addItem(KatAlleHauptkategorien);
-  // "Auswahl..." joins the list once the category choice dialog exists.
+  cbKat->addItem(KatAuswahl);
   if (withTransfers)
     cbKat->addItem(KatUmbuchungNach);
   cbKat->addItems(MainCategoriesOf(data.KategorieList));
   slKatWahl = MainCategoryRows(data.KategorieList, withTransfers);
+  if (oldKat.isEmpty())
+    PageControl1->setCurrentIndex(1);  // the first visit of a run shows the chart
   const int old = oldKat.isEmpty() ? -1 : cbKat->findText(oldKat);
   cbKat->setCurrentIndex(old < 0 ? 0 : old);
-  if (old > 0)
-    cbKatClick();
-  else
+  if (oldKat == KatAuswahl) {
+    // The remembered choice again, without asking: the rows of every main category would be
+    // matched exactly and miss every booking with a sub category.
+    slKatWahl.clear();
+    for (const QString& entry : ChosenOfKatWahl(KategorieEntries(), data.KatWahl))
+      slKatWahl << KatWahlRow{true, entry, {}};
     bnUpdateClick();
+  } else if (old > 0) {
+    cbKatClick();
+  } else {
+    bnUpdateClick();
+  }
+}
+
+QStringList TEvaluationPanel::KategorieEntries() const {
+  return kategorieList_ ? kategorieList_->ToQStringList() : QStringList();
 }
 
 void TEvaluationPanel::cbKatClick() {
   const QString kat = cbKat->currentText();
-  if (kat == KatAlleHauptkategorien)
-    slKatWahl = MainCategoryRows(kategorieList_ ? *kategorieList_ : TStringList(), cbUmbuchung->isChecked());
-  else
-    slKatWahl = SubCategoryRows(kategorieList_ ? *kategorieList_ : TStringList(), kat);
+  const TStringList none;
+  const TStringList& kategorien = kategorieList_ ? *kategorieList_ : none;
+  if (kat == KatAuswahl) {
+    Tf_ChooseKat dlg(this);
+    if (Ui().ExecDialog(dlg) != mrOk) {
+      // A cancelled choice changes nothing: the previous entry and its rows stay.
+      const int previous = cbKat->findText(oldKat);
+      cbKat->setCurrentIndex(previous < 0 ? 0 : previous);
+      bnUpdateClick();
+      return;
+    }
+    slKatWahl.clear();
+    for (const QString& entry : dlg.Ticked()) slKatWahl << KatWahlRow{true, entry, {}};
+  } else if (kat == KatAlleHauptkategorien) {
+    slKatWahl = MainCategoryRows(kategorien, cbUmbuchung->isChecked());
+  } else {
+    slKatWahl = SubCategoryRows(kategorien, kat);
+  }
   oldKat = kat;
   bnUpdateClick();
 }
@@ -329,6 +376,29 @@ void TEvaluationPanel::bnUpdateClick() {
   model_->SetHits(&result_.Hits);
   lbAnzahl->setText(QString::number(result_.Hits.size()));
   ShowPersons();
+  ShowChart(options);
+}
+
+// One bar per included row with a sum; the heading names the choice, the period and the total.
+void TEvaluationPanel::ShowChart(const EvaluationOptions& options) {
+  QList<QPair<QString, QString>> rows;
+  for (const KatWahlRow& row : slKatWahl)
+    if (row.Included && row.Sum != Currency())
+      rows << qMakePair(row.Name, FloatToStr(row.Sum.ToDouble()));
+  F_Chart->RandomColor = true;
+  F_Chart->SetData(rows);
+  F_Chart->UpdateChart();
+  F_Chart->ChartHeader->setText(cbSearchType->currentText() + QStringLiteral(" für: ") + options.Kat +
+                                QStringLiteral(" ( ") + DateToStr(options.Period.From) +
+                                QStringLiteral(" - ") + DateToStr(options.Period.To) +
+                                QStringLiteral(" )\n") + lbAuswertungSumme->text());
+}
+
+void TEvaluationPanel::bnChartKopieClick() {
+  Ui().ShowMessage(QStringLiteral(
+      "Derzeit funktioniert leider nur folgender Work-Around: Kopieren Sie das ganze Fenster in die "
+      "Zwischenablage und fügen die Grafik in ein Bildbearbeitungsprogramm ein und schneiden Sie dort das "
+      "Chart zur weiteren Verwendung heraus."));
 }
 
 void TEvaluationPanel::ShowRows() {

@@ -23,6 +23,7 @@ class QTableView;
 class QTableWidget;
 class TCSVTableList;
 class TEvaluationHitModel;
+class TF_Chart;
 class TStringList;
 struct TDataState;
 
@@ -61,6 +62,8 @@ class TEvaluationPanel : public QWidget {
   QTableWidget* lbPersons;
   QLabel* lbAnzahl;
   QTableView* sgAdvResult;
+  QPushButton* bnChartKopie;
+  TF_Chart* F_Chart;  // the chart of the tab "Diagramm"
   QMenu* PopAuswertung;
   QAction* Eintragbearbeiten1;
   QAction* GehezuEintrag1;
@@ -79,10 +82,13 @@ class TEvaluationPanel : public QWidget {
   void sgKatWahlMouseDown(int row, int column);
   void sgAdvResultClick();
   void cbSearchTypeExit();
+  void bnChartKopieClick();
 
  private:
   void ShowRows();
   void ShowPersons();
+  void ShowChart(const EvaluationOptions& options);
+  QStringList KategorieEntries() const;
   bool Income() const;
 
   TCSVTableList* table_ = nullptr;

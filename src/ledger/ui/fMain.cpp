@@ -85,6 +85,9 @@ void Tfrm_Main::CreateControls() {
   connect(BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
   CreateBookingCommands();
   CreateAccountCommands();
+  CreateOptionsCommands();
+  CreateRestoreCommand();
+  CreateSearchCommands();
 }
 
 void Tfrm_Main::CreateMenus() {

@@ -37,6 +37,8 @@ class TEvaluationPanel;
 class TCSVTableFile;
 class TPayeesPanel;
 class TPaymentsPanel;
+class Tf_Search;
+struct SearchHit;
 
 class Tfrm_Main : public QMainWindow {
   Q_OBJECT
@@ -214,6 +216,26 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateAccountCommands();
 
+  // Options and update check (fMain_Options.cpp).
+ public:
+  QAction* Optionen1 = nullptr;
+  QAction* mnu_UpdateCheck = nullptr;
+ public slots:
+  void Optionen1Click();
+  void mnu_UpdateCheckClick();
+
+ private:
+  void CreateOptionsCommands();
+
+  // Backup restore (fMain_Restore.cpp).
+ public:
+  QAction* Wiederherstellen1 = nullptr;
+ public slots:
+  void Wiederherstellen1Click();
+
+ private:
+  void CreateRestoreCommand();
+
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
   TEvaluationPanel* Auswertung = nullptr;
@@ -240,6 +262,19 @@ class Tfrm_Main : public QMainWindow {
   void CreatePaymentsPage();
   void PaymentsPageShown();
   void PaymentsStored(int record);
+
+  // The search window (fMain_Search.cpp): one instance, created on first use, not modal.
+ public:
+  QAction* Suchen1 = nullptr;
+  QAction* sbFind = nullptr;
+  Tf_Search* f_Search = nullptr;
+ public slots:
+  void Suchen1Click();
+
+ private:
+  void CreateSearchCommands();
+  int SearchHitRecord(const SearchHit& hit);
+  void EditSearchHit(const SearchHit& hit, bool deleting);
 
  protected:
   void showEvent(QShowEvent* event) override;

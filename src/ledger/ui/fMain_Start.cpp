@@ -107,9 +107,6 @@ void Tfrm_Main::FormShow() {
     QTimer::singleShot(10000, this, &Tfrm_Main::DelayedUpdateCheck);
 }
 
-// The update check plugs in here; it runs 10 seconds after the window is first shown.
-void Tfrm_Main::DelayedUpdateCheck() {}
-
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
   // Closing is never refused; a save that fails has said so.
   SaveTimer->stop();

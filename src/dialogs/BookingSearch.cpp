@@ -1,0 +1,88 @@
+#include "dialogs/BookingSearch.h"
+
+#include "ledger/KontenDB.h"
+#include "rtl/Numbers.h"
+#include "store/QV_Table.h"
+
+namespace {
+
+bool LineMatches(const QString& line, const QString& term) {
+  return term == QLatin1String("*") || line.toLower().contains(term);
+}
+
+SearchHit HitOf(const TCSVTableList& table, int idx) {
+  SearchHit hit;
+  hit.Beleg = table.gfc(QStringLiteral("Beleg"), idx);
+  hit.Datum = table.gfc(QStringLiteral("Datum"), idx);
+  hit.Person = table.gfc(QStringLiteral("Person"), idx);
+  hit.Buchungstext = table.gfc(QStringLiteral("Buchungstext"), idx);
+  hit.Kategorie = table.gfc(QStringLiteral("Kategorie"), idx);
+  hit.Empfaenger = table.gfc(QStringLiteral("Empfänger"), idx);
+  return hit;
+}
+
+}  // namespace
+
+SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options) {
+  SearchResult result;
+  const QString term = options.Term.toLower();
+  if (term.isEmpty())
+    return result;
+  const QString amountField = options.Income ? QStringLiteral("Ein") : QStringLiteral("Aus");
+  const auto inPeriod = [&options](const QString& datum) {
+    const TDateTime date = StrToDate(datum);
+    return date >= options.Period.From && date <= options.Period.To;
+  };
+  const auto add = [&result](SearchHit hit, const QString& amount) {
+    hit.Cents = ReadAmountCents(amount);
+    result.Sum += Currency::FromCents(hit.Cents);
+    result.Hits << hit;
+  };
+
+  if (!options.ResolveSplits) {
+    for (int k = 0; k < table.DataList.Count(); ++k) {
+      const QString amount = table.gfc(amountField, k);
+      if (amount.isEmpty() || !inPeriod(table.gfc(QStringLiteral("Datum"), k)) ||
+          !LineMatches(table.DataList[k], term))
+        continue;
+      SearchHit hit = HitOf(table, k);
+      hit.Split = !table.gfc(QStringLiteral("Splittbuchung"), k).isEmpty();
+      hit.RecordID = table.RecordID(table.DataList[k]);
+      add(hit, amount);
+    }
+    return result;
+  }
+
+  const auto expanded = CreateExpandedList(table);
+  for (int j = 0; j < expanded->DataList.Count(); ++j) {
+    const QString amount = expanded->gfc(amountField, j);
+    if (amount.isEmpty() || !inPeriod(expanded->gfc(QStringLiteral("Datum"), j)))
+      continue;
+    const int source = expanded->gfc(QStringLiteral("Datalink"), j).toInt();
+    if (source < 0 || source >= table.DataList.Count() || !LineMatches(table.DataList[source], term))
+      continue;
+    const QString part = expanded->gfc(QStringLiteral("SplittID"), j);
+    SearchHit hit = HitOf(part.isEmpty() ? table : *expanded, part.isEmpty() ? source : j);
+    hit.RecordID = table.RecordID(table.DataList[source]);
+    if (part.isEmpty()) {
+      hit.Split = !table.gfc(QStringLiteral("Splittbuchung"), source).isEmpty();
+    } else {
+      hit.Split = true;
+      hit.SplittID = part.toInt();
+    }
+    add(hit, amount);
+  }
+  return result;
+}
+
+QString SearchAmountText(const SearchHit& hit) {
+  return CentsToStr(hit.Cents);
+}
+
+QString SearchCountText(int count) {
+  return QStringLiteral("Gefunden: ") + QString::number(count);
+}
+
+QString SearchSumText(Currency sum) {
+  return QStringLiteral("Summe: ") + CentsToDisplay(sum.ToCents()) + QStringLiteral(" €");
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The search of the search window without widgets: the bookings of one account whose stored
+// record contains a text, within a period, among incomes or expenses, optionally with every split
+// booking resolved into its parts.
+//
+// A hit holds the booking's record ID, not its position: the list outlives edits and deletions
+// made from it, and is resolved again whenever a hit is used.
+
+#include <QList>
+#include <QString>
+
+#include "ledger/Evaluation.h"
+#include "rtl/Currency.h"
+
+class TCSVTableList;
+
+struct SearchHit {
+  QString Beleg;
+  QString Datum;
+  QString Person;
+  QString Buchungstext;
+  QString Kategorie;
+  QString Empfaenger;
+  qint64 Cents = 0;
+  bool Split = false;  // a split booking or one of its parts ("S")
+  QString RecordID;    // the booking's, for a part its split booking's
+  int SplittID = -1;   // a part's row number from 1; -1 for a whole booking
+};
+
+struct SearchOptions {
+  QString Term;  // "*" finds every booking
+  EvaluationPeriod Period;
+  bool Income = false;  // "Einnahmen": the amount field is "Ein", else "Aus"
+  bool ResolveSplits = true;
+};
+
+struct SearchResult {
+  QList<SearchHit> Hits;
+  Currency Sum;
+};
+
+// The hits in storage order. The term is compared without regard to case against the whole stored
+// record line (field numbers and record ID included); an empty term finds nothing. Only records
+// with a non-empty amount field whose date lies in the period are listed; a date that does not
+// read raises the date conversion error.
+SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options);
+
+// A hit's amount as stored and listed ("%.2f").
+QString SearchAmountText(const SearchHit& hit);
+// "Gefunden: 3" and "Summe: 1.234,56 €".
+QString SearchCountText(int count);
+QString SearchSumText(Currency sum);

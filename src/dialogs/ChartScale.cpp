@@ -1,0 +1,122 @@
+#include "dialogs/ChartScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Numbers.h"
+
+namespace {
+
+constexpr int kScaleMarks = 12;
+
+// The power is taken in single precision, as the steps have always been computed.
+double PowerOfTen(int exponent) {
+  return static_cast<double>(std::pow(10.0f, static_cast<float>(exponent)));
+}
+
+struct StepSearch {
+  double Lowest = 0;
+  double Highest = 0;
+  QList<double> Steps;
+};
+
+void AddScaleStep(StepSearch& search, int exponent, double mantissa) {
+  const double value = mantissa * PowerOfTen(exponent);
+  if (search.Lowest <= value && value <= search.Highest)
+    search.Steps << value;
+}
+
+// Decimals a scale caption needs to show the step exactly (up to four).
+int DecimalsOf(double step) {
+  for (int decimals = 0; decimals < 4; ++decimals) {
+    const double scaled = step * std::pow(10.0, decimals);
+    if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled))
+      return decimals;
+  }
+  return 4;
+}
+
+}  // namespace
+
+void SplitDecimal(double x, int& exponent, double& mantissa) {
+  const double a = std::abs(x);
+  const double logarithm = std::log10(a);
+  exponent = static_cast<int>(std::trunc(logarithm));
+  if (a < 1)
+    exponent -= 1;
+  mantissa = x / PowerOfTen(exponent);
+}
+
+QList<double> ComputeNiceSteps(int fewestSteps, int mostSteps, const QList<double>& candidates,
+                               bool allowIntegers, double min, double max) {
+  const double range = max - min;
+  if (!(range > 0))
+    throw Exception(QStringLiteral("Maximum ") + FloatToStr(max) +
+                    QStringLiteral(" nicht grösser als Minimum ") + FloatToStr(min));
+  StepSearch search;
+  for (;;) {
+    search.Lowest = range / mostSteps;
+    search.Highest = range / fewestSteps;
+    int e1 = 0, e2 = 0;
+    double mantissa = 0;
+    SplitDecimal(search.Lowest, e1, mantissa);
+    SplitDecimal(search.Highest, e2, mantissa);
+    for (double candidate : candidates)
+      for (int e = e1; e <= e2; ++e) AddScaleStep(search, e, candidate);
+    if (search.Steps.isEmpty() && allowIntegers)
+      for (int m = 1; m <= 9; ++m)
+        for (int e = e1; e <= e2; ++e) AddScaleStep(search, e, m);
+    if (!search.Steps.isEmpty() || fewestSteps < 2)
+      return search.Steps;
+    --fewestSteps;
+  }
+}
+
+ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
+  ChartLayout layout;
+  const int n = values.size();
+  if (n == 0)
+    return layout;
+  // Bars cannot go below the axis; single precision as the sums were always charted.
+  QList<float> shown;
+  float top = 0;
+  for (double value : values) {
+    shown << std::max(0.0f, static_cast<float>(value));
+    top = std::max(top, shown.last());
+  }
+  const double t = static_cast<double>(top) / kScaleMarks * (kScaleMarks + 1);
+  const int plot = height - kValueRoom;
+  const int barWidth =
+      std::clamp(static_cast<int>(Round(double(width - n * kBarGap) / (n + 1))), 0, kMaxBarWidth);
+
+  for (int i = 1; i <= n; ++i) {
+    const double v = shown[i - 1];
+    int h = t > 0 ? static_cast<int>(Round(plot * v / t)) : 0;
+    if (h <= 1 && v > 0)
+      h = 2;
+    ChartBar bar;
+    bar.Bar = QRect((i - 1) * barWidth + i * kBarGap, height - h, barWidth, h);
+    bar.Caption = QRect(bar.Bar.left() - kBarGap / 2, bar.Bar.top() - 20, barWidth + kBarGap, 18);
+    // A negative sum keeps its sign in the caption although its bar stays flat.
+    bar.ValueText = FormatNumber(static_cast<double>(static_cast<float>(values[i - 1])), 0);
+    layout.Bars << bar;
+  }
+
+  // With nothing above 0 there is no range to divide; the bars stay flat without a scale.
+  if (top <= 0 || plot <= 0)
+    return layout;
+  const double s1 = ComputeNiceSteps(kScaleMarks, kScaleMarks, kStepCandidates, false, 0, t).first();
+  const int k = static_cast<int>(Round(t / s1)) + 1;
+  layout.Step = ComputeNiceSteps(k, k, kStepCandidates, false, 0, top).first();
+  layout.Cell = std::max(1, static_cast<int>(Round(plot * layout.Step / t)));
+  const int decimals = DecimalsOf(layout.Step);
+  for (int index = 1; index <= std::min(k - 1, kScaleMarks); ++index) {
+    const double value = layout.Step * index;
+    if (value > t)
+      break;
+    layout.Scale << ChartScaleMark{height - static_cast<int>(Round(plot * value / t)),
+                                   FormatNumber(value, decimals)};
+  }
+  return layout;
+}

@@ -1,0 +1,157 @@
+#include "output/BackupRestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "ledger/AutoBackup.h"
+#include "output/FmxUtils.h"
+#include "store/Qv_tools.h"
+
+namespace {
+
+QString CleanPath(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString RegisterPath(const QString& backupFolder) {
+  return backupFolder + "/" + BackupRegisterName;
+}
+
+// The copy named before a register line's first "="; the database after it.
+QString CopyOfLine(const QString& line) {
+  return line.section('=', 0, 0);
+}
+QString DatabaseOfLine(const QString& line) {
+  const int eq = line.indexOf('=');
+  return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+TFileInfo DescribeCopy(const QString& path, const QString& database) {
+  const QFileInfo file(path);
+  TFileInfo info;
+  info.SrcFile = file.fileName();
+  info.SrcPath = IncludeTrailingSlash(file.absolutePath());
+  info.srcSize = file.size();
+  info.srcdt = FileDateTime(path);
+  info.SrcDate = FormatDateTime("dd.mm.yyyy", info.srcdt);
+  info.SrcTime = FormatDateTime("hh:nn", info.srcdt);
+  info.FileType = file.suffix().left(3).toLower();
+  info.Database = database;
+  return info;
+}
+
+}  // namespace
+
+QString TFileInfo::SortKey() const {
+  return FormatDateTime("yyyymmddhh:nn", srcdt) + "," + SrcFile + "," + SrcPath;
+}
+
+QString BackupSearchInputError(const QString& name) {
+  if (name.isEmpty())
+    return QStringLiteral(
+        "Sie müssen zunächst einen Dateinamen (incl. Pfad) in die obige Textzeile eingeben. Der Pfad muss "
+        "existieren, die Datei nicht zwingend. Der Dateiname muss aber mit dem Namen einer zuvor "
+        "bearbeiteten "
+        "Datei übereinstimmen.");
+  if (!name.contains('/'))
+    return QStringLiteral("Sie müssen auch eine Pfadangaben machen.");
+  if (QFileInfo(name).suffix().isEmpty())
+    return QStringLiteral("Sie müssen auch eine Dateiendung (.dbKonto) angeben!");
+  return {};
+}
+
+QString BackupFolder(const QString& backupPath, const QString& progDataDir) {
+  return backupPath.isEmpty() ? DefaultBackupPath(progDataDir) : backupPath;
+}
+
+QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backupFolder) {
+  const QString registerPath = RegisterPath(backupFolder);
+  const QString wanted = CleanPath(database);
+  // A register line could name any file; only copies inside the backup folder are offered.
+  const QString inside = CleanPath(backupFolder) + "/";
+  QStringList reg = LoadBackupRegister(registerPath);
+  QList<TFileInfo> copies;
+  bool dropped = false;
+  for (int i = reg.size() - 1; i >= 0; --i) {
+    const QString copy = CopyOfLine(reg[i]);
+    if (copy.isEmpty())
+      continue;
+    if (!QFileInfo(copy).isFile()) {
+      reg.removeAt(i);
+      dropped = true;
+      continue;
+    }
+    const QString owner = DatabaseOfLine(reg[i]);
+    if (owner.isEmpty() || CleanPath(owner) != wanted || !CleanPath(copy).startsWith(inside))
+      continue;
+    copies << DescribeCopy(copy, owner);
+  }
+  if (dropped)
+    SaveBackupRegister(registerPath, reg);
+  std::stable_sort(copies.begin(), copies.end(),
+                   [](const TFileInfo& a, const TFileInfo& b) { return a.SortKey() > b.SortKey(); });
+  return copies;
+}
+
+bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder) {
+  const QString path = copy.FullName();
+  if (QFileInfo::exists(path) && !QFile::remove(path))
+    return false;
+  const QString registerPath = RegisterPath(backupFolder);
+  QStringList reg = LoadBackupRegister(registerPath);
+  const QString cleaned = CleanPath(path);
+  const auto removed =
+      reg.removeIf([&](const QString& line) { return CleanPath(CopyOfLine(line)) == cleaned; });
+  if (removed > 0)
+    SaveBackupRegister(registerPath, reg);
+  return true;
+}
+
+bool TRestoreSwap::Place(const QString& copy, const QString& target) {
+  target_ = target;
+  Kept.clear();
+  Error.clear();
+  if (QFileInfo::exists(target)) {
+    const QFileInfo file(target);
+    const QString kept = UniqueFileNameFrom(
+        file.absolutePath() + "/" + file.completeBaseName() + " vor Wiederherstellung." + file.suffix(),
+        QString());
+    if (!CopyFileTo(target, kept)) {
+      Error = QStringLiteral(
+                  "Die bisherige Datei \"%1\" konnte nicht gesichert werden. Es wurde nichts geändert.")
+                  .arg(target);
+      return false;
+    }
+    Kept = kept;
+  }
+  if (!CopyFileTo(copy, target)) {
+    Error = QStringLiteral(
+                "Die Sicherungskopie konnte nicht nach \"%1\" geschrieben werden. Es wurde nichts "
+                "geändert.")
+                .arg(target);
+    Commit();
+    return false;
+  }
+  return true;
+}
+
+void TRestoreSwap::Commit() {
+  if (!Kept.isEmpty())
+    QFile::remove(Kept);
+  Kept.clear();
+}
+
+bool TRestoreSwap::Undo() {
+  if (Kept.isEmpty())
+    return QFile::remove(target_) || !QFileInfo::exists(target_);
+  if (!CopyFileTo(Kept, target_)) {
+    Error = QStringLiteral(
+                "Die bisherige Datei konnte nicht zurückgeschrieben werden; sie liegt als \"%1\" bereit.")
+                .arg(Kept);
+    return false;
+  }
+  Commit();
+  return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Finding the automatic backup's copies of a database and putting one of them in its place.
+//
+// The copies are found through the backup's register ("TalliboAutobackup.dat" in the backup
+// folder): each line names a copy and the database it was made from. Only copies that lie in the
+// backup folder and belong to the database asked for are listed, so a copy of a database of the
+// same name from another folder is never offered, and a copy only ever goes back to the database
+// the register names for it.
+
+#include <QList>
+#include <QString>
+
+#include "rtl/DateTime.h"
+
+// One backup copy found.
+struct TFileInfo {
+  QString SrcFile;  // the copy's file name
+  QString SrcPath;  // its folder, ending with "/"
+  QString SrcTime;  // modification time "hh:mm"
+  QString SrcDate;  // modification date "dd.mm.yyyy"
+  qint64 srcSize = 0;
+  TDateTime srcdt = 0;
+  QString FileType;  // the extension without its dot, at most 3 characters, lower case
+  QString Database;  // the database the register names for the copy
+
+  QString FullName() const { return SrcPath + SrcFile; }
+  // "yyyymmddhh:mm,name,folder": the copies are ordered by it.
+  QString SortKey() const;
+};
+
+// The German message for a name that cannot be searched for; empty when it is fine.
+QString BackupSearchInputError(const QString& name);
+
+// The backup folder in use: backupPath, or the default below the program data folder.
+QString BackupFolder(const QString& backupPath, const QString& progDataDir);
+
+// The copies of database, newest first. Register lines whose copies are gone are dropped from
+// the register.
+QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backupFolder);
+
+// Deletes a copy and its register line. False when the file is still there.
+bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder);
+
+// Puts a copy in place of its database file. The file being replaced is first copied beside it
+// and kept until Commit() or Undo(); the copy itself is only read.
+class TRestoreSwap {
+ public:
+  // False (nothing changed, Error says why) when the replaced file could not be kept or the copy
+  // could not be written.
+  bool Place(const QString& copy, const QString& target);
+  // The restored file is in use: the kept file goes.
+  void Commit();
+  // Puts the replaced file back (or removes the restored one when there was none before).
+  bool Undo();
+
+  QString Kept;   // the replaced file's keeping place; empty when there was none
+  QString Error;  // German message of the last failure
+
+ private:
+  QString target_;
+};

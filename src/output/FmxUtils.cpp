@@ -1,0 +1,7 @@
+#include "output/FmxUtils.h"
+
+#include <QFileInfo>
+
+TDateTime FileDateTime(const QString& fileName) {
+  return FromQDateTime(QFileInfo(fileName).lastModified());
+}

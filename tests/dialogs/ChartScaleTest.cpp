@@ -1,0 +1,92 @@
+// The chart's geometry: round scale steps, bar sizes and the scale marks.
+
+#include <gtest/gtest.h>
+
+#include "dialogs/ChartScale.h"
+#include "rtl/Exceptions.h"
+
+TEST(ChartScaleTest, SplitDecimalGivesExponentAndMantissa) {
+  struct Case {
+    double x;
+    int exponent;
+    double mantissa;
+  } cases[] = {{250, 2, 2.5}, {9.03, 0, 9.03}, {10, 1, 1}, {0.45, -1, 4.5}, {0.05, -2, 5}, {-300, 2, -3}};
+  for (const Case& c : cases) {
+    int exponent = 99;
+    double mantissa = 0;
+    SplitDecimal(c.x, exponent, mantissa);
+    EXPECT_EQ(exponent, c.exponent) << c.x;
+    EXPECT_NEAR(mantissa, c.mantissa, 1e-6) << c.x;
+  }
+}
+
+TEST(ChartScaleTest, NiceStepsAllowFewerStepsUntilACandidateFits) {
+  // 108,33 in twelve steps fits no candidate; eleven neither; ten accepts 10.
+  const QList<double> steps = ComputeNiceSteps(12, 12, kStepCandidates, false, 0, 100.0 / 12 * 13);
+  ASSERT_FALSE(steps.isEmpty());
+  EXPECT_DOUBLE_EQ(steps.first(), 10);
+
+  // A wide range lists every candidate that fits, candidates first, exponents ascending.
+  EXPECT_EQ(ComputeNiceSteps(2, 20, {1, 5}, false, 0, 100), (QList<double>{10, 5, 50}));
+  // Integers only when no candidate fits.
+  EXPECT_EQ(ComputeNiceSteps(3, 3, {1}, true, 0, 9), (QList<double>{3}));
+}
+
+TEST(ChartScaleTest, NiceStepsRefuseAnEmptyRange) {
+  try {
+    ComputeNiceSteps(12, 12, kStepCandidates, false, 0, 0);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Maximum 0 nicht grösser als Minimum 0");
+  }
+  EXPECT_THROW(ComputeNiceSteps(12, 12, kStepCandidates, false, 5, 2.5), Exception);
+}
+
+TEST(ChartScaleTest, BarsAndScaleMarksShareOneScale) {
+  const ChartLayout layout = LayoutChart({100, 50}, 400, 300);
+  ASSERT_EQ(layout.Bars.size(), 2);
+  // Width (400 - 2 * 20) / 3 capped at 100; bars 20 apart; the highest at 12/13 of 260.
+  EXPECT_EQ(layout.Bars[0].Bar, QRect(20, 60, 100, 240));
+  EXPECT_EQ(layout.Bars[1].Bar, QRect(140, 180, 100, 120));
+  EXPECT_EQ(layout.Bars[0].ValueText, "100");
+  EXPECT_EQ(layout.Bars[0].Caption, QRect(10, 40, 120, 18));
+
+  EXPECT_DOUBLE_EQ(layout.Step, 10);
+  ASSERT_EQ(layout.Scale.size(), 10);
+  EXPECT_EQ(layout.Scale.first().Text, "10");
+  EXPECT_EQ(layout.Scale.last().Text, "100");
+  // The mark of 100 sits exactly at the top of the bar of 100, that of 50 at the other bar.
+  EXPECT_EQ(layout.Scale[9].Y, layout.Bars[0].Bar.top());
+  EXPECT_EQ(layout.Scale[4].Y, layout.Bars[1].Bar.top());
+  EXPECT_EQ(layout.Cell, 24);
+}
+
+TEST(ChartScaleTest, SmallSumsGetScaleMarksWithDecimals) {
+  const ChartLayout layout = LayoutChart({5, 0.01}, 400, 300);
+  QStringList texts;
+  for (const ChartScaleMark& mark : layout.Scale) texts << mark.Text;
+  ASSERT_GE(texts.size(), 10);
+  EXPECT_EQ(texts.mid(0, 3), (QStringList{"0,5", "1,0", "1,5"}));
+  EXPECT_EQ(texts.removeDuplicates(), 0);
+  // A tiny sum still shows a bar.
+  EXPECT_EQ(layout.Bars[1].Bar.height(), 2);
+}
+
+TEST(ChartScaleTest, NegativeAndCrowdedValuesDrawWithoutFailing) {
+  // Nothing above 0: flat bars without a scale instead of an error on every evaluation.
+  const ChartLayout flat = LayoutChart({-50, -1234}, 400, 300);
+  ASSERT_EQ(flat.Bars.size(), 2);
+  EXPECT_EQ(flat.Bars[0].Bar.height(), 0);
+  EXPECT_EQ(flat.Bars[1].ValueText, "-1.234");
+  EXPECT_TRUE(flat.Scale.isEmpty());
+
+  const ChartLayout mixed = LayoutChart({-50, 1234}, 400, 300);
+  EXPECT_EQ(mixed.Bars[0].Bar.height(), 0);
+  EXPECT_EQ(mixed.Bars[1].ValueText, "1.234");
+  EXPECT_FALSE(mixed.Scale.isEmpty());
+
+  // More bars than the width holds: no negative widths.
+  const ChartLayout crowded = LayoutChart(QList<double>(40, 10.0), 400, 300);
+  EXPECT_EQ(crowded.Bars.first().Bar.width(), 0);
+  EXPECT_TRUE(LayoutChart({}, 400, 300).Bars.isEmpty());
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "output/HelpText.h"
+
+TEST(HelpText, HtmlToTextDropsTagsAndBreaksAtParagraphsAndHeadings) {
+  struct Case {
+    QString html;
+    QString text;
+  } cases[] = {
+      {"<html><h1>Titel</h1><p>Eins</p><p>Zwei<br>Drei</p></html>", "Titel\n\nEins\n\nZwei\nDrei"},
+      {"Vorspann<b>fett</b> und mehr", "fett und mehr"},  // text before the first tag is lost
+      {"Nur Text ohne Tags", "Nur Text ohne Tags"},
+      {"<html></html>", ""},
+      {"<p>A<script>var x = 1;</script>B</p>", "AB"},
+      {"<p>A<script>x()<noscript>Ohne</noscript>y()</script>B</p>",
+       "AOhneB"},  // the part inside noscript stays
+      {"<p>a &amp; b &lt;c&gt; &auml;&#252;&#x00DF; &euro;&nbsp;&#8211;</p>", "a & b <c> äüß € -"},
+      {"<p>Tom & Jerry sind da</p>", "Tom & Jerry sind da"},  // no ";" within 8 characters: as written
+      {"<p>A &AMP; B</p>", "A   B"},                          // another letter case is unknown: a blank
+      {"<p>Ende &", "Ende &"},
+      {"<p>&uacute;&uacude;&aelig;&aeling;</p>", "úúææ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html.toStdString();
+}
+
+TEST(HelpText, EveryLatin1EntityHasItsCharacter) {
+  for (int code = 0xA1; code <= 0xFF; ++code)
+    EXPECT_EQ(HtmlEntityToChar(QString("&#%1;").arg(code)), QChar(code)) << code;
+  EXPECT_EQ(HtmlEntityToChar("&szlig;"), QChar(0xDF));
+  EXPECT_EQ(HtmlEntityToChar("&Yacute;"), QChar(0xDD));
+  EXPECT_EQ(HtmlEntityToChar("&unbekannt;"), QChar(' '));
+}
+
+TEST(HelpText, TidyBlankLinesShrinksRunsAndTrimsTheEnds) {
+  QStringList lines = {"", " ", "a", "", "\t", " ", "b", "", "c", "", ""};
+  TidyBlankLines(lines);
+  EXPECT_EQ(lines, (QStringList{"a", " ", "b", "", "c"}));  // the last line of a run stays
+}
+
+TEST(HelpText, PageLosesItsTitleLineAndShowsTheHeadingInCapitals) {
+  const QStringList page = {
+      "<html><head>",          "<title>Seite</title>", "</head><body>", "<h1>Übersicht der Konten</h1>",
+      "<p>Erster Absatz.</p>", "<p>Zweiter.</p>",      "</body></html>"};
+  EXPECT_EQ(HelpPageLines(page), (QStringList{"ÜBERSICHT DER KONTEN", "", "Erster Absatz.", "", "Zweiter."}));
+  EXPECT_TRUE(HelpPageLines({"<html>nur eine Zeile</html>"}).isEmpty());
+}
