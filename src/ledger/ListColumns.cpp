@@ -38,7 +38,7 @@ QVector<int> StartWidths(const QVector<TListColumn>& columns) {
 }
 
 bool IsAmountColumn(const QString& caption) {
-  static const QStringList amounts = {"Ein", "Aus", "Bestand", "Netto"};
+  static const QStringList amounts = {"Ein", "Aus", "Bestand", "Netto", "Jahresbetrag"};
   return amounts.contains(caption);
 }
 

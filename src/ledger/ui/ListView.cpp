@@ -12,6 +12,10 @@ void SetUpListView(QTableView* view, QHeaderView* header, QAbstractItemModel* mo
   view->setHorizontalHeader(header);
   view->setModel(model);
   view->setItemDelegate(delegate);
+  SetUpListView(view);
+}
+
+void SetUpListView(QTableView* view) {
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);

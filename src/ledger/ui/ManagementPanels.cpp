@@ -16,13 +16,6 @@
 
 namespace {
 
-QFont ListFont(const QWidget* widget) {
-  QFont font = widget->font();
-  font.setFamily(QStringLiteral("Arial"));
-  font.setPixelSize(12);
-  return font;
-}
-
 // A node's category text, built from the texts themselves: a name may hold the path's "\\".
 QString NodeCategory(const QTreeWidgetItem* node) {
   if (!node)

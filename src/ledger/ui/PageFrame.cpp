@@ -1,5 +1,7 @@
 #include "ledger/ui/PageFrame.h"
 
+#include <QWidget>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,4 +63,11 @@ QPushButton* ActionButton(QWidget* parent, QVBoxLayout* layout, const char* name
 void FinishActions(QFrame* actions, QVBoxLayout* layout) {
   layout->addStretch();
   actions->setFixedWidth(std::max(190, actions->sizeHint().width()));
+}
+
+QFont ListFont(const QWidget* widget) {
+  QFont font = widget->font();
+  font.setFamily(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  return font;
 }

@@ -3,6 +3,9 @@
 // (its own title "   Aktionen" and flat buttons) and, on the right, a header bar over the list.
 
 #include <QColor>
+#include <QFont>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QString>
 #include <QStyle>
 
@@ -28,3 +31,21 @@ QPushButton* ActionButton(QWidget* parent, QVBoxLayout* layout, const char* name
                           QStyle::StandardPixmap icon);
 // Closes the action column: the buttons stay at the top, the column keeps its width.
 void FinishActions(QFrame* actions, QVBoxLayout* layout);
+
+// The lists' font.
+QFont ListFont(const QWidget* widget);
+
+// Puts a new panel into the (empty) notebook page of that name; nullptr when there is none.
+template <typename Panel>
+Panel* EmbedPanel(QStackedWidget* notebook, const QString& page) {
+  for (int i = 0; i < notebook->count(); ++i)
+    if (notebook->widget(i)->objectName() == page) {
+      QWidget* host = notebook->widget(i);
+      auto* layout = new QVBoxLayout(host);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* panel = new Panel(host);
+      layout->addWidget(panel);
+      return panel;
+    }
+  return nullptr;
+}

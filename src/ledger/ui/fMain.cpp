@@ -214,6 +214,7 @@ void Tfrm_Main::CreatePages() {
   CreateCategoryPages();
   CreateEvaluationPage();
   CreateDuePage();
+  CreatePaymentsPage();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

@@ -37,6 +37,7 @@ class TEvaluationPanel;
 class TCSVTableFile;
 class TDuePanel;
 class TPayeesPanel;
+class TPaymentsPanel;
 class Tf_Search;
 struct SearchHit;
 
@@ -244,6 +245,24 @@ class Tfrm_Main : public QMainWindow {
   void CreateEvaluationPage();
   void EvaluationPageShown();
   void EditEvaluatedEntry(int source);
+
+  // Payment planning page "Zahlungen" (fMain_Payments.cpp).
+ public:
+  TPaymentsPanel* Zahlungen = nullptr;
+ signals:
+  // A planned payment was added, changed or deleted (and saved): what counts due payments counts
+  // again.
+  void PaymentsChanged();
+ public slots:
+  void NewPayClick();
+  void EditPayClick();
+  void NewPayToClick();
+  void DeletePayClick();
+
+ private:
+  void CreatePaymentsPage();
+  void PaymentsPageShown();
+  void PaymentsStored(int record);
 
   // The search window (fMain_Search.cpp): one instance, created on first use, not modal.
  public:

@@ -15,6 +15,7 @@
 #include "ledger/KontenDB.h"
 #include "ledger/Payees.h"
 #include "ledger/ui/ManagementPanels.h"
+#include "ledger/ui/PageFrame.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
 #include "rtl/Text.h"
@@ -27,21 +28,6 @@ const QString kKategorien = QStringLiteral("Kategorien");
 const QString kEmpfaenger = QStringLiteral("Empfaenger");
 const QString kBuchungen = QStringLiteral("Buchungen");
 const QString kConfirmDelete = QStringLiteral("Löschen bestätigen");
-
-// Puts a panel into the (empty) notebook page of that name.
-template <typename Panel>
-Panel* EmbedPanel(QStackedWidget* notebook, const QString& page) {
-  for (int i = 0; i < notebook->count(); ++i)
-    if (notebook->widget(i)->objectName() == page) {
-      QWidget* host = notebook->widget(i);
-      auto* layout = new QVBoxLayout(host);
-      layout->setContentsMargins(0, 0, 0, 0);
-      auto* panel = new Panel(host);
-      layout->addWidget(panel);
-      return panel;
-    }
-  return nullptr;
-}
 
 bool AskDelete(const QString& question) {
   return Ui().MessageDlg(question, MsgKind::Confirmation, mbYes | mbNo, kConfirmDelete) == mrYes;

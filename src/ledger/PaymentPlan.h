@@ -1,0 +1,44 @@
+#pragma once
+// What the payment planning page shows, without its widgets: the annual and monthly sum of the
+// listed payments, the days until the selected one falls due, the delete question and the year
+// plan that lays the recurring payments out over the twelve months.
+//
+// The list is the "Zahlungen" table's SortList, built by SetSortedFilterList for the shown type.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "rtl/DateTime.h"
+
+class TCSVTableList;
+
+// The sum of "Jahresbetrag" over the listed payments of `type` that carry a date, in whole cents
+// (the "ohne Datum" entries are never paid and never count).
+qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type);
+// lbZahlungenSumme: "p.a.: 1.200,00 €, p.m.: 100,00 €"; the monthly part rounded to cents.
+QString PaymentSumText(qint64 annualCents);
+
+// lbTimeTo for a payment's "Datum": "In 3 Tagen fällig." (days from `now` to the date's midnight,
+// rounded, ties to even; negative when overdue), "Keine Fälligkeit (ohne Datum)" without a date,
+// empty for a date that does not read.
+QString PaymentDueText(const QString& datum, TDateTime now);
+// The status bar's " Zahlung 3 von 10".
+QString PaymentPositionText(int row, int count);
+// The question before record `index` is deleted: its text and date.
+QString PaymentDeleteQuestion(const TCSVTableList& table, int index);
+
+// One row of the year plan; its cells follow the columns of the month header (MonthPlanColumns).
+struct YearPlanRow {
+  enum Kind { Month, Payment, Sum };
+  Kind kind = Payment;
+  QStringList cells;  // ten cells
+};
+// The year plan of the listed payments (`records`, record indexes in row order): per month its
+// name, then its payments (day.month, person, text, category, payee, "Aus", repetition; equal
+// lines once, ordered by their text without regard to case), then its sum of "Aus" in general
+// number format. Monthly payments go into every month, "Alle 3 Monate" into four months from the
+// month of their date, "Jährlich" into that month; other repetitions, and payments whose date
+// does not read, are not placed.
+QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records);

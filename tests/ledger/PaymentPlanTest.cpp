@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <memory>
+
+#include "dialogs/PaymentEntry.h"
+#include "ledger/BookingIndex.h"
+#include "ledger/KontenDB.h"
+#include "ledger/PaymentPlan.h"
+#include "rtl/DateTime.h"
+#include "store/QV_Table.h"
+
+namespace {
+
+struct Payment {
+  QString type, datum, repeat, aus, ein, jahresbetrag, text;
+};
+
+class PaymentPlanTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TCSVTableList> table{NewZahlungenTable()};
+
+  int Add(const Payment& p) {
+    const int i = table->AddNewRecord();
+    table->sfc("Zahlungstyp", p.type, i);
+    table->sfc("Beleg", QString::number(i + 1), i);
+    if (!p.datum.isEmpty())
+      table->sfc("Datum", p.datum, i);
+    table->sfc("Wiederholung", p.repeat, i);
+    table->sfc("Aus", p.aus, i);
+    table->sfc("Ein", p.ein, i);
+    table->sfc("Jahresbetrag", p.jahresbetrag, i);
+    table->sfc("Buchungstext", p.text, i);
+    return i;
+  }
+  void List(const QString& type) { SetSortedFilterList(*table, "Datum", type, QDate(2024, 3, 4)); }
+  QList<int> Listed() const {
+    QList<int> records;
+    for (int i = 0; i < table->SortList.Count(); ++i) records << table->SortList.Objects(i);
+    return records;
+  }
+  // The payment rows of one month (1..12) of a year plan, as "day.month|Aus|text".
+  static QStringList MonthLines(const QVector<YearPlanRow>& plan, int month) {
+    QStringList lines;
+    int m = 0;
+    for (const YearPlanRow& row : plan) {
+      if (row.kind == YearPlanRow::Month)
+        ++m;
+      else if (row.kind == YearPlanRow::Payment && m == month)
+        lines << row.cells[1] + "|" + row.cells[7] + "|" + row.cells[3];
+    }
+    return lines;
+  }
+  static QString MonthSum(const QVector<YearPlanRow>& plan, int month) {
+    int m = 0;
+    for (const YearPlanRow& row : plan) {
+      if (row.kind == YearPlanRow::Month)
+        ++m;
+      else if (row.kind == YearPlanRow::Sum && m == month)
+        return row.cells[6] + " " + row.cells[7];
+    }
+    return "<fehlt>";
+  }
+};
+
+}  // namespace
+
+TEST_F(PaymentPlanTest, SumsCountTheListedTypeWithDateInWholeCents) {
+  List(ZtRegelAusgaben);
+  EXPECT_EQ(PaymentSumText(PaymentAnnualCents(*table, ZtRegelAusgaben)), "p.a.: 0,00 €, p.m.: 0,00 €");
+
+  Add({ZtRegelAusgaben, "01.04.2024", "Monatlich", "0,1", "", "1,2", "a"});
+  Add({ZtRegelAusgaben, "01.05.2024", "Jährlich", "1234,5", "", "1234,5", "b"});
+  Add({ZtRegelAusgaben, "01.05.2024", "Wöchentlich", "", "", "", "no annual amount"});
+  Add({ZtRegelEinnahmen, "01.04.2024", "Monatlich", "", "100", "1200", "other type"});
+  List(ZtRegelAusgaben);
+  // 0,1 × 12 summed as doubles would miss the cent; 1235,70 / 12 = 102,975 -> 102,98.
+  EXPECT_EQ(PaymentAnnualCents(*table, ZtRegelAusgaben), 123570);
+  EXPECT_EQ(PaymentSumText(123570), "p.a.: 1.235,70 €, p.m.: 102,98 €");
+
+  Add({ZtAusgabenOhneDatum, "", ZtAusgabenOhneDatum, "50", "", "600", "template"});
+  List(ZtAusgabenOhneDatum);
+  EXPECT_EQ(PaymentAnnualCents(*table, ZtAusgabenOhneDatum), 0);
+}
+
+TEST(PaymentDueText, DaysFromNowToTheDueDateRoundedHalfToEven) {
+  const TDateTime at15 = FromQDateTime(QDateTime(QDate(2024, 3, 4), QTime(15, 0)));
+  const struct {
+    const char* datum;
+    const char* expected;
+  } cases[] = {
+      {"05.03.2024", "In 0 Tagen fällig."},   // 0.375
+      {"04.03.2024", "In -1 Tagen fällig."},  // -0.625
+      {"14.03.2024", "In 9 Tagen fällig."},  {"", "Keine Fälligkeit (ohne Datum)"}, {"kein Datum", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PaymentDueText(c.datum, at15), QString::fromUtf8(c.expected)) << c.datum;
+  const TDateTime noon = FromQDateTime(QDateTime(QDate(2024, 3, 4), QTime(12, 0)));
+  EXPECT_EQ(PaymentDueText("05.03.2024", noon), "In 0 Tagen fällig.");  // 0.5 -> 0
+  EXPECT_EQ(PaymentDueText("06.03.2024", noon), "In 2 Tagen fällig.");  // 1.5 -> 2
+}
+
+TEST_F(PaymentPlanTest, DeleteQuestionNamesTextAndDate) {
+  const int i = Add(
+      {ZtRegelAusgaben, "01.04.2024", "Monatlich", "10", "", "120", QString("Miete") + QChar(2) + "April"});
+  EXPECT_EQ(PaymentDeleteQuestion(*table, i),
+            "Wollen Sie die gewählte Buchung\n\nMiete\nApril\n\nvom 01.04.2024 wirklich löschen?");
+  EXPECT_EQ(PaymentPositionText(2, 10), " Zahlung 3 von 10");
+}
+
+TEST_F(PaymentPlanTest, YearPlanPlacesMonthlyQuarterlyAndYearlyPayments) {
+  Add({ZtRegelAusgaben, "15.11.2024", "Alle 3 Monate", "10", "", "40", "Versicherung"});
+  Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});
+  Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});  // same line: once
+  Add({ZtRegelAusgaben, "03.07.2024", "Jährlich", "234", "", "234", "Steuer"});
+  Add({ZtRegelAusgaben, "03.07.2024", "Wöchentlich", "1", "", "52", "not placed"});
+  List(ZtRegelAusgaben);
+  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
+
+  ASSERT_EQ(plan.size(), 12 * 2 + 12 + 4 + 1);
+  EXPECT_EQ(plan[0].kind, YearPlanRow::Month);
+  EXPECT_EQ(plan[0].cells[0], "Januar");
+  EXPECT_EQ(MonthLines(plan, 2), (QStringList{"15.2|10|Versicherung", "31.2|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 11), (QStringList{"15.11|10|Versicherung", "31.11|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 5), (QStringList{"15.5|10|Versicherung", "31.5|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 8).size(), 2);
+  EXPECT_EQ(MonthLines(plan, 7), (QStringList{"03.7|234|Steuer", "31.7|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 3), (QStringList{"31.3|1000,5|Miete"}));
+  // General number format, no thousands separator, no trailing zero.
+  EXPECT_EQ(MonthSum(plan, 7), "Summe: 1234,5");
+  EXPECT_EQ(MonthSum(plan, 2), "Summe: 1010,5");
+  EXPECT_EQ(plan[12 * 2 + 12 + 4].cells[0], "");  // the December sum row closes the plan
+}
+
+TEST_F(PaymentPlanTest, YearPlanOfIncomeTakesOnlyAusAndSkipsUnreadableDates) {
+  Add({ZtRegelEinnahmen, "01.01.2024", "Monatlich", "", "2000", "24000", "Gehalt"});
+  Add({ZtRegelEinnahmen, "xx.01.2024", "Monatlich", "", "5", "60", "kaputt"});
+  List(ZtRegelEinnahmen);
+  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
+  EXPECT_EQ(MonthLines(plan, 4), (QStringList{"01.4||Gehalt"}));
+  EXPECT_EQ(MonthSum(plan, 4), "Summe: 0");
+}
