@@ -133,14 +133,14 @@ void Tfrm_Main::CreateMenus() {
   PageButtons = new QActionGroup(this);
   PageButtons->setExclusive(true);
   QList<QAction*> buttons;
-  for (const PageSpec& spec : kPages) {
-    const QString page = QString::fromUtf8(spec.page);
+  for (const PageSpec& pageSpec : kPages) {
+    const QString page = QString::fromUtf8(pageSpec.page);
     // Every button shows its picture at the toolbar's size, so the captions line up.
-    const QIcon icon(style()->standardIcon(spec.icon).pixmap(24, 24).scaled(24, 24, Qt::KeepAspectRatio,
+    const QIcon icon(style()->standardIcon(pageSpec.icon).pixmap(24, 24).scaled(24, 24, Qt::KeepAspectRatio,
                                                                             Qt::SmoothTransformation));
-    auto* button = new QAction(icon, QString::fromUtf8(spec.caption), this);
-    button->setObjectName(QString::fromLatin1(spec.button));
-    button->setToolTip(QString::fromUtf8(spec.hint));
+    auto* button = new QAction(icon, QString::fromUtf8(pageSpec.caption), this);
+    button->setObjectName(QString::fromLatin1(pageSpec.button));
+    button->setToolTip(QString::fromUtf8(pageSpec.hint));
     button->setCheckable(true);
     button->setData(page);
     PageButtons->addAction(button);
@@ -148,7 +148,7 @@ void Tfrm_Main::CreateMenus() {
     connect(button, &QAction::triggered, this, [this, page] { ShowPage(page); });
     if (page == QStringLiteral("Zahlungen"))
       mAnsicht->addSeparator();
-    mAnsicht->addAction(QString::fromUtf8(spec.menuCaption), this, [this, page] { ShowPage(page); });
+    mAnsicht->addAction(QString::fromUtf8(pageSpec.menuCaption), this, [this, page] { ShowPage(page); });
     buttons << button;
   }
   bnBuchung = buttons[0];
@@ -175,9 +175,9 @@ void Tfrm_Main::CreatePages() {
   centralLayout->addWidget(pnFaelligInfo);
   setCentralWidget(central);
 
-  for (const PageSpec& spec : kPages) {
+  for (const PageSpec& pageSpec : kPages) {
     auto* page = new QWidget(nbAktion);
-    page->setObjectName(QString::fromUtf8(spec.page));
+    page->setObjectName(QString::fromUtf8(pageSpec.page));
     nbAktion->addWidget(page);
   }
 

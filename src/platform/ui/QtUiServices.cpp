@@ -56,11 +56,11 @@ public:
       buttons = mbOK;
     QList<QPair<QAbstractButton*, int>> made;
     int escapeResult = mrCancel;
-    for (const auto& spec : kButtons) {
-      if (!(buttons & spec.flag))
+    for (const auto& entry : kButtons) {
+      if (!(buttons & entry.flag))
         continue;
-      QPushButton* b = box.addButton(QString::fromUtf8(spec.caption), spec.role);
-      made.append({b, spec.result});
+      QPushButton* b = box.addButton(QString::fromUtf8(entry.caption), entry.role);
+      made.append({b, entry.result});
       if (made.size() == 1)
         box.setDefaultButton(b);
     }
