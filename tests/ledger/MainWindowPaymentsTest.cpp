@@ -150,6 +150,26 @@ TEST_F(MainWindowPaymentsTest, NewEditAndDeleteAreSavedAndAnnounced) {
   EXPECT_EQ(page->SelectedRecord(), 0);
 }
 
+TEST_F(MainWindowPaymentsTest, APaymentPlannedAsAlreadyDueShowsTheDueBanner) {
+  Tfrm_Main window;
+  window.show();
+  Data().KategorieList.Add("Wohnung");
+  window.ShowPage("Zahlungen");
+  EXPECT_TRUE(window.pnFaelligInfo->isHidden());
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& z = dynamic_cast<Tf_Zahlung&>(d);
+    z.cbRepeat->setCurrentIndex(z.cbRepeat->findText("Monatlich"));
+    z.dtp->setDate(QDate(2024, 3, 1));  // before today (04.03.2024)
+    z.cbKat->setEditText("Wohnung");
+    z.edBuchung->setPlainText("Miete");
+    z.edBetrag->setText("700");
+    z.bnOK->click();
+    return z.result();
+  };
+  window.Zahlungen->NewPay->click();
+  EXPECT_FALSE(window.pnFaelligInfo->isHidden());
+}
+
 TEST_F(MainWindowPaymentsTest, NewTransferNeverReplacesAPaymentAndShowsItsType) {
   Tfrm_Main window;
   window.show();
