@@ -1,6 +1,7 @@
 #pragma once
 // A fresh home folder (settings, documents), a fixed clock on a Monday and a fresh data state for
-// every test of the ledger: what the program start sets up, without touching the real home.
+// every test of the ledger: what the program start sets up (the transfer step included), without
+// touching the real home.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "dialogs/BookingEntry.h"
+#include "ledger/TransferStep.h"
 #include "platform/Clock.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -36,8 +39,10 @@ class LedgerFixture : public ::testing::Test {
     ResetData();
     InitQvTools();
     InitData();
+    InstallTransferStep();
   }
   void TearDown() override {
+    SetTransferHook(nullptr);
     ResetData();
     QvTools() = savedTools;
     qputenv("HOME", savedHome);

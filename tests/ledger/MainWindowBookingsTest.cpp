@@ -25,15 +25,6 @@ namespace {
 
 class MainWindowBookingsTest : public LedgerFixture {
  protected:
-  void SetUp() override {
-    LedgerFixture::SetUp();
-    InstallTransferStep();
-  }
-  void TearDown() override {
-    SetTransferHook(nullptr);
-    LedgerFixture::TearDown();
-  }
-
   // The next booking dialogs are filled by `fill` and closed with OK (or "weitere" when more).
   void AnswerBeleg(std::function<void(Tf_Beleg&)> fill, bool more = false) {
     TestUi().DialogHandler = [fill, more](QDialog& d) {

@@ -28,15 +28,6 @@ namespace {
 
 class MainWindowDueTest : public LedgerFixture {
  protected:
-  void SetUp() override {
-    LedgerFixture::SetUp();
-    InstallTransferStep();
-  }
-  void TearDown() override {
-    SetTransferHook(nullptr);
-    LedgerFixture::TearDown();
-  }
-
   // A planned payment in account Girokonto; returns its record ID.
   static QString Plan(const QString& type, const QString& repeat, const QString& datum, const QString& text,
                       const QString& kategorie, const QString& ein, const QString& aus,
