@@ -79,6 +79,35 @@ QString SearchAmountText(const SearchHit& hit) {
   return CentsToStr(hit.Cents);
 }
 
+const QStringList& SearchColumnTitles() {
+  static const QStringList titles = {QStringLiteral("Beleg"),     QStringLiteral("Datum"),
+                                     QStringLiteral("Person"),    QStringLiteral("Buchungstext"),
+                                     QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
+                                     QStringLiteral("Betrag"),    QString()};
+  return titles;
+}
+
+QString SearchCellText(const SearchHit& hit, int column) {
+  switch (column) {
+    case 0:
+      return hit.Beleg;
+    case 1:
+      return hit.Datum;
+    case 2:
+      return hit.Person;
+    case 3:
+      return hit.Buchungstext;
+    case 4:
+      return hit.Kategorie;
+    case 5:
+      return hit.Empfaenger;
+    case SearchAmountColumn:
+      return SearchAmountText(hit);
+    default:
+      return hit.Split ? QStringLiteral("S") : QString();
+  }
+}
+
 QString SearchCountText(int count) {
   return QStringLiteral("Gefunden: ") + QString::number(count);
 }

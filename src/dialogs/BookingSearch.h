@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "ledger/Evaluation.h"
 #include "rtl/Currency.h"
@@ -47,6 +48,12 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
 
 // A hit's amount as stored and listed ("%.2f").
 QString SearchAmountText(const SearchHit& hit);
+// The result list's column titles: "Beleg", "Datum", "Person", "Buchungstext", "Kategorie",
+// "Empfänger", "Betrag" and an untitled column holding "S" for split bookings.
+const QStringList& SearchColumnTitles();
+inline constexpr int SearchAmountColumn = 6;
+// The text a hit shows in a column of the result list.
+QString SearchCellText(const SearchHit& hit, int column);
 // "Gefunden: 3" and "Summe: 1.234,56 €".
 QString SearchCountText(int count);
 QString SearchSumText(Currency sum);

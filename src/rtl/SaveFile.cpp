@@ -9,3 +9,14 @@ bool CommitSaveFile(QSaveFile& file) {
   }
   return file.commit();
 }
+
+bool SaveBytesToFile(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return CommitSaveFile(file);
+}

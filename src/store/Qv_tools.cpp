@@ -207,6 +207,31 @@ QString IncludeTrailingSlash(const QString& path) {
   return path + '/';
 }
 
+namespace {
+
+// The position of the extension's "." in the name's last part; -1 when it has none.
+qsizetype ExtensionDot(const QString& fileName) {
+  const qsizetype nameStart = fileName.lastIndexOf(u'/') + 1;
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  return dot > nameStart ? dot : -1;
+}
+
+}  // namespace
+
+QString ExtractFileExt(const QString& fileName) {
+  const qsizetype dot = ExtensionDot(fileName);
+  return dot < 0 ? QString() : fileName.mid(dot);
+}
+
+QString ChangeFileExt(const QString& fileName, const QString& extension) {
+  const qsizetype dot = ExtensionDot(fileName);
+  return (dot < 0 ? fileName : fileName.left(dot)) + extension;
+}
+
+bool HasFolderPart(const QString& fileName) {
+  return fileName.contains(u'/');
+}
+
 // ---------------------------------------------------------------- files and folders
 
 QString GetExeDir() {

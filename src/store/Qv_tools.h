@@ -63,6 +63,12 @@ bool IsDatePrefix(const QString& s);
 QString FormatFileSize(qint64 size);
 void FitSize(int maxW, int maxH, int& w, int& h);
 QString IncludeTrailingSlash(const QString& path);
+// The extension of a file name's last part, from its last "." on ("" when none; a leading "."
+// belongs to the name), and the name with that extension replaced (or added).
+QString ExtractFileExt(const QString& fileName);
+QString ChangeFileExt(const QString& fileName, const QString& extension);
+// True when the name holds a folder part.
+bool HasFolderPart(const QString& fileName);
 
 // Files and folders.
 QString GetExeDir();

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"
 #include "store/TempSettingsFile.h"
+#include "support/PythonScript.h"
 
 namespace {
 using SettingsTest = TempSettingsFile;
@@ -57,8 +56,7 @@ TEST_F(SettingsTest, StoredListsHoldAtMost26ItemsAndStopAtTheFirstGap) {
 // An independent reader (Python's configparser, "=" the only delimiter, no interpolation)
 // reads our file the same way, umlauts and control characters included.
 TEST_F(SettingsTest, FileIsReadableByAnIndependentIniReader) {
-  const QString python = QStandardPaths::findExecutable("python3");
-  if (python.isEmpty())
+  if (!HavePython())
     GTEST_SKIP() << "python3 not found";
   const QString persons = QString("Anna") + QChar(3) + "Jürgen";
   IniWriteString("Personen", "Namen", persons);
@@ -74,11 +72,9 @@ TEST_F(SettingsTest, FileIsReadableByAnIndependentIniReader) {
       "c.read(sys.argv[1], encoding='utf-8')\n"
       "out = [c['Personen']['Namen'], c['Optionen']['Datapath'], c['Winpos']['Main']]\n"
       "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n";
-  QProcess process;
-  process.start(python, {"-c", script, QvTools().IniPath});
-  ASSERT_TRUE(process.waitForFinished(30000));
-  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+  const auto output = RunPython(script, {QvTools().IniPath});
+  ASSERT_TRUE(output);
+  const QStringList lines = QString::fromUtf8(*output).split('\n');
   EXPECT_EQ(lines, (QStringList{persons, "/home/ä/Dokumente; #1,2", "100#100#640#480#0"}));
 }
 }  // namespace

@@ -1,0 +1,304 @@
+#include "output/TableExport.h"
+
+#include "dialogs/BookingSearch.h"
+#include "rtl/SaveFile.h"
+#include "rtl/Text.h"
+#include "store/Qv_tools.h"
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// A cell as the word processor and the spreadsheet show it: no blanks or control characters at
+// the ends, a line break inside as ", ".
+QString CleanCell(const QString& text) {
+  return Trim(text).replace(SepLine, QStringLiteral(", "));
+}
+
+// ------------------------------------------------------------------------------------ RTF
+
+// Text inside an RTF group: the three special characters escaped, Windows-1252 as the header
+// declares, every other character as \uN with "?" for readers without Unicode.
+QByteArray RtfText(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size());
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') {
+      out += '\\';
+      out += char(u);
+    } else if (u < 32) {
+      out += ' ';
+    } else if (u < 128) {
+      out += char(u);
+    } else if (FitsWin1252(QString(ch))) {
+      out += EncodeWin1252(QString(ch));
+    } else {
+      out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+    }
+  }
+  return out;
+}
+
+QByteArray RtfRow(const QStringList& cells) {
+  QByteArray row = "\\trowd\\trgaph108\\trleft-108\\trqc";
+  for (int k = 1; k <= cells.size(); ++k) row += "\\cellx" + QByteArray::number(k * 1200);
+  row += "\\intbl";
+  for (const QString& cell : cells) row += ' ' + RtfText(cell) + "\\cell";
+  return row + "\\row";
+}
+
+// ------------------------------------------------------------------------------------ XLS
+
+void AppendWord(QByteArray& bytes, int value) {
+  bytes += char(value & 0xff);
+  bytes += char((value >> 8) & 0xff);
+}
+
+QByteArray XlsText(QString text) {
+  static const std::pair<QString, QString> spelled[] = {
+      {QStringLiteral("Ä"), QStringLiteral("Ae")}, {QStringLiteral("Ü"), QStringLiteral("Ue")},
+      {QStringLiteral("Ö"), QStringLiteral("Oe")}, {QStringLiteral("ä"), QStringLiteral("ae")},
+      {QStringLiteral("ü"), QStringLiteral("ue")}, {QStringLiteral("ö"), QStringLiteral("oe")},
+      {QStringLiteral("ß"), QStringLiteral("ss")}};
+  for (const auto& [from, to] : spelled) text.replace(from, to);
+  QByteArray bytes = EncodeWin1252(text);
+  for (char& c : bytes)
+    if (static_cast<unsigned char>(c) < 32)
+      c = ' ';
+  // The record length is 16 bits; readers of the format expect at most 255 characters.
+  bytes.truncate(MaxXlsText);
+  return bytes;
+}
+
+void AppendXlsCell(QByteArray& bytes, int row, int col, const QByteArray& text) {
+  AppendWord(bytes, 0x0204);
+  AppendWord(bytes, text.size() + 8);
+  AppendWord(bytes, row);
+  AppendWord(bytes, col);
+  AppendWord(bytes, 0);
+  AppendWord(bytes, text.size());
+  bytes += text;
+}
+
+// ------------------------------------------------------------------------------------ HTML
+
+const char* const kHtmlHead[] = {
+    "<meta charset=\"utf-8\">",
+    "<style>",
+    ".c0 {background-color: #F0F0F0;color: #000000;font-size:8pt;font-weight: bold;font-family: "
+    "Tahoma;vertical-align: top}",
+    ".c1 {background-color: #F0F0F0;color: #000000;font-size:8pt;font-weight: bold;font-family: "
+    "Tahoma;text-align: right;vertical-align: top}",
+    ".c2 {background-color: #FFFFFF;color: #000000;font-size:8pt;font-family: Tahoma;vertical-align: top}",
+    ".c3 {background-color: #FFFFFF;color: #000000;font-size:8pt;font-family: Tahoma;text-align: "
+    "right;vertical-align: top}",
+    "</style>",
+    "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\"  WIDTH=\"100%\">",
+};
+
+QString HtmlCell(const QString& text) {
+  const QString clean = Trim(text);
+  if (clean.isEmpty())
+    return QStringLiteral("&nbsp;");
+  return clean.toHtmlEscaped().replace(SepLine, QStringLiteral("<br>"));
+}
+
+}  // namespace
+
+const QStringList& ExportFormatNames() {
+  static const QStringList names = {QStringLiteral("CSV-Datei"), QStringLiteral("RTF-Datei"),
+                                    QStringLiteral("Word-Datei"), QStringLiteral("Excel-Datei"),
+                                    QStringLiteral("HTML-Datei")};
+  return names;
+}
+
+QString ExportExtension(int format) {
+  switch (format) {
+    case efRtf:
+      return QStringLiteral(".rtf");
+    case efWord:
+      return QStringLiteral(".doc");
+    case efExcel:
+      return QStringLiteral(".xls");
+    case efHtml:
+      return QStringLiteral(".htm");
+    default:
+      return QStringLiteral(".csv");
+  }
+}
+
+const QStringList& ExportSeparatorNames() {
+  static const QStringList names = {QStringLiteral("Komma"), QStringLiteral("Semikolon"),
+                                    QStringLiteral("Tabulator"), QStringLiteral("Andere")};
+  return names;
+}
+
+QChar ExportSeparator(int choice, const QString& other) {
+  switch (choice) {
+    case esKomma:
+      return u',';
+    case esSemikolon:
+      return u';';
+    case esTabulator:
+      return u'\t';
+    default:
+      return other.isEmpty() ? QChar() : other.front();
+  }
+}
+
+TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& columns) {
+  TExportTable table;
+  for (const int column : columns) table.Titles << SearchColumnTitles().value(column);
+  table.AmountColumn = columns.indexOf(SearchAmountColumn);
+  table.Rows.reserve(hits.size());
+  for (const SearchHit& hit : hits) {
+    QStringList row;
+    for (const int column : columns) row << SearchCellText(hit, column);
+    table.Rows << row;
+  }
+  return table;
+}
+
+QString ExportFileName(const QString& edited, int format, const QString& folder) {
+  QString name = edited.isEmpty() ? QStringLiteral("Datendatei") : edited;
+  if (!HasFolderPart(name))
+    name = IncludeTrailingSlash(folder) + name;
+  return ChangeFileExt(name, ExportExtension(format));
+}
+
+QString DelimitedValue(const QString& value, QStringView specials) {
+  bool quote = false;
+  for (const QChar ch : value)
+    if (ch == u'"' || ch == u'\r' || ch == u'\n' || specials.contains(ch)) {
+      quote = true;
+      break;
+    }
+  if (!quote)
+    return value;
+  QString quoted = value;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options) {
+  const QChar separator = options.Separator;
+  const auto field = [&](const QString& value) {
+    QString text = value;
+    text.replace(SepLine, QStringLiteral(", "));
+    if (options.UseQuotes)
+      return u'"' + text.replace(u'"', u'\'') + u'"';
+    return DelimitedValue(text, QStringView(&separator, 1));
+  };
+  const auto line = [&](const QStringList& values) {
+    QStringList fields;
+    for (const QString& value : values) fields << field(value);
+    return (fields.join(separator) + u'\n').toUtf8();
+  };
+  QByteArray bytes = kUtf8Bom;
+  if (options.Header)
+    bytes += line(table.Titles);
+  for (const QStringList& row : table.Rows) bytes += line(row);
+  return bytes;
+}
+
+QByteArray ExportGridRtf(const TExportTable& table, bool header) {
+  QByteArray rtf =
+      "{\\rtf1\\fbidis\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil "
+      "Tahoma;}{\\f1\\fnil\\fcharset0 "
+      "Tahoma;}}"
+      "{\\colortbl ;\\red0\\green0\\blue0;}"
+      "\\viewkind4\\uc1\\pard\\ltrpar\\cf1\\f0\\fs24\\par";
+  // A row without cells is no valid table row.
+  if (!table.Titles.isEmpty()) {
+    if (header)
+      rtf += RtfRow(table.Titles);
+    for (const QStringList& row : table.Rows) {
+      QStringList cells;
+      for (const QString& cell : row) cells << CleanCell(cell);
+      rtf += RtfRow(cells);
+    }
+  }
+  return rtf + "\\pard\\ltrpar\\par\\par}\n";
+}
+
+QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut) {
+  QByteArray bytes("\x09\x08\x08\x00\x00\x00\x10\x00\x00\x00\x00\x00", 12);
+  int row = 0;
+  if (header) {
+    for (int col = 0; col < table.Titles.size(); ++col)
+      AppendXlsCell(bytes, row, col, XlsText(table.Titles[col]));
+    ++row;
+  }
+  int skipped = 0;
+  for (const QStringList& cells : table.Rows) {
+    if (row > MaxXlsRow) {
+      ++skipped;
+      continue;
+    }
+    for (int col = 0; col < cells.size(); ++col)
+      AppendXlsCell(bytes, row, col, XlsText(CleanCell(cells[col])));
+    ++row;
+  }
+  if (leftOut)
+    *leftOut = skipped;
+  return bytes + QByteArray("\x0A\x00\x00\x00", 4);
+}
+
+QByteArray ExportGridHtml(const TExportTable& table, bool header) {
+  QString html;
+  for (const char* line : kHtmlHead) html += QLatin1String(line) + u'\n';
+  const auto cellLine = [&](const QString& text, bool title, int col) {
+    const bool amount = col == table.AmountColumn;
+    const char* cls = title ? (amount ? "c1" : "c0") : (amount ? "c3" : "c2");
+    return QStringLiteral("<TD class =\"%1\">%2</%3>\n")
+        .arg(QLatin1String(cls), text, title ? QStringLiteral("td") : QStringLiteral("TD"));
+  };
+  if (header) {
+    html += QStringLiteral("<TR>\n");
+    for (int col = 0; col < table.Titles.size(); ++col)
+      html += cellLine(table.Titles[col].toHtmlEscaped(), true, col);
+    html += QStringLiteral("</TR>\n");
+  }
+  for (const QStringList& row : table.Rows) {
+    html += QStringLiteral("<TR>\n");
+    for (int col = 0; col < row.size(); ++col) html += cellLine(HtmlCell(row[col]), false, col);
+    html += QStringLiteral("</TR>\n");
+  }
+  html += QStringLiteral("</TABLE>\n");
+  return html.toUtf8();
+}
+
+QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options, QString* notice) {
+  if (notice)
+    notice->clear();
+  switch (options.Format) {
+    case efRtf:
+    case efWord:
+      return ExportGridRtf(table, options.Header);
+    case efExcel: {
+      int leftOut = 0;
+      QByteArray bytes = ExportGridXls(table, options.Header, &leftOut);
+      if (leftOut > 0 && notice)
+        *notice = QStringLiteral(
+                      "Eine Excel-Datei kann höchstens %1 Zeilen aufnehmen. Die letzten %2 Zeilen "
+                      "wurden nicht exportiert.")
+                      .arg(MaxXlsRow + 1)
+                      .arg(leftOut);
+      return bytes;
+    }
+    case efHtml:
+      return ExportGridHtml(table, options.Header);
+    default:
+      return ExportGridCsv(table, options);
+  }
+}
+
+QString WriteExportFile(const QString& fileName, const QByteArray& bytes) {
+  if (SaveBytesToFile(fileName, bytes))
+    return {};
+  return QStringLiteral(
+             "Die Datei \"%1\" konnte nicht geschrieben werden. Bitte prüfen Sie, ob der Ordner "
+             "existiert und Sie dort schreiben dürfen.")
+      .arg(fileName);
+}

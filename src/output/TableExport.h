@@ -1,0 +1,75 @@
+#pragma once
+// The table export without widgets: the table of the chosen columns, the four writers (CSV, RTF,
+// XLS, HTML) that return the file's bytes, the file-name rule and the one routine that writes an
+// export file. The export dialog and the search window call these.
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct SearchHit;
+
+// The columns to export and their cells, row by row in column order.
+struct TExportTable {
+  QStringList Titles;
+  QList<QStringList> Rows;
+  int AmountColumn = -1;  // the position of the amount among Titles; -1 when not exported
+};
+
+// The forms in the order of the dialog's list.
+enum TExportFormat : int { efCsv = 0, efRtf, efWord, efExcel, efHtml };
+// "CSV-Datei", "RTF-Datei", "Word-Datei", "Excel-Datei", "HTML-Datei".
+const QStringList& ExportFormatNames();
+// ".csv", ".rtf", ".doc", ".xls", ".htm".
+QString ExportExtension(int format);
+
+// The separators in the order of the dialog's list: "Komma", "Semikolon", "Tabulator", "Andere".
+const QStringList& ExportSeparatorNames();
+enum TExportSeparator : int { esKomma = 0, esSemikolon, esTabulator, esAndere };
+// The separator character; for "Andere" the first character of other (QChar() when it is empty).
+QChar ExportSeparator(int choice, const QString& other);
+
+struct TExportOptions {
+  int Format = efCsv;
+  bool Header = true;      // first row: the column titles
+  QChar Separator = u';';  // CSV only
+  bool UseQuotes = false;  // CSV only: every value in double quotes
+};
+
+// The result list's columns (grid column numbers, in list order) for every hit.
+TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& columns);
+
+// The file an export writes: an empty name becomes "Datendatei", a name without a folder goes into
+// folder, and the form's extension replaces the name's last one.
+QString ExportFileName(const QString& edited, int format, const QString& folder);
+
+// A value for a delimited line: enclosed in double quotes (inner quotes doubled) when it holds one
+// of the characters in specials, a double quote, CR or LF; otherwise unchanged.
+QString DelimitedValue(const QString& value, QStringView specials);
+
+// CSV: UTF-8 with byte-order mark, LF after every line. With UseQuotes every value is enclosed in
+// double quotes and a double quote inside becomes an apostrophe; without, values that would break
+// the line are quoted as DelimitedValue does. A line break inside a value becomes ", ".
+QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options);
+// RTF: one table row per line of the table, as Windows-1252 with \uN? for other characters.
+QByteArray ExportGridRtf(const TExportTable& table, bool header);
+// The largest row number a cell of the minimal XLS file can carry.
+inline constexpr int MaxXlsRow = 65535;
+// The longest cell text written into the XLS file; longer texts are cut.
+inline constexpr int MaxXlsText = 255;
+// XLS: the minimal BIFF stream (beginning record, one text record per cell, end record). Texts are
+// Windows-1252 with umlauts and "ß" spelled out. Rows past MaxXlsRow are left out; their number
+// goes to *leftOut.
+QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut = nullptr);
+// HTML: a styled table, UTF-8; cell texts escaped, line breaks as <br>, empty cells as &nbsp;.
+QByteArray ExportGridHtml(const TExportTable& table, bool header);
+
+// The bytes of the chosen form; *notice receives what the user should know about the result
+// ("" when nothing).
+QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options, QString* notice);
+
+// Writes an export file (a new file renamed over the old one); "" on success, else the German
+// message.
+QString WriteExportFile(const QString& fileName, const QByteArray& bytes);

@@ -1,0 +1,314 @@
+// The table export's writers, read back the way other programs read them: XLS by our own
+// statement import, CSV by Python's csv module, HTML by Python's html.parser; RTF checked for
+// its escaping, code page and table structure. And the file-name rules of both exports.
+
+#include "output/TableExport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include "dialogs/BookingSearch.h"
+#include "output/PlainTextExport.h"
+#include "output/StatementImport.h"
+#include "store/Qv_tools.h"
+#include "support/PythonScript.h"
+
+namespace {
+
+const QString LF = QString(SepLine);
+
+QList<QStringList> JsonRows(const QByteArray& json) {
+  QList<QStringList> rows;
+  for (const QJsonValue& row : QJsonDocument::fromJson(json).array()) {
+    QStringList cells;
+    for (const QJsonValue& cell : row.toArray()) cells << cell.toString();
+    rows << cells;
+  }
+  return rows;
+}
+
+QList<QStringList> GridRows(const TImportGrid& grid) {
+  QList<QStringList> rows;
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < grid.ColCount(); ++c) cells << grid.Cell(c, r);
+    rows << cells;
+  }
+  return rows;
+}
+
+SearchHit Hit(const QString& beleg, const QString& datum, const QString& text, const QString& empf,
+              qint64 cents) {
+  SearchHit hit;
+  hit.Beleg = beleg;
+  hit.Datum = datum;
+  hit.Person = QStringLiteral("Anna");
+  hit.Buchungstext = text;
+  hit.Kategorie = QStringLiteral("Wohnung:Miete");
+  hit.Empfaenger = empf;
+  hit.Cents = cents;
+  return hit;
+}
+
+// Three hits whose texts hold what breaks naive writers: the separators, quotes, a line break,
+// umlauts, markup.
+const QList<SearchHit>& Hits() {
+  static const QList<SearchHit> hits = {
+      Hit("1", "01.02.2024", "Miete, Februar; \"warm\"", "Müller & Söhne", 125050),
+      Hit("2", "03.02.2024", "Zeile eins" + LF + "Zeile zwei", "<Miete>", -1250),
+      Hit("3", "04.02.2024", "Tab\tdarin", "Groß € GmbH", 700),
+  };
+  return hits;
+}
+
+TEST(TableExportTest, TableHoldsTheTickedColumnsInListOrder) {
+  const TExportTable table = ExportTableOfHits(Hits(), {0, 3, 6});
+  EXPECT_EQ(table.Titles, (QStringList{"Beleg", "Buchungstext", "Betrag"}));
+  EXPECT_EQ(table.AmountColumn, 2);
+  ASSERT_EQ(table.Rows.size(), 3);
+  EXPECT_EQ(table.Rows[0], (QStringList{"1", "Miete, Februar; \"warm\"", "1250,50"}));
+  EXPECT_EQ(table.Rows[1][2], "-12,50");
+  EXPECT_EQ(ExportTableOfHits(Hits(), {1, 2}).AmountColumn, -1);
+}
+
+// --- XLS ----------------------------------------------------------------------------------
+
+TEST(TableExportTest, XlsBytesOfTwoRowsOverThreeColumns) {
+  TExportTable table;
+  table.Titles = {"A", "B", "C"};
+  table.Rows = {{"1", "2", "3"}, {"x", "", "z"}};
+  const QByteArray bof = QByteArray::fromHex("090808000000100000000000");
+  const QByteArray eof = QByteArray::fromHex("0a000000");
+  // 0x0204, length n + 8, row, column, 0, n, text
+  const QByteArray rows01 = QByteArray::fromHex(
+      "040209000000000000000100 31"
+      "040209000000010000000100 32"
+      "040209000000020000000100 33"
+      "040209000100000000000100 78"
+      "040208000100010000000000"
+      "040209000100020000000100 7a");
+  EXPECT_EQ(ExportGridXls(table, false), bof + rows01 + eof);
+
+  const QByteArray withHeader = ExportGridXls(table, true);
+  const QByteArray titles = QByteArray::fromHex(
+      "040209000000000000000100 41"
+      "040209000000010000000100 42"
+      "040209000000020000000100 43");
+  // With the header every data row moves down by one.
+  QByteArray moved = rows01;
+  for (qsizetype pos = 0; pos < moved.size(); pos += 12 + moved[pos + 10])
+    moved[pos + 4] = char(moved[pos + 4] + 1);
+  EXPECT_EQ(withHeader, bof + titles + moved + eof);
+}
+
+TEST(TableExportTest, XlsIsReadBackByTheStatementImport) {
+  TExportTable table = ExportTableOfHits(Hits(), {0, 3, 5, 6});
+  table.Rows[0][1] = "  " + QString(300, u'x') + "  ";
+  table.Rows[2][1] = "Łódź" + QString(QChar(1)) + "Ende";
+  TImportGrid grid;
+  ASSERT_TRUE(ReadExcelPreview(grid, ExportGridXls(table, true), true));
+  const QList<QStringList> expected = {
+      {"Beleg", "Buchungstext", "Empfaenger", "Betrag"},
+      {"1", QString(255, u'x'), "Mueller & Soehne", "1250,50"},
+      {"2", "Zeile eins, Zeile zwei", "<Miete>", "-12,50"},
+      {"3", "?ód? Ende", "Gross € GmbH", "7,00"},
+  };
+  EXPECT_EQ(GridRows(grid), expected);
+}
+
+TEST(TableExportTest, XlsStopsAtTheLastRowTheFormatCanNumber) {
+  TExportTable table;
+  table.Titles = {"Nr"};
+  for (int r = 0; r < MaxXlsRow + 2; ++r) table.Rows << QStringList{QString::number(r)};
+  QString notice;
+  const QByteArray bytes = ExportBytes(table, {efExcel, true, u';', false}, &notice);
+  EXPECT_TRUE(notice.contains("65536")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(" 2 ")) << notice.toStdString();
+  // The last record before the end record: row 65535 holds data row 65534.
+  const QByteArray last = bytes.chopped(4).right(12 + 5);
+  EXPECT_EQ(last.mid(4, 2), QByteArray("\xff\xff", 2));
+  EXPECT_EQ(last.right(5), "65534");
+
+  table.Rows.resize(MaxXlsRow);
+  ExportBytes(table, {efExcel, true, u';', false}, &notice);
+  EXPECT_TRUE(notice.isEmpty());
+}
+
+TEST(TableExportTest, NoTickedColumnWritesEmptyRows) {
+  const TExportTable table = ExportTableOfHits(Hits(), {});
+  EXPECT_EQ(ExportGridXls(table, true), QByteArray::fromHex("0908080000001000000000000a000000"));
+  EXPECT_EQ(ExportGridCsv(table, {efCsv, true, u';', false}), "\xEF\xBB\xBF\n\n\n\n");
+  const QString html = QString::fromUtf8(ExportGridHtml(table, true));
+  EXPECT_EQ(html.count("<TR>"), 4);
+  EXPECT_FALSE(html.contains("<TD"));
+  EXPECT_FALSE(ExportGridRtf(table, true).contains("\\trowd"));
+}
+
+// --- CSV ----------------------------------------------------------------------------------
+
+const char* const kReadCsv =
+    "import csv, io, json, sys\n"
+    "data = sys.stdin.buffer.read()\n"
+    "assert data.startswith(b'\\xef\\xbb\\xbf'), 'no byte-order mark'\n"
+    "assert b'\\r' not in data, 'CR in file'\n"
+    "text = data.decode('utf-8-sig')\n"
+    "rows = list(csv.reader(io.StringIO(text, newline=''), delimiter=sys.argv[1]))\n"
+    "print(json.dumps(rows))\n";
+
+TEST(TableExportTest, CsvIsReadBackByPythonsCsvModule) {
+  if (!HavePython())
+    GTEST_SKIP() << "python3 not found";
+  const QString text0 = "Miete, Februar; \"warm\"";
+  const QString text1 = "Zeile eins, Zeile zwei";
+  struct Case {
+    const char* name;
+    TExportOptions options;
+    QList<int> columns;
+    QList<QStringList> expected;
+  };
+  const Case cases[] = {
+      {"Komma: amounts and texts with commas stay whole",
+       {efCsv, true, u',', false},
+       {1, 3, 6},
+       {{"Datum", "Buchungstext", "Betrag"},
+        {"01.02.2024", text0, "1250,50"},
+        {"03.02.2024", text1, "-12,50"},
+        {"04.02.2024", "Tab\tdarin", "7,00"}}},
+      {"Semikolon in quotes: a double quote becomes an apostrophe",
+       {efCsv, true, u';', true},
+       {0, 3},
+       {{"Beleg", "Buchungstext"}, {"1", "Miete, Februar; 'warm'"}, {"2", text1}, {"3", "Tab\tdarin"}}},
+      {"Tabulator without header, date left out",
+       {efCsv, false, u'\t', false},
+       {0, 2, 3, 4, 5, 6},
+       {{"1", "Anna", text0, "Wohnung:Miete", "Müller & Söhne", "1250,50"},
+        {"2", "Anna", text1, "Wohnung:Miete", "<Miete>", "-12,50"},
+        {"3", "Anna", "Tab\tdarin", "Wohnung:Miete", "Groß € GmbH", "7,00"}}},
+      {"Andere", {efCsv, true, u'|', false}, {6}, {{"Betrag"}, {"1250,50"}, {"-12,50"}, {"7,00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray csv = ExportGridCsv(ExportTableOfHits(Hits(), c.columns), c.options);
+    const auto output = RunPython(kReadCsv, {QString(c.options.Separator)}, csv);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(JsonRows(*output), c.expected);
+  }
+}
+
+TEST(TableExportTest, CsvQuotesOnlyWhatNeedsIt) {
+  TExportTable table;
+  table.Titles = {"a", "b"};
+  table.Rows = {{"12,50", "x\"y"}};
+  EXPECT_EQ(ExportGridCsv(table, {efCsv, true, u';', false}),
+            "\xEF\xBB\xBF"
+            "a;b\n12,50;\"x\"\"y\"\n");
+  EXPECT_EQ(ExportGridCsv(table, {efCsv, false, u';', true}), "\xEF\xBB\xBF\"12,50\";\"x'y\"\n");
+}
+
+// --- RTF ----------------------------------------------------------------------------------
+
+TEST(TableExportTest, RtfEscapesSpecialCharactersAndKeepsItsCodePage) {
+  TExportTable table;
+  table.Titles = {"Text", "Betrag"};
+  table.Rows = {{"{Klammer} und \\Pfad", "12,50"}, {"  Grüße" + LF + "€ 5  ", "Łódź 中"}};
+  const QByteArray rtf = ExportGridRtf(table, true);
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1\\fbidis\\ansi\\ansicpg1252"));
+  EXPECT_TRUE(rtf.endsWith("\\par}\n"));
+  EXPECT_EQ(rtf.count('\n'), 1);
+  EXPECT_TRUE(rtf.contains("\\intbl Text\\cell Betrag\\cell\\row"));
+  EXPECT_TRUE(rtf.contains(" \\{Klammer\\} und \\\\Pfad\\cell 12,50\\cell"));
+  // Windows-1252 bytes for what it holds, \uN? for the rest.
+  EXPECT_TRUE(
+      rtf.contains(" Gr\xFC\xDF"
+                   "e, \x80 5\\cell \\u321?\xF3"
+                   "d\\u378? \\u20013?\\cell"));
+
+  // Groups balance and every row has as many cells as cell boundaries.
+  const QString text = QString::fromLatin1(rtf);
+  const QString unescaped = QString(text).remove(QRegularExpression(R"(\\[\\{}])"));
+  EXPECT_EQ(unescaped.count('{'), unescaped.count('}'));
+  const QStringList rows = text.split("\\row");
+  ASSERT_EQ(rows.size(), 4);  // three rows and the tail
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(rows[r].count("\\cellx"), 2) << r;
+    EXPECT_EQ(rows[r].count(QRegularExpression(R"(\\cell(?!x))")), 2) << r;
+  }
+  EXPECT_EQ(ExportGridRtf(table, false).count("\\row"), 2);
+}
+
+// --- HTML ---------------------------------------------------------------------------------
+
+const char* const kReadHtml =
+    "import html.parser, json, sys\n"
+    "class P(html.parser.HTMLParser):\n"
+    "    def __init__(self):\n"
+    "        super().__init__(convert_charrefs=True)\n"
+    "        self.rows, self.cell, self.charset, self.classes = [], None, None, []\n"
+    "    def handle_starttag(self, tag, attrs):\n"
+    "        a = dict(attrs)\n"
+    "        if tag == 'meta': self.charset = a.get('charset')\n"
+    "        if tag == 'tr': self.rows.append([])\n"
+    "        if tag == 'td': self.cell = ''; self.classes.append(a.get('class'))\n"
+    "        if tag == 'br' and self.cell is not None: self.cell += '\\n'\n"
+    "    def handle_endtag(self, tag):\n"
+    "        if tag == 'td': self.rows[-1].append(self.cell.replace('\\xa0', '')); self.cell = None\n"
+    "    def handle_data(self, data):\n"
+    "        if self.cell is not None: self.cell += data\n"
+    "p = P()\n"
+    "p.feed(sys.stdin.buffer.read().decode('utf-8'))\n"
+    "print(json.dumps([[p.charset]] + [p.classes] + p.rows))\n";
+
+TEST(TableExportTest, HtmlCellsParseBackToTheirTexts) {
+  if (!HavePython())
+    GTEST_SKIP() << "python3 not found";
+  TExportTable table = ExportTableOfHits(Hits(), {3, 5, 6});
+  table.Rows[2][0] = "  ";
+  const auto output = RunPython(kReadHtml, {}, ExportGridHtml(table, true));
+  ASSERT_TRUE(output);
+  const QList<QStringList> rows = JsonRows(*output);
+  ASSERT_EQ(rows.size(), 6);
+  EXPECT_EQ(rows[0], QStringList{"utf-8"});
+  EXPECT_EQ(rows[1].mid(0, 6), (QStringList{"c0", "c0", "c1", "c2", "c2", "c3"}));
+  EXPECT_EQ(rows[2], (QStringList{"Buchungstext", "Empfänger", "Betrag"}));
+  EXPECT_EQ(rows[3], (QStringList{"Miete, Februar; \"warm\"", "Müller & Söhne", "1250,50"}));
+  EXPECT_EQ(rows[4], (QStringList{"Zeile eins\nZeile zwei", "<Miete>", "-12,50"}));
+  EXPECT_EQ(rows[5], (QStringList{"", "Groß € GmbH", "7,00"}));
+}
+
+// --- file names ---------------------------------------------------------------------------
+
+TEST(TableExportTest, FileNames) {
+  struct Case {
+    QString edited;
+    int format;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"Auszug.txt", efExcel, "/daten/Auszug.xls"},
+      {"", efCsv, "/daten/Datendatei.csv"},
+      {"bericht", efWord, "/daten/bericht.doc"},
+      {"/tmp/a.b/liste", efHtml, "/tmp/a.b/liste.htm"},
+      {"/tmp/archiv.tar.gz", efRtf, "/tmp/archiv.tar.rtf"},
+      {".profil", efCsv, "/daten/.profil.csv"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExportFileName(c.edited, c.format, "/daten"), c.expected) << c.edited.toStdString();
+
+  const std::pair<QString, QString> plain[] = {
+      {"export", "/daten/export.txt"},
+      {"auszug.csv", "/daten/auszug.csv"},
+      {"/tmp/a.b/liste", "/tmp/a.b/liste.txt"},
+      {"", ""},
+  };
+  for (const auto& [edited, expected] : plain)
+    EXPECT_EQ(PlainTextFileName(edited, "/daten/"), expected) << edited.toStdString();
+}
+
+TEST(TableExportTest, AFailedWriteIsReportedInGerman) {
+  EXPECT_TRUE(WriteExportFile("/nicht/vorhanden/x.csv", "a").contains("konnte nicht geschrieben werden"));
+}
+
+}  // namespace
