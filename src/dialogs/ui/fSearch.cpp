@@ -20,6 +20,7 @@
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fSuperEdit.h"
 #include "ledger/KontenDB.h"
+#include "output/ui/fExportTable.h"
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
 #include "store/QV_Table.h"
@@ -30,11 +31,7 @@
 namespace {
 
 const QString kWindowName = QStringLiteral("f_Search");
-const QStringList kTitles = {QStringLiteral("Beleg"),     QStringLiteral("Datum"),
-                             QStringLiteral("Person"),    QStringLiteral("Buchungstext"),
-                             QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
-                             QStringLiteral("Betrag"),    QString()};
-constexpr int kAmountColumn = 6;
+constexpr int kAmountColumn = SearchAmountColumn;
 
 // Line breaks as blanks; the amount followed by " €", right-aligned.
 class TSearchCellDelegate : public QStyledItemDelegate {
@@ -69,34 +66,16 @@ class TSearchHitModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : Hits.size();
   }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : kTitles.size();
+    return parent.isValid() ? 0 : SearchColumnTitles().size();
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || role != Qt::DisplayRole)
       return {};
-    const SearchHit& hit = Hits[index.row()];
-    switch (index.column()) {
-      case 0:
-        return hit.Beleg;
-      case 1:
-        return hit.Datum;
-      case 2:
-        return hit.Person;
-      case 3:
-        return hit.Buchungstext;
-      case 4:
-        return hit.Kategorie;
-      case 5:
-        return hit.Empfaenger;
-      case 6:
-        return SearchAmountText(hit);
-      default:
-        return hit.Split ? QStringLiteral("S") : QString();
-    }
+    return SearchCellText(Hits[index.row()], index.column());
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-      return kTitles.value(section);
+      return SearchColumnTitles().value(section);
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section == kAmountColumn)
       return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -160,6 +139,9 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(bnStart);
   bar->addWidget(Button2);
   bar->addWidget(AdvToolButton2);
+  bnExport = new QPushButton(QStringLiteral("&Export"), this);
+  named(bnExport, "bnExport");
+  bar->insertWidget(bar->indexOf(AdvToolButton2), bnExport);
 
   sgExport = new QTableView(this);
   named(sgExport, "sgExport");
@@ -229,6 +211,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
       bnStartClick();
   });
   connect(AdvToolButton2, &QPushButton::clicked, this, &Tf_Search::AdvToolButton2Click);
+  connect(bnExport, &QPushButton::clicked, this, &Tf_Search::bnExportClick);
   connect(sgExport, &QTableView::doubleClicked, this, &Tf_Search::EditSelected);
   connect(sgExport, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popExportEdit->popup(sgExport->viewport()->mapToGlobal(at)); });
@@ -336,6 +319,10 @@ void Tf_Search::AdvToolButton2Click() {
   if (Ui().ExecDialog(dlg) == mrOk && dlg.Written > 0)
     emit bookingsChanged();
   bnStartClick();
+}
+
+void Tf_Search::bnExportClick() {
+  ExportSearchHits(model_->Hits, this);
 }
 
 void Tf_Search::showEvent(QShowEvent* event) {

@@ -277,6 +277,15 @@ class Tfrm_Main : public QMainWindow {
   int SearchHitRecord(const SearchHit& hit);
   void EditSearchHit(const SearchHit& hit, bool deleting);
 
+  // The plain-text export of the listed bookings (fMain_Export.cpp).
+ public:
+  QAction* Exportieren1 = nullptr;
+ public slots:
+  void Exportieren1Click();
+
+ private:
+  void CreateExportCommand();
+
   // Due payments: the page "Faellig" and the banner (fMain_Due.cpp).
  public:
   TDuePanel* Faellig = nullptr;

@@ -1,0 +1,71 @@
+#include "output/ui/fExport.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "dialogs/ui/DialogParts.h"
+#include "output/PlainTextExport.h"
+#include "output/TableExport.h"
+#include "platform/UiServices.h"
+#include "store/data.h"
+
+Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* parent)
+    : QDialog(parent), table_(table), records_(std::move(records)) {
+  setObjectName(QStringLiteral("f_Export"));
+  setWindowTitle(QStringLiteral("Datensätze exportieren..."));
+
+  edFile = new QLineEdit(this);
+  edFile->setObjectName(QStringLiteral("edFile"));
+  rbSemi = new QRadioButton(QStringLiteral("&Semikola"), this);
+  rbSemi->setObjectName(QStringLiteral("rbSemi"));
+  rbTab = new QRadioButton(QStringLiteral("&Tabulator"), this);
+  rbTab->setObjectName(QStringLiteral("rbTab"));
+  rbTab->setChecked(true);
+  BitBtn1 = new QPushButton(QStringLiteral("Starten"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+
+  auto* separator = new QGroupBox(QStringLiteral("Trennung der Datensätze durch:"), this);
+  auto* radios = new QHBoxLayout(separator);
+  radios->addWidget(rbSemi);
+  radios->addWidget(rbTab);
+  radios->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->addWidget(BuddyLabel(QStringLiteral("&Dateiname:"), edFile, this));
+  layout->addWidget(edFile);
+  layout->addSpacing(6);
+  layout->addWidget(separator);
+  layout->addStretch();
+  layout->addLayout(buttons);
+  resize(349, 193);
+
+  connect(BitBtn1, &QPushButton::clicked, this, &Tf_Export::BitBtn1Click);
+  edFile->setFocus();
+}
+
+void Tf_Export::BitBtn1Click() {
+  const QString fileName = PlainTextFileName(edFile->text(), Data().Datapath);
+  if (fileName.isEmpty()) {
+    Ui().ShowMessage(PlainTextNoNameText);
+    edFile->setFocus();
+    return;
+  }
+  const QChar separator = rbSemi->isChecked() ? u';' : u'\t';
+  const QString error = WriteExportFile(fileName, PlainTextExport(table_, records_, separator));
+  if (!error.isEmpty()) {
+    Ui().ShowMessage(error);
+    return;
+  }
+  Ui().ShowMessage(PlainTextDoneText(fileName));
+  done(mrOk);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The table export dialog: file, form, columns and the CSV details. The choices of form, separator
+// and file name are kept in the settings' section "Export". ExportSearchHits runs the whole export
+// of the search window's result list.
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include "output/TableExport.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+struct SearchHit;
+
+class TF_ExportTable : public QDialog {
+  Q_OBJECT
+ public:
+  // The column titles, none ticked.
+  explicit TF_ExportTable(const QStringList& columns, QWidget* parent = nullptr);
+  // Stores the choices.
+  ~TF_ExportTable() override;
+
+  // The choices as the controls give them.
+  TExportOptions Options() const;
+  // The ticked columns' positions in the list, in list order.
+  QList<int> TickedColumns() const;
+
+  QLineEdit* edFile;
+  QPushButton* bnGetFileName;
+  QListWidget* lbFields;
+  QMenu* popFields;
+  QListWidget* lbFormat;
+  QLabel* lbcsv;
+  QListWidget* lbTrenn;
+  QLineEdit* edOther;
+  QCheckBox* cbUseQuotes;
+  QCheckBox* cbHeader;
+  QPushButton* bnOK;
+  QPushButton* bnCancel;
+  QPushButton* bnHelp;
+
+ public slots:
+  void bnGetFileNameClick();
+  void lbFormatClick();
+  void lbTrennClick();
+  void SelectAll(bool ticked);
+  void bnOKClick();
+};
+
+// The search window's "Export": asks with the dialog and writes the hits' chosen columns in the
+// chosen form. A failed write or a cut-off file is reported.
+void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner);

@@ -1,0 +1,99 @@
+// The table export dialog: its choices, the rules between them and what it keeps in the settings.
+
+#include "output/ui/fExportTable.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include "store/Qv_toolsSettings.h"
+#include "store/TempSettingsFile.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+using ExportTableDialogTest = TempSettingsFile;
+
+const QStringList kColumns = {"Beleg", "Datum", "Person", "Buchungstext", "Kategorie", "Empfänger", "Betrag"};
+
+TEST_F(ExportTableDialogTest, ChoicesAreKeptInTheExportSection) {
+  {
+    TF_ExportTable dialog(kColumns);
+    EXPECT_EQ(dialog.windowTitle(), "Tabelle exportieren...");
+    EXPECT_EQ(dialog.lbFormat->currentRow(), efCsv);
+    EXPECT_EQ(dialog.lbTrenn->currentRow(), esTabulator);
+    EXPECT_TRUE(dialog.edFile->text().isEmpty());
+    EXPECT_TRUE(dialog.cbHeader->isChecked());
+    EXPECT_TRUE(dialog.TickedColumns().isEmpty());
+    EXPECT_FALSE(dialog.lbTrenn->isHidden());
+    EXPECT_TRUE(dialog.edOther->isHidden());
+
+    // The form's extension follows the chosen form; the CSV options only show for CSV.
+    dialog.edFile->setText("/tmp/a.b/Auszug.txt");
+    dialog.lbFormat->setCurrentRow(efExcel);
+    EXPECT_EQ(dialog.edFile->text(), "/tmp/a.b/Auszug.xls");
+    EXPECT_TRUE(dialog.lbTrenn->isHidden());
+    EXPECT_TRUE(dialog.cbUseQuotes->isHidden());
+    dialog.lbTrenn->setCurrentRow(esAndere);
+    EXPECT_TRUE(dialog.edOther->isHidden());
+    dialog.lbFormat->setCurrentRow(efCsv);
+    EXPECT_FALSE(dialog.edOther->isHidden());
+    dialog.lbFormat->setCurrentRow(efHtml);
+  }
+  EXPECT_EQ(IniReadInteger("Export", "FormatIndex", -1), efHtml);
+  EXPECT_EQ(IniReadInteger("Export", "TrennerIndex", -1), esAndere);
+  EXPECT_EQ(IniReadString("Export", "Filename", ""), "/tmp/a.b/Auszug.htm");
+
+  TF_ExportTable again(kColumns);
+  EXPECT_EQ(again.lbFormat->currentRow(), efHtml);
+  EXPECT_EQ(again.lbTrenn->currentRow(), esAndere);
+  EXPECT_EQ(again.edFile->text(), "/tmp/a.b/Auszug.htm");
+  EXPECT_TRUE(again.lbTrenn->isHidden());
+}
+
+TEST_F(ExportTableDialogTest, AndereWithoutASeparatorIsRefused) {
+  TF_ExportTable dialog(kColumns);
+  dialog.lbTrenn->setCurrentRow(esAndere);
+  dialog.bnOK->click();
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(TestUi().Texts("message"), QStringList{"Bitte geben Sie das Trennzeichen für \"Andere\" ein."});
+
+  dialog.edOther->setText("|");
+  dialog.bnOK->click();
+  EXPECT_EQ(dialog.result(), mrOk);
+  EXPECT_EQ(dialog.Options().Separator, u'|');
+
+  // Other forms need no separator.
+  TF_ExportTable excel(kColumns);
+  excel.lbTrenn->setCurrentRow(esAndere);
+  excel.lbFormat->setCurrentRow(efExcel);
+  excel.bnOK->click();
+  EXPECT_EQ(excel.result(), mrOk);
+}
+
+TEST_F(ExportTableDialogTest, ColumnsAreTickedSingleOrAllAtOnce) {
+  TF_ExportTable dialog(kColumns);
+  dialog.lbFields->item(6)->setCheckState(Qt::Checked);
+  dialog.lbFields->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(dialog.TickedColumns(), (QList<int>{1, 6}));
+  const QList<QAction*> actions = dialog.popFields->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[1]->text(), "Alle anwählen");
+  actions[1]->trigger();
+  EXPECT_EQ(dialog.TickedColumns(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+  actions[0]->trigger();
+  EXPECT_TRUE(dialog.TickedColumns().isEmpty());
+}
+
+TEST_F(ExportTableDialogTest, ChosenFileNameIsTaken) {
+  TF_ExportTable dialog(kColumns);
+  TestUi().FileAnswers = {"/tmp/ziel.xls", ""};
+  dialog.bnGetFileName->click();
+  EXPECT_EQ(dialog.edFile->text(), "/tmp/ziel.xls");
+  dialog.bnGetFileName->click();  // cancelled
+  EXPECT_EQ(dialog.edFile->text(), "/tmp/ziel.xls");
+}
+
+}  // namespace
