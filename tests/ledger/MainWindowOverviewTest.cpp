@@ -19,6 +19,7 @@
 #include "ledger/Launchers.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/OverviewPanel.h"
+#include "ledger/ui/SortedTableModel.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/About.h"
 #include "output/ui/fMoreInfo.h"
@@ -137,6 +138,11 @@ TEST_F(MainWindowOverviewTest, OverviewListsTogglesAndShowsAnAccountsBookings) {
   const QModelIndex kredit = page->sgSum->model()->index(5, 2);
   EXPECT_EQ(kredit.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(page->sgSum->model()->index(1, 2).data(Qt::ForegroundRole).isValid());
+  const auto bold = [page](int row, int column) {
+    return page->sgSum->model()->index(row, column).data(TSortedTableModel::BoldRole).toBool();
+  };
+  EXPECT_TRUE(bold(0, 1) && bold(2, 2) && bold(8, 1) && bold(8, 2));
+  EXPECT_FALSE(bold(1, 1) || bold(1, 2) || bold(2, 1));
   const QImage shot = page->sgSum->grab().toImage();
   const QRect cell = page->sgSum->visualRect(kredit).translated(page->sgSum->viewport()->pos());
   int red = 0;

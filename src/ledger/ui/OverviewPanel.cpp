@@ -62,7 +62,11 @@ QVariant TOverviewModel::data(const QModelIndex& index, int role) const {
     case TSortedTableModel::NegativeRole:
       return amount && row.Cents < 0;
     case TSortedTableModel::BoldRole:
-      return row.Kind != OverviewRowKind::Account && row.Kind != OverviewRowKind::Blank;
+      // The amounts of sums and saldo; of the names the heads and "SALDO", not "Summe".
+      if (amount)
+        return row.Kind == OverviewRowKind::Sum || row.Kind == OverviewRowKind::Saldo;
+      return column == kNameColumn &&
+             (row.Kind == OverviewRowKind::Head || row.Kind == OverviewRowKind::Saldo);
     case Qt::ForegroundRole:
       if (amount && row.Cents < 0 && !row.AmountText().isEmpty())
         return QColor(Qt::red);
