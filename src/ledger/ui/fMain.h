@@ -219,9 +219,11 @@ class Tfrm_Main : public QMainWindow {
 
   // Options and update check (fMain_Options.cpp).
  public:
+  QAction* Personenverwaltung1 = nullptr;
   QAction* Optionen1 = nullptr;
   QAction* mnu_UpdateCheck = nullptr;
  public slots:
+  void Personenverwaltung1Click();
   void Optionen1Click();
   void mnu_UpdateCheckClick();
 
