@@ -115,6 +115,21 @@ TEST(CalculatedFieldTest, FormulasThatLeadBackToThemselvesGiveEmptyTextAndStillS
     table.SetSortedList(field);
     EXPECT_EQ(table.SortList.Count(), 3) << field;
   }
+
+  // A file whose view is sorted on such a field opens.
+  QTemporaryDir dir;
+  TCSVTableFile file;
+  file.AddTable(&table);
+  table.SortField = "Hin";
+  ASSERT_TRUE(file.SaveToFile(dir.filePath("kreis.dat"), true));
+  file.TheTableList.clear();
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(dir.filePath("kreis.dat"), QString()));
+  ASSERT_EQ(reread.TheTableList.size(), 1);
+  TCSVTableList* loaded = reread.TheTableList.front();
+  EXPECT_EQ(loaded->DataList.Count(), 3);
+  EXPECT_EQ(loaded->gfc("Hin", 0), "");
+  delete loaded;
 }
 
 class RelationalFieldTest : public ::testing::Test {
