@@ -88,6 +88,7 @@ void Tfrm_Main::CreateControls() {
   CreateOptionsCommands();
   CreateRestoreCommand();
   CreateSearchCommands();
+  CreateImportCommands();
 }
 
 void Tfrm_Main::CreateMenus() {
