@@ -93,6 +93,7 @@ void Tfrm_Main::CreateControls() {
   CreateRestoreCommand();
   CreateSearchCommands();
   CreateHelpCommands();
+  CreateImportCommands();
 }
 
 void Tfrm_Main::CreateMenus() {

@@ -245,6 +245,17 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateRestoreCommand();
 
+  // Statement import and attachments (fMain_Import.cpp).
+ public:
+  QAction* Importieren1 = nullptr;
+  QAction* bnAttach = nullptr;  // toolbar "Anlagen", also on the list's pop-up menu
+ public slots:
+  void Importieren1Click();
+  void bnAttachClick();
+
+ private:
+  void CreateImportCommands();
+
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
   TEvaluationPanel* Auswertung = nullptr;
