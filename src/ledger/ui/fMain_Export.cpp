@@ -14,7 +14,7 @@ void Tfrm_Main::CreateExportCommand() {
   Exportieren1 = new QAction(QStringLiteral("E&xportieren..."), this);
   Exportieren1->setObjectName(QStringLiteral("Exportieren1"));
   connect(Exportieren1, &QAction::triggered, this, &Tfrm_Main::Exportieren1Click);
-  mDatei->insertAction(Wiederherstellen1 ? Wiederherstellen1 : EigenschaftenPassword1, Exportieren1);
+  mDatei->insertAction(EigenschaftenPassword1, Exportieren1);
   AddDatabaseCommand(Exportieren1);
 }
 
