@@ -153,7 +153,8 @@ KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& mai
   KatWahlRows rows{KatWahlRow{true, main + OhneUnterkategorie, {}}};
   for (int i = 0; i < kategorieList.Count(); ++i) {
     const QString& entry = kategorieList[i];
-    if (entry.contains(QLatin1Char(':')) && MainCategory(entry) == main)
+    if (entry.contains(QLatin1Char(':')) && MainCategory(entry) == main &&
+        !Trim(SubCategory(entry)).isEmpty())
       rows << KatWahlRow{true, SubCategory(entry), {}};
   }
   return rows;
@@ -186,7 +187,7 @@ EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows
     const QString text = expanded.FieldValue(amount, j);
     if (text.isEmpty())
       continue;
-    const QString category = expanded.FieldValue(kategorie, j);
+    const QString category = CategoryMeaning(expanded.FieldValue(kategorie, j));
     const Currency value = Currency::FromCents(ReadAmountCents(text));
     for (int i = 0; i < rows.size(); ++i) {
       if (!rows[i].Included || !CategoryMatches(category, options.Kat, i, names[i]))
