@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/SplitBooking.h"
+#include "ledger/Categories.h"
 #include "ledger/KontenDB.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -127,6 +128,22 @@ EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime 
     default:
       return {von, bis};
   }
+}
+
+TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto) {
+  TStringList categories = kategorieList;
+  if (konto)
+    ForEachBookingCategory(*konto, [&categories](const QString& stored) {
+      const QString category = CategoryMeaning(stored);
+      // A split booking counts in its parts only.
+      if (Trim(category).isEmpty() || category == KatSplittbuchung)
+        return;
+      categories.Add(category);
+      // A sub category alone still gives its main category a row.
+      if (category.contains(QLatin1Char(':')))
+        categories.Add(MainCategory(category));
+    });
+  return categories;
 }
 
 QStringList MainCategoriesOf(const TStringList& kategorieList) {

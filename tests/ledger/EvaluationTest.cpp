@@ -162,7 +162,8 @@ TEST(EvaluationTest, AMainCategoryWithAnEmptySubPartCountsAsThatMainCategory) {
   konto->sfc("Aus", "45,00", split);
   konto->sfc("Splittbuchung", JoinSplitField({{"", "Öl", "Auto:", "40,00"}, {"", "Brot", "Essen", "5,00"}}),
              split);
-  const TStringList cats = Categories({"Auto", "Auto:", "Essen"});
+  const TStringList cats = EvaluationCategories(Categories({"Essen"}), konto.get());
+  EXPECT_EQ(cats.ToQStringList(), (QStringList{"Auto", "Essen"}));
 
   const struct {
     QString kat;
