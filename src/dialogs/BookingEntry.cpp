@@ -90,6 +90,12 @@ QString MemoText(const QString& stored) {
   return text.replace(SepLine, u'\n');
 }
 
+QString StoredValue(const QString& typed) {
+  QString clean = StoredText(typed);
+  for (const QChar sep : {QChar(4), QChar(5), QChar(6)}) clean.replace(sep, u' ');
+  return clean;
+}
+
 namespace {
 
 const QString kEmpfaenger = QStringLiteral("Empfänger");
@@ -135,9 +141,8 @@ void AppendStoredField(const TCSVTableList& table, QString& line, const QString&
 
 // A typed value never breaks the record line.
 void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
-  QString clean = StoredText(value);
-  for (const QChar sep : {QChar(4), QChar(5), QChar(6), table.SepFields, table.SepCont})
-    clean.replace(sep, u' ');
+  QString clean = StoredValue(value);
+  for (const QChar sep : {table.SepFields, table.SepCont}) clean.replace(sep, u' ');
   AppendStoredField(table, line, field, clean);
 }
 
@@ -215,7 +220,7 @@ QStringList SubCategories(const QString& main, const TCSVTableList* konto, const
 }
 
 bool LearnKategorie(TStringList& kategorieList, const QString& kategorie) {
-  const QString category = Trim(kategorie);
+  const QString category = StoredValue(Trim(kategorie));
   if (category.isEmpty() || ParseTransferCategory(category) != TransferSide::None ||
       kategorieList.IndexOf(category) >= 0)
     return false;
@@ -246,12 +251,12 @@ QString EmpfaengerFileName(const TDataState& data) {
   return IncludeTrailingSlash(data.Datapath) + QStringLiteral("Empfaenger.dat");
 }
 
-bool LearnPayeeInDatabase(TDataState& data, const QString& payee) {
+bool LearnPayeeInDatabase(TDataState& data, const QString& typed) {
+  const QString payee = StoredValue(typed);
   if (Trim(payee).isEmpty() || data.EmpfaengerList.IndexOf(payee) >= 0)
     return false;
   data.EmpfaengerList.Add(payee);
-  // The payee list is filled from the table only when its page is shown; the table may know the
-  // name already.
+  // The table may know the name already.
   if (data.EmpfaengerTable && data.EmpfaengerTable->IndexOF("Name", payee, true) < 0)
     data.EmpfaengerTable->sfc("Name", payee, data.EmpfaengerTable->AddNewRecord());
   return true;
@@ -374,7 +379,7 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
     data.TF->IsChanged = true;
 
   data.LastDate = in.Datum;
-  LearnKategorie(data.KategorieList, in.Kategorie);
+  LearnKategorie(data.KategorieList, MainCategory(BelegKategorie(in)));
   LearnKategorie(data.KategorieList, BelegKategorie(in));
   if (!LearnPayee(data, in.Empfaenger))
     out.Problems << QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.")

@@ -6,7 +6,9 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include "ledger/Categories.h"
 #include "ledger/KontenDB.h"
+#include "ledger/Payees.h"
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
@@ -55,6 +57,19 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
   tf.Filename.clear();
   tf.PassWord.clear();
   tf.IsChanged = false;
+  data.KategorieList.Clear();
+  data.EmpfaengerList.Clear();
+}
+
+void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
+  data.KategorieList.Clear();
+  if (const TCSVTableList* table = data.KategorienTable)
+    for (int i = 0; i < table->DataList.Count(); ++i)
+      data.KategorieList.Add(table->gfc(QStringLiteral("Kategorie"), i));
+  CollectCategories(data, tf);
+  RemoveTransferCategories(data.KategorieList);
+  data.EmpfaengerList.Clear();
+  FillPayeeList(data);
 }
 
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
@@ -79,6 +94,7 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
         data.CurrentKontoTable = konto->csvlKonto;
         break;
       }
+  ReloadDatabaseLists(tf, data);
   return true;
 }
 

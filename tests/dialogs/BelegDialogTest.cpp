@@ -200,14 +200,16 @@ TEST_F(BelegDialogTest, CategoryBoxesFollowTheCategory) {
   dialog.cbKatClick();
   EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Girokonto", "Sparbuch"}));
 
-  // Leaving the category box learns a new category; leaving the sub-category box only lists it.
-  dialog.cbKat->setEditText("Garten");
+  // Leaving the boxes learns nothing (the sub-category box only lists what was typed): a
+  // category is learnt when the booking is stored, and Cancel leaves the list as it was.
+  const QStringList before = Data().KategorieList.ToQStringList();
+  dialog.cbKat->setEditText("01.12.2026");
   dialog.cbKatExit();
   dialog.cbUKat->setEditText("Samen");
   dialog.cbUKatExit();
-  EXPECT_GE(Data().KategorieList.IndexOf("Garten"), 0);
-  EXPECT_LT(Data().KategorieList.IndexOf("Garten:Samen"), 0);
   EXPECT_EQ(Items(dialog.cbUKat), QStringList{"Samen"});
+  dialog.reject();
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), before);
 }
 
 TEST_F(BelegDialogTest, ChoosingAnAccountProposesItsNextReceiptNumber) {

@@ -242,6 +242,36 @@ TEST_F(BelegTest, CategoriesUsedOnOkAreLearnedExceptTransfers) {
   EXPECT_EQ(Data().KategorieList.Count(), 2);
 }
 
+// A pasted line break or a record separator in a name: the lists learn the cleaned value the
+// booking stores, so the payee file keeps one name a line and the category list matches the record.
+TEST_F(BelegTest, LearntNamesAreExactlyWhatTheRecordStores) {
+  const QChar c2(2), c4(4), c6(6);
+  const struct {
+    QString payee, kategorie, unterkategorie;
+  } cases[] = {
+      {"Zeile1\nZeile2", "Haus\r\nGarten", "Beet"},
+      {QString("Markt") + c4 + "Nord", QString("Kfz") + c6 + "Pflege", ""},
+  };
+  for (const auto& c : cases) {
+    BelegInput in = Income();
+    in.Empfaenger = c.payee;
+    in.Kategorie = c.kategorie;
+    in.Unterkategorie = c.unterkategorie;
+    const BelegOutcome out = StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in));
+    ASSERT_TRUE(out.Stored);
+    const QString payee = giro->gfc("Empfänger", out.Index), kategorie = giro->gfc("Kategorie", out.Index);
+    EXPECT_GE(Data().EmpfaengerList.IndexOf(payee), 0) << payee.toStdString();
+    EXPECT_GE(Data().KategorieList.IndexOf(kategorie), 0) << kategorie.toStdString();
+    EXPECT_GE(empf->IndexOF("Name", payee, true), 0);
+  }
+  EXPECT_EQ(Data().EmpfaengerList.ToQStringList(),
+            (QStringList{QString("Zeile1") + c2 + "Zeile2", "Markt Nord"}));
+  EXPECT_EQ(
+      Data().KategorieList.ToQStringList(),
+      (QStringList{QString("Haus") + c2 + "Garten", QString("Haus") + c2 + "Garten:Beet", "Kfz Pflege"}));
+  EXPECT_EQ(FileBytes("Empfaenger.dat").count('\n'), 2) << "one payee a line";
+}
+
 TEST_F(BelegTest, TransferHookGetsTheWrittenBookingAndItsFailureIsReportedOnce) {
   BelegInput in = Income();
   in.Kategorie = KatUmbuchungNach;

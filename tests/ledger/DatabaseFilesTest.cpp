@@ -3,7 +3,9 @@
 #include <QSaveFile>
 
 #include "LedgerFixture.h"
+#include "dialogs/BookingEntry.h"
 #include "ledger/KontenDB.h"
+#include "ledger/Payees.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
 
@@ -221,6 +223,41 @@ TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
   ASSERT_TRUE(LoadKontenDB(tf, Data(), locked));
   EXPECT_EQ(tf.PassWord, "geheim");
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+}
+
+// Each database brings its own categories and payees; nothing of the one before stays, and a
+// payee learnt right after opening joins the stored ones instead of hiding them.
+TEST_F(DatabaseFilesTest, CategoryAndPayeeListsAreThoseOfTheDatabaseOpenCreatedOrClosed) {
+  const auto create = [&](const QString& name, const QByteArray& defaults, const QString& used,
+                          const QString& payee) {
+    const QString file = DataDir() + "/" + name + ".dbKonto";
+    NewKontenDB(tf, Data(), file, WriteCategories(home.path() + "/" + name + ".dat", defaults),
+                EncodeDate(2024, 3, 4));
+    TCSVTableList& konto = *Data().CurrentKontoTable;
+    konto.sfc("Kategorie", used, konto.AddNewRecord());
+    Data().EmpfaengerTable->sfc("Name", payee, Data().EmpfaengerTable->AddNewRecord());
+    EXPECT_TRUE(SaveDataFile());
+    return file;
+  };
+  const QString haushalt = create("Haushalt", "Wohnen\n", "Reise:Hotel", "Aldi");
+  const QString verein = create("Verein", "Beitrag\n", "Feier", "Getränkemarkt");
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), QStringList{"Beitrag"}) << "created: its defaults only";
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), haushalt));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(),
+            (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Wohnen"}));
+  EXPECT_EQ(Data().EmpfaengerList.ToQStringList(), QStringList{"Aldi"});
+  EXPECT_FALSE(tf.IsChanged);
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), verein));
+  LearnPayeeInDatabase(Data(), "Bäcker");
+  FillPayeeList(Data());  // the payee page shown for the first time
+  EXPECT_EQ(PayeeDisplayList(Data().EmpfaengerList), (QStringList{"Bäcker", "Getränkemarkt"}));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), (QStringList{"Anfangsbestand", "Beitrag", "Feier"}));
+
+  ReleaseDatabase(tf, Data());  // closed
+  EXPECT_TRUE(Data().KategorieList.IsEmpty());
+  EXPECT_TRUE(Data().EmpfaengerList.IsEmpty());
 }
 
 TEST_F(DatabaseFilesTest, StartOpensTheLastDatabaseOrSaysItIsGone) {

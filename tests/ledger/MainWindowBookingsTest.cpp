@@ -211,6 +211,27 @@ TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithIts
   EXPECT_EQ(Table("Kasse")->DataList.Count(), 3) << "and its counter-booking";
 }
 
+// OK on an opened booking without any change stores the category as it was, deeper levels too.
+TEST_F(MainWindowBookingsTest, AnEditWithoutChangesKeepsTheCategoryAsStored) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  const QStringList categories{"Auto:Benzin:Super", "Versicherung:Auto", "Essen"};
+  for (const QString& category : categories) {
+    const int idx = giro->AddNewRecord();
+    giro->sfc("Datum", "01.03.2024", idx);
+    giro->sfc("Buchungstext", category, idx);
+    giro->sfc("Kategorie", category, idx);
+    giro->sfc("Aus", "10,00", idx);
+  }
+  window.RefreshBookings();
+  for (const QString& category : categories) {
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, category)));
+    AnswerBeleg([](Tf_Beleg&) {});
+    window.sbEditClick();
+    EXPECT_EQ(giro->gfc("Kategorie", Find(giro, category)), category);
+  }
+}
+
 TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   Tfrm_Main window;
   AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));

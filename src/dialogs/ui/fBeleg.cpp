@@ -340,7 +340,7 @@ void Tf_Beleg::cbKatChange() {
 }
 
 void Tf_Beleg::cbKatExit() {
-  LearnKategorie(Data().KategorieList, cbKat->currentText());
+  // Nothing is learnt here: a category joins the list only when the entry is stored.
   cbKatClick();
 }
 

@@ -213,8 +213,8 @@ void Tfrm_Main::EditKontoEntry(int P) {
   if (side == TransferSide::None) {
     dlg.cbKat->setEditText(MainCategory(category));
     dlg.cbKatClick();
-    const QString sub = SubCategory(category);
-    dlg.cbUKat->setEditText(sub.section(':', 0, 0));
+    // The whole rest after the first ":", so that OK without a change stores "A:B:C" as it was.
+    dlg.cbUKat->setEditText(SubCategory(category));
   } else {
     dlg.SetupTransfer(side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner,
                       Data().CurrentKonto->KontoName);
