@@ -48,6 +48,38 @@ bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
   return !kategorie.isEmpty() && TryParseCents(betrag, cents);
 }
 
+namespace {
+bool HasOpenPartner(const TDataState& data, const BelegInput& in) {
+  const TKonto* partner = FindKonto(data, Trim(in.Unterkategorie));
+  return partner && partner->csvlKonto;
+}
+}  // namespace
+
+bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in) {
+  return BelegOkAllowed(in.Kategorie, in.Betrag) &&
+         (mode.Kind != BelegKind::Umbuchung || HasOpenPartner(data, in));
+}
+
+QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in) {
+  qint64 cents = 0;
+  if (Trim(in.Kategorie).isEmpty())
+    return QStringLiteral("Bitte geben Sie eine Kategorie ein.");
+  if (!TryParseCents(in.Betrag, cents))
+    return QStringLiteral(
+               "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als 1234,56 oder "
+               "1.234,56 ein.")
+        .arg(in.Betrag);
+  const bool transferWord = ParseTransferCategory(BelegKategorie(in)) != TransferSide::None;
+  if (mode.Kind != BelegKind::Umbuchung && transferWord)
+    // Such a booking would look like a transfer but have no counter-booking.
+    return QStringLiteral(
+        "\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten und können nicht als "
+        "Kategorie gewählt werden. Eine Umbuchung erfassen Sie mit \"Neue Umbuchung\".");
+  if (mode.Kind == BelegKind::Umbuchung && !HasOpenPartner(data, in))
+    return QStringLiteral("Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
+  return {};
+}
+
 // ---------------------------------------------------------------- record line
 
 QString BelegKategorie(const BelegInput& in) {
@@ -320,18 +352,11 @@ void RunTransferStep(TDataState& data, const BelegRequest& request, qint64 cents
 BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   BelegOutcome out;
   const BelegInput& in = request.Input;
+  out.Refusal = BelegRefusal(data, request.Mode, in);
+  if (!out.Refusal.isEmpty())
+    return out;
   qint64 cents = 0;
-  if (Trim(in.Kategorie).isEmpty()) {
-    out.Refusal = QStringLiteral("Bitte geben Sie eine Kategorie ein.");
-    return out;
-  }
-  if (!TryParseCents(in.Betrag, cents)) {
-    out.Refusal = QStringLiteral(
-                      "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als "
-                      "1234,56 oder 1.234,56 ein.")
-                      .arg(in.Betrag);
-    return out;
-  }
+  TryParseCents(in.Betrag, cents);
   if (request.Mode.Setup == BelegSetup::Splitteil) {
     // The split booking dialog reads the part from the boxes and stores the whole.
     data.LastPerson = in.Person;

@@ -55,6 +55,13 @@ struct BelegInput {
   QString Betrag;  // amount text as typed
 };
 
+// The OK rule of the dialog: a transfer also needs an open account as its partner, so that it is
+// never stored without its counter-booking.
+bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in);
+// Why the booking cannot be stored (empty when it can): no category, an amount that does not
+// read, a transfer word outside a transfer, or a transfer without an open partner account.
+QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in);
+
 // "Main" or "Main:Sub", both trimmed.
 QString BelegKategorie(const BelegInput& in);
 // "Ein", "Aus" or empty (no amount field): a transfer's side follows from its category.

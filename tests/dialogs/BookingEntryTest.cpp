@@ -124,6 +124,40 @@ TEST_F(BelegTest, AnUnknownAccountIsRefused) {
   EXPECT_EQ(Data().EmpfaengerList.Count(), 0);
 }
 
+TEST_F(BelegTest, TransferWordsAreRefusedOutsideATransfer) {
+  const struct {
+    BelegKind kind;
+    BelegSetup setup;
+    const char* kategorie;
+    const char* sub;
+  } cases[] = {
+      {BelegKind::Ausgabe, BelegSetup::Neu, "Umbuchung nach", "Sparbuch"},
+      {BelegKind::Einnahme, BelegSetup::Neu, "Umbuchung von", "Sparbuch"},
+      {BelegKind::Ausgabe, BelegSetup::Neu, " Umbuchung nach ", ""},
+      {BelegKind::Ausgabe, BelegSetup::Splitteil, "Umbuchung nach", "Sparbuch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kategorie);
+    BelegInput in = Income();
+    in.Kategorie = c.kategorie;
+    in.Unterkategorie = c.sub;
+    BelegRequest request = NewBooking(c.kind, in);
+    request.Mode.Setup = c.setup;
+    const BelegOutcome out = StoreBeleg(Data(), request);
+    EXPECT_FALSE(out.Stored);
+    EXPECT_TRUE(
+        out.Refusal.startsWith("\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten"))
+        << out.Refusal.toStdString();
+  }
+  EXPECT_EQ(giro->DataList.Count(), 0);
+  EXPECT_EQ(spar->DataList.Count(), 0);
+  EXPECT_EQ(saves, 0);
+  // A category that only begins like one is an ordinary category.
+  BelegInput in = Income();
+  in.Kategorie = "Umbuchungen";
+  EXPECT_TRUE(StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in)).Stored);
+}
+
 TEST_F(BelegTest, EditKeepsIdentifierLinkAndTheFieldsTheDialogDoesNotShow) {
   const QString split =
       QString("Anna") + QChar(5) + "Brot" + QChar(5) + "Essen" + QChar(5) + "3,00" + QChar(6);

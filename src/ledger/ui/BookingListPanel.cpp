@@ -200,6 +200,19 @@ bool TBookingListPanel::SelectRecord(int recordIndex) {
   return true;
 }
 
+bool TBookingListPanel::ShowRecord(const QString& recordID) {
+  if (!table_)
+    return false;
+  if (SelectRecord(table_->RecordIndexOfID(recordID)))
+    return true;
+  edFilter->clear();
+  if (lbQuartal->currentIndex() != qiAlleJahre)
+    lbQuartal->setCurrentIndex(qiAlleJahre);  // refreshes
+  else
+    Refresh();
+  return SelectRecord(table_->RecordIndexOfID(recordID));
+}
+
 int TBookingListPanel::TopRow() const {
   return sgBill->rowAt(0);
 }

@@ -49,6 +49,9 @@ class TBookingListPanel : public QWidget {
   void SelectRow(int row);
   // Selects the row showing the record; false when it is not listed.
   bool SelectRecord(int recordIndex);
+  // Selects the booking with that record ID; when the period or the filter hides it, all years
+  // are shown unfiltered first. False when the account has no such booking.
+  bool ShowRecord(const QString& recordID);
   int TopRow() const;
   void SetTopRow(int row);
   // Shows the newest booking: the last row while DownSort is on, else the first.
