@@ -86,7 +86,10 @@ bool TListCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   if (event && event->type() == QEvent::ToolTip && index.data(TSortedTableModel::AmountRole).toBool()) {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QString field = index.data(TSortedTableModel::FieldNameRole).toString();
-    if (QFontMetrics(option.font).horizontalAdvance(text) > option.rect.width() - AmountMargin(field) - 1) {
+    QFont font = option.font;
+    if (index.data(TSortedTableModel::BoldRole).toBool())
+      font.setBold(true);
+    if (QFontMetrics(font).horizontalAdvance(text) > option.rect.width() - AmountMargin(field) - 1) {
       QToolTip::showText(event->globalPos(), text, view, option.rect);
       return true;
     }
