@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include "ledger/Categories.h"
@@ -12,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -159,10 +159,9 @@ bool SaveStdCategories(TDataState& data) {
       }
     }
   const QString fileName = data.Datapath + "/" + StdKatFileName;
-  QSaveFile file(fileName);
   QByteArray bytes;
   for (const QString& line : working) bytes += line.toUtf8() + '\n';
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!WriteFileSafely(fileName, bytes)) {
     Ui().ShowMessage(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(fileName));
     return false;
   }

@@ -7,6 +7,7 @@
 #include "ledger/KontenDB.h"
 #include "ledger/Payees.h"
 #include "store/QV_Table.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -172,6 +173,30 @@ TEST_F(DatabaseFilesTest, SavedStandardCategoriesAddTheAccountsOwnAndAreReadBack
   EXPECT_EQ(ReadBytes(DataDir() + "/StdKat.dat"), "Auto\nWohnen\nAnfangsbestand\nUrlaub\n");
   EXPECT_EQ(Data().KategorieList.ToQStringList(),
             (QStringList{"Anfangsbestand", "Auto", "Urlaub", "Wohnen"}));
+}
+
+TEST_F(DatabaseFilesTest, DefaultCategoriesOntoAFullDiskKeepTheOldFileAndReportFailure) {
+  NewKontenDB(tf, Data(), DataDir() + "/Haushalt.dbKonto",
+              WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\n"), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveStdCategories(Data()));
+  const QByteArray before = ReadBytes(DataDir() + "/StdKat.dat");
+  const QStringList categories = Data().KategorieList.ToQStringList();
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  konto.sfc("Kategorie", "Urlaub:Sommerferien an der See", konto.AddNewRecord());
+
+  bool saved = true;
+  {
+    const FileSizeLimit limit(before.size());
+    saved = SaveStdCategories(Data());
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(DataDir() + "/StdKat.dat"), before);
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      QStringList{
+          QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(DataDir() + "/StdKat.dat")});
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), categories);
+  EXPECT_EQ(QDir(DataDir()).entryList({"StdKat*"}, QDir::Files | QDir::Hidden), QStringList{"StdKat.dat"});
 }
 
 TEST_F(DatabaseFilesTest, NewDatabaseHasGirokontoTheSpecialTablesAndTheCategories) {
