@@ -88,6 +88,7 @@ void Tfrm_Main::CreateControls() {
   CreateOptionsCommands();
   CreateRestoreCommand();
   CreateSearchCommands();
+  CreatePrintCommands();
 }
 
 void Tfrm_Main::CreateMenus() {
