@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/BookingSearch.h"
+#include "ledger/AssetOverview.h"
 #include "ledger/BookingIndex.h"
 #include "output/PrintCanvas.h"
 #include "platform/Clock.h"
@@ -240,7 +241,7 @@ TTableLayout SearchResultLayout(const QList<SearchHit>& hits, const QString& hea
   return layout;
 }
 
-TTableLayout OverviewLayout(const QList<TOverviewPrintRow>& rows, const QString& today) {
+TTableLayout OverviewLayout(const std::vector<TOverviewRow>& rows, const QString& today) {
   TTableLayout layout;
   layout.Title = QStringLiteral("Vermögensübersicht, Ausdruck vom ") + today;
   layout.Columns = ColumnList("Berechnet@Konto@Betrag");
@@ -249,22 +250,23 @@ TTableLayout OverviewLayout(const QList<TOverviewPrintRow>& rows, const QString&
   SetMargins(layout, 10, 0, 10, 10, 100);
   layout.TextInset = 5;
   layout.RightBoxShrink = 30;
-  layout.RowCount = rows.size();
-  auto source = std::make_shared<const QList<TOverviewPrintRow>>(rows);
+  layout.RowCount = static_cast<int>(rows.size());
+  auto source = std::make_shared<const std::vector<TOverviewRow>>(rows);
   layout.Cell = [source](int row, int column) {
-    const TOverviewPrintRow& r = (*source)[row - 1];
+    const TOverviewRow& r = (*source)[row - 1];
     if (column == 0)
-      return r.Berechnet;
+      return r.IncludedText();
     if (column == 1)
-      return r.Konto;
-    return r.Betrag.isEmpty() ? r.Betrag : r.Betrag + QStringLiteral(" €");
+      return r.Name;
+    const QString amount = r.AmountText();
+    return amount.isEmpty() ? amount : amount + QStringLiteral(" €");
   };
   // The group heads and the balance stand out, and so do the sums.
   layout.Bold = [source](int row, int column) {
-    const TOverviewPrintRow::Kind kind = (*source)[row - 1].kind;
+    const OverviewRowKind kind = (*source)[row - 1].Kind;
     if (column == 1)
-      return kind == TOverviewPrintRow::Head || kind == TOverviewPrintRow::Saldo;
-    return column == 2 && (kind == TOverviewPrintRow::Sum || kind == TOverviewPrintRow::Saldo);
+      return kind == OverviewRowKind::Head || kind == OverviewRowKind::Saldo;
+    return column == 2 && (kind == OverviewRowKind::Sum || kind == OverviewRowKind::Saldo);
   };
   return layout;
 }

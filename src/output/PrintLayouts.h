@@ -19,6 +19,7 @@
 class TCSVTableList;
 class TPrintCanvas;
 struct SearchHit;
+struct TOverviewRow;
 
 // Print modes.
 enum TPrintMode : int {
@@ -85,15 +86,6 @@ struct TReceipt {
 // The booking at the record index of the account's table; none when the index is out of range.
 std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const QString& kontoName);
 
-// One row of the asset overview as the page shows it.
-struct TOverviewPrintRow {
-  enum Kind { Head, Account, Sum, Saldo, Empty };
-  QString Berechnet;  // "Ja" or "Nein" on account rows
-  QString Konto;      // "GUTHABEN", the account's name, "Summe", "SALDO"
-  QString Betrag;     // "1.234,50", without the currency
-  Kind kind = Account;
-};
-
 // The table layouts. `today` in the program's date format.
 TTableLayout BookingListLayout(const TCSVTableList& konto, bool downSort, TDateTime from, TDateTime to,
                                const QString& headerLine);
@@ -101,7 +93,7 @@ TTableLayout PaymentListLayout(const TCSVTableList& payments, bool downSort, con
                                const QString& sumCaption);
 TTableLayout SearchResultLayout(const QList<SearchHit>& hits, const QString& headerLine,
                                 const QString& sumCaption);
-TTableLayout OverviewLayout(const QList<TOverviewPrintRow>& rows, const QString& today);
+TTableLayout OverviewLayout(const std::vector<TOverviewRow>& rows, const QString& today);
 
 // What the preview shows and prints: one of the layouts, or one empty page.
 class TPrintDocument {

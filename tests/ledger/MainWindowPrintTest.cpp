@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "LedgerFixture.h"
 #include "dialogs/ui/fDrucken.h"
 #include "dialogs/ui/fSearch.h"
 #include "ledger/KontenDB.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/OverviewPanel.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "output/PrintCanvas.h"
@@ -88,6 +90,27 @@ TEST_F(MainWindowPrintTest, ListPrintAsksForThePeriodAndAlwaysPrintsTheBookingLi
   EXPECT_EQ(Data().PrintFrom, EncodeDate(2024, 3, 1));
   EXPECT_TRUE(previews[1].texts.contains("Maerz"));
   EXPECT_FALSE(previews[1].texts.contains("Februar"));  // before the period
+}
+
+TEST_F(MainWindowPrintTest, AssetOverviewPrintsTheRowsAsThePageShowsThem) {
+  Tfrm_Main window;
+  window.show();
+  Add("01.03.2024", "Miete", "700,00");
+  window.RefreshBookings();
+  window.ShowPage("Uebersicht");
+  int account = -1;
+  for (int r = 0; r < int(window.Uebersicht->Rows().size()); ++r)
+    if (window.Uebersicht->Rows()[r].Name == "Girokonto")
+      account = r;
+  ASSERT_GE(account, 0);
+  window.Uebersicht->sgSumMouseUp(window.Uebersicht->sgSum->model()->index(account, 0));
+  window.Uebersicht->bnPrintVermoegen->click();
+  ASSERT_EQ(previews.size(), 1);
+  EXPECT_EQ(previews[0].mode, pmVermoegensuebersicht);
+  EXPECT_EQ(previews[0].texts.first(), "Vermögensübersicht, Ausdruck vom 04.03.2024");
+  EXPECT_TRUE(previews[0].texts.contains("Girokonto"));
+  EXPECT_TRUE(previews[0].texts.contains("Nein"));  // the user's choice is printed
+  EXPECT_TRUE(previews[0].texts.contains("-700,00 €"));
 }
 
 TEST_F(MainWindowPrintTest, ReceiptOfTheSelectedBooking) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/BookingSearch.h"
+#include "ledger/AssetOverview.h"
 #include "ledger/BookingFixture.h"
 #include "ledger/BookingIndex.h"
 #include "output/PrintCanvas.h"
@@ -237,12 +238,12 @@ TEST(PrintReceipt, AMissingRecordAndANonNumericAmount) {
 }
 
 TEST(PrintOverview, SaldoAndSumsBoldAccountsPlain) {
-  using R = TOverviewPrintRow;
-  const QList<R> rows = {{"", "GUTHABEN", "", R::Head},
-                         {"Ja", "Giro", "1.200,00", R::Account},
-                         {"", "Summe", "1.200,00", R::Sum},
-                         {"", "", "", R::Empty},
-                         {"", "SALDO", "1.200,00", R::Saldo}};
+  using K = OverviewRowKind;
+  const std::vector<TOverviewRow> rows = {{K::Head, "GUTHABEN"},
+                                          {K::Account, "Giro", 120000, true},
+                                          {K::Sum, "Summe", 120000},
+                                          {K::Blank, ""},
+                                          {K::Saldo, "SALDO", 120000}};
   const TPrintDocument doc(pmVermoegensuebersicht, OverviewLayout(rows, "04.03.2024"));
   EXPECT_TRUE(doc.Portrait());
   TRecordingCanvas canvas;

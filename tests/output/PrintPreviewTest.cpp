@@ -146,9 +146,9 @@ TEST_F(PrintPreviewTest, EveryModePrintsItsPagesTurnedAsTheModeAsks) {
   source.ZahlungenSumme = "p.a.: 8.400,00 €, p.m.: 700,00 €";
   source.SearchHits = {hit};
   source.SearchSumme = "Summe: 1.234,50 €";
-  source.Overview = {{"", "GUTHABEN", "", TOverviewPrintRow::Head},
-                     {"Ja", "Girokonto", "1.234,50", TOverviewPrintRow::Account},
-                     {"", "SALDO", "1.234,50", TOverviewPrintRow::Saldo}};
+  source.Overview = {{OverviewRowKind::Head, "GUTHABEN"},
+                     {OverviewRowKind::Account, "Girokonto", 123450, true},
+                     {OverviewRowKind::Saldo, "SALDO", 123450}};
   PrintBelegIndex = 0;
 
   const struct {

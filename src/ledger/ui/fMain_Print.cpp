@@ -1,7 +1,7 @@
 // The print commands of the main window: the booking list of a period ("&Drucke Liste" and the
 // toolbar's "Drucken"), the receipt of the selected booking ("Drucke Beleg..."), the planned
-// payments (the payment page's "Drucken") and the printer set-up. Each sets its print mode itself,
-// so one print never inherits another's.
+// payments and the asset overview (the "Drucken" of their pages) and the printer set-up. Each sets its print
+// mode itself, so one print never inherits another's.
 
 #include <QAction>
 #include <QLabel>
@@ -12,6 +12,7 @@
 
 #include "dialogs/ui/fDrucken.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/OverviewPanel.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/frmprev.h"
@@ -48,6 +49,7 @@ void Tfrm_Main::CreatePrintCommands() {
   AddDatabaseCommand(sbPrint);
 
   connect(Zahlungen->bnPrintZahlungen, &QPushButton::clicked, this, &Tfrm_Main::bnPrintZahlungenClick);
+  connect(Uebersicht->bnPrintVermoegen, &QPushButton::clicked, this, &Tfrm_Main::bnPrintVermoegenClick);
 }
 
 void Tfrm_Main::sbPrintClick() {
@@ -73,6 +75,14 @@ void Tfrm_Main::bnPrintZahlungenClick() {
   Data().PrintMode = pmZahlungsListe;
   TPrintSource source;
   source.ZahlungenSumme = Zahlungen->lbZahlungenSumme->text();
+  ShowPrintPreview(this, source);
+}
+
+// The overview as the page shows it, with the user's choice of accounts that count.
+void Tfrm_Main::bnPrintVermoegenClick() {
+  Data().PrintMode = pmVermoegensuebersicht;
+  TPrintSource source;
+  source.Overview = Uebersicht->Rows();
   ShowPrintPreview(this, source);
 }
 

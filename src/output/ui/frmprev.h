@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "dialogs/BookingSearch.h"
+#include "ledger/AssetOverview.h"
 #include "output/PrintLayouts.h"
 
 class QLabel;
@@ -25,10 +26,10 @@ extern int PrintBelegIndex;
 
 // What a caller hands the preview besides the data state.
 struct TPrintSource {
-  QString ZahlungenSumme;             // the payment list's sum caption
-  QList<SearchHit> SearchHits;        // the search result, one hit a row
-  QString SearchSumme;                // the search window's sum caption
-  QList<TOverviewPrintRow> Overview;  // the asset overview's rows
+  QString ZahlungenSumme;              // the payment list's sum caption
+  QList<SearchHit> SearchHits;         // the search result, one hit a row
+  QString SearchSumme;                 // the search window's sum caption
+  std::vector<TOverviewRow> Overview;  // the asset overview's rows
 };
 
 // The pages of the print mode: the current account's booking list in PrintFrom..PrintTo, the
