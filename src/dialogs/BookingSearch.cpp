@@ -86,3 +86,24 @@ QString SearchCountText(int count) {
 QString SearchSumText(Currency sum) {
   return QStringLiteral("Summe: ") + CentsToDisplay(sum.ToCents()) + QStringLiteral(" €");
 }
+
+QString SearchCellText(const SearchHit& hit, int column) {
+  switch (column) {
+    case 0:
+      return hit.Beleg;
+    case 1:
+      return hit.Datum;
+    case 2:
+      return hit.Person;
+    case 3:
+      return hit.Buchungstext;
+    case 4:
+      return hit.Kategorie;
+    case 5:
+      return hit.Empfaenger;
+    case 6:
+      return SearchAmountText(hit);
+    default:
+      return hit.Split ? QStringLiteral("S") : QString();
+  }
+}

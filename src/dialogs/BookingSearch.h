@@ -47,6 +47,9 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
 
 // A hit's amount as stored and listed ("%.2f").
 QString SearchAmountText(const SearchHit& hit);
+// The text of the result grid's column (0 "Beleg" .. 5 "Empfänger", 6 the amount, 7 "S" for a split
+// booking or part).
+QString SearchCellText(const SearchHit& hit, int column);
 // "Gefunden: 3" and "Summe: 1.234,56 €".
 QString SearchCountText(int count);
 QString SearchSumText(Currency sum);
