@@ -3,6 +3,7 @@
 // and as a ratio to it, so that the figures compare across machines.
 
 #include "AccountDatabaseGenerator.h"
+#include "BenchSupport.h"
 
 #include "ledger/BookingBalance.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -24,45 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kRuns = 5;
-
-// The best of several runs, in milliseconds.
-double Measure(const std::function<void()>& setUp, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
-    setUp();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
-
-// aim 0: no aim, the figure is for comparison only.
-void Report(const char* what, double ms, double baseline, double aim) {
-  const double ratio = ms / baseline;
-  std::printf("%-44s %9.1f ms  %6.2fx baseline", what, ms, ratio);
-  if (aim > 0)
-    std::printf("  (aim <= %.0fx)%s", aim, ratio <= aim ? "" : "  ABOVE AIM");
-  std::printf("\n");
-}
-
-struct LoadedFile {
-  TCSVTableFile file;
-  ~LoadedFile() { qDeleteAll(file.TheTableList); }
-};
-
-std::unique_ptr<LoadedFile> LoadAccount(const QString& fn, int bookings) {
-  AccountDatabaseShape shape;
-  shape.accounts = 1;
-  shape.bookings = bookings;
-  auto loaded = std::make_unique<LoadedFile>();
-  if (!WriteAccountDatabase(fn, shape) || !loaded->file.LoadFromFile(fn, QString()))
-    return nullptr;
-  return loaded;
-}
 
 // One screenful of the booking list painted into an image, in milliseconds (best of the runs).
 double Repaint(TBookingListPanel& panel) {

@@ -27,7 +27,7 @@ inline constexpr int kValueRoom = 40;  // kept free above the highest bar for it
 struct ChartBar {
   QRect Bar;          // in plot coordinates; height 0 for values of 0 or below
   QRect Caption;      // the value caption above the bar
-  QString ValueText;  // the value as a whole number with thousands separators
+  QString ValueText;  // the exact value with thousands separators; decimals only for cents
 };
 
 struct ChartScaleMark {

@@ -27,8 +27,8 @@ QString DuplicateKontoNameError(const TDataState& data, const QString& name, con
 // file name forbids, or the name of another account.
 QString RenameKontoError(const TDataState& data, const TKonto& konto, const QString& newName);
 
-// Renames konto to newName with every reference: each booking category of an account table and
-// each planned payment's category whose sub part is the old name, the planned payments' "Konto",
+// Renames konto to newName with every reference: each transfer category ("Umbuchung nach" or
+// "Umbuchung von") of a booking or planned payment that names the old name, the planned payments' "Konto",
 // the table's title, and LastKonto when it named the account. Marks the file changed. Returns the
 // number of changed bookings and planned payments.
 int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QString& newName);

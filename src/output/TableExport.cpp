@@ -295,7 +295,7 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
 }
 
 QString WriteExportFile(const QString& fileName, const QByteArray& bytes) {
-  if (SaveBytesToFile(fileName, bytes))
+  if (WriteFileSafely(fileName, bytes))
     return {};
   return QStringLiteral(
              "Die Datei \"%1\" konnte nicht geschrieben werden. Bitte prüfen Sie, ob der Ordner "

@@ -10,13 +10,9 @@ bool CommitSaveFile(QSaveFile& file) {
   return file.commit();
 }
 
-bool SaveBytesToFile(const QString& fileName, const QByteArray& bytes) {
+bool WriteFileSafely(const QString& fileName, const QByteArray& bytes) {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
     return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
   return CommitSaveFile(file);
 }

@@ -68,9 +68,52 @@ QStringList TextLines(const QByteArray& bytes) {
   return SplitLines(DecodeUtf8OrWin1252(bytes));
 }
 
-// The decrypted text of a file saved without compression: its first line carries the header.
-bool StartsWithHeaderLine(const QStringList& lines) {
+// A text is a table file when its first line carries the header.
+bool IsTableText(const QStringList& lines) {
   return !lines.isEmpty() && lines.first().contains(QString::fromLatin1(kHeaderLine));
+}
+
+// The key is made from the password in Windows-1252; a character it cannot hold becomes "?" (as
+// older versions keyed it). This form of the password is what opens the file and what saves it.
+QString KeyedForm(const QString& password) {
+  return DecodeWin1252(EncodeWin1252(password));
+}
+
+// The file taken as encrypted: the password (asked for when none is given), RC4, and then the
+// text is compressed or plain.
+DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fileName,
+                                 const QString& password, const PasswordPrompt& prompt) {
+  using Status = DecodedTableFile::Status;
+  QString usedPassword = password;
+  if (usedPassword.isEmpty()) {
+    const std::optional<QString> answer = (prompt ? prompt : DefaultPasswordPrompt())(fileName);
+    if (!answer)
+      return Failure(Status::Cancelled, QString());
+    if (answer->isEmpty())
+      return Failure(Status::NoPassword, QStringLiteral("Kein Passwort angegeben!"));
+    usedPassword = *answer;
+  }
+  QByteArray key = EncodeWin1252(usedPassword);
+  QByteArray decrypted = RC4Crypt(fileBytes, key);
+  BurnBytes(key);
+
+  DecodedTableFile result;
+  if (decrypted.startsWith(kZlibBestHeader)) {
+    QByteArray text;
+    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
+    if (!DecompressStream(decrypted, text))
+      return Failure(Status::WrongPassword, WrongPasswordMessage());
+    result.lines = TextLines(text);
+    result.compressed = true;
+  } else {
+    result.lines = TextLines(decrypted);
+  }
+  if (!IsTableText(result.lines))
+    return Failure(Status::WrongPassword, WrongPasswordMessage());
+  result.encrypted = true;
+  result.password = KeyedForm(usedPassword);
+  result.status = Status::Ok;
+  return result;
 }
 
 }  // namespace
@@ -95,6 +138,10 @@ QString PasswordPromptFileText(const QString& fileName) {
 
 bool PasswordFitsKey(const QString& password) {
   return FitsWin1252(password);
+}
+
+bool SamePasswordKey(const QString& a, const QString& b) {
+  return EncodeWin1252(a) == EncodeWin1252(b);
 }
 
 QString PasswordNotStorableMessage() {
@@ -167,45 +214,23 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     result.status = Status::Ok;
     return result;
   }
-  if (window.startsWith(kZlibBestHeader)) {
-    QByteArray text;
-    if (!DecompressStream(fileBytes, text))
-      return Damaged(fileName);
-    result.lines = TextLines(text);
-    result.compressed = true;
-    result.status = Status::Ok;
-    return result;
-  }
+  if (!window.startsWith(kZlibBestHeader))
+    return DecodeEncrypted(fileBytes, fileName, password, prompt);
 
-  // Neither plain nor compressed: encrypted.
-  QString usedPassword = password;
-  if (usedPassword.isEmpty()) {
-    const std::optional<QString> answer = (prompt ? prompt : DefaultPasswordPrompt())(fileName);
-    if (!answer)
-      return Failure(Status::Cancelled, QString());
-    if (answer->isEmpty())
-      return Failure(Status::NoPassword, QStringLiteral("Kein Passwort angegeben!"));
-    usedPassword = *answer;
-  }
-  // A password that cannot be held exactly still opens files whose key was made the same way.
-  QByteArray key = EncodeWin1252(usedPassword);
-  QByteArray decrypted = RC4Crypt(fileBytes, key);
-  BurnBytes(key);
-
-  if (decrypted.startsWith(kZlibBestHeader)) {
-    QByteArray text;
-    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
-    if (!DecompressStream(decrypted, text))
-      return Failure(Status::WrongPassword, WrongPasswordMessage());
+  QByteArray text;
+  const bool inflated = DecompressStream(fileBytes, text);
+  if (inflated) {
     result.lines = TextLines(text);
-    result.compressed = true;
-  } else {
-    result.lines = TextLines(decrypted);
-    if (!StartsWithHeaderLine(result.lines))
-      return Failure(Status::WrongPassword, WrongPasswordMessage());
+    if (IsTableText(result.lines)) {
+      result.compressed = true;
+      result.status = Status::Ok;
+      return result;
+    }
   }
-  result.encrypted = true;
-  result.password = usedPassword;
-  result.status = Status::Ok;
-  return result;
+  // One password in 65,536 turns the start of an encrypted file into 78 DA as well, so a file
+  // that does not inflate to a table file may still open with its password.
+  DecodedTableFile encrypted = DecodeEncrypted(fileBytes, fileName, password, prompt);
+  if (encrypted.status == Status::WrongPassword && !inflated)
+    return Damaged(fileName);
+  return encrypted;
 }

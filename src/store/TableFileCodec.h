@@ -33,6 +33,9 @@ QByteArray CompressToMemory(const QByteArray& source);
 // ends before the zlib stream does; target is then empty.
 bool DecompressStream(const QByteArray& source, QByteArray& target);
 
+// Whether two passwords give the same key.
+bool SamePasswordKey(const QString& a, const QString& b);
+
 // Builds the bytes of a file from its plain text (UTF-8, BOM included by the caller):
 // compressed when asked (zlib, level 9), then RC4-encrypted when password is not empty.
 // Throws EFileError (German message) when compression fails or the password has a character
@@ -49,7 +52,9 @@ struct DecodedTableFile {
   };
   Status status = Status::Damaged;
   QStringList lines;  // the text's lines (BOM dropped; UTF-8, else Windows-1252)
-  QString password;   // the password that opened the file (empty for an unencrypted file)
+  // The password that opened the file, as its key was made (a character Windows-1252 cannot hold
+  // is "?"), so that saving with it keeps the key; empty for an unencrypted file.
+  QString password;
   bool encrypted = false;
   bool compressed = false;
   QString message;  // German message for the user; empty for Ok and Cancelled

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/ChartScale.h"
+#include "dialogs/ui/FChart.h"
+
+#include <QFont>
+#include <QFontMetrics>
 #include "rtl/Exceptions.h"
+#include "rtl/Numbers.h"
 
 TEST(ChartScaleTest, SplitDecimalGivesExponentAndMantissa) {
   struct Case {
@@ -89,4 +94,23 @@ TEST(ChartScaleTest, NegativeAndCrowdedValuesDrawWithoutFailing) {
   const ChartLayout crowded = LayoutChart(QList<double>(40, 10.0), 400, 300);
   EXPECT_EQ(crowded.Bars.first().Bar.width(), 0);
   EXPECT_TRUE(LayoutChart({}, 400, 300).Bars.isEmpty());
+}
+
+TEST(ChartScaleTest, CaptionsShowTheExactValuesOfLargeSums) {
+  const ChartLayout layout = LayoutChart({100000000140.39, 25000000000, 1234.5, 17}, 800, 400);
+  QStringList values;
+  for (const ChartBar& bar : layout.Bars) values << bar.ValueText;
+  EXPECT_EQ(values, (QStringList{"100.000.000.140,39", "25.000.000.000", "1.234,50", "17"}));
+  ASSERT_FALSE(layout.Scale.isEmpty());
+  // Every scale caption is a whole multiple of the step, written out in full.
+  for (int i = 0; i < layout.Scale.size(); ++i)
+    EXPECT_EQ(layout.Scale[i].Text, FormatNumber(layout.Step * (i + 1), 0));
+  EXPECT_EQ(layout.Scale.last().Text, "100.000.000.000");
+
+  // The scale is wide enough for its widest caption; small sums keep the usual width.
+  QFont small;
+  small.setPointSize(8);
+  const QFontMetrics metrics(small);
+  EXPECT_GE(ChartScaleWidth(layout, metrics), metrics.horizontalAdvance("100.000.000.000 -") + 4);
+  EXPECT_EQ(ChartScaleWidth(LayoutChart({100, 50}, 400, 300), metrics), 67);
 }

@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTableView>
-#include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -15,10 +15,11 @@
 #include "dialogs/ui/fKontenVerw.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
-#include "ledger/ui/BookingListPanel.h"
 #include "ledger/DatabaseFiles.h"
+#include "ledger/ui/BookingListPanel.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -208,6 +209,51 @@ TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   qDeleteAll(reread.TheTableList);
 }
 
+TEST_F(MainWindowTest, SaveAsWithAnotherExtensionAsksBeforeReplacingTheDatabaseFile) {
+  Tfrm_Main window;
+  const QString original = window.TF->Filename;
+  const QString existing = DataDir() + "/Anna.dbKonto";
+  WriteBytes(existing, "Annas Daten");
+
+  // The chooser asked about "Anna.alt", which does not exist; "Anna.dbKonto" is what is written.
+  TestUi().FileAnswers << DataDir() + "/Anna.alt";
+  TestUi().MessageAnswers = {mrNo};
+  window.Speichernunter1Click();
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("dialog").first().contains(existing));
+  EXPECT_EQ(ReadBytes(existing), "Annas Daten");
+  EXPECT_EQ(window.TF->Filename, original);
+  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + original);
+
+  TestUi().FileAnswers << DataDir() + "/Anna.alt";
+  TestUi().MessageAnswers = {mrYes};
+  window.Speichernunter1Click();
+  EXPECT_EQ(window.TF->Filename, existing);
+  EXPECT_NE(ReadBytes(existing), "Annas Daten");
+  EXPECT_FALSE(QFileInfo::exists(DataDir() + "/Anna.alt"));
+}
+
+TEST_F(MainWindowTest, CompressedFileThatIsNoTableFileIsRefusedAndLeftAsItIs) {
+  const QString file = DataDir() + "/Fremd.dbKonto";
+  QByteArray text = "Einkaufsliste\n";
+  for (int i = 0; i < 40; ++i) text += "Brot, Milch, Butter\n";
+  WriteBytes(file, CompressToMemory(text));
+  const QByteArray before = ReadBytes(file);
+
+  Tfrm_Main window;
+  TestUi().PasswordAnswers = {QStringLiteral("egal")};
+  EXPECT_FALSE(window.OpenKontenDBFile(file));
+  EXPECT_TRUE(TestUi().Texts("message").contains(
+      "Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!"));
+  EXPECT_TRUE(window.TF->Filename.isEmpty());
+  EXPECT_TRUE(window.TF->TheTableList.isEmpty());
+  window.TF->IsChanged = true;
+  window.SaveTimerTimer();
+  window.Speichern1Click();
+  window.close();
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
 TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
   Tfrm_Main window;
   window.MakeNewKontoFile("Kasse.konto", true);
@@ -255,7 +301,8 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   };
   window.Kontenverwaltung1->trigger();
   EXPECT_EQ(TestUi().Texts("message"),
-            QStringList{"Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen."});
+            QStringList{
+                "Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen."});
   EXPECT_EQ(window.pnKonto->text(), "  Haushalt");
   ASSERT_EQ(Data().KontoList.size(), 2);
 

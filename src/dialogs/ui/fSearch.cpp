@@ -21,7 +21,9 @@
 #include "dialogs/ui/fSuperEdit.h"
 #include "ledger/KontenDB.h"
 #include "output/ui/fExportTable.h"
+#include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
+#include "platform/ui/Printers.h"
 #include "rtl/DateTime.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -124,6 +126,8 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   named(bnStart, "bnStart");
   Button2 = new QPushButton(QStringLiteral("&Zurücksetzen"), this);
   named(Button2, "Button2");
+  bnPrintListe = new QPushButton(QStringLiteral("&Drucken"), this);
+  named(bnPrintListe, "bnPrintListe");
   AdvToolButton2 = new QPushButton(QStringLiteral("E&rsetzen"), this);
   named(AdvToolButton2, "AdvToolButton2");
   AdvToolButton2->setToolTip(QStringLiteral("Die gefundenen Buchungen unter Bedingungen ändern"));
@@ -138,6 +142,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addSpacing(8);
   bar->addWidget(bnStart);
   bar->addWidget(Button2);
+  bar->addWidget(bnPrintListe);
   bar->addWidget(AdvToolButton2);
   bnExport = new QPushButton(QStringLiteral("&Export"), this);
   named(bnExport, "bnExport");
@@ -210,6 +215,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
     if (isVisible())
       bnStartClick();
   });
+  connect(bnPrintListe, &QPushButton::clicked, this, &Tf_Search::bnPrintListeClick);
   connect(AdvToolButton2, &QPushButton::clicked, this, &Tf_Search::AdvToolButton2Click);
   connect(bnExport, &QPushButton::clicked, this, &Tf_Search::bnExportClick);
   connect(sgExport, &QTableView::doubleClicked, this, &Tf_Search::EditSelected);
@@ -323,6 +329,15 @@ void Tf_Search::AdvToolButton2Click() {
 
 void Tf_Search::bnExportClick() {
   ExportSearchHits(model_->Hits, this);
+}
+
+void Tf_Search::bnPrintListeClick() {
+  SelectActivePrinter();
+  Data().PrintMode = pmGefundenListe;
+  TPrintSource source;
+  source.SearchHits = model_->Hits;
+  source.SearchSumme = lbSumme->text();
+  ShowPrintPreview(this, source);
 }
 
 void Tf_Search::showEvent(QShowEvent* event) {

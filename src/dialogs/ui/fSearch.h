@@ -45,6 +45,7 @@ class Tf_Search : public QWidget {
   QPushButton* bnStart;
   QPushButton* Button2;
   QPushButton* AdvToolButton2;
+  QPushButton* bnPrintListe;
   QPushButton* bnExport;
   QTableView* sgExport;
   QMenu* popExportEdit;
@@ -74,6 +75,7 @@ class Tf_Search : public QWidget {
   void cbTimeClick();
   void bnZeitraumClick();
   void AdvToolButton2Click();
+  void bnPrintListeClick();
   void bnExportClick();
   void bnGotToEntryClick();
   void EditSelected();

@@ -327,6 +327,23 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateHelpCommands();
 
+  // Print commands (fMain_Print.cpp).
+ public:
+  QAction* mnu_PrintList = nullptr;
+  QAction* DruckeBeleg1 = nullptr;
+  QAction* Druckereinstellungen1 = nullptr;
+  QAction* sbPrint = nullptr;
+ public slots:
+  void sbPrintClick();
+  void Drucken1Click();
+  void bnPrintZahlungenClick();
+  void bnPrintVermoegenClick();
+  void DruckeBeleg1Click();
+  void Druckereinstellungen1Click();
+
+ private:
+  void CreatePrintCommands();
+
   // The plain-text export of the listed bookings (fMain_Export.cpp).
  public:
   QAction* Exportieren1 = nullptr;

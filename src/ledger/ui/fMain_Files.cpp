@@ -13,8 +13,8 @@
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
 #include "ledger/KontenVerwaltung.h"
-#include "ledger/ui/fMain.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/fMain.h"
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
@@ -108,6 +108,13 @@ void Tfrm_Main::Speichernunter1Click() {
   if (chosen.isEmpty())
     return;
   const QString fileName = WithDatabaseExtension(chosen);
+  // The chooser asked only about the name typed; another existing file is asked about here.
+  if (QFileInfo(fileName) != QFileInfo(chosen) && QFileInfo(fileName) != QFileInfo(TF->Filename) &&
+      QFileInfo::exists(fileName) &&
+      Ui().MessageDlg(
+          QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
+          MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Speichern unter")) != mrYes)
+    return;
   data.KontoFileName = fileName;
   osbPanels2->setText(QStringLiteral(" Datei: ") + fileName);
   TF->Filename = fileName;
