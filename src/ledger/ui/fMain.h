@@ -225,9 +225,11 @@ class Tfrm_Main : public QMainWindow {
 
   // Options and update check (fMain_Options.cpp).
  public:
+  QAction* Personenverwaltung1 = nullptr;
   QAction* Optionen1 = nullptr;
   QAction* mnu_UpdateCheck = nullptr;
  public slots:
+  void Personenverwaltung1Click();
   void Optionen1Click();
   void mnu_UpdateCheckClick();
 
@@ -242,6 +244,17 @@ class Tfrm_Main : public QMainWindow {
 
  private:
   void CreateRestoreCommand();
+
+  // Statement import and attachments (fMain_Import.cpp).
+ public:
+  QAction* Importieren1 = nullptr;
+  QAction* bnAttach = nullptr;  // toolbar "Anlagen", also on the list's pop-up menu
+ public slots:
+  void Importieren1Click();
+  void bnAttachClick();
+
+ private:
+  void CreateImportCommands();
 
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
