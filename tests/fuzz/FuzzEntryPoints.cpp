@@ -9,6 +9,8 @@
 
 #include "ledger/AutoBackup.h"
 #include "ledger/BookingFacts.h"
+#include "ledger/KontenDB.h"
+#include "ledger/StatementBookings.h"
 #include "output/BackupRestore.h"
 #include "output/HelpContainer.h"
 #include "output/StatementImport.h"
@@ -74,12 +76,15 @@ void RunHelpContainer(const QByteArray& bytes) {
   }
 }
 
-// What the import window does with a grid: every context, then the row check.
+// What the import window does with a grid: every context, the column check and the plan of the
+// bookings it would make in an empty account.
 void CheckGrid(const TImportGrid& grid) {
+  static const std::unique_ptr<TCSVTableList> konto(NewKontoTable(QStringLiteral("Giro.konto")));
   for (const QString& context : ImportContexts()) {
     TImportGrid copy = grid;
     ApplyImportContext(copy, context, 2024);
-    CheckImportRows(copy, 2024);
+    if (ImportColumnsProblem(copy).isEmpty())
+      PlanStatementBookings(copy, QString(), *konto, 2024);
   }
 }
 
@@ -87,9 +92,10 @@ void RunCsvStatement(const QByteArray& bytes) {
   const QStringList lines = ImportTextLines(bytes);
   if (lines.isEmpty())
     return;
+  const QChar separator = DetectImportSeparator(lines);
   for (bool isHeader : {true, false}) {
     TImportGrid grid;
-    if (ReadDelimitedLines(grid, lines, DetectImportSeparator(lines.first()), isHeader))
+    if (ReadDelimitedLines(grid, lines, separator, isHeader))
       CheckGrid(grid);
   }
 }
