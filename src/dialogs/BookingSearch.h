@@ -40,8 +40,8 @@ struct SearchResult {
   Currency Sum;
 };
 
-// The hits in storage order. The term is compared without regard to case against the whole stored
-// record line (field numbers and record ID included); an empty term finds nothing. Only records
+// The hits in storage order. The term is compared without regard to case against the record's
+// values, as the booking list's filter does; an empty term finds nothing. Only records
 // with a non-empty amount field whose date lies in the period are listed; a date that does not
 // read raises the date conversion error.
 SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options);

@@ -94,7 +94,7 @@ ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
   const double t = top / kScaleMarks * (kScaleMarks + 1);
   const int plot = height - kValueRoom;
   const int barWidth =
-      std::clamp(static_cast<int>(Round(double(width - n * kBarGap) / (n + 1))), 0, kMaxBarWidth);
+      std::clamp(static_cast<int>(Round(double(width - n * kBarGap) / (n + 1))), 1, kMaxBarWidth);
 
   for (int i = 1; i <= n; ++i) {
     const double v = shown[i - 1];

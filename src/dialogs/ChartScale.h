@@ -42,7 +42,7 @@ struct ChartLayout {
   int Cell = 0;                 // pixels between two scale marks: the side of a raster square
 };
 
-// Lays out one bar per value in a plot of width x height: bars 20 apart and at most 100 wide,
+// Lays out one bar per value in a plot of width x height: bars 20 apart, 1 to 100 pixels wide,
 // the largest value at 12/13 of the height less the room for captions; up to twelve scale marks
 // at round steps, written with as many decimals as the step needs.
 ChartLayout LayoutChart(const QList<double>& values, int width, int height);

@@ -223,7 +223,7 @@ bool IsProtectedCategoryPath(const QString& category) {
 
 bool AddMainCategory(TDataState& data, const QString& name) {
   int at;
-  if (Trim(name).isEmpty() || data.KategorieList.Find(name, at))
+  if (!CategoryRenameError(name).isEmpty() || data.KategorieList.Find(name, at))
     return false;
   data.KategorieList.Add(name);
   if (data.KategorienTable) {

@@ -47,7 +47,8 @@ bool KatInKonten(const TDataState& data, const QString& kat);
 // Reserved names the page neither renames nor deletes.
 bool IsProtectedCategoryPath(const QString& category);
 
-// Adds a main category unless the list holds it (case ignored) or it is blank. True when added.
+// Adds a main category unless the list holds it (case ignored) or CategoryRenameError refuses
+// the name. True when added.
 bool AddMainCategory(TDataState& data, const QString& name);
 // Adds main:sub as entered (the list ignores a duplicate; the table still gets its record).
 void AddSubCategory(TDataState& data, const QString& main, const QString& sub);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "dialogs/SplitBooking.h"
+#include "ledger/BookingIndex.h"
 #include "ledger/Categories.h"
 #include "ledger/KontenDB.h"
+#include "platform/Clock.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
@@ -194,8 +196,10 @@ EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows
   const bool anyIncluded =
       std::any_of(rows.begin(), rows.end(), [](const KatWahlRow& r) { return r.Included; });
   QList<int> hits;
+  const QDate today = TheClock().today();
   for (int j = 0; anyIncluded && j < expanded.DataList.Count(); ++j) {
-    const TDateTime date = StrToDate(expanded.FieldValue(datum, j));
+    // An empty or unreadable date counts as today, as in the booking list's balance.
+    const TDateTime date = FromQDate(BookingDate(expanded.FieldValue(datum, j), today));
     if (date < options.Period.From || date > options.Period.To)
       continue;
     const QString who = expanded.FieldValue(person, j);

@@ -104,7 +104,7 @@ struct EvaluationResult {
 };
 
 // Sums the records of an expanded list that fall into the period, belong to the person and match
-// an included row. A record whose date does not read raises the date conversion error.
+// an included row. A record whose date is empty or does not read counts as dated today.
 EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
                           const EvaluationOptions& options);
 

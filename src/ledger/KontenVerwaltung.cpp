@@ -45,9 +45,18 @@ QString DuplicateKontoNameError(const TDataState& data, const QString& name, con
   return QString();
 }
 
+QString KontoNameError(const TDataState& data, const QString& name, const TKonto* except) {
+  const QString refused = ForbiddenNameCharsError(name);
+  return refused.isEmpty() ? DuplicateKontoNameError(data, name, except) : refused;
+}
+
 QString RenameKontoError(const TDataState& data, const TKonto& konto, const QString& newName) {
-  const QString refused = ForbiddenNameCharsError(newName);
-  return refused.isEmpty() ? DuplicateKontoNameError(data, newName, &konto) : refused;
+  return KontoNameError(data, newName, &konto);
+}
+
+QString LastKontoMessage() {
+  return QStringLiteral(
+      "Das letzte Konto kann nicht gelöscht werden: eine Datenbank braucht mindestens ein Konto.");
 }
 
 int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QString& newName) {

@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
@@ -163,10 +164,14 @@ QByteArray CompressToMemory(const QByteArray& source) {
 }
 
 bool DecompressStream(const QByteArray& source, QByteArray& target) {
+  return DecompressStreamAtMost(source, target, std::numeric_limits<qint64>::max()) == InflateResult::Ok;
+}
+
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize) {
   target.clear();
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK)
-    return false;
+    return InflateResult::Damaged;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
   stream.avail_in = static_cast<uInt>(source.size());
   char chunk[kInflateChunk];
@@ -175,16 +180,23 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
     stream.next_out = reinterpret_cast<Bytef*>(chunk);
     stream.avail_out = sizeof chunk;
     rc = inflate(&stream, Z_NO_FLUSH);
-    if (rc == Z_OK || rc == Z_STREAM_END)
-      target.append(chunk, static_cast<qsizetype>(sizeof chunk - stream.avail_out));
+    if (rc == Z_OK || rc == Z_STREAM_END) {
+      const auto produced = static_cast<qsizetype>(sizeof chunk - stream.avail_out);
+      if (produced > maxSize - target.size()) {
+        inflateEnd(&stream);
+        target.clear();
+        return InflateResult::TooLarge;
+      }
+      target.append(chunk, produced);
+    }
     // Z_BUF_ERROR here means the input ended before the stream did.
   }
   inflateEnd(&stream);
   if (rc != Z_STREAM_END) {
     target.clear();
-    return false;
+    return InflateResult::Damaged;
   }
-  return true;
+  return InflateResult::Ok;
 }
 
 QByteArray EncodeTableFileBytes(const QByteArray& plainText, bool compress, const QString& password) {

@@ -32,6 +32,10 @@ QByteArray CompressToMemory(const QByteArray& source);
 // Inflates the whole of source into target (emptied first). False when the data is damaged or
 // ends before the zlib stream does; target is then empty.
 bool DecompressStream(const QByteArray& source, QByteArray& target);
+// The same, stopping with an empty target as soon as the result would grow beyond maxSize bytes:
+// a small stream can unpack to gigabytes.
+enum class InflateResult { Ok, Damaged, TooLarge };
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize);
 
 // Whether two passwords give the same key.
 bool SamePasswordKey(const QString& a, const QString& b);

@@ -90,9 +90,11 @@ TEST(ChartScaleTest, NegativeAndCrowdedValuesDrawWithoutFailing) {
   EXPECT_EQ(mixed.Bars[1].ValueText, "1.234");
   EXPECT_FALSE(mixed.Scale.isEmpty());
 
-  // More bars than the width holds: no negative widths.
-  const ChartLayout crowded = LayoutChart(QList<double>(40, 10.0), 400, 300);
-  EXPECT_EQ(crowded.Bars.first().Bar.width(), 0);
+  // More bars than the width holds: every bar keeps one pixel, so none vanishes.
+  for (int count : {40, 60}) {
+    const ChartLayout crowded = LayoutChart(QList<double>(count, 10.0), 400, 300);
+    for (const ChartBar& bar : crowded.Bars) EXPECT_EQ(bar.Bar.width(), 1) << count;
+  }
   EXPECT_TRUE(LayoutChart({}, 400, 300).Bars.isEmpty());
 }
 

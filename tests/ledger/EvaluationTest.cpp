@@ -127,6 +127,20 @@ TEST(EvaluationTest, SumsAreExactAndPartsCountInTheirOwnRows) {
   EXPECT_EQ(EvaluationSumText(without.result.Total), "Summe: 100,30 €");
 }
 
+TEST(EvaluationTest, EmptyOrUnreadableDateCountsAsToday) {
+  auto konto = MakeKonto({{"1", "", "leer", "Essen", "", "1,00"},
+                          {"2", "xx.01.2024", "kaputt", "Essen", "", "2,00"},
+                          {"3", "05.01.2024", "gut", "Essen", "", "4,00"}});
+  const TStringList cats = Categories({"Essen"});
+  StandOn(QDate(2024, 6, 10));
+  const Evaluated in2024 = EvaluateKonto(*konto, MainCategoryRows(cats, false), {});
+  EXPECT_EQ(in2024.texts, (QStringList{"leer", "kaputt", "gut"}));
+  EXPECT_EQ(in2024.result.Total, Currency::FromCents(700));
+  StandOn(QDate(2025, 2, 1));  // today lies outside the period now
+  EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), {}).texts, QStringList{"gut"});
+  InstallClock(nullptr);
+}
+
 TEST(EvaluationTest, MainCategoryChoiceListsItsSubCategories) {
   auto konto = MakeKonto({{"1", "02.01.2024", "Strom", "Wohnung", "", "50,00"},
                           {"2", "03.01.2024", "Miete", "Wohnung:Miete", "", "700,00"},

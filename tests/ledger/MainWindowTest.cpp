@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
 TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowShows) {
   Tfrm_Main window;
   EXPECT_TRUE(window.mKonten->menuAction()->isVisible());
-  QStringList inputs{"Kasse", "kasse"};
+  QStringList inputs{"Kasse", "kasse", "Bank:Spar", "Giro.2020", "a/b"};
   std::function<void(Tf_Konten&)> script;
   TestUi().DialogHandler = [&](QDialog& dialog) {
     if (auto* input = dynamic_cast<TqvInput*>(&dialog)) {
@@ -296,13 +296,17 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
     EXPECT_EQ(window.pnKonto->text(), "  Kasse");
     EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
     konten.bnNewKontoClick();  // the same name again
+    // Names renaming refuses too.
+    for (int i = 0; i < 3; ++i) konten.bnNewKontoClick();
     konten.lbKonten->setCurrentRow(1);
     konten.bnRenameKontoClick();
   };
   window.Kontenverwaltung1->trigger();
-  EXPECT_EQ(TestUi().Texts("message"),
-            QStringList{
-                "Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen."});
+  const QString forbidden = "Unzulässige Zeichen im Namen: \". \\ : /\"";
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      (QStringList{"Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen.",
+                   forbidden, forbidden, forbidden}));
   EXPECT_EQ(window.pnKonto->text(), "  Haushalt");
   ASSERT_EQ(Data().KontoList.size(), 2);
 
@@ -317,13 +321,15 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   EXPECT_EQ(window.BookingList->sgBill->model()->rowCount(), 1);
   EXPECT_FALSE(window.TF->IsChanged);
 
-  // The last account goes too: nothing is current, and the list shows nothing.
+  // The last account stays: the booking commands need one.
   script = [&](Tf_Konten& konten) { konten.bnDelKontoClick(); };
   TestUi().MessageAnswers = {mrYes};
   window.Kontenverwaltung1->trigger();
-  EXPECT_EQ(Data().CurrentKonto, nullptr);
-  EXPECT_EQ(window.BookingList->Table(), nullptr);
-  EXPECT_EQ(window.pnKonto->text(), "");
+  EXPECT_EQ(TestUi().Texts("message").last(),
+            "Das letzte Konto kann nicht gelöscht werden: eine Datenbank braucht mindestens ein Konto.");
+  ASSERT_NE(Data().CurrentKonto, nullptr);
+  EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
+  EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
   window.close();
 }
 

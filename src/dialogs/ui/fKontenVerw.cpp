@@ -122,6 +122,11 @@ void Tf_Konten::bnDelKontoClick() {
   if (row < 0)
     return;
   const QString name = lbKonten->item(row)->text();
+  // Without an account the booking commands would have nothing to work on.
+  if (Data().KontoList.size() < 2) {
+    Ui().ShowMessage(LastKontoMessage());
+    return;
+  }
   if (Ui().MessageDlg(QStringLiteral("Wollen Sie die gewählte Kontendatei ") + name + " wirklich löschen?",
                       MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Löschen bestätigen")) != mrYes)
     return;

@@ -181,7 +181,7 @@ bool Tfrm_Main::LoadkontofileEx(const QString& AName) {
 }
 
 bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
-  const QString refused = DuplicateKontoNameError(Data(), KontoNameFromTitle(S));
+  const QString refused = KontoNameError(Data(), KontoNameFromTitle(S));
   if (!refused.isEmpty()) {
     Ui().ShowMessage(refused);
     return false;
