@@ -94,7 +94,7 @@ void InitData() {
   data.OldZahlungenFile = datapath + QLatin1Char('/') + OldZahlungenFileName;
 }
 
-bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/) {
+bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/, QString* failure) {
   TDataState& data = Data();
   // A database that failed to open, or none at all, has no file name and is never written; nor is
   // a table file that never got one (its placeholder name has no folder and would land wherever
@@ -108,10 +108,14 @@ bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/
   }
   RunAutoBackup(data, data.TF->Filename);
   if (!data.TF->SaveToFile(data.TF->Filename, true)) {
-    ReportOnce(data.ReportedSaveFailures,
-               data.TF->LastSaveError.isEmpty()
-                   ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(data.TF->Filename)
-                   : data.TF->LastSaveError);
+    const QString cause =
+        data.TF->LastSaveError.isEmpty()
+            ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(data.TF->Filename)
+            : data.TF->LastSaveError;
+    if (failure)
+      *failure = cause;
+    else
+      ReportOnce(data.ReportedSaveFailures, cause);
     return false;
   }
   data.ReportedSaveFailures.clear();

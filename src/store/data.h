@@ -130,4 +130,5 @@ void InitData();
 // it has a password). A failed backup is reported once per cause and does not stop the save; a
 // failed save is reported once per cause, leaves the old file intact and the data marked changed.
 // False when no database with a file name is open or the file could not be written.
-bool SaveDataFile(const QString& fileName = QString());
+// With failure given, a failed save is not reported but its cause handed back there.
+bool SaveDataFile(const QString& fileName = QString(), QString* failure = nullptr);

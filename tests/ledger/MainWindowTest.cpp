@@ -20,6 +20,7 @@
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
 #include "store/TableFileCodec.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -395,6 +396,28 @@ TEST_F(MainWindowTest, TimerTicksDuringASaveStartNoSecondSave) {
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_FALSE(window.TF->IsChanged) << "the database is saved all the same";
   Data().AutoBackup = nullptr;
+}
+
+// Fails on the old code: the save at closing said nothing when the timer had reported the cause.
+TEST_F(MainWindowTest, AFailingSaveAtClosingAlwaysSaysSoAndAsksWhetherToCloseAnyway) {
+  Tfrm_Main window;
+  window.show();
+  window.TF->IsChanged = true;
+  const FileSizeLimit full(16);
+  EXPECT_FALSE(SaveDataFile());  // the timer's save reports the cause once
+  TestUi().Calls.clear();
+
+  TestUi().MessageAnswers = {mrNo};
+  EXPECT_FALSE(window.close());
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("dialog")[0].endsWith("Trotzdem beenden?"));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.TF->IsChanged);
+  EXPECT_TRUE(window.SaveTimer->isActive());
+
+  TestUi().MessageAnswers = {mrYes};
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(TestUi().Texts("dialog").size(), 2);
 }
 
 }  // namespace

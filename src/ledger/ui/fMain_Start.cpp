@@ -20,6 +20,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/Clock.h"
+#include "platform/UiServices.h"
 #include "rtl/DateTime.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
@@ -91,7 +92,8 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
 void Tfrm_Main::FormShow() {
   TDataState& data = Data();
   BookingList->ShowNewest();
-  if (const auto row = RestoredBookingRow(data.RestoreLastLine, WindowSettings.SelectedRow, BookingList->RowCount())) {
+  if (const auto row =
+          RestoredBookingRow(data.RestoreLastLine, WindowSettings.SelectedRow, BookingList->RowCount())) {
     BookingList->SetTopRow(WindowSettings.TopRow);
     BookingList->SelectRow(*row);
   }
@@ -108,10 +110,18 @@ void Tfrm_Main::FormShow() {
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
-  // Closing is never refused; a save that fails has said so.
   SaveTimer->stop();
-  if (TF && !TF->Filename.isEmpty() && TF->IsChanged)
-    SaveDataFile();
+  QString failure;
+  // A save that fails at closing always says so, even when the timer reported the same cause
+  // before, and the user decides whether the unsaved changes may go.
+  if (TF && !TF->Filename.isEmpty() && TF->IsChanged && !SaveDataFile(QString(), &failure) &&
+      Ui().MessageDlg(
+          failure + QStringLiteral("\n\nDie Änderungen sind nicht gespeichert. Trotzdem beenden?"),
+          MsgKind::Warning, mbYes | mbNo) != mrYes) {
+    event->ignore();
+    SaveTimer->start();
+    return;
+  }
   event->accept();
 }
 
