@@ -16,9 +16,9 @@
 constexpr int kRuns = 5;
 
 // The best of several runs, in milliseconds.
-inline double Measure(const std::function<void()>& setUp, const std::function<void()>& work) {
+inline double Measure(const std::function<void()>& setUp, const std::function<void()>& work, int runs = kRuns) {
   double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     setUp();
     QElapsedTimer timer;
     timer.start();

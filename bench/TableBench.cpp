@@ -4,6 +4,7 @@
 
 #include "AccountDatabaseGenerator.h"
 #include "BenchSupport.h"
+#include "SaveLoadBench.h"
 
 #include "ledger/BookingBalance.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -168,5 +169,6 @@ int main(int argc, char** argv) {
   Report("read two fields of every booking by name", read, baseline, 0);
   if (characters == 0)
     return 1;
-  return BenchBookingList(dir);
+  const int bookingList = BenchBookingList(dir);
+  return bookingList != 0 ? bookingList : BenchSaveAndLoad();
 }

@@ -117,14 +117,17 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
   return outcome;
 }
 
-QStringList AutoBackupOfDataState(const QString& fileName) {
+BackupStep AutoBackupOfDataState(const QString& fileName) {
   TDataState& data = Data();
   if (data.BackupDone)
     return {};
   const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
-  const BackupOutcome outcome = AutoBackup(fileName, settings, QvTools().ProgDataDir, TheClock().now());
+  const QString progDataDir = QvTools().ProgDataDir;
+  const QDateTime now = TheClock().now();
   data.BackupDone = true;
-  return outcome.Errors;
+  return [fileName, settings, progDataDir, now] {
+    return AutoBackup(fileName, settings, progDataDir, now).Errors;
+  };
 }
 
 void InstallAutoBackup() {

@@ -83,7 +83,7 @@ class PersonsTest : public ::testing::Test {
     data.Datapath = dir.path();
     data.AutoBackup = [this](const QString&) {
       ++saves;
-      return QStringList();
+      return BackupStep();
     };
     const TDateTime today = EncodeDate(2024, 3, 4);
     NewKontenDB(tf, data, dir.path() + "/Haushalt.dbKonto", QString(), today);
@@ -213,6 +213,7 @@ TEST_F(PersonsTest, DialogRenameChangesTheDatabaseSavesAndRedraws) {
   EXPECT_EQ(IniReadString("Personen", "Namen", "?"), PersonNamesValue({"Anne", "Annabell"}));
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(redrawn, 1);
+  FinishPendingSave();
   TCSVTableFile reread;
   ASSERT_TRUE(reread.LoadFromFile(tf.Filename, QString()));
   bool found = false;

@@ -35,7 +35,7 @@ class MainWindowImportTest : public LedgerFixture {
     window = std::make_unique<Tfrm_Main>();
     Data().AutoBackup = [this](const QString&) {
       ++saves;
-      return QStringList();
+      return BackupStep();
     };
   }
   void TearDown() override {
@@ -81,6 +81,7 @@ TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsF
   Import(ImportFixture("volksbank_soll_haben_1252.csv"), "Sonstige", mrOk);
   EXPECT_EQ(Giro().DataList.Count(), before + 4);
   EXPECT_EQ(saves, 1);
+  FinishPendingSave();
   EXPECT_FALSE(window->TF->IsChanged);
   EXPECT_EQ(window->BookingList->RowCount(), before + 4);
   EXPECT_GE(Giro().IndexOF("Buchungstext", "Gehalt März 2024", false), 0);

@@ -70,7 +70,7 @@ void Tfrm_Main::FormCreate() {
   // is safely on disk.
   if (opened == StartupOpen::Created)
     SaveDataFile();
-  else if (opened == StartupOpen::Converted && SaveDataFile())
+  else if (opened == StartupOpen::Converted && SaveAndWait())
     data.IsConvertedToVersion3 = true;
 
   if (opened == StartupOpen::Failed) {
@@ -110,16 +110,17 @@ void Tfrm_Main::FormShow() {
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
+  // The write under way finishes and what is unsaved is written; when that fails, the user decides
+  // whether to close all the same.
   SaveTimer->stop();
   QString failure;
-  // A save that fails at closing always says so, even when the timer reported the same cause
-  // before, and the user decides whether the unsaved changes may go.
-  if (TF && !TF->Filename.isEmpty() && TF->IsChanged && !SaveDataFile(QString(), &failure) &&
-      Ui().MessageDlg(
-          failure + QStringLiteral("\n\nDie Änderungen sind nicht gespeichert. Trotzdem beenden?"),
-          MsgKind::Warning, mbYes | mbNo) != mrYes) {
+  if (TF && !WaitForSave(&failure) && !failure.isEmpty() &&
+      Ui().MessageDlg(failure + QStringLiteral("\n\nDie letzten Änderungen sind nicht gespeichert. "
+                                               "Trotzdem beenden?"),
+                      MsgKind::Confirmation, mbYes | mbNo) != mrYes) {
     event->ignore();
-    SaveTimer->start();
+    if (!TF->Filename.isEmpty())
+      StartSaveTimer();
     return;
   }
   event->accept();
