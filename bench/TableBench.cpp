@@ -3,6 +3,8 @@
 // and as a ratio to it, so that the figures compare across machines.
 
 #include "AccountDatabaseGenerator.h"
+#include "BenchTiming.h"
+#include "SaveLoadBench.h"
 
 #include "ledger/BookingBalance.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -26,19 +28,6 @@
 namespace {
 
 constexpr int kRuns = 5;
-
-// The best of several runs, in milliseconds.
-double Measure(const std::function<void()>& setUp, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
-    setUp();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
 
 // aim 0: no aim, the figure is for comparison only.
 void Report(const char* what, double ms, double baseline, double aim) {
@@ -206,5 +195,6 @@ int main(int argc, char** argv) {
   Report("read two fields of every booking by name", read, baseline, 0);
   if (characters == 0)
     return 1;
-  return BenchBookingList(dir);
+  const int bookingList = BenchBookingList(dir);
+  return bookingList != 0 ? bookingList : BenchSaveAndLoad();
 }

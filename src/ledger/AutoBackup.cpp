@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <functional>
 
+#include "platform/Clock.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
-#include "platform/Clock.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -18,7 +18,9 @@ QString BackupWeekdayName(const QDate& date) {
   return QString::fromUtf8(names[date.dayOfWeek() - 1]);
 }
 
-QString DefaultBackupPath(const QString& progDataDir) { return progDataDir + "/TalliboBackup"; }
+QString DefaultBackupPath(const QString& progDataDir) {
+  return progDataDir + "/TalliboBackup";
+}
 
 QStringList LoadBackupRegister(const QString& path) {
   QFile f(path);
@@ -32,8 +34,7 @@ bool SaveBackupRegister(const QString& path, const QStringList& lines) {
   if (!f.open(QIODevice::WriteOnly))
     return false;
   QByteArray bytes;
-  for (const QString& line : lines)
-    bytes += line.toUtf8() + '\n';
+  for (const QString& line : lines) bytes += line.toUtf8() + '\n';
   return f.write(bytes) == bytes.size() && CommitSaveFile(f);
 }
 
@@ -53,14 +54,15 @@ QString TargetFor(const QString& folder, const QString& source, const QStringLis
 }
 
 class BackupRun {
-public:
+ public:
   BackupRun(const QString& source, const QDateTime& now, BackupOutcome& outcome, QStringList& reg)
       : source_(source), now_(now), outcome_(outcome), reg_(reg) {}
 
   // Copies when `due` says the existing copy is out of date (or there is none).
   void Copy(const QString& folder, const std::function<bool(const QDateTime&)>& due) {
     if (!QDir().mkpath(folder)) {
-      outcome_.Errors << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(folder);
+      outcome_.Errors
+          << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(folder);
       return;
     }
     const QString target = TargetFor(folder, source_, reg_);
@@ -70,7 +72,8 @@ public:
     if (!QFileInfo::exists(source_))
       return;
     if (!CopyFileTo(source_, target)) {
-      outcome_.Errors << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(target);
+      outcome_.Errors
+          << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(target);
       return;
     }
     // The copy carries the time it was made, by the program's clock, so "already copied today"
@@ -82,7 +85,7 @@ public:
     outcome_.Copies << target;
   }
 
-private:
+ private:
   QString source_;
   QDateTime now_;
   BackupOutcome& outcome_;
@@ -118,14 +121,19 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
   return outcome;
 }
 
-QStringList AutoBackupOfDataState(const QString& fileName) {
+BackupStep AutoBackupOfDataState(const QString& fileName) {
   TDataState& data = Data();
   if (data.BackupDone)
     return {};
   const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
-  const BackupOutcome outcome = AutoBackup(fileName, settings, QvTools().ProgDataDir, TheClock().now());
+  const QString progDataDir = QvTools().ProgDataDir;
+  const QDateTime now = TheClock().now();
   data.BackupDone = true;
-  return outcome.Errors;
+  return [fileName, settings, progDataDir, now] {
+    return AutoBackup(fileName, settings, progDataDir, now).Errors;
+  };
 }
 
-void InstallAutoBackup() { Data().AutoBackup = AutoBackupOfDataState; }
+void InstallAutoBackup() {
+  Data().AutoBackup = AutoBackupOfDataState;
+}

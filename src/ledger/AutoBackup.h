@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/DataFileWriter.h"
+
 struct BackupSettings {
   QString BackupPath;  // [Options] "TalliboAutoBackupPath"; empty: program data folder + "/TalliboBackup"
   bool SevenDaysBackup = true;
@@ -39,7 +41,8 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
 
 // The backup as the save routine runs it (the data state's AutoBackup hook): at most once per save
 // (BackupDone), with the data state's backup settings, the program data folder and the clock's
-// time. Returns the causes of what failed.
-QStringList AutoBackupOfDataState(const QString& fileName);
+// time, all read on the window thread. The step it returns copies on the writer's thread and
+// returns the causes of what failed; none when the latch is set.
+BackupStep AutoBackupOfDataState(const QString& fileName);
 // Registers AutoBackupOfDataState as the save routine's backup.
 void InstallAutoBackup();

@@ -7,10 +7,12 @@
 #include <functional>
 #include <optional>
 
+#include "store/ChangeMark.h"
+
 // The two fields of the open data file that the password windows read and write.
 struct FilePasswordAccess {
   QString& PassWord;  // empty: the file is saved unencrypted
-  bool& IsChanged;
+  TChangeMark& IsChanged;
 };
 
 // Any data-file object with the fields PassWord and IsChanged.

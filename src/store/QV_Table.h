@@ -15,6 +15,7 @@
 
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
+#include "store/ChangeMark.h"
 
 #include <QHash>
 #include <QList>
@@ -181,7 +182,7 @@ class TCSVTableFile {
   QString CurrentFileType;
   QString OpenInNetModeOnly;
   bool SaveCompressed = true;
-  bool IsChanged = false;
+  TChangeMark IsChanged;
   TDateTime LastTimeSave = 0;
   // Why the last save failed (German), empty after a successful one.
   QString LastSaveError;

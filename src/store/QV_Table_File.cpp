@@ -4,15 +4,14 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
-#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
+#include "store/DataFileWriter.h"
 #include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -178,20 +177,7 @@ QByteArray TCSVTableFile::GetPlainText() {
 bool TCSVTableFile::SaveToCSVStream(const QString& fn, bool Docompress) {
   LastSaveError.clear();
   try {
-    const QByteArray bytes = EncodeTableFileBytes(GetPlainText(), Docompress, PassWord);
-    QSaveFile file(fn);
-    if (!file.open(QIODevice::WriteOnly)) {
-      LastSaveError =
-          QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fn, file.errorString());
-      return false;
-    }
-    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
-      LastSaveError =
-          QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fn, file.errorString());
-      file.cancelWriting();
-      return false;
-    }
-    return true;
+    return WriteWholeFile(fn, EncodeTableFileBytes(GetPlainText(), Docompress, PassWord), LastSaveError);
   } catch (const Exception& e) {
     LastSaveError = e.Message();
     return false;

@@ -1,6 +1,8 @@
 #include "store/data.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -30,18 +32,7 @@ void ReportOnce(QSet<QString>& reported, const QString& message) {
   Ui().ShowMessage(message);
 }
 
-// Runs the registered backup; a failure is reported and never stops the save.
-void RunAutoBackup(TDataState& data, const QString& fileName) {
-  if (!data.AutoBackup)
-    return;
-  QStringList causes;
-  try {
-    causes = data.AutoBackup(fileName);
-  } catch (const Exception& error) {
-    causes << (error.Message().isEmpty() ? QStringLiteral("Unbekannter Fehler") : error.Message());
-  } catch (const std::exception& error) {
-    causes << QString::fromLocal8Bit(error.what());
-  }
+void ReportBackupFailures(TDataState& data, const QStringList& causes) {
   if (causes.isEmpty())
     data.ReportedBackupFailures.clear();
   for (const QString& cause : causes)
@@ -50,10 +41,77 @@ void RunAutoBackup(TDataState& data, const QString& fileName) {
                               "Die Datei wird trotzdem gespeichert.")
                    .arg(cause));
 }
+
+// Asks the registered backup what to copy; a failure is reported and never stops the save.
+BackupStep PrepareAutoBackup(TDataState& data, const QString& fileName) {
+  if (!data.AutoBackup)
+    return {};
+  try {
+    return data.AutoBackup(fileName);
+  } catch (...) {
+    ReportBackupFailures(data, {ExceptionCause(std::current_exception())});
+    return {};
+  }
+}
+
+// The writer calls this from its own thread; the outcomes are taken on the window thread.
+void WakeWindowThread() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, &DeliverSaveOutcomes, Qt::QueuedConnection);
+}
+
+bool HasFileName(const TCSVTableFile* tf) {
+  // A database that failed to open, or none at all, has no file name and is never written; nor is
+  // a table file that never got one (its placeholder name has no folder and would land wherever
+  // the program was started).
+  return tf && !tf->Filename.isEmpty() && tf->Filename.contains(QLatin1Char('/'));
+}
+
+// Applies what the writer finished, in order. A failure is shown unless the same file was written
+// again after it; with `failure` given it is handed back instead of shown.
+bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString* failure) {
+  bool allWritten = true;
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    const SaveOutcome& outcome = outcomes[i];
+    TCSVTableFile* current = data.TF == outcome.owner ? data.TF : nullptr;
+    if (outcome.backupRan)
+      ReportBackupFailures(data, outcome.backupFailures);
+    if (outcome.Written()) {
+      if (current) {
+        current->IsChanged.ClearIfUnchangedSince(outcome.changes);
+        current->LastTimeSave = Now();
+        current->LastSaveError.clear();
+      }
+      data.ReportedSaveFailures.clear();
+      continue;
+    }
+    allWritten = false;
+    if (current)
+      current->LastSaveError = outcome.error;
+    // Only the last write of a file tells how it stands now.
+    const bool writtenAgain =
+        std::any_of(outcomes.begin() + i + 1, outcomes.end(),
+                    [&](const SaveOutcome& later) { return later.owner == outcome.owner; });
+    if (writtenAgain)
+      continue;
+    if (failure) {
+      *failure = outcome.error;
+      data.ReportedSaveFailures.insert(outcome.error);
+    } else if (outcome.reportEveryFailure) {
+      data.ReportedSaveFailures.insert(outcome.error);
+      Ui().ShowMessage(outcome.error);
+    } else {
+      ReportOnce(data.ReportedSaveFailures, outcome.error);
+    }
+  }
+  return allWritten;
+}
 }  // namespace
 
 TDataState::TDataState()
-    : KategorieList(true, TDuplicates::dupIgnore), EmpfaengerList(false, TDuplicates::dupIgnore) {}
+    : KategorieList(true, TDuplicates::dupIgnore),
+      EmpfaengerList(false, TDuplicates::dupIgnore),
+      Writer(std::make_unique<DataFileWriter>(WakeWindowThread)) {}
 
 TDataState& Data() {
   return *State();
@@ -94,26 +152,52 @@ void InitData() {
   data.OldZahlungenFile = datapath + QLatin1Char('/') + OldZahlungenFileName;
 }
 
-bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/) {
+bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/, SaveFailureReport report) {
   TDataState& data = Data();
-  // A database that failed to open, or none at all, has no file name and is never written; nor is
-  // a table file that never got one (its placeholder name has no folder and would land wherever
-  // the program was started).
-  if (!data.TF || data.TF->Filename.isEmpty() || !data.TF->Filename.contains(QLatin1Char('/')))
+  if (!HasFileName(data.TF))
     return false;
   const TDateTime now = Now();
   if (data.BackupDone && now > data.LastBackupTime) {
     data.BackupDone = false;
     data.LastBackupTime = now;
   }
-  RunAutoBackup(data, data.TF->Filename);
-  if (!data.TF->SaveToFile(data.TF->Filename, true)) {
-    ReportOnce(data.ReportedSaveFailures,
-               data.TF->LastSaveError.isEmpty()
-                   ? QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(data.TF->Filename)
-                   : data.TF->LastSaveError);
-    return false;
-  }
-  data.ReportedSaveFailures.clear();
+  SaveSnapshot snapshot;
+  snapshot.owner = data.TF;
+  snapshot.fileName = data.TF->Filename;
+  snapshot.password = data.TF->PassWord;
+  snapshot.changes = data.TF->IsChanged.Changes();
+  snapshot.reportEveryFailure = report == SaveFailureReport::Always;
+  snapshot.backup = PrepareAutoBackup(data, snapshot.fileName);
+  snapshot.plainText = data.TF->GetPlainText();
+  data.Writer->Submit(std::move(snapshot));
   return true;
+}
+
+bool SavePending() {
+  return Data().Writer->Busy();
+}
+
+void DeliverSaveOutcomes() {
+  TDataState& data = Data();
+  Deliver(data, data.Writer->TakeOutcomes(), nullptr);
+}
+
+bool FinishPendingSave() {
+  TDataState& data = Data();
+  data.Writer->WaitUntilIdle();
+  return Deliver(data, data.Writer->TakeOutcomes(), nullptr);
+}
+
+bool SaveAndWait(QString* failure) {
+  TDataState& data = Data();
+  data.Writer->WaitUntilIdle();
+  std::vector<SaveOutcome> outcomes = data.Writer->TakeOutcomes();
+  // Still changed: changed after the last snapshot, or its write failed. Either way, once more.
+  if (HasFileName(data.TF) && data.TF->IsChanged) {
+    SaveDataFile();
+    data.Writer->WaitUntilIdle();
+    for (SaveOutcome& outcome : data.Writer->TakeOutcomes()) outcomes.push_back(std::move(outcome));
+  }
+  Deliver(data, outcomes, failure);
+  return !(HasFileName(data.TF) && data.TF->IsChanged);
 }

@@ -12,9 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
+#include "store/DataFileWriter.h"
 
 class TCSVTableFile;
 class TCSVTableList;
@@ -47,9 +49,10 @@ inline const QString SettingsFileName = QStringLiteral("Tallibo.cfg");
 inline const QString OldZahlungenFileName = QStringLiteral("Zahlungen.dat");
 
 // Copies the database file to the backup folders before it is saved (registered by the ledger).
-// Returns the German causes of whatever failed (empty when all went well); an exception it raises
-// counts as a failure with the exception's message.
-using AutoBackupHook = std::function<QStringList(const QString& fileName)>;
+// Called on the window thread, where it reads the backup settings; the step it returns runs on the
+// writer's thread just before the file is written (none: nothing to copy) and returns the German
+// causes of whatever failed. An exception raised by either counts as a failure with its message.
+using AutoBackupHook = std::function<BackupStep(const QString& fileName)>;
 
 struct TDataState {
   TDataState();
@@ -114,6 +117,9 @@ struct TDataState {
   QString PaperFormat;
   TDateTime PrintFrom = 0;
   TDateTime PrintTo = 0;
+
+  // Writes the database off the window thread; last, so that it finishes before the rest goes.
+  std::unique_ptr<DataFileWriter> Writer;
 };
 
 TDataState& Data();
@@ -125,9 +131,28 @@ void ResetData();
 // documents folder), creating both folders when missing.
 void InitData();
 
-// Saves the open database under the table file's own name (the argument is not used): lets the
-// automatic backup copy the file as it is on disk, then writes it compressed (and encrypted when
-// it has a password). A failed backup is reported once per cause and does not stop the save; a
-// failed save is reported once per cause, leaves the old file intact and the data marked changed.
-// False when no database with a file name is open or the file could not be written.
-bool SaveDataFile(const QString& fileName = QString());
+enum class SaveFailureReport {
+  Always,        // a save the user's change asked for: its failure is always shown
+  OncePerCause,  // the timer's retries: a cause already shown is not shown again
+};
+
+// Saves the open database under the table file's own name (the argument is not used): takes a
+// snapshot of its text on the window thread and hands it to the writer, which lets the automatic
+// backup copy the file as it is on disk and then writes it compressed (and encrypted when it has a
+// password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
+// reported once per cause and does not stop the save; a failed save is reported, leaves the old
+// file intact and the data marked changed; a successful one clears the mark unless the data
+// changed after the snapshot. False when no database with a file name is open.
+bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
+
+// True while the writer has a snapshot waiting or being written.
+bool SavePending();
+// Window thread: applies and reports the outcomes of finished writes (the writer wakes the event
+// loop for this after every write).
+void DeliverSaveOutcomes();
+// Waits for the writer, then delivers its outcomes. True when every write waited for succeeded.
+bool FinishPendingSave();
+// What closes or replaces the database calls this: waits for the writer, saves whatever is still
+// unsaved and waits for that too. True when the file on disk holds the data as it is now. A failure
+// is shown, or, when `failure` is given, handed to the caller to show instead.
+bool SaveAndWait(QString* failure = nullptr);

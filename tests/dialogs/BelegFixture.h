@@ -39,7 +39,7 @@ class BelegTest : public ::testing::Test {
     data.CurrentSaldo = 100;
     data.AutoBackup = [this](const QString&) {
       ++saves;
-      return QStringList();
+      return BackupStep();
     };
   }
 

@@ -47,6 +47,7 @@ TEST_F(BelegTest, IncomeIsStoredAsOneExactRecordLineAndSavedOnce) {
   EXPECT_EQ(Data().LastDate, EncodeDate(2024, 3, 15));
   EXPECT_EQ(Data().LastPerson, "Anna");
   EXPECT_EQ(saves, 1);
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
   EXPECT_TRUE(QFile::exists(tf.Filename));
 }

@@ -36,7 +36,7 @@ class KontenVerwTest : public ::testing::Test {
     data.Datapath = dir.path();
     data.AutoBackup = [this](const QString&) {
       ++saves;
-      return QStringList();
+      return BackupStep();
     };
     const TDateTime today = EncodeDate(2024, 3, 4);
     NewKontenDB(tf, data, dir.path() + "/Haushalt.dbKonto", QString(), today);
@@ -148,6 +148,7 @@ TEST_F(KontenVerwTest, RenameAdjustsTransfersAndSavesOnce) {
   EXPECT_EQ(kasse->gfc("Kategorie", transfer), "Umbuchung von:Haushalt");
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(shown, 1);
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged) << "written";
 }
 
@@ -196,6 +197,7 @@ TEST_F(KontenVerwTest, DeleteAsksFirstAndRemovesTheAccount) {
   EXPECT_EQ(saves, 1);
 
   TCSVTableFile reread;
+  FinishPendingSave();
   ASSERT_TRUE(reread.LoadFromFile(tf.Filename, QString()));
   QStringList titles;
   for (const TCSVTableList* t : reread.TheTableList) titles << t->TableName;

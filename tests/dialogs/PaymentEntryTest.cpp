@@ -148,6 +148,7 @@ TEST_F(PaymentEntryTest, NewPaymentIsStoredSortedLearnedAndSavedOnce) {
   EXPECT_EQ(zahlungen->Datalistpos, 1);
 
   EXPECT_EQ(saves, 1);
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
   EXPECT_GE(Data().KategorieList.IndexOf("Wohnung:Miete"), 0);
   EXPECT_TRUE(QFile::exists(dir.path() + "/StdKat.dat"));

@@ -84,6 +84,7 @@ TEST_F(CategoriesTest, CollectingTakesEveryUsedCategoryIntoListAndTableWithoutMa
   EXPECT_EQ(Column(Data().KategorienTable),
             (QStringList{"Zinsen", "Lebensmittel:Obst", "Lebensmittel", "Umbuchung nach:Sparbuch",
                          "Umbuchung nach", "Versicherung:KFZ", "Versicherung"}));
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
 
   // The tree then shows neither the transfer nor its account.
@@ -125,6 +126,7 @@ TEST_F(CategoriesTest, AddingAMainCategoryIgnoresANameTheListHoldsInAnotherCase)
   SetList({"Wohnung"});
   EXPECT_FALSE(AddMainCategory(Data(), "wohnung"));
   EXPECT_FALSE(AddMainCategory(Data(), "   "));
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
   EXPECT_TRUE(AddMainCategory(Data(), "Garten"));
   EXPECT_EQ(List(), (QStringList{"Garten", "Wohnung"}));
@@ -198,6 +200,7 @@ TEST_F(CategoriesTest, ARenameThatWouldDamageBookingsIsRefusedAndChangesNothing)
   EXPECT_EQ(List(), (QStringList{"Reise", "Reise:Hotel"}));
   EXPECT_EQ(Column(Data().KategorienTable), (QStringList{"Reise", "Reise:Hotel"}));
   EXPECT_EQ(Column(giro), QStringList{"Reise:Hotel"});
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
   EXPECT_TRUE(CategoryRenameError("Urlaub").isEmpty());
 }
@@ -232,6 +235,7 @@ TEST_F(CategoriesTest, WithoutACategoryTableOnlyTheListChanges) {
   SetList({"KFZ", "KFZ:Steuer"});
   Book(giro, "KFZ:Steuer");
   EXPECT_TRUE(AddMainCategory(Data(), "Garten"));
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
   EXPECT_EQ(RenameMainCategory(Data(), "KFZ", "Auto", true), 1);
   DeleteCategory(Data(), "Garten");

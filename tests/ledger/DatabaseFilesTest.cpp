@@ -92,7 +92,7 @@ TEST_F(DatabaseFilesTest, ConversionOfOlderDataKeepsOrderIdsAndLeavesTheOldFiles
   EXPECT_EQ(ReadBytes(DataDir() + "/Empfaenger.dat"), payees);
 
   // What is saved opens again with the same tables.
-  ASSERT_TRUE(SaveDataFile());
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
   ASSERT_TRUE(LoadKontenDB(tf, data, DataDir() + "/Kontendatei1.dbKonto"));
   EXPECT_EQ(Titles(tf), (QStringList{"Bank.konto", "Kasse.konto", "Zahlungen", "Empfaenger", "Kategorien"}));
 }
@@ -197,7 +197,7 @@ TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
   const QString locked = DataDir() + "/Geheim.dbKonto";
   NewKontenDB(tf, Data(), locked, QString(), EncodeDate(2024, 3, 4));
   tf.PassWord = "geheim";
-  ASSERT_TRUE(SaveDataFile());
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
   const QByteArray lockedBytes = ReadBytes(locked);
 
   for (const QString& file : {damaged, locked, DataDir() + "/Fehlt.dbKonto"}) {
@@ -231,7 +231,7 @@ TEST_F(DatabaseFilesTest, StartOpensTheLastDatabaseOrSaysItIsGone) {
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_TRUE(TestUi().Texts("message")[0].contains(DataDir() + "/Weg.dbKonto"));
   EXPECT_EQ(tf.Filename, DataDir() + "/Kontendatei.dbKonto");
-  ASSERT_TRUE(SaveDataFile());
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
 
   data.LastKontenDBFile = tf.Filename;
   data.LastKonto = "Girokonto";

@@ -19,6 +19,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
+#include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -216,6 +217,7 @@ TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
   window.sbOutClick();
   const QString file = window.TF->Filename;
+  FinishPendingSave();
   ASSERT_FALSE(window.TF->IsChanged);
 
   // The folder is gone for a moment: the save after the deletion fails.
@@ -227,12 +229,40 @@ TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   };
   window.sbDeleteClick();
   ASSERT_EQ(Find(Table("Girokonto"), "Wocheneinkauf"), -1);
+  FinishPendingSave();
   EXPECT_TRUE(window.TF->IsChanged) << "the timer tries again";
 
   window.TF->Filename = file;
   window.SaveTimerTimer();
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   TCSVTableFile reread;
+  FinishPendingSave();
   ASSERT_TRUE(reread.LoadFromFile(file, QString()));
   EXPECT_FALSE(QString::fromUtf8(reread.GetPlainText()).contains("Wocheneinkauf"));
+}
+
+// Bookings made while the disk is slow keep the window going; the file then holds all of them.
+TEST_F(MainWindowBookingsTest, TwoQuickBookingsEndInOneFileHoldingBoth) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  HeldWriter held;
+  window.Speichern1Click();
+  held.WaitForWrites(1);
+  AnswerBeleg(Values("Haushalt", "12,00", "Bäcker"));
+  window.sbOutClick();
+  AnswerBeleg(Values("Auto", "60,00", "Tankstelle"));
+  window.sbOutClick();
+  EXPECT_TRUE(SavePending());
+  held.Release();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(held.Writes(), 2) << "the second booking's snapshot replaced the first's";
+  FinishPendingSave();
+  EXPECT_FALSE(window.TF->IsChanged);
+  TCSVTableFile reread;
+  FinishPendingSave();
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  const QString text = QString::fromUtf8(reread.GetPlainText());
+  EXPECT_TRUE(text.contains("Bäcker") && text.contains("Tankstelle"));
+  qDeleteAll(reread.TheTableList);
 }

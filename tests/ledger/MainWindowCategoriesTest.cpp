@@ -79,6 +79,7 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
     EXPECT_EQ(Categories(giro), (QStringList{"Anfangsbestand", "Auto:Steuer", "Umbuchung nach:Sparbuch"}));
     EXPECT_EQ(Categories(spar), (QStringList{"Anfangsbestand", "Auto"}));
     EXPECT_EQ(window.KategorienPanel->SelectedCategory(), "Auto");
+    FinishPendingSave();
     EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
     // The booking list shows the new name.
     const QAbstractItemModel* model = window.BookingList->sgBill->model();
@@ -159,6 +160,7 @@ TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->item(0)->text(), "Aldi");
   EXPECT_EQ(Data().EmpfaengerTable->IndexOF("Name", "Edeka", false), -1);
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
   window.close();
 }

@@ -114,6 +114,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
     EXPECT_EQ(giro->gfc("Aus", Find(giro, "Miete")), "750,00");
     EXPECT_EQ(giro->gfc("Datum", Find(giro, "Miete")), "01.03.2024");
     EXPECT_EQ(DateOf(rent), "01.04.2024");
+    FinishPendingSave();
     EXPECT_FALSE(window.TF->IsChanged);  // booking and new date went into the one save
     EXPECT_EQ(window.lbFaellig->text(), "2 Zahlungen fällig!");
     ASSERT_EQ(window.Faellig->RowCount(), 2);
@@ -196,6 +197,7 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   window.bnFaelligBuchungClick();
   EXPECT_EQ(giro->DataList.Count(), bookings);
   EXPECT_EQ(DateOf(weekly), "12.02.2024");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // Skipping: "Nein" keeps it; "Ja" moves a weekly payment three weeks overdue by one week only.
@@ -207,6 +209,7 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   RowText(window, 0);
   window.SpeedButton13Click();
   EXPECT_EQ(DateOf(weekly), "19.02.2024");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   EXPECT_EQ(window.Faellig->RowCount(), 3);
   EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");

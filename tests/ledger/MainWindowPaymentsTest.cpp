@@ -116,6 +116,7 @@ TEST_F(MainWindowPaymentsTest, NewEditAndDeleteAreSavedAndAnnounced) {
   EXPECT_EQ(Texts(page), (QStringList{"Miete", "Versicherung"}));
   EXPECT_EQ(Data().ZahlungenTable->gfc("Buchungstext", page->SelectedRecord()), "Versicherung");
   EXPECT_EQ(page->lbZahlungenSumme->text(), "p.a.: 8.520,00 €, p.m.: 710,00 €");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   EXPECT_EQ(announced, 1);
 
@@ -145,6 +146,7 @@ TEST_F(MainWindowPaymentsTest, NewEditAndDeleteAreSavedAndAnnounced) {
             "Wollen Sie die gewählte Buchung\n\nMiete\n\nvom 10.03.2024 wirklich löschen?");
   EXPECT_EQ(Texts(page), QStringList{"Versicherung"});
   EXPECT_EQ(page->lbZahlungenSumme->text(), "p.a.: 120,00 €, p.m.: 10,00 €");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   EXPECT_EQ(announced, 3);
   EXPECT_EQ(page->SelectedRecord(), 0);

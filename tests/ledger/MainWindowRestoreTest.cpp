@@ -27,7 +27,7 @@ class MainWindowRestoreTest : public LedgerFixture {
     db = window->TF->Filename;
     clock->set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     AddNewKonto(*window->TF, Data(), "Sparbuch.konto", Date());
-    ASSERT_TRUE(SaveDataFile());
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
     copy = QvTools().ProgDataDir + "/TalliboBackup/Dienstag/Kontendatei.dbKonto";
     ASSERT_TRUE(QFileInfo::exists(copy));
     ASSERT_EQ(Data().KontoList.size(), 2);

@@ -84,6 +84,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
   EXPECT_EQ(Data().CurrentKontoTable->IndexOF("Buchungstext", "Miete Februar", false), -1);
   EXPECT_EQ(search->lbResult->text(), "Gefunden: 1");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // A cancelled bulk edit changes nothing, even after a change was confirmed.
@@ -100,6 +101,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   });
   search->AdvToolButton2Click();
   EXPECT_EQ(Payee("Miete März"), "Haus AG");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // Unattended: all hits are marked, one question, written and saved once.
@@ -116,6 +118,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   search->AdvToolButton2Click();
   EXPECT_EQ(Payee("Miete März"), "Vermieter");
   EXPECT_EQ(Payee("Strom"), "Vermieter");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   EXPECT_NE(ReadBytes(window.TF->Filename), before);
   EXPECT_EQ(search->sgExport->model()->index(0, 5).data().toString(), "Vermieter");

@@ -84,6 +84,7 @@ TEST_F(MainWindowSplitTest, NewSplitBookingIsStoredSavedAndSelected) {
     EXPECT_EQ(Giro()->gfc("Splittbuchung", idx, false), "Anna" + c5 + c5 + "Lebensmittel:" + c5 + "60" + c5 +
                                                             QChar(6) + "Ben" + c5 + c5 +
                                                             "Haushalt:Putzmittel" + c5 + "40" + c5);
+    FinishPendingSave();
     EXPECT_FALSE(window.TF->IsChanged);
     EXPECT_EQ(window.BookingList->Summary().SaldoCents, -10000);
 
@@ -135,6 +136,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   });
   window.InSplittbuchungumwandeln1->trigger();
   EXPECT_EQ(giro->DataList[Find("Baumarkt")], line);
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // OK turns it into a split booking that keeps its ID and attachment.
@@ -150,6 +152,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   EXPECT_EQ(giro->gfc("Kategorie", idx), "Splittbuchung");
   EXPECT_EQ(giro->gfc("Bildliste", idx), "beleg.jpg");
   EXPECT_EQ(giro->gfc("Aus", idx), "80,00");
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // Editing opens the split dialog; a later date moves the booking after "Tanken".
@@ -166,6 +169,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   EXPECT_EQ(window.GetBillDataPos(), idx);
   EXPECT_NE(window.BookingList->SelectedRow(), rowBefore);
   EXPECT_EQ(window.BookingList->Summary().SaldoCents, -13000);
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // An income is not converted.

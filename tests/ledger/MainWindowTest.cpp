@@ -19,7 +19,11 @@
 #include "ledger/DatabaseFiles.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
+#include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -147,6 +151,7 @@ TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
   window.TF->IsChanged = true;
   AnswerInput(QString("Haushalt"));
   window.Neu1Click();
+  FinishPendingSave();
   const QString created = DataDir() + "/Haushalt.dbKonto";
   EXPECT_EQ(window.TF->Filename, created);
   EXPECT_TRUE(QFileInfo::exists(created));
@@ -200,9 +205,11 @@ TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   Data().CurrentKontoTable->sfc("Buchungstext", "nur in der Kopie", 0);
   window.TF->IsChanged = true;
   window.SaveTimerTimer();
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   EXPECT_EQ(ReadBytes(original), originalBytes);
   TCSVTableFile reread;
+  FinishPendingSave();
   ASSERT_TRUE(reread.LoadFromFile(copy, QString()));
   EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "nur in der Kopie");
   qDeleteAll(reread.TheTableList);
@@ -268,6 +275,7 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
   EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
   EXPECT_EQ(window.BookingList->sgBill->model()->rowCount(), 1);
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
   // The last account goes too: nothing is current, and the list shows nothing.
@@ -307,6 +315,7 @@ TEST_F(MainWindowTest, SavesBackUpTheFileAndABrokenBackupFolderDoesNotStopThem) 
     Data().CurrentKontoTable->sfc("Buchungstext", text, 0);
     window.TF->IsChanged = true;
     window.SaveTimerTimer();
+    FinishPendingSave();
   };
   change("zweiter Stand");
   EXPECT_EQ(ReadBytes(daily), firstState) << "the state before the save";
@@ -319,8 +328,10 @@ TEST_F(MainWindowTest, SavesBackUpTheFileAndABrokenBackupFolderDoesNotStopThem) 
   change("vierter Stand");
   change("fünfter Stand");
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
   TCSVTableFile reread;
+  FinishPendingSave();
   ASSERT_TRUE(reread.LoadFromFile(file, QString()));
   EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "fünfter Stand");
   qDeleteAll(reread.TheTableList);
@@ -334,14 +345,70 @@ TEST_F(MainWindowTest, TimerTicksDuringASaveStartNoSecondSave) {
     ++backups;
     if (backups < 3)
       window.SaveTimerTimer();  // the tick that arrives while the box is open
-    return QStringList{"Der Sicherungsordner fehlt."};
+    return BackupStep([] { return QStringList{"Der Sicherungsordner fehlt."}; });
   };
   window.TF->IsChanged = true;
   window.SaveTimerTimer();
+  FinishPendingSave();
   EXPECT_EQ(backups, 1);
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged) << "the database is saved all the same";
   Data().AutoBackup = nullptr;
+}
+
+// Closing while a write is under way waits for it, then writes what changed after its snapshot.
+TEST_F(MainWindowTest, ClosingDuringAWriteWaitsAndSavesTheLatestState) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  const int row = konto.AddNewRecord();
+  konto.sfc("Buchungstext", "im Schnappschuss", row);
+  window.TF->IsChanged = true;
+  HeldWriter held;
+  window.Speichern1Click();
+  held.WaitForWrites(1);
+  konto.sfc("Buchungstext", "danach geändert", row);
+  window.TF->IsChanged = true;
+  std::thread slowDisk([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    held.Release();
+  });
+  EXPECT_TRUE(window.close());
+  slowDisk.join();
+  EXPECT_FALSE(SavePending());
+  FinishPendingSave();
+  EXPECT_FALSE(window.TF->IsChanged);
+  EXPECT_EQ(held.Writes(), 2);
+  EXPECT_TRUE(TestUi().Calls.isEmpty());
+  TCSVTableFile reread;
+  FinishPendingSave();
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", row), "danach geändert");
+  qDeleteAll(reread.TheTableList);
+}
+
+// A save that fails at closing always says so, even when the timer showed the same cause before,
+// and the user decides whether to close all the same.
+TEST_F(MainWindowTest, AFailingSaveAtClosingSaysSoAndAsksWhetherToCloseAnyway) {
+  Tfrm_Main window;
+  window.TF->Filename = DataDir() + "/fehlt/Kontendatei.dbKonto";
+  window.TF->IsChanged = true;
+  window.SaveTimerTimer();
+  FinishPendingSave();
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  EXPECT_FALSE(window.close());
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("dialog").first().contains("fehlt/Kontendatei.dbKonto"));
+  EXPECT_TRUE(TestUi().Texts("dialog").first().contains("Trotzdem beenden?"));
+  EXPECT_TRUE(window.TF->IsChanged);
+  EXPECT_TRUE(window.SaveTimer->isActive()) << "the timer goes on trying";
+
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(TestUi().Texts("dialog").size(), 2);
+  EXPECT_EQ(TestUi().Texts("message").size(), 1);
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST_F(PayeesTest, RenamingAPayeeWithoutRecordChangesOnlyTheList) {
   ASSERT_TRUE(RenamePayee(Data(), 0, "Deutsche Post"));
   EXPECT_EQ(Shown(), QStringList{"Deutsche Post"});
   EXPECT_TRUE(Names().isEmpty());
+  FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
 }
 

@@ -13,7 +13,7 @@ const QString kShort = QStringLiteral("Ein Passwort muss mindestens 5 Zeichen ha
 
 struct FakeFile {
   QString PassWord;
-  bool IsChanged = false;
+  TChangeMark IsChanged;
 };
 
 }  // namespace

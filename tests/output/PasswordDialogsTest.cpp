@@ -18,7 +18,7 @@ namespace {
 
 struct FakeFile {
   QString PassWord;
-  bool IsChanged = false;
+  TChangeMark IsChanged;
 };
 
 void ReleaseKey(QWidget* widget, int key) {
@@ -93,7 +93,7 @@ TEST(PasswordChangeDialog, FirstPasswordNeedsNoOldOneAndStaysOpenOnRejection) {
 }
 
 TEST(PasswordChangeDialog, ExistingPasswordMustBeTypedFirst) {
-  FakeFile file{"geheim1"};
+  FakeFile file{"geheim1", false};
   Tf_Passw dialog(PasswordAccessOf(file));
   dialog.show();
   EXPECT_TRUE(dialog.edOldPw->isEnabled());
@@ -106,7 +106,7 @@ TEST(PasswordChangeDialog, ExistingPasswordMustBeTypedFirst) {
 }
 
 TEST(FilePropertiesDialog, ClearingAndTickingAgainRemovesThenAsksForANewPassword) {
-  FakeFile file{"geheim1"};
+  FakeFile file{"geheim1", false};
   Tf_fileprop dialog(PasswordAccessOf(file));
   EXPECT_TRUE(dialog.cbPassWord->isChecked());
   EXPECT_FALSE(file.IsChanged);
@@ -136,7 +136,7 @@ TEST(FilePropertiesDialog, ClearingAndTickingAgainRemovesThenAsksForANewPassword
 }
 
 TEST(FilePropertiesDialog, ChangeButtonAndHelp) {
-  FakeFile file{"geheim1"};
+  FakeFile file{"geheim1", false};
   Tf_fileprop dialog(PasswordAccessOf(file));
   QString topic;
   SetHelpTopicHandler([&](const QString& t) { topic = t; });

@@ -1,7 +1,9 @@
 #include "store/data.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -10,6 +12,8 @@
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
+#include "support/FileSizeLimit.h"
+#include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -143,14 +147,21 @@ class SaveDataFileTest : public DataTest {
     Data().TF = &file;
     Data().AutoBackup = [this](const QString& name) {
       backupCalls << name;
-      QFile onDisk(name);
-      contentSeenByBackup = onDisk.open(QIODevice::ReadOnly) ? onDisk.readAll() : QByteArray();
-      return backupResult;
+      return BackupStep([this, name] {
+        QFile onDisk(name);
+        contentSeenByBackup = onDisk.open(QIODevice::ReadOnly) ? onDisk.readAll() : QByteArray();
+        return backupResult;
+      });
     };
   }
   QByteArray OnDisk() const {
     QFile onDisk(fileName);
     return onDisk.open(QIODevice::ReadOnly) ? onDisk.readAll() : QByteArray();
+  }
+  // The save as the window thread sees it once the writer is done: true when the file was written.
+  static bool SaveAndFinish(const QString& name = QString()) {
+    const bool handedOver = SaveDataFile(name);
+    return FinishPendingSave() && handedOver;
   }
   void ChangeSomething() {
     const int row = table.AddNewRecord();
@@ -162,7 +173,7 @@ class SaveDataFileTest : public DataTest {
 TEST_F(SaveDataFileTest, BackupSeesTheOldFileThenTheFileIsWrittenCompressed) {
   const QByteArray before = OnDisk();
   ChangeSomething();
-  EXPECT_TRUE(SaveDataFile("ignored.dbKonto"));
+  EXPECT_TRUE(SaveAndFinish("ignored.dbKonto"));
   EXPECT_EQ(backupCalls, QStringList{fileName});
   EXPECT_EQ(contentSeenByBackup, before);
   const QByteArray after = OnDisk();
@@ -176,28 +187,36 @@ TEST_F(SaveDataFileTest, BackupSeesTheOldFileThenTheFileIsWrittenCompressed) {
 TEST_F(SaveDataFileTest, BackupFailureIsReportedOncePerCauseAndTheFileIsStillWritten) {
   backupResult = {"Kein Speicherplatz"};
   ChangeSomething();
-  EXPECT_TRUE(SaveDataFile());
+  EXPECT_TRUE(SaveAndFinish());
   EXPECT_FALSE(file.IsChanged);
   ChangeSomething();
   const QByteArray before = OnDisk();
-  EXPECT_TRUE(SaveDataFile());
+  EXPECT_TRUE(SaveAndFinish());
   EXPECT_NE(OnDisk(), before);
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_TRUE(TestUi().Texts("message").first().contains("Kein Speicherplatz"));
 
-  // Another cause, raised as an error, is news.
-  Data().AutoBackup = [](const QString&) -> QStringList { throw EFileError("Zugriff verweigert"); };
-  EXPECT_TRUE(SaveDataFile());
-  EXPECT_TRUE(SaveDataFile());
+  // Another cause, raised as an error, is news; so is one raised by the copy itself.
+  Data().AutoBackup = [](const QString&) -> BackupStep { throw EFileError("Zugriff verweigert"); };
+  EXPECT_TRUE(SaveAndFinish());
+  EXPECT_TRUE(SaveAndFinish());
   ASSERT_EQ(TestUi().Texts("message").size(), 2);
   EXPECT_TRUE(TestUi().Texts("message").last().contains("Zugriff verweigert"));
+  Data().AutoBackup = [](const QString&) {
+    return BackupStep([]() -> QStringList { throw EFileError("Datenträger entfernt"); });
+  };
+  EXPECT_TRUE(SaveAndFinish());
+  ASSERT_EQ(TestUi().Texts("message").size(), 3);
+  EXPECT_TRUE(TestUi().Texts("message").last().contains("Datenträger entfernt"));
 
   // After a backup that worked, the first cause is reported again when it comes back.
-  Data().AutoBackup = [](const QString&) { return QStringList(); };
-  EXPECT_TRUE(SaveDataFile());
-  Data().AutoBackup = [](const QString&) { return QStringList{"Kein Speicherplatz", "Register fehlt"}; };
-  EXPECT_TRUE(SaveDataFile());
-  EXPECT_EQ(TestUi().Texts("message").size(), 4);
+  Data().AutoBackup = [](const QString&) { return BackupStep([] { return QStringList(); }); };
+  EXPECT_TRUE(SaveAndFinish());
+  Data().AutoBackup = [](const QString&) {
+    return BackupStep([] { return QStringList{"Kein Speicherplatz", "Register fehlt"}; });
+  };
+  EXPECT_TRUE(SaveAndFinish());
+  EXPECT_EQ(TestUi().Texts("message").size(), 5);
 }
 
 TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
@@ -208,6 +227,7 @@ TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
   ChangeSomething();
   const QByteArray before = OnDisk();
   EXPECT_FALSE(SaveDataFile(fileName));
+  EXPECT_FALSE(SavePending());
   EXPECT_TRUE(backupCalls.isEmpty());
   EXPECT_EQ(OnDisk(), before);
   EXPECT_TRUE(file.IsChanged);
@@ -219,28 +239,133 @@ TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
   neverNamed.IsChanged = true;
   Data().TF = &neverNamed;
   EXPECT_FALSE(SaveDataFile());
+  EXPECT_TRUE(SaveAndWait()) << "nothing to save";
   EXPECT_FALSE(QFile::exists(neverNamed.Filename));
   QDir::setCurrent(workingFolder);
   EXPECT_TRUE(backupCalls.isEmpty());
 }
 
-TEST_F(SaveDataFileTest, FailedWriteKeepsTheDataMarkedChangedAndSaysSoOnce) {
+// A save the user's change asked for says so every time it fails; the timer's retries say a cause
+// once. The mark stays set and the old file stays whole.
+TEST_F(SaveDataFileTest, FailedWriteKeepsTheOldFileAndTheMarkAndIsNeverSilentForAChange) {
   file.Filename = home.path() + "/fehlt/Kontendatei.dbKonto";
   ChangeSomething();
-  EXPECT_FALSE(SaveDataFile());
-  EXPECT_FALSE(SaveDataFile());
+  EXPECT_FALSE(SaveAndFinish());
+  EXPECT_FALSE(SaveAndFinish());
   EXPECT_TRUE(file.IsChanged);
+  EXPECT_FALSE(file.LastSaveError.isEmpty());
+  EXPECT_EQ(TestUi().Texts("message").size(), 2);
+  EXPECT_TRUE(TestUi().Texts("message").last().contains("fehlt/Kontendatei.dbKonto"));
+
+  EXPECT_TRUE(SaveDataFile(QString(), SaveFailureReport::OncePerCause));
+  EXPECT_FALSE(FinishPendingSave());
+  EXPECT_EQ(TestUi().Texts("message").size(), 2);
+  EXPECT_EQ(backupCalls.size(), 3);
+
+  // A full disk: the new file never replaces the old one.
+  file.Filename = fileName;
+  const QByteArray before = OnDisk();
+  for (int i = 0; i < 200; ++i) ChangeSomething();
+  {
+    FileSizeLimit limit(before.size() + 10);
+    EXPECT_FALSE(SaveAndFinish());
+  }
+  EXPECT_EQ(OnDisk(), before);
+  EXPECT_TRUE(file.IsChanged);
+  EXPECT_EQ(TestUi().Texts("message").size(), 3);
+  EXPECT_TRUE(SaveAndFinish());
+  EXPECT_FALSE(file.IsChanged);
+}
+
+// The window thread hands over and goes on; the writer tells it the outcome through the event loop.
+TEST_F(SaveDataFileTest, AFailureComesBackThroughTheEventLoopToTheWindowThread) {
+  file.Filename = home.path() + "/fehlt/Kontendatei.dbKonto";
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile(QString(), SaveFailureReport::OncePerCause));
+  QElapsedTimer waited;
+  waited.start();
+  while (TestUi().Texts("message").isEmpty() && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
-  EXPECT_EQ(backupCalls.size(), 2);
+  EXPECT_FALSE(TestUi().CalledOffWindowThread);
+  EXPECT_TRUE(file.IsChanged);
+  EXPECT_FALSE(SavePending());
+}
+
+// Two changes while a write is under way: the second snapshot replaces the first, which is never
+// written, and the file ends up holding both. The mark stays set while something changed after the
+// snapshot being written.
+TEST_F(SaveDataFileTest, ChangesDuringAWriteEndInOneFinalFileHoldingThemAll) {
+  HeldWriter held;
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());
+  held.WaitForWrites(1);
+  ChangeSomething();  // "Buchung 1"
+  ASSERT_TRUE(SaveDataFile());
+  ChangeSomething();  // "Buchung 2"
+  ASSERT_TRUE(SaveDataFile());
+  EXPECT_TRUE(SavePending());
+  held.Release();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(held.Writes(), 2);
+  EXPECT_FALSE(file.IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(fileName, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->DataList.Count(), 3);
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 2), "Buchung 2");
+  qDeleteAll(reread.TheTableList);
+}
+
+TEST_F(SaveDataFileTest, AChangeAfterTheSnapshotKeepsTheMarkAndIsSavedBeforeClosing) {
+  HeldWriter held;
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());
+  held.WaitForWrites(1);
+  ChangeSomething();  // not in the snapshot being written
+  held.Release();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_TRUE(file.IsChanged);
+  EXPECT_TRUE(SaveAndWait());
+  EXPECT_FALSE(file.IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(fileName, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->DataList.Count(), 2);
+  qDeleteAll(reread.TheTableList);
+}
+
+// The backup that was due for a replaced snapshot still copies the file before the newer one is
+// written, even though the newer snapshot found the backup already done.
+TEST_F(SaveDataFileTest, AReplacedSnapshotsBackupStillRunsFirst) {
+  HeldWriter held;
+  int copies = 0;
+  int prepared = 0;
+  Data().AutoBackup = [&](const QString&) {
+    return ++prepared == 2 ? BackupStep([&] {
+      ++copies;
+      return QStringList();
+    })
+                           : BackupStep();
+  };
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());
+  held.WaitForWrites(1);
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());  // brings the backup, waits
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());  // replaces it without one
+  held.Release();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(held.Writes(), 2);
 }
 
 TEST_F(SaveDataFileTest, BackupLatchClearsOnlyWhenTheClockHasMovedOn) {
   Data().BackupDone = true;
   Data().LastBackupTime = Now();
-  EXPECT_TRUE(SaveDataFile());
+  EXPECT_TRUE(SaveAndFinish());
   EXPECT_TRUE(Data().BackupDone);  // the same moment: still latched
   clock->advanceSecs(1);
-  EXPECT_TRUE(SaveDataFile());
+  EXPECT_TRUE(SaveAndFinish());
   EXPECT_FALSE(Data().BackupDone);
   EXPECT_EQ(Data().LastBackupTime, Now());
   EXPECT_EQ(backupCalls.size(), 2);  // the backup itself decides whether to copy

@@ -3,7 +3,9 @@
 
 #include "platform/UiServices.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QThread>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -36,8 +38,15 @@ public:
     return out;
   }
 
-  void ShowMessage(const QString& text) override { Calls.push_back({"message", text}); }
+  // Set when a message or question came from another thread than the window's.
+  bool CalledOffWindowThread = false;
+
+  void ShowMessage(const QString& text) override {
+    NoteThread();
+    Calls.push_back({"message", text});
+  }
   int MessageDlg(const QString& text, MsgKind, int, const QString& = QString()) override {
+    NoteThread();
     Calls.push_back({"dialog", text});
     return MessageAnswers.isEmpty() ? DefaultMessageAnswer : MessageAnswers.takeFirst();
   }
@@ -68,6 +77,10 @@ public:
   int ExecDialog(QDialog& dialog) override;
 
 private:
+  void NoteThread() {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+      CalledOffWindowThread = true;
+  }
   static bool Answer(QList<std::optional<QString>>& queue, QString& value) {
     if (queue.isEmpty())
       return false;

@@ -314,6 +314,9 @@ class Tfrm_Main : public QMainWindow {
   void DelayedUpdateCheck();
   // fMain_Files.cpp
   bool SaveBeforeReplacing();
+  // Waits (busy cursor) for the writer and saves what is still unsaved. True when the file holds
+  // the data as it is now; a failure is shown, or handed to the caller when `failure` is given.
+  bool WaitForSave(QString* failure = nullptr);
   void ShowOpenDatabase();
   void ShowClosedState();
   void ShowCurrentKonto();

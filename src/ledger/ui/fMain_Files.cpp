@@ -41,12 +41,10 @@ QString Tfrm_Main::CategoriesFile() const {
   return DefaultCategoriesFile(Data().Datapath, QvTools().ResourcesDir, GetExeDir());
 }
 
-// Another database is about to replace the open one: unsaved changes are written first. False
-// when that failed; the open database then stays.
+// Another database is about to replace the open one: a write under way is finished and unsaved
+// changes are written first. False when that failed; the open database then stays.
 bool Tfrm_Main::SaveBeforeReplacing() {
-  if (TF->Filename.isEmpty() || !TF->IsChanged)
-    return true;
-  return SaveDataFile();
+  return WaitForSave();
 }
 
 bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
@@ -108,10 +106,13 @@ void Tfrm_Main::Speichernunter1Click() {
   if (chosen.isEmpty())
     return;
   const QString fileName = WithDatabaseExtension(chosen);
+  // What is still being written belongs to the old file.
+  WaitForSave();
   data.KontoFileName = fileName;
   osbPanels2->setText(QStringLiteral(" Datei: ") + fileName);
   TF->Filename = fileName;
   SaveDataFile();
+  WaitForSave();
 }
 
 void Tfrm_Main::Schliessen1Click() {
@@ -126,8 +127,12 @@ void Tfrm_Main::Schliessen1Click() {
 void Tfrm_Main::EigenschaftenPassword1Click() {
   if (TF->Filename.isEmpty())
     return;
+  // The password takes effect on disk before the user goes on.
+  WaitForSave();
   Tf_fileprop dialog(PasswordAccessOf(*TF), this);
   Ui().ExecDialog(dialog);
+  if (TF->IsChanged)
+    WaitForSave();
 }
 
 // The window after a database was opened or created.

@@ -1,7 +1,11 @@
 // The save timer: every 10 seconds a database that is open and changed is saved (the automatic
-// backup runs inside the save routine).
+// backup runs inside the save routine); and the wait for the writer before the database is closed
+// or replaced.
 
+#include <QGuiApplication>
 #include <QTimer>
+
+#include "platform/UiServices.h"
 
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
@@ -13,9 +17,24 @@ void Tfrm_Main::StartSaveTimer() {
 
 void Tfrm_Main::SaveTimerTimer() {
   // A save can show a message box; the timer keeps running meanwhile and must not start another.
-  if (saving_ || !TF || TF->Filename.isEmpty() || !TF->IsChanged)
+  // While a write is under way the mark is still set; its outcome decides whether to go again.
+  if (saving_ || !TF || TF->Filename.isEmpty() || !TF->IsChanged || SavePending())
     return;
   saving_ = true;
-  SaveDataFile();
+  SaveDataFile(QString(), SaveFailureReport::OncePerCause);
   saving_ = false;
+}
+
+bool Tfrm_Main::WaitForSave(QString* failure) {
+  QString error;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool saved = SaveAndWait(&error);
+  QGuiApplication::restoreOverrideCursor();
+  if (!error.isEmpty()) {
+    if (failure)
+      *failure = error;
+    else
+      Ui().ShowMessage(error);
+  }
+  return saved;
 }

@@ -20,6 +20,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/Clock.h"
+#include "platform/UiServices.h"
 #include "rtl/DateTime.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
@@ -69,7 +70,7 @@ void Tfrm_Main::FormCreate() {
   // is safely on disk.
   if (opened == StartupOpen::Created)
     SaveDataFile();
-  else if (opened == StartupOpen::Converted && SaveDataFile())
+  else if (opened == StartupOpen::Converted && SaveAndWait())
     data.IsConvertedToVersion3 = true;
 
   if (opened == StartupOpen::Failed) {
@@ -108,10 +109,19 @@ void Tfrm_Main::FormShow() {
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
-  // Closing is never refused; a save that fails has said so.
+  // The write under way finishes and what is unsaved is written; when that fails, the user decides
+  // whether to close all the same.
   SaveTimer->stop();
-  if (TF && !TF->Filename.isEmpty() && TF->IsChanged)
-    SaveDataFile();
+  QString failure;
+  if (TF && !WaitForSave(&failure) && !failure.isEmpty() &&
+      Ui().MessageDlg(failure + QStringLiteral("\n\nDie letzten Änderungen sind nicht gespeichert. "
+                                               "Trotzdem beenden?"),
+                      MsgKind::Confirmation, mbYes | mbNo) != mrYes) {
+    event->ignore();
+    if (!TF->Filename.isEmpty())
+      StartSaveTimer();
+    return;
+  }
   event->accept();
 }
 

@@ -1,0 +1,125 @@
+#include "store/DataFileWriter.h"
+
+#include <QSaveFile>
+#include <exception>
+
+#include "rtl/Exceptions.h"
+#include "rtl/SaveFile.h"
+#include "store/TableFileCodec.h"
+
+QString ExceptionCause(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.Message().isEmpty() ? QStringLiteral("Unbekannter Fehler") : e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    return QStringLiteral("Unbekannter Fehler");
+  }
+}
+
+bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString& error) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
+    error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(fileName, file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+DataFileWriter::DataFileWriter(std::function<void()> notify)
+    : notify_(std::move(notify)), thread_([this] { Run(); }) {}
+
+DataFileWriter::~DataFileWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void DataFileWriter::Submit(SaveSnapshot snapshot) {
+  {
+    std::lock_guard lock(mutex_);
+    // A snapshot not yet started is out of date now; its backup step still has to run first, as
+    // it copies the file as it was before any of these saves.
+    if (waiting_ && !snapshot.backup)
+      snapshot.backup = std::move(waiting_->backup);
+    waiting_ = std::move(snapshot);
+  }
+  wake_.notify_all();
+}
+
+bool DataFileWriter::Busy() const {
+  std::lock_guard lock(mutex_);
+  return writing_ || waiting_.has_value();
+}
+
+void DataFileWriter::WaitUntilIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return !writing_ && !waiting_; });
+}
+
+std::vector<SaveOutcome> DataFileWriter::TakeOutcomes() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(outcomes_, {});
+}
+
+void DataFileWriter::SetBeforeWrite(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  beforeWrite_ = std::move(hook);
+}
+
+void DataFileWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // A pending snapshot is written before the writer stops: closing must not lose it.
+    wake_.wait(lock, [this] { return stop_ || waiting_; });
+    if (!waiting_)
+      return;
+    const SaveSnapshot snapshot = std::move(*waiting_);
+    waiting_.reset();
+    writing_ = true;
+    const std::function<void()> beforeWrite = beforeWrite_;
+    lock.unlock();
+    if (beforeWrite)
+      beforeWrite();
+    SaveOutcome outcome = Write(snapshot);
+    lock.lock();
+    outcomes_.push_back(std::move(outcome));
+    writing_ = false;
+    idle_.notify_all();
+    if (notify_) {
+      lock.unlock();
+      notify_();
+      lock.lock();
+    }
+  }
+}
+
+SaveOutcome DataFileWriter::Write(const SaveSnapshot& snapshot) {
+  SaveOutcome outcome;
+  outcome.owner = snapshot.owner;
+  outcome.fileName = snapshot.fileName;
+  outcome.changes = snapshot.changes;
+  outcome.reportEveryFailure = snapshot.reportEveryFailure;
+  if (snapshot.backup) {
+    outcome.backupRan = true;
+    try {
+      outcome.backupFailures = snapshot.backup();
+    } catch (...) {
+      outcome.backupFailures << ExceptionCause(std::current_exception());
+    }
+  }
+  try {
+    const QByteArray bytes = EncodeTableFileBytes(snapshot.plainText, true, snapshot.password);
+    WriteWholeFile(snapshot.fileName, bytes, outcome.error);
+  } catch (...) {
+    outcome.error = ExceptionCause(std::current_exception());
+  }
+  return outcome;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The one writer of the open database. The window thread hands it a snapshot of the file's text;
+// a thread of its own runs the automatic backup of the file on disk, compresses, encrypts and
+// writes the new file by atomic rename. One write at a time: a snapshot still waiting is replaced
+// by a newer one, so the file never goes back to an older state. Outcomes are kept until the
+// window thread takes them; the writer shows nothing itself.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// Runs on the writer's thread just before the file is written; returns the German causes of
+// whatever failed.
+using BackupStep = std::function<QStringList()>;
+
+struct SaveSnapshot {
+  const void* owner = nullptr;  // the table file it was taken from
+  QString fileName;
+  QByteArray plainText;  // UTF-8 with byte-order mark
+  QString password;      // empty: not encrypted
+  quint64 changes = 0;   // the changed mark's count when it was taken
+  BackupStep backup;
+  bool reportEveryFailure = true;  // false for the timer's retries: a cause is shown once
+};
+
+struct SaveOutcome {
+  const void* owner = nullptr;
+  QString fileName;
+  quint64 changes = 0;
+  bool reportEveryFailure = true;
+  bool backupRan = false;
+  QStringList backupFailures;
+  QString error;  // German; empty when the file was written
+  bool Written() const { return error.isEmpty(); }
+};
+
+class DataFileWriter {
+ public:
+  // notify runs on the writer's thread after every write, to wake the window thread.
+  explicit DataFileWriter(std::function<void()> notify = {});
+  ~DataFileWriter();  // finishes what is pending
+  DataFileWriter(const DataFileWriter&) = delete;
+  DataFileWriter& operator=(const DataFileWriter&) = delete;
+
+  void Submit(SaveSnapshot snapshot);
+  bool Busy() const;  // a snapshot waiting or being written
+  void WaitUntilIdle();
+  std::vector<SaveOutcome> TakeOutcomes();
+
+  // Runs on the writer's thread before every write (tests hold a write in progress with it).
+  void SetBeforeWrite(std::function<void()> hook);
+
+ private:
+  void Run();
+  SaveOutcome Write(const SaveSnapshot& snapshot);
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<SaveSnapshot> waiting_;
+  bool writing_ = false;
+  bool stop_ = false;
+  std::vector<SaveOutcome> outcomes_;
+  std::function<void()> notify_;
+  std::function<void()> beforeWrite_;
+  std::thread thread_;
+};
+
+// Writes bytes as the whole new content of fileName: into a new file beside it, renamed over the
+// old one only when complete. False with a German error when anything failed; the old file is
+// then untouched.
+bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString& error);
+
+// The German text of an error caught as exception_ptr ("Unbekannter Fehler" when it has none).
+QString ExceptionCause(const std::exception_ptr& error);
