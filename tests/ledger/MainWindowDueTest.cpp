@@ -78,6 +78,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
   QString rent, transfer, later;
   {
     Tfrm_Main window;
+    window.show();  // a page is filled only while the window is visible
     ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
     ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
     ASSERT_NE(Data().ZahlungenTable, nullptr);
@@ -175,6 +176,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
 
 TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   Tfrm_Main window;
+  window.show();
   const QString weekly =
       Plan(ZtRegelAusgaben, "Wöchentlich", "12.02.2024", "Zeitung", "Freizeit:Presse", "", "4,50");
   const QString oneOff =

@@ -182,8 +182,9 @@ TEST(ShippedHelp, EveryHelpButtonsTopicIsInOurPages) {
   const THelpContainer help(file.fileName());
   EXPECT_EQ(help.TocEntryName(), "Inhalt.hhc");
   const THelpToc toc = ParseHelpToc(SplitHelpLines(*help.ReadHelpText("Inhalt.hhc")));
-  for (const char* topic : {"index.htm", "Buchungsdialog.htm", "Buchungsschablonen.htm",
-                            "Splittbuchungen.htm", "Datei_Eigenschaften.htm", "Kontenverwaltung.htm"}) {
+  for (const char* topic :
+       {"index.htm", "Buchungsdialog.htm", "Buchungsschablonen.htm", "Splittbuchungen.htm",
+        "Datei_Eigenschaften.htm", "Kontenverwaltung.htm", "Datenifomration.htm"}) {
     EXPECT_TRUE(help.ReadHelpText(topic).has_value()) << topic;
     EXPECT_GE(FindTocNodeForTopic(toc, topic), 0) << topic;
   }

@@ -37,10 +37,15 @@ void TListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const bool grey = !focused;
   if (grey)
     color = kUnfocusedText;
+  const QVariant own = index.data(Qt::ForegroundRole);
+  if (own.isValid() && !selected)
+    color = own.value<QColor>();
 
   painter->save();
   painter->fillRect(option.rect, background);
   QFont font = option.font;
+  if (index.data(TSortedTableModel::BoldRole).toBool())
+    font.setBold(true);
   const QRect& r = option.rect;
   const QFontMetrics metrics(font);
   if (!index.data(TSortedTableModel::AmountRole).toBool()) {

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the cells of a list over TSortedTableModel as the program's lists look: text 2 pixels in
 // and shortened with "...", amounts right-aligned, a negative balance in red, an outgoing transfer
-// underlined, the marked record on yellow, grey text while the list has no focus.
+// underlined, the marked record on yellow, grey text while the list has no focus. A list may ask
+// for bold text (BoldRole) and for a colour of its own (Qt::ForegroundRole), which stays while the
+// list has no focus.
 
 #include <QStyledItemDelegate>
 

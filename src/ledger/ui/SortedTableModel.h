@@ -1,7 +1,8 @@
 #pragma once
 // A table model over a table's sorted view (its SortList): one row per entry, one column per
 // field. Cells are read from the record line when the view asks for them; nothing is copied.
-// Used by the booking list and by the payment, due and month lists.
+// Used by the booking list and by the payment, due and month lists; other lists of the main window
+// answer the same roles, so that one delegate draws them all.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -22,6 +23,7 @@ class TSortedTableModel : public QAbstractTableModel {
     UnderlineRole,                     // an outgoing transfer in the column "Kategorie"
     MarkerRole,                        // the record is the marked one (MarkerID)
     AttachmentRole,                    // "Beleg" of a record with attached files
+    BoldRole,                          // heads and sums of lists that have them
   };
 
   explicit TSortedTableModel(QObject* parent = nullptr);

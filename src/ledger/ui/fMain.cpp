@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/DuePanel.h"
 #include "store/QV_Table.h"
+#include "store/data.h"
 
 namespace {
 struct PageSpec {
@@ -83,11 +85,14 @@ void Tfrm_Main::CreateControls() {
   connect(SaveTimer, &QTimer::timeout, this, &Tfrm_Main::SaveTimerTimer);
 
   connect(BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
+  // The pages refresh through the one page switch; the status bar it writes exists from here on.
+  connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::nbAktionPageChanged);
   CreateBookingCommands();
   CreateAccountCommands();
   CreateOptionsCommands();
   CreateRestoreCommand();
   CreateSearchCommands();
+  CreateHelpCommands();
 }
 
 void Tfrm_Main::CreateMenus() {
@@ -136,8 +141,10 @@ void Tfrm_Main::CreateMenus() {
   for (const PageSpec& pageSpec : kPages) {
     const QString page = QString::fromUtf8(pageSpec.page);
     // Every button shows its picture at the toolbar's size, so the captions line up.
-    const QIcon icon(style()->standardIcon(pageSpec.icon).pixmap(24, 24).scaled(24, 24, Qt::KeepAspectRatio,
-                                                                            Qt::SmoothTransformation));
+    const QIcon icon(style()
+                         ->standardIcon(pageSpec.icon)
+                         .pixmap(24, 24)
+                         .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* button = new QAction(icon, QString::fromUtf8(pageSpec.caption), this);
     button->setObjectName(QString::fromLatin1(pageSpec.button));
     button->setToolTip(QString::fromUtf8(pageSpec.hint));
@@ -201,8 +208,16 @@ void Tfrm_Main::CreatePages() {
   connect(PopKonten, &QMenu::aboutToShow, this, &Tfrm_Main::pnKontoMouseUp);
   lbKontoInfo = new QLabel(bookings);
   lbKontoInfo->setObjectName(QStringLiteral("lbKontoInfo"));
+  bnInternet = new QToolButton(bookings);
+  bnInternet->setObjectName(QStringLiteral("bnInternet"));
+  bnInternet->setToolTip(QStringLiteral("Internetseite Bank anzeigen"));
+  bnInternet->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+  bnInternet->setText(QStringLiteral("Bank"));
+  bnInternet->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bnInternet->setPopupMode(QToolButton::InstantPopup);
   header->addWidget(pnKonto);
   header->addWidget(lbKontoInfo, 1);
+  header->addWidget(bnInternet);
   layout->addLayout(header);
   auto* body = new QHBoxLayout;
   body->addWidget(CreateBookingActions(bookings));
@@ -213,19 +228,55 @@ void Tfrm_Main::CreatePages() {
 
   CreateCategoryPages();
   CreateEvaluationPage();
+  CreateOverviewPage();
   CreateDuePage();
   CreatePaymentsPage();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {
+  // The page already shown is not switched to again, so nothing is recomputed.
   for (int i = 0; i < nbAktion->count(); ++i)
     if (nbAktion->widget(i)->objectName() == name) {
       nbAktion->setCurrentIndex(i);
-      for (QAction* button : PageButtons->actions())
-        if (button->data().toString() == name)
-          button->setChecked(true);
       return;
     }
+}
+
+void Tfrm_Main::nbAktionPageChanged() {
+  const QString page = CurrentPageName();
+  for (QAction* button : PageButtons->actions())
+    if (button->data().toString() == page)
+      button->setChecked(true);
+  // The payments' sorted view belongs to whichever payment page is shown.
+  if (page != QStringLiteral("Faellig"))
+    Faellig->Detach();
+  // While the window is being created (or is closed) a page is only chosen, not filled.
+  if (!isVisible())
+    return;
+  if (page == QStringLiteral("Buchungen")) {
+    Reloadkats();
+    osbPanels2->setText(QStringLiteral(" Datei: ") + Data().KontoFileName);
+  } else if (page == QStringLiteral("Kategorien")) {
+    Reloadkats();
+  } else if (page == QStringLiteral("Empfaenger")) {
+    PayeePageShown();
+  } else if (page == QStringLiteral("Auswertung")) {
+    EvaluationPageShown();
+  } else if (page == QStringLiteral("Uebersicht")) {
+    OverviewPageShown();
+  } else if (page == QStringLiteral("Zahlungen")) {
+    PaymentsPageShown();
+  } else if (page == QStringLiteral("Faellig")) {
+    DuePageShown();
+  }
+}
+
+void Tfrm_Main::bnAuswClick() {
+  ShowPage(QStringLiteral("Auswertung"));
+}
+
+void Tfrm_Main::bnOverviewClick() {
+  ShowPage(QStringLiteral("Uebersicht"));
 }
 
 QString Tfrm_Main::CurrentPageName() const {

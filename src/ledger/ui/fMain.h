@@ -34,6 +34,7 @@ class QVBoxLayout;
 class TBookingListPanel;
 class TCategoriesPanel;
 class TEvaluationPanel;
+class TOverviewPanel;
 class TCSVTableFile;
 class TDuePanel;
 class TPayeesPanel;
@@ -126,7 +127,7 @@ class Tfrm_Main : public QMainWindow {
 
   // The caption: the program title, and the open database's name and folder.
   QString GetProgCaption() const;
-  // Makes the page of that name active and sets its toolbar button down.
+  // Makes the page of that name active; the page switch sets its toolbar button down.
   void ShowPage(const QString& name);
   QString CurrentPageName() const;
 
@@ -161,6 +162,11 @@ class Tfrm_Main : public QMainWindow {
   void CurrentKontoChanged();
 
  public slots:
+  // After every change of the page: its toolbar button goes down and, while the window is
+  // visible, the page is brought up to date.
+  void nbAktionPageChanged();
+  void bnAuswClick();
+  void bnOverviewClick();
   void mBeendenClick();
   void mnu_OpenClick();
   void Neu1Click();
@@ -277,6 +283,37 @@ class Tfrm_Main : public QMainWindow {
   int SearchHitRecord(const SearchHit& hit);
   void EditSearchHit(const SearchHit& hit, bool deleting);
 
+  // The asset overview "Uebersicht" (fMain_Overview.cpp).
+ public:
+  TOverviewPanel* Uebersicht = nullptr;
+
+ private:
+  void CreateOverviewPage();
+  void OverviewPageShown();
+
+  // The help menu's launchers and the bank's web addresses (fMain_Help.cpp).
+ public:
+  QAction* Inhalt1 = nullptr;
+  QAction* WosindmeineDatengespeichert1 = nullptr;
+  QAction* LetzteInformationenLiesmichtxtDatei1 = nullptr;
+  QAction* InformationberVerzeichnisse1 = nullptr;
+  QAction* Info1 = nullptr;
+  QToolButton* bnInternet = nullptr;
+  QMenu* popInternet = nullptr;
+  QAction* pop_Homepage = nullptr;
+  QAction* pop_Online = nullptr;
+ public slots:
+  void Inhalt1Click();
+  void WosindmeineDatengespeichert1Click();
+  void LetzteInformationenLiesmichtxtDatei1Click();
+  void InformationberVerzeichnisse1Click();
+  void Info1Click();
+  void popInternetPopup();
+  void pop_HomepageClick(QAction* item);
+
+ private:
+  void CreateHelpCommands();
+
   // Due payments: the page "Faellig" and the banner (fMain_Due.cpp).
  public:
   TDuePanel* Faellig = nullptr;
@@ -335,7 +372,7 @@ class Tfrm_Main : public QMainWindow {
   void ShowFileSize();
   // fMain_Categories.cpp
   void CreateCategoryPages();
-  void CategoryPageShown();
+  void PayeePageShown();
   void ShowPayees(int select);
   void CategoriesSaved(bool bookingsShown);
 

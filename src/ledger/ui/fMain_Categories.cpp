@@ -26,7 +26,6 @@ namespace {
 
 const QString kKategorien = QStringLiteral("Kategorien");
 const QString kEmpfaenger = QStringLiteral("Empfaenger");
-const QString kBuchungen = QStringLiteral("Buchungen");
 const QString kConfirmDelete = QStringLiteral("Löschen bestätigen");
 
 bool AskDelete(const QString& question) {
@@ -53,7 +52,6 @@ void Tfrm_Main::CreateCategoryPages() {
   connect(EmpfaengerPanel->lbEmpfaenger, &QListWidget::currentRowChanged, this,
           &Tfrm_Main::lbEmpfaengerMouseUp);
 
-  connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::CategoryPageShown);
   // Another database or account: its categories join the list, and the tree is built anew the
   // next time it is shown, so it never shows a closed database's categories.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
@@ -62,16 +60,9 @@ void Tfrm_Main::CreateCategoryPages() {
   });
 }
 
-void Tfrm_Main::CategoryPageShown() {
-  if (!isVisible())
-    return;
-  const QString page = CurrentPageName();
-  if (page == kBuchungen || page == kKategorien) {
-    Reloadkats();
-  } else if (page == kEmpfaenger) {
-    FillPayeeList(Data());
-    ShowPayees(0);
-  }
+void Tfrm_Main::PayeePageShown() {
+  FillPayeeList(Data());
+  ShowPayees(0);
 }
 
 // A change is saved once (when a table changed); renamed categories then show in the booking list.

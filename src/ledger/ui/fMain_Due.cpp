@@ -74,13 +74,6 @@ void Tfrm_Main::CreateDuePage() {
     if (CurrentPageName() == kFaellig)
       osbPanels0->setText(text);
   });
-  // The payments' sorted view belongs to whichever payment page is shown.
-  connect(nbAktion, &QStackedWidget::currentChanged, this, [this] {
-    if (CurrentPageName() == kFaellig)
-      DuePageShown();
-    else
-      Faellig->Detach();
-  });
   // Opening, creating or closing a database (start-up included) counts its due payments anew.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
     CheckZahlungen();

@@ -22,10 +22,6 @@ void Tfrm_Main::CreateEvaluationPage() {
   layout->setContentsMargins(0, 0, 0, 0);
   Auswertung = new TEvaluationPanel(page);
   layout->addWidget(Auswertung);
-  connect(nbAktion, &QStackedWidget::currentChanged, this, [this] {
-    if (CurrentPageName() == kAuswertung)
-      EvaluationPageShown();
-  });
   connect(Auswertung, &TEvaluationPanel::rebuildRequested, this, [this] {
     if (CurrentPageName() == kAuswertung)
       EvaluationPageShown();

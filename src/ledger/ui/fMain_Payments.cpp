@@ -35,10 +35,6 @@ void Tfrm_Main::CreatePaymentsPage() {
   // The status bar is made after the pages.
   connect(Zahlungen, &TPaymentsPanel::positionTextChanged, this,
           [this](const QString& text) { osbPanels0->setText(text); });
-  connect(nbAktion, &QStackedWidget::currentChanged, this, [this] {
-    if (CurrentPageName() == kZahlungen)
-      PaymentsPageShown();
-  });
   // Another database (or none): the panel lets go of the old payments table at once.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
     Zahlungen->SetTable(Data().ZahlungenTable);

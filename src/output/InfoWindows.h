@@ -1,0 +1,30 @@
+#pragma once
+// What the about box and the information window show and open, without widgets: the product
+// name from the program title, the build label, the maker's contact lines, and the folder a row
+// of the information window stands for.
+
+#include <QString>
+
+struct UpdateProgram;
+
+// The part of the title after the first "-" (up to a second one), trimmed: "Tallibo 2020" for the
+// program's title. Empty when the title has no "-".
+QString AboutProductName(const QString& title);
+// "(Build: 29.11.2021, Version 3.04, <compiler> / Qt <version>)".
+QString AboutBuildLabel(const UpdateProgram& program);
+// The operating system in one line of text.
+QString AboutOSText();
+
+// The maker's name and contact lines shown in the about box.
+struct MakerInfo {
+  QString Name;
+  QString EMail;
+  QString Homepage;  // shown under "Homepage:" and opened by a click
+  QString Tel;       // "–" when there is none
+  QString Fax;
+};
+MakerInfo TheMaker();
+
+// The folder to show for a row value of the information window: the folder of an existing file,
+// an existing folder itself; empty when the value names neither (nothing is opened then).
+QString FolderToShow(const QString& value);
