@@ -16,8 +16,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,12 +38,12 @@ void Report(const QString& what, double value, double baseline, double aim, cons
 
 // Resident memory of the process in kB.
 long ResidentKb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly))
-    return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:"))
-      return line.mid(6).trimmed().split(' ').first().toLong();
+  // /proc files report no size, so they are read line by line.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stol(line.substr(6));
   return 0;
 }
 
@@ -83,19 +85,20 @@ SizeFigures BenchOneSize(const QTemporaryDir& dir, int bookings) {
   TDataState& data = Data();
   data.TF = &open->file;
   data.AutoBackup = nullptr;
+  open->file.IsChanged = true;
   SaveAndWait();
   const QByteArray text = open->file.GetPlainText();
   std::printf("\n%d bookings: text %lld bytes, compressed %lld bytes\n\n", bookings, qlonglong(text.size()),
               qlonglong(QFile(compressed).size()));
 
   const double deflate = BestOf([] {},
-                                 [&] {
-                                   uLongf size = compressBound(static_cast<uLong>(text.size()));
-                                   QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-                                   compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                                             reinterpret_cast<const Bytef*>(text.constData()),
-                                             static_cast<uLong>(text.size()), 9);
-                                 });
+                                [&] {
+                                  uLongf size = compressBound(static_cast<uLong>(text.size()));
+                                  QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+                                  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                                            reinterpret_cast<const Bytef*>(text.constData()),
+                                            static_cast<uLong>(text.size()), 9);
+                                });
   std::printf("%-44s %9.1f ms\n", "baseline: zlib deflate level 9 of the text", deflate);
   TCSVTableList& konto = *open->file.TheTableList.front();
   int booking = 0;
@@ -114,16 +117,14 @@ SizeFigures BenchOneSize(const QTemporaryDir& dir, int bookings) {
   std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", inflate);
   data.TF = nullptr;
   open.reset();
-  long memoryKb = 0;
+  // Memory: the first load into a fresh process heap region, before the timed runs reuse it.
   std::unique_ptr<OpenFile> loaded;
-  const double load = BestOf(
-      [&] {
-        loaded.reset();
-        memoryKb = ResidentKb();
-        loaded = std::make_unique<OpenFile>();
-      },
-      [&] { loaded->file.LoadFromFile(compressed, QString()); });
+  long memoryKb = ResidentKb();
+  loaded = std::make_unique<OpenFile>();
+  loaded->file.LoadFromFile(compressed, QString());
   memoryKb = ResidentKb() - memoryKb;
+  const double load = BestOf([&] { loaded = std::make_unique<OpenFile>(); },
+                             [&] { loaded->file.LoadFromFile(compressed, QString()); });
   Report(QStringLiteral("load the compressed file"), load, inflate, 2.5);
   Report(QStringLiteral("memory held after the load"), memoryKb / 1024.0, text.size() / 1048576.0, 3, "MB");
   return {bookings, load / inflate};
