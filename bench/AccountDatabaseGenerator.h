@@ -5,7 +5,7 @@
 #include <QString>
 
 struct AccountDatabaseShape {
-  int accounts = 10;  // 1 to 10
+  int accounts = 10;      // 1 to 10
   int bookings = 100000;  // in all accounts together
   int years = 30;
   quint32 seed = 20240601;

@@ -6,7 +6,7 @@
 #include "SaveLoadBench.h"
 
 #include "AccountDatabaseGenerator.h"
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 

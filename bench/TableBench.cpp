@@ -3,7 +3,7 @@
 // and as a ratio to it, so that the figures compare across machines.
 
 #include "AccountDatabaseGenerator.h"
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "SaveLoadBench.h"
 
 #include "ledger/BookingBalance.h"
@@ -26,32 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kRuns = 5;
-
-// aim 0: no aim, the figure is for comparison only.
-void Report(const char* what, double ms, double baseline, double aim) {
-  const double ratio = ms / baseline;
-  std::printf("%-44s %9.1f ms  %6.2fx baseline", what, ms, ratio);
-  if (aim > 0)
-    std::printf("  (aim <= %.0fx)%s", aim, ratio <= aim ? "" : "  ABOVE AIM");
-  std::printf("\n");
-}
-
-struct LoadedFile {
-  TCSVTableFile file;
-  ~LoadedFile() { qDeleteAll(file.TheTableList); }
-};
-
-std::unique_ptr<LoadedFile> LoadAccount(const QString& fn, int bookings) {
-  AccountDatabaseShape shape;
-  shape.accounts = 1;
-  shape.bookings = bookings;
-  auto loaded = std::make_unique<LoadedFile>();
-  if (!WriteAccountDatabase(fn, shape) || !loaded->file.LoadFromFile(fn, QString()))
-    return nullptr;
-  return loaded;
-}
 
 // One screenful of the booking list painted into an image, in milliseconds (best of the runs).
 double Repaint(TBookingListPanel& panel) {

@@ -48,6 +48,38 @@ bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
   return !kategorie.isEmpty() && TryParseCents(betrag, cents);
 }
 
+namespace {
+bool HasOpenPartner(const TDataState& data, const BelegInput& in) {
+  const TKonto* partner = FindKonto(data, Trim(in.Unterkategorie));
+  return partner && partner->csvlKonto;
+}
+}  // namespace
+
+bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in) {
+  return BelegOkAllowed(in.Kategorie, in.Betrag) &&
+         (mode.Kind != BelegKind::Umbuchung || HasOpenPartner(data, in));
+}
+
+QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in) {
+  qint64 cents = 0;
+  if (Trim(in.Kategorie).isEmpty())
+    return QStringLiteral("Bitte geben Sie eine Kategorie ein.");
+  if (!TryParseCents(in.Betrag, cents))
+    return QStringLiteral(
+               "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als 1234,56 oder "
+               "1.234,56 ein.")
+        .arg(in.Betrag);
+  const bool transferWord = ParseTransferCategory(BelegKategorie(in)) != TransferSide::None;
+  if (mode.Kind != BelegKind::Umbuchung && transferWord)
+    // Such a booking would look like a transfer but have no counter-booking.
+    return QStringLiteral(
+        "\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten und können nicht als "
+        "Kategorie gewählt werden. Eine Umbuchung erfassen Sie mit \"Neue Umbuchung\".");
+  if (mode.Kind == BelegKind::Umbuchung && !HasOpenPartner(data, in))
+    return QStringLiteral("Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
+  return {};
+}
+
 // ---------------------------------------------------------------- record line
 
 QString BelegKategorie(const BelegInput& in) {
@@ -88,6 +120,12 @@ QString StoredText(const QString& memo) {
 QString MemoText(const QString& stored) {
   QString text = stored;
   return text.replace(SepLine, u'\n');
+}
+
+QString StoredValue(const QString& typed) {
+  QString clean = StoredText(typed);
+  for (const QChar sep : {QChar(4), QChar(5), QChar(6)}) clean.replace(sep, u' ');
+  return clean;
 }
 
 namespace {
@@ -135,9 +173,8 @@ void AppendStoredField(const TCSVTableList& table, QString& line, const QString&
 
 // A typed value never breaks the record line.
 void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
-  QString clean = StoredText(value);
-  for (const QChar sep : {QChar(4), QChar(5), QChar(6), table.SepFields, table.SepCont})
-    clean.replace(sep, u' ');
+  QString clean = StoredValue(value);
+  for (const QChar sep : {table.SepFields, table.SepCont}) clean.replace(sep, u' ');
   AppendStoredField(table, line, field, clean);
 }
 
@@ -215,7 +252,7 @@ QStringList SubCategories(const QString& main, const TCSVTableList* konto, const
 }
 
 bool LearnKategorie(TStringList& kategorieList, const QString& kategorie) {
-  const QString category = Trim(kategorie);
+  const QString category = StoredValue(Trim(kategorie));
   if (category.isEmpty() || ParseTransferCategory(category) != TransferSide::None ||
       kategorieList.IndexOf(category) >= 0)
     return false;
@@ -246,12 +283,12 @@ QString EmpfaengerFileName(const TDataState& data) {
   return IncludeTrailingSlash(data.Datapath) + QStringLiteral("Empfaenger.dat");
 }
 
-bool LearnPayeeInDatabase(TDataState& data, const QString& payee) {
+bool LearnPayeeInDatabase(TDataState& data, const QString& typed) {
+  const QString payee = StoredValue(typed);
   if (Trim(payee).isEmpty() || data.EmpfaengerList.IndexOf(payee) >= 0)
     return false;
   data.EmpfaengerList.Add(payee);
-  // The payee list is filled from the table only when its page is shown; the table may know the
-  // name already.
+  // The table may know the name already.
   if (data.EmpfaengerTable && data.EmpfaengerTable->IndexOF("Name", payee, true) < 0)
     data.EmpfaengerTable->sfc("Name", payee, data.EmpfaengerTable->AddNewRecord());
   return true;
@@ -315,18 +352,11 @@ void RunTransferStep(TDataState& data, const BelegRequest& request, qint64 cents
 BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   BelegOutcome out;
   const BelegInput& in = request.Input;
+  out.Refusal = BelegRefusal(data, request.Mode, in);
+  if (!out.Refusal.isEmpty())
+    return out;
   qint64 cents = 0;
-  if (Trim(in.Kategorie).isEmpty()) {
-    out.Refusal = QStringLiteral("Bitte geben Sie eine Kategorie ein.");
-    return out;
-  }
-  if (!TryParseCents(in.Betrag, cents)) {
-    out.Refusal = QStringLiteral(
-                      "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als "
-                      "1234,56 oder 1.234,56 ein.")
-                      .arg(in.Betrag);
-    return out;
-  }
+  TryParseCents(in.Betrag, cents);
   if (request.Mode.Setup == BelegSetup::Splitteil) {
     // The split booking dialog reads the part from the boxes and stores the whole.
     data.LastPerson = in.Person;
@@ -374,7 +404,7 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
     data.TF->IsChanged = true;
 
   data.LastDate = in.Datum;
-  LearnKategorie(data.KategorieList, in.Kategorie);
+  LearnKategorie(data.KategorieList, MainCategory(BelegKategorie(in)));
   LearnKategorie(data.KategorieList, BelegKategorie(in));
   if (!LearnPayee(data, in.Empfaenger))
     out.Problems << QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.")

@@ -55,6 +55,13 @@ struct BelegInput {
   QString Betrag;  // amount text as typed
 };
 
+// The OK rule of the dialog: a transfer also needs an open account as its partner, so that it is
+// never stored without its counter-booking.
+bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in);
+// Why the booking cannot be stored (empty when it can): no category, an amount that does not
+// read, a transfer word outside a transfer, or a transfer without an open partner account.
+QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in);
+
 // "Main" or "Main:Sub", both trimmed.
 QString BelegKategorie(const BelegInput& in);
 // "Ein", "Aus" or empty (no amount field): a transfer's side follows from its category.
@@ -62,6 +69,9 @@ QString BelegAmountField(BelegKind kind, const QString& kategorie);
 // Memo text <-> stored text: every line break (CR LF, LF or CR) is stored as #2.
 QString StoredText(const QString& memo);
 QString MemoText(const QString& stored);
+// A typed value as a record stores it: line breaks as #2, the record separators #4, #5 and #6 as
+// a blank. Names are learnt in this form, so that a list holds what the bookings hold.
+QString StoredValue(const QString& typed);
 
 // The fields the dialog writes, in their order ("Beleg" ... "Bestand"), each left out when
 // empty. `saldo` set: a provisional "Bestand" of income and expense (saldo plus or minus the
@@ -90,8 +100,8 @@ QStringList KontoNames(const TDataState& data);
 QStringList MainCategories(const TStringList& kategorieList, const TCSVTableList* konto);
 // Sub-categories of `main`: those the account's bookings use, then those of the category list.
 QStringList SubCategories(const QString& main, const TCSVTableList* konto, const TStringList& kategorieList);
-// Adds a typed category to the category list (not a transfer name; the list ignores duplicates
-// and case). True when it was new.
+// Adds a typed category, trimmed and as a record stores it, to the category list (not a transfer
+// name; the list ignores duplicates and case). True when it was new.
 bool LearnKategorie(TStringList& kategorieList, const QString& kategorie);
 
 // The first booking text of the account that begins with `typed` (case ignored), in memo form;
@@ -112,8 +122,9 @@ BelegTemplate ParseTemplateLine(const QString& line);
 
 // The payee list file in the data folder.
 QString EmpfaengerFileName(const TDataState& data);
-// Learns a payee that the list does not hold (case ignored): into the list and into the payee
-// table of the database (unless a record names it already). True when it was new.
+// Learns a payee, as a record stores it, that the list does not hold (case ignored): into the
+// list and into the payee table of the database (unless a record names it already). True when it
+// was new.
 bool LearnPayeeInDatabase(TDataState& data, const QString& payee);
 // The same, and the payee list file is written whole.
 // Returns false only when the file could not be written; `learned` tells whether it was new.

@@ -1,13 +1,16 @@
 #include "dialogs/BookingSearch.h"
 
+#include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 
 namespace {
 
-bool LineMatches(const QString& line, const QString& term) {
-  return term == QLatin1String("*") || line.toLower().contains(term);
+// The values only, as the booking list's filter: field numbers and record identifiers would
+// make "1" or "{" find every booking.
+bool RecordMatches(const TCSVTableList& table, int idx, const QString& term) {
+  return term == QLatin1String("*") || RecordMatchesFilter(table, idx, term);
 }
 
 SearchHit HitOf(const TCSVTableList& table, int idx) {
@@ -43,7 +46,7 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     for (int k = 0; k < table.DataList.Count(); ++k) {
       const QString amount = table.gfc(amountField, k);
       if (amount.isEmpty() || !inPeriod(table.gfc(QStringLiteral("Datum"), k)) ||
-          !LineMatches(table.DataList[k], term))
+          !RecordMatches(table, k, term))
         continue;
       SearchHit hit = HitOf(table, k);
       hit.Split = !table.gfc(QStringLiteral("Splittbuchung"), k).isEmpty();
@@ -59,7 +62,7 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     if (amount.isEmpty() || !inPeriod(expanded->gfc(QStringLiteral("Datum"), j)))
       continue;
     const int source = expanded->gfc(QStringLiteral("Datalink"), j).toInt();
-    if (source < 0 || source >= table.DataList.Count() || !LineMatches(table.DataList[source], term))
+    if (source < 0 || source >= table.DataList.Count() || !RecordMatches(table, source, term))
       continue;
     const QString part = expanded->gfc(QStringLiteral("SplittID"), j);
     SearchHit hit = HitOf(part.isEmpty() ? table : *expanded, part.isEmpty() ? source : j);
@@ -85,4 +88,25 @@ QString SearchCountText(int count) {
 
 QString SearchSumText(Currency sum) {
   return QStringLiteral("Summe: ") + CentsToDisplay(sum.ToCents()) + QStringLiteral(" €");
+}
+
+QString SearchCellText(const SearchHit& hit, int column) {
+  switch (column) {
+    case 0:
+      return hit.Beleg;
+    case 1:
+      return hit.Datum;
+    case 2:
+      return hit.Person;
+    case 3:
+      return hit.Buchungstext;
+    case 4:
+      return hit.Kategorie;
+    case 5:
+      return hit.Empfaenger;
+    case 6:
+      return SearchAmountText(hit);
+    default:
+      return hit.Split ? QStringLiteral("S") : QString();
+  }
 }

@@ -39,14 +39,17 @@ struct SearchResult {
   Currency Sum;
 };
 
-// The hits in storage order. The term is compared without regard to case against the whole stored
-// record line (field numbers and record ID included); an empty term finds nothing. Only records
+// The hits in storage order. The term is compared without regard to case against the record's
+// values, as the booking list's filter does; an empty term finds nothing. Only records
 // with a non-empty amount field whose date lies in the period are listed; a date that does not
 // read raises the date conversion error.
 SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options);
 
 // A hit's amount as stored and listed ("%.2f").
 QString SearchAmountText(const SearchHit& hit);
+// The text of the result grid's column (0 "Beleg" .. 5 "Empfänger", 6 the amount, 7 "S" for a split
+// booking or part).
+QString SearchCellText(const SearchHit& hit, int column);
 // "Gefunden: 3" and "Summe: 1.234,56 €".
 QString SearchCountText(int count);
 QString SearchSumText(Currency sum);

@@ -42,6 +42,9 @@ QStringList FindTemplateLines(const TCSVTableList& konto, const QString& field, 
     if (!AnsiLowerCase(konto.FieldValue(searched, i, false)).contains(wanted))
       continue;
     const QString kat = konto.FieldValue(kategorie, i, false);
+    // A transfer taken over into an income or expense would lack its counter-booking.
+    if (ParseTransferCategory(kat) != TransferSide::None)
+      continue;
     if (kat != KatSplittbuchung) {
       const QString value = konto.FieldValue(amount, i, false);
       if (!value.isEmpty())
@@ -53,8 +56,9 @@ QStringList FindTemplateLines(const TCSVTableList& konto, const QString& field, 
       continue;
     const QString payee = konto.FieldValue(empfaenger, i, false);
     for (const QString& part : SplitItems(kPartSep, konto.FieldValue(split, i, false)))
-      lines << TemplateLine(GetItem(kColumnSep, part, 1), GetItem(kColumnSep, part, 2),
-                            GetItem(kColumnSep, part, 3), payee, GetItem(kColumnSep, part, 4));
+      if (ParseTransferCategory(GetItem(kColumnSep, part, 3)) == TransferSide::None)
+        lines << TemplateLine(GetItem(kColumnSep, part, 1), GetItem(kColumnSep, part, 2),
+                              GetItem(kColumnSep, part, 3), payee, GetItem(kColumnSep, part, 4));
   }
   return lines;
 }

@@ -15,7 +15,7 @@ QStringList TemplateSearchFields();
 // the amount as stored, separated by #1 (ParseTemplateLine reads it). For `findType` "Einnahme"
 // a booking needs an "Ein" amount, for any other kind an "Aus" amount. A split booking counts
 // only for "Ausgabe" and gives one line per part: the part's person, text, category and amount
-// with the split booking's payee.
+// with the split booking's payee. Transfers are never templates.
 QStringList FindTemplateLines(const TCSVTableList& konto, const QString& field, const QString& filter,
                               const QString& findType);
 

@@ -10,9 +10,15 @@ namespace {
 
 constexpr int kScaleMarks = 12;
 
-// The power is taken in single precision, as the steps have always been computed.
+// In double precision: single precision turned steps of 10^11 and above into odd numbers.
 double PowerOfTen(int exponent) {
-  return static_cast<double>(std::pow(10.0f, static_cast<float>(exponent)));
+  return std::pow(10.0, exponent);
+}
+
+// The caption of a bar: its value as it is, without decimals when it has no cents.
+QString ValueCaption(double value) {
+  const double cents = std::round(value * 100);
+  return FormatNumber(value, std::fmod(cents, 100) == 0 ? 0 : 2);
 }
 
 struct StepSearch {
@@ -78,17 +84,17 @@ ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
   const int n = values.size();
   if (n == 0)
     return layout;
-  // Bars cannot go below the axis; single precision as the sums were always charted.
-  QList<float> shown;
-  float top = 0;
+  // Bars cannot go below the axis.
+  QList<double> shown;
+  double top = 0;
   for (double value : values) {
-    shown << std::max(0.0f, static_cast<float>(value));
+    shown << std::max(0.0, value);
     top = std::max(top, shown.last());
   }
-  const double t = static_cast<double>(top) / kScaleMarks * (kScaleMarks + 1);
+  const double t = top / kScaleMarks * (kScaleMarks + 1);
   const int plot = height - kValueRoom;
   const int barWidth =
-      std::clamp(static_cast<int>(Round(double(width - n * kBarGap) / (n + 1))), 0, kMaxBarWidth);
+      std::clamp(static_cast<int>(Round(double(width - n * kBarGap) / (n + 1))), 1, kMaxBarWidth);
 
   for (int i = 1; i <= n; ++i) {
     const double v = shown[i - 1];
@@ -99,7 +105,7 @@ ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
     bar.Bar = QRect((i - 1) * barWidth + i * kBarGap, height - h, barWidth, h);
     bar.Caption = QRect(bar.Bar.left() - kBarGap / 2, bar.Bar.top() - 20, barWidth + kBarGap, 18);
     // A negative sum keeps its sign in the caption although its bar stays flat.
-    bar.ValueText = FormatNumber(static_cast<double>(static_cast<float>(values[i - 1])), 0);
+    bar.ValueText = ValueCaption(values[i - 1]);
     layout.Bars << bar;
   }
 

@@ -27,7 +27,7 @@ inline constexpr int kValueRoom = 40;  // kept free above the highest bar for it
 struct ChartBar {
   QRect Bar;          // in plot coordinates; height 0 for values of 0 or below
   QRect Caption;      // the value caption above the bar
-  QString ValueText;  // the value as a whole number with thousands separators
+  QString ValueText;  // the exact value with thousands separators; decimals only for cents
 };
 
 struct ChartScaleMark {
@@ -42,7 +42,7 @@ struct ChartLayout {
   int Cell = 0;                 // pixels between two scale marks: the side of a raster square
 };
 
-// Lays out one bar per value in a plot of width x height: bars 20 apart and at most 100 wide,
+// Lays out one bar per value in a plot of width x height: bars 20 apart, 1 to 100 pixels wide,
 // the largest value at 12/13 of the height less the room for captions; up to twelve scale marks
 // at round steps, written with as many decimals as the step needs.
 ChartLayout LayoutChart(const QList<double>& values, int width, int height);

@@ -160,8 +160,9 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   if (data.TF)
     data.TF->IsChanged = true;
 
-  LearnKategorie(data.KategorieList, in.Kategorie);
-  LearnKategorie(data.KategorieList, JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie)));
+  const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
+  LearnKategorie(data.KategorieList, MainCategory(kategorie));
+  LearnKategorie(data.KategorieList, kategorie);
   if (!data.Datapath.isEmpty())
     SaveStdCategories(data);
   LearnPayeeInDatabase(data, in.Empfaenger);

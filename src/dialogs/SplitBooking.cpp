@@ -9,24 +9,18 @@ namespace {
 const QChar kCellEnd(5);
 const QChar kRowSep(6);
 
-QString CleanCell(const QString& cell) {
-  QString clean = StoredText(cell);
-  for (const QChar sep : {QChar(4), kCellEnd, kRowSep}) clean.replace(sep, u' ');
-  return clean;
-}
-
 }  // namespace
 
 SplitPart SplitPartFromInput(const BelegInput& in) {
-  return {in.Person, StoredText(in.Buchungstext), Trim(in.Kategorie) + u':' + Trim(in.Unterkategorie),
-          in.Betrag};
+  return {in.Person, StoredText(in.Buchungstext), BelegKategorie(in), in.Betrag};
 }
 
 QString JoinSplitField(const SplitParts& rows) {
   QStringList items;
   for (const SplitPart& p : rows) {
     QString item;
-    for (const QString& cell : {p.Person, p.Text, p.Kategorie, p.Betrag}) item += CleanCell(cell) + kCellEnd;
+    for (const QString& cell : {p.Person, p.Text, p.Kategorie, p.Betrag})
+      item += StoredValue(cell) + kCellEnd;
     items << item;
   }
   return items.join(kRowSep);

@@ -14,7 +14,7 @@
 struct SplitPart {
   QString Person;
   QString Text;       // line breaks as #2
-  QString Kategorie;  // "main:" or "main:sub"
+  QString Kategorie;  // "main" or "main:sub" (older data: "main:")
   QString Betrag;     // the amount text as typed
   bool operator==(const SplitPart&) const = default;
 };

@@ -162,6 +162,8 @@ bool SuperEditConditionHolds(const SuperEditOptions& o, const QString& value, in
     case scLautetNicht:
       return value != cond;
     case scEnthaelt: {
+      if (cond.isEmpty())  // an empty text is no text the value contains
+        return false;
       const int at = value.indexOf(cond);
       if (rangeStart)
         *rangeStart = at;

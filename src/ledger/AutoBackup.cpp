@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <functional>
 
 #include "platform/Clock.h"
@@ -30,12 +29,9 @@ QStringList LoadBackupRegister(const QString& path) {
 }
 
 bool SaveBackupRegister(const QString& path, const QStringList& lines) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    return false;
   QByteArray bytes;
   for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-  return f.write(bytes) == bytes.size() && CommitSaveFile(f);
+  return WriteFileSafely(path, bytes);
 }
 
 namespace {

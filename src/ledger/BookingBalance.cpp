@@ -37,6 +37,10 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
     first = std::min(first, f.Day);
     last = std::max(last, f.Day);
     running += f.Income ? f.Cents : -f.Cents;
+    summary.LowestAmountCents = std::min(summary.LowestAmountCents, f.Cents);
+    summary.HighestAmountCents = std::max(summary.HighestAmountCents, f.Cents);
+    summary.LowestBalanceCents = std::min(summary.LowestBalanceCents, running);
+    summary.HighestBalanceCents = std::max(summary.HighestBalanceCents, running);
     if (bestand) {
       // Rewriting a line costs more than reading it; most balances stay as they were.
       const QString text = CentsToStr(running);

@@ -20,6 +20,10 @@ struct TBookingSummary {
   qint64 ExpenseCents = 0;    // "Aus" of the listed bookings without "Ein"
   QDate FirstDate, LastDate;  // of all stored records
   int RowCount = 0;           // listed bookings
+  // The extremes of the stored amounts ("Ein" or "Aus") and running balances: their texts are
+  // the widest that the amount columns have to show.
+  qint64 LowestAmountCents = 0, HighestAmountCents = 0;
+  qint64 LowestBalanceCents = 0, HighestBalanceCents = 0;
 };
 
 // Writes every record's running balance into "Bestand" (stored order) and returns the balance as

@@ -59,7 +59,8 @@ void TFieldScanner::Scan(QStringView line, QStringView* values) const {
     while (q < size && data[q].unicode() != sepCont_ && data[q].unicode() != sepFields_) {
       const char16_t c = data[q].unicode();
       numeric = numeric && c >= u'0' && c <= u'9' && nr < 100000;
-      nr = nr * 10 + (c - u'0');
+      if (numeric)  // a longer number from a damaged file must not overflow
+        nr = nr * 10 + (c - u'0');
       ++q;
     }
     qsizetype stop = q;
@@ -128,7 +129,7 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
     bool digits = receipt.size() <= 8;
     qint64 number = 0;
     for (QChar c : receipt) {
-      if (c < u'0' || c > u'9') {
+      if (!digits || c < u'0' || c > u'9') {
         digits = false;
         break;
       }

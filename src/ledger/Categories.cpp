@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "dialogs/SplitBooking.h"
 #include "ledger/KontenDB.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
@@ -11,6 +12,7 @@
 namespace {
 
 const QString kKategorie = QStringLiteral("Kategorie");
+const QString kSplittbuchung = QStringLiteral("Splittbuchung");
 
 void MarkChanged(TDataState& data) {
   if (data.TF)
@@ -27,19 +29,19 @@ bool HasMainPart(const QString& category, const QString& main) {
          (category.startsWith(main) && category.size() > main.size() && category[main.size()] == QChar(':'));
 }
 
-// The tables whose "Kategorie" values are bookings or planned payments: every table whose title
-// does not occur within `skipped`.
-QList<TCSVTableList*> TablesOutside(const TDataState& data, const QString& skipped) {
+// The tables of a database whose title does not occur within `skipped`.
+QList<TCSVTableList*> TablesOutside(const TCSVTableFile* tf, const QString& skipped) {
   QList<TCSVTableList*> tables;
-  if (data.TF)
-    for (TCSVTableList* table : data.TF->TheTableList)
+  if (tf)
+    for (TCSVTableList* table : tf->TheTableList)
       if (!skipped.contains(table->TableName))
         tables << table;
   return tables;
 }
 
+// The tables whose "Kategorie" values are bookings or planned payments.
 QList<TCSVTableList*> BookingTables(const TDataState& data) {
-  return TablesOutside(data, EmpfaengerTitle + "," + KategorienTitle);
+  return TablesOutside(data.TF, EmpfaengerTitle + "," + KategorienTitle);
 }
 
 void AddRecord(TCSVTableList& table, const QString& category) {
@@ -50,20 +52,44 @@ bool HasRecord(const TCSVTableList& table, const QString& category) {
   return table.IndexOF(kKategorie, category, false) >= 0;
 }
 
-// Rewrites every "Kategorie" value for which rename gives a different text; returns how many.
+// The parts of record i when it is a split booking; none otherwise.
+SplitParts SplitPartsOf(const TCSVTableList& table, const TCSVFieldDef2* kategorie,
+                        const TCSVFieldDef2* parts, int i) {
+  if (!parts || table.FieldValue(kategorie, i, false) != KatSplittbuchung)
+    return {};
+  return ParseSplitField(table.FieldValue(parts, i, false));
+}
+
+// Rewrites every "Kategorie" value and split part for which rename gives a different text;
+// returns how many records changed.
 template <typename Rename>
 int RenameInTable(TCSVTableList& table, Rename rename) {
   const TCSVFieldDef2* def = table.FieldDef(kKategorie);
   if (!def)
     return 0;
+  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
   int changed = 0;
   for (int i = 0; i < table.DataList.Count(); ++i) {
+    bool recordChanged = false;
     const QString old = table.FieldValue(def, i, false);
     const QString renamed = rename(old);
     if (renamed != old) {
       table.sfc(kKategorie, renamed, i);
-      ++changed;
+      recordChanged = true;
     }
+    SplitParts parts = SplitPartsOf(table, def, partsDef, i);
+    bool partsChanged = false;
+    for (SplitPart& part : parts) {
+      const QString renamedPart = rename(part.Kategorie);
+      if (renamedPart != part.Kategorie) {
+        part.Kategorie = renamedPart;
+        partsChanged = true;
+      }
+    }
+    if (partsChanged)
+      table.sfc(kSplittbuchung, JoinSplitField(parts), i);
+    if (recordChanged || partsChanged)
+      ++changed;
   }
   return changed;
 }
@@ -119,7 +145,25 @@ QList<CategoryNode> CategoryTree(const TStringList& kategorieList) {
   return roots;
 }
 
+void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit) {
+  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  if (!def)
+    return;
+  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
+  // The category table grows while it is collected into; its new records are known already.
+  const int count = table.DataList.Count();
+  for (int i = 0; i < count; ++i) {
+    visit(table.FieldValue(def, i, false));
+    for (const SplitPart& part : SplitPartsOf(table, def, partsDef, i)) visit(part.Kategorie);
+  }
+}
+
 void CollectCategories(TDataState& data) {
+  if (data.TF)
+    CollectCategories(data, *data.TF);
+}
+
+void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
   TCSVTableList* categoryTable = data.KategorienTable;
   QSet<QString> inTable;
   if (categoryTable)
@@ -127,7 +171,7 @@ void CollectCategories(TDataState& data) {
       inTable.insert(categoryTable->gfc(kKategorie, i));
   QSet<QString> seen;  // each distinct text is looked at once, however many bookings carry it
   auto collect = [&](const QString& category) {
-    if (seen.contains(category))
+    if (Trim(category).isEmpty() || seen.contains(category))
       return;
     seen.insert(category);
     int at;
@@ -138,55 +182,39 @@ void CollectCategories(TDataState& data) {
       AddRecord(*categoryTable, category);
     }
   };
-  for (TCSVTableList* table : TablesOutside(data, EmpfaengerTitle)) {
-    const TCSVFieldDef2* def = table->FieldDef(kKategorie);
-    if (!def)
-      continue;
-    // The category table grows while it is read; its new records are known already.
-    const int count = table->DataList.Count();
-    for (int i = 0; i < count; ++i) {
-      const QString category = table->FieldValue(def, i, false);
+  for (TCSVTableList* table : TablesOutside(&tf, EmpfaengerTitle))
+    ForEachBookingCategory(*table, [&](const QString& stored) {
+      const QString category = CategoryMeaning(stored);
       if (Trim(category).isEmpty() || IsBareTransferName(category))
-        continue;
+        return;
       collect(category);
       if (category.contains(':'))
         collect(MainCategory(category));
-    }
-  }
+    });
 }
 
 void CollectUsedCategories(TDataState& data) {
-  for (const TCSVTableList* table : {data.CurrentKontoTable, data.ZahlungenTable}) {
-    if (!table)
-      continue;
-    const TCSVFieldDef2* def = table->FieldDef(kKategorie);
-    if (!def)
-      continue;
-    QSet<QString> seen;
-    for (int i = 0; i < table->DataList.Count(); ++i) {
-      const QString category = table->FieldValue(def, i, false);
-      if (Trim(category).isEmpty() || IsBareTransferName(category) || seen.contains(category))
-        continue;
-      seen.insert(category);
-      data.KategorieList.Add(category);
-    }
-  }
+  QSet<QString> seen;
+  for (const TCSVTableList* table : {data.CurrentKontoTable, data.ZahlungenTable})
+    if (table)
+      ForEachBookingCategory(*table, [&](const QString& stored) {
+        const QString category = CategoryMeaning(stored);
+        if (Trim(category).isEmpty() || IsBareTransferName(category) || seen.contains(category))
+          return;
+        seen.insert(category);
+        data.KategorieList.Add(category);
+      });
 }
 
 bool KatInKonten(const TDataState& data, const QString& kat) {
   const bool isMain = !kat.contains(':');
-  for (const TKonto* konto : data.KontoList) {
-    const TCSVTableList* table = konto->csvlKonto;
-    const TCSVFieldDef2* def = table ? table->FieldDef(kKategorie) : nullptr;
-    if (!def)
-      continue;
-    for (int i = 0; i < table->DataList.Count(); ++i) {
-      const QString category = table->FieldValue(def, i, false);
-      if (isMain ? Trim(MainCategory(category)) == kat : category == kat)
-        return true;
-    }
-  }
-  return false;
+  bool used = false;
+  for (const TKonto* konto : data.KontoList)
+    if (konto->csvlKonto && !used)
+      ForEachBookingCategory(*konto->csvlKonto, [&](const QString& category) {
+        used = used || (isMain ? Trim(MainCategory(category)) == kat : CategoryMeaning(category) == kat);
+      });
+  return used;
 }
 
 bool IsProtectedCategoryPath(const QString& category) {
@@ -195,7 +223,7 @@ bool IsProtectedCategoryPath(const QString& category) {
 
 bool AddMainCategory(TDataState& data, const QString& name) {
   int at;
-  if (Trim(name).isEmpty() || data.KategorieList.Find(name, at))
+  if (!CategoryRenameError(name).isEmpty() || data.KategorieList.Find(name, at))
     return false;
   data.KategorieList.Add(name);
   if (data.KategorienTable) {

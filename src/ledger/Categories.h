@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class TCSVTableFile;
+class TCSVTableList;
 class TStringList;
 struct TDataState;
 
@@ -21,21 +24,31 @@ struct CategoryNode {
 // non-blank sub part whose main part has a root (exact). Blank entries give nothing.
 QList<CategoryNode> CategoryTree(const TStringList& kategorieList);
 
-// Every category the database's tables use (all but the payee table) goes into the category list
-// and, when missing there (exact), into the category table; of "main:sub" the main part as well.
-// The bare transfer names are skipped. Does not mark the database changed.
+// Calls visit with the "Kategorie" of every record of a table in storage order, and for a split
+// booking with the category of each of its parts as well.
+void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit);
+
+// Every category the database's tables use (all but the payee table; split parts included) goes
+// into the category list and, when missing there (exact), into the category table; of "main:sub"
+// the main part as well; "main:" as "main". The bare transfer names are skipped. Does not mark the
+// database changed.
 void CollectCategories(TDataState& data);
-// The categories of the current account and the planned payments go into the category list.
+// The same over the tables of tf, the database being opened.
+void CollectCategories(TDataState& data, const TCSVTableFile& tf);
+// The categories of the current account (split parts included) and the planned payments go into
+// the category list.
 void CollectUsedCategories(TDataState& data);
 
-// True when a booking of an open account uses kat: a main name matches the trimmed main part of
-// a booking's category, "main:sub" the whole category (case counts). Planned payments do not count.
+// True when a booking or split part of an open account uses kat: a main name matches the trimmed
+// main part of a booking's category, "main:sub" the whole category (case counts). Planned payments
+// do not count.
 bool KatInKonten(const TDataState& data, const QString& kat);
 
 // Reserved names the page neither renames nor deletes.
 bool IsProtectedCategoryPath(const QString& category);
 
-// Adds a main category unless the list holds it (case ignored) or it is blank. True when added.
+// Adds a main category unless the list holds it (case ignored) or CategoryRenameError refuses
+// the name. True when added.
 bool AddMainCategory(TDataState& data, const QString& name);
 // Adds main:sub as entered (the list ignores a duplicate; the table still gets its record).
 void AddSubCategory(TDataState& data, const QString& main, const QString& sub);
@@ -44,11 +57,11 @@ void AddSubCategory(TDataState& data, const QString& main, const QString& sub);
 // ":" or a reserved name would turn the bookings renamed with it into something else.
 QString CategoryRenameError(const QString& newName);
 // Renames a main category in the list and the category table (its sub categories move along);
-// with inBookings also in every booking of every table and in the planned payments. Returns the
-// number of bookings and planned payments changed.
+// with inBookings also in every booking and split part of every table and in the planned
+// payments. Returns the number of bookings and planned payments changed.
 int RenameMainCategory(TDataState& data, const QString& oldName, const QString& newName, bool inBookings);
 // Renames main:oldSub to main:newSub in the list, the category table and, with inBookings, in
-// every booking and planned payment that carries exactly main:oldSub.
+// every booking, split part and planned payment that carries exactly main:oldSub.
 int RenameSubCategory(TDataState& data, const QString& main, const QString& oldSub, const QString& newSub,
                       bool inBookings);
 

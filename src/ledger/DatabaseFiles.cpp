@@ -3,13 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
+#include "ledger/Categories.h"
 #include "ledger/KontenDB.h"
+#include "ledger/Payees.h"
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -55,6 +57,19 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
   tf.Filename.clear();
   tf.PassWord.clear();
   tf.IsChanged = false;
+  data.KategorieList.Clear();
+  data.EmpfaengerList.Clear();
+}
+
+void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
+  data.KategorieList.Clear();
+  if (const TCSVTableList* table = data.KategorienTable)
+    for (int i = 0; i < table->DataList.Count(); ++i)
+      data.KategorieList.Add(table->gfc(QStringLiteral("Kategorie"), i));
+  CollectCategories(data, tf);
+  RemoveTransferCategories(data.KategorieList);
+  data.EmpfaengerList.Clear();
+  FillPayeeList(data);
 }
 
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
@@ -79,6 +94,7 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
         data.CurrentKontoTable = konto->csvlKonto;
         break;
       }
+  ReloadDatabaseLists(tf, data);
   return true;
 }
 
@@ -143,10 +159,9 @@ bool SaveStdCategories(TDataState& data) {
       }
     }
   const QString fileName = data.Datapath + "/" + StdKatFileName;
-  QSaveFile file(fileName);
   QByteArray bytes;
   for (const QString& line : working) bytes += line.toUtf8() + '\n';
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!WriteFileSafely(fileName, bytes)) {
     Ui().ShowMessage(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(fileName));
     return false;
   }

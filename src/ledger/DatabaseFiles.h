@@ -22,12 +22,18 @@ inline const QString StdKatFileName = QStringLiteral("StdKat.dat");
 inline const QString KatVorgabeFileName = QStringLiteral("KatVorgabe.dat");
 inline const QString OldEmpfaengerFileName = QStringLiteral("Empfaenger.dat");
 
-// Frees every table and account and forgets the file's name and password.
+// Frees every table and account and forgets the file's name and password; the category and payee
+// lists are emptied with them.
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
+// The category and payee lists of the database in tf: its category table and every category its
+// bookings, split parts and planned payments use; the names of its payee table. Nothing of a
+// database opened before stays.
+void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data);
 
 // Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,
-// that account (exact name) becomes current. False (closed state, the reason shown) when the file
-// cannot be read, the password prompt was cancelled or wrong, or the file is damaged.
+// that account (exact name) becomes current. The category and payee lists are then its own. False (closed
+// state, the reason shown) when the file cannot be read, the password prompt was cancelled or wrong, or the
+// file is damaged.
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
 
 // A new account table `title` ("name.konto") with its opening record dated today, appended to the

@@ -79,26 +79,77 @@ QString SkipQuestion(const TCSVTableList& table, int Index) {
 
 // ---------------------------------------------------------------- scheduler step
 
-TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
+namespace {
+
+// What the scheduler step would do with record Index, and the new date of a move.
+struct TPlannedStep {
+  TAdvance Kind = TAdvance::Unchanged;
+  TDateTime NextDate = 0;
+};
+
+TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
+  TPlannedStep step;
   if (Index < 0 || Index >= Table.DataList.Count())
-    return TAdvance::Unchanged;
+    return step;
   const QString type = Table.gfc("Zahlungstyp", Index);
   const TWiederholung* rep = FindWiederholung(Table.gfc("Wiederholung", Index));
   // A one-off payment ends with its first booking or skip, whichever of its two marks says so.
   if ((rep && rep->OneOff) || type == ZtEinmalAusgaben || type == ZtEinmalEinnahmen) {
-    Table.DeleteRecord(Index);
-    return TAdvance::Deleted;
+    step.Kind = TAdvance::Deleted;
+    return step;
   }
   if ((type != ZtRegelAusgaben && type != ZtRegelEinnahmen) || !rep ||
       (rep->StepDays == 0 && rep->StepMonths == 0))
-    return TAdvance::Unchanged;
+    return step;
   TDateTime date;
   if (!TryStrToDate(Table.gfc(kDatum, Index), date))
-    return TAdvance::Unchanged;
+    return step;
   // The stored date is the clamped one, so a shortened day stays for later steps.
-  date = rep->StepMonths > 0 ? IncMonth(date, rep->StepMonths) : date + rep->StepDays;
-  Table.sfc(kDatum, DateToStr(date), Index);
-  return TAdvance::Moved;
+  step.NextDate = rep->StepMonths > 0 ? IncMonth(date, rep->StepMonths) : date + rep->StepDays;
+  step.Kind = TAdvance::Moved;
+  return step;
+}
+
+}  // namespace
+
+TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
+  const TPlannedStep step = PlanStep(Table, Index);
+  if (step.Kind == TAdvance::Deleted)
+    Table.DeleteRecord(Index);
+  else if (step.Kind == TAdvance::Moved)
+    Table.sfc(kDatum, DateToStr(step.NextDate), Index);
+  return step.Kind;
+}
+
+QString DueStepRefusal(const TCSVTableList& table, int Index) {
+  if (PlanStep(table, Index).Kind != TAdvance::Unchanged)
+    return {};
+  const QString datum = table.gfc(kDatum, Index);
+  TDateTime date;
+  if (!TryStrToDate(datum, date))
+    return QStringLiteral("'%1' ist kein gültiges Datum").arg(datum);
+  return QStringLiteral(
+             "Die Zahlung vom %1 hat die Wiederholung \"%2\", die nicht unterstützt wird. Sie "
+             "wird daher weder gebucht noch ausgelassen.\r\nBitte wählen Sie in der "
+             "Zahlungsverwaltung eine der angebotenen Wiederholungen.")
+      .arg(datum, table.gfc("Wiederholung", Index));
+}
+
+QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, int Index) {
+  const TDueBooking due = DueBookingOf(table, Index);
+  TDateTime date;
+  if (!TryStrToDate(due.Datum, date))
+    return QStringLiteral("'%1' ist kein gültiges Datum").arg(due.Datum);
+  const TKonto* konto = FindKonto(data, due.Konto);
+  if (!konto || !konto->csvlKonto)
+    return KontoNotFoundText(due.Konto);
+  // A transfer is booked with its counter-booking or not at all.
+  if (due.Kind == BelegKind::Umbuchung) {
+    const TKonto* target = FindKonto(data, due.Unterkategorie);
+    if (!target || !target->csvlKonto)
+      return KontoNotFoundText(due.Unterkategorie);
+  }
+  return DueStepRefusal(table, Index);
 }
 
 TAdvance AdvanceDuePayment(TDataState& data, const QString& recordID) {

@@ -50,6 +50,15 @@ enum class TAdvance { Deleted, Moved, Unchanged };
 // else, and a recurring payment whose date does not read, stays as it is.
 TAdvance AdvancePayment(TCSVTableList& Table, int Index);
 
+// Why the scheduler step cannot move the payment of record Index on (empty when it can): its
+// type and repetition give no next step (a repetition the payment dialog does not offer, such as
+// "Täglich" from older data), or its date does not read. Such a payment is neither booked nor
+// skipped: it would stay due and be booked again and again.
+QString DueStepRefusal(const TCSVTableList& table, int Index);
+// Why the due payment of record Index cannot be booked (empty when it can): its date does not
+// read, its account or a transfer's target account is not open, or DueStepRefusal.
+QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, int Index);
+
 // The scheduler step for the payment with that record ID in the data state's "Zahlungen" table;
 // marks the database changed when it changed something. Unchanged when the payment is gone.
 TAdvance AdvanceDuePayment(TDataState& data, const QString& recordID);

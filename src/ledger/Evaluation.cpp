@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "dialogs/SplitBooking.h"
+#include "ledger/BookingIndex.h"
+#include "ledger/Categories.h"
 #include "ledger/KontenDB.h"
+#include "platform/Clock.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
@@ -129,6 +132,22 @@ EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime 
   }
 }
 
+TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto) {
+  TStringList categories = kategorieList;
+  if (konto)
+    ForEachBookingCategory(*konto, [&categories](const QString& stored) {
+      const QString category = CategoryMeaning(stored);
+      // A split booking counts in its parts only.
+      if (Trim(category).isEmpty() || category == KatSplittbuchung)
+        return;
+      categories.Add(category);
+      // A sub category alone still gives its main category a row.
+      if (category.contains(QLatin1Char(':')))
+        categories.Add(MainCategory(category));
+    });
+  return categories;
+}
+
 QStringList MainCategoriesOf(const TStringList& kategorieList) {
   QStringList mains;
   for (int i = 0; i < kategorieList.Count(); ++i) {
@@ -153,7 +172,8 @@ KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& mai
   KatWahlRows rows{KatWahlRow{true, main + OhneUnterkategorie, {}}};
   for (int i = 0; i < kategorieList.Count(); ++i) {
     const QString& entry = kategorieList[i];
-    if (entry.contains(QLatin1Char(':')) && MainCategory(entry) == main)
+    if (entry.contains(QLatin1Char(':')) && MainCategory(entry) == main &&
+        !Trim(SubCategory(entry)).isEmpty())
       rows << KatWahlRow{true, SubCategory(entry), {}};
   }
   return rows;
@@ -176,8 +196,10 @@ EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows
   const bool anyIncluded =
       std::any_of(rows.begin(), rows.end(), [](const KatWahlRow& r) { return r.Included; });
   QList<int> hits;
+  const QDate today = TheClock().today();
   for (int j = 0; anyIncluded && j < expanded.DataList.Count(); ++j) {
-    const TDateTime date = StrToDate(expanded.FieldValue(datum, j));
+    // An empty or unreadable date counts as today, as in the booking list's balance.
+    const TDateTime date = FromQDate(BookingDate(expanded.FieldValue(datum, j), today));
     if (date < options.Period.From || date > options.Period.To)
       continue;
     const QString who = expanded.FieldValue(person, j);
@@ -186,7 +208,7 @@ EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows
     const QString text = expanded.FieldValue(amount, j);
     if (text.isEmpty())
       continue;
-    const QString category = expanded.FieldValue(kategorie, j);
+    const QString category = CategoryMeaning(expanded.FieldValue(kategorie, j));
     const Currency value = Currency::FromCents(ReadAmountCents(text));
     for (int i = 0; i < rows.size(); ++i) {
       if (!rows[i].Included || !CategoryMatches(category, options.Kat, i, names[i]))

@@ -60,6 +60,11 @@ struct KatWahlRow {
 };
 using KatWahlRows = QList<KatWahlRow>;
 
+// The categories the evaluation offers: the category list's and every one the account's bookings
+// and split parts use ("main:" as "main"), with the main part of each "main:sub". The evaluation
+// never depends on what the category list happens to hold.
+TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto);
+
 // The main categories (entries without ":") of the category list, in list order; blank entries
 // and the bare transfer names left out.
 QStringList MainCategoriesOf(const TStringList& kategorieList);
@@ -99,7 +104,7 @@ struct EvaluationResult {
 };
 
 // Sums the records of an expanded list that fall into the period, belong to the person and match
-// an included row. A record whose date does not read raises the date conversion error.
+// an included row. A record whose date is empty or does not read counts as dated today.
 EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
                           const EvaluationOptions& options);
 

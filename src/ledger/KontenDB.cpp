@@ -112,6 +112,11 @@ QString SubCategory(const QString& category) {
 
 QString JoinCategory(const QString& main, const QString& sub) { return sub.isEmpty() ? main : main + ":" + sub; }
 
+QString CategoryMeaning(const QString& category) {
+  const int colon = category.indexOf(':');
+  return colon >= 0 && Trim(category.mid(colon + 1)).isEmpty() ? category.left(colon) : category;
+}
+
 bool IsReservedCategory(const QString& category) {
   const QString main = MainCategory(category);
   return main == KatAnfangsbestand || main == KatSplittbuchung || main == KatUmbuchungNach ||

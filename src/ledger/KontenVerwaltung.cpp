@@ -13,15 +13,17 @@ const QStringList KontoPropertyKeys{"Bankname",    "BLZ",       "Nummer",       
 namespace {
 const QString InfoKey = QStringLiteral("Info");
 
-// Gives every category of the table whose sub part is oldName the sub part newName.
-int RenameCategorySubParts(TCSVTableList& table, const QString& oldName, const QString& newName) {
+// Gives every transfer of the table that names the account oldName the partner newName. Other
+// categories whose sub part happens to equal the account's name ("Versicherung:Auto") stay.
+int RenameTransferPartners(TCSVTableList& table, const QString& oldName, const QString& newName) {
   const TCSVFieldDef2* def = table.FieldDef(QStringLiteral("Kategorie"));
   if (!def)
     return 0;
   int changed = 0;
   for (int i = 0; i < table.DataList.Count(); ++i) {
     const QString category = table.FieldValue(def, i, false);
-    if (!category.contains(u':') || SubCategory(category) != oldName)
+    QString partner;
+    if (ParseTransferCategory(category, &partner) == TransferSide::None || partner != oldName)
       continue;
     table.sfc(def->Feldname, MainCategory(category) + u':' + newName, i);
     ++changed;
@@ -43,9 +45,18 @@ QString DuplicateKontoNameError(const TDataState& data, const QString& name, con
   return QString();
 }
 
+QString KontoNameError(const TDataState& data, const QString& name, const TKonto* except) {
+  const QString refused = ForbiddenNameCharsError(name);
+  return refused.isEmpty() ? DuplicateKontoNameError(data, name, except) : refused;
+}
+
 QString RenameKontoError(const TDataState& data, const TKonto& konto, const QString& newName) {
-  const QString refused = ForbiddenNameCharsError(newName);
-  return refused.isEmpty() ? DuplicateKontoNameError(data, newName, &konto) : refused;
+  return KontoNameError(data, newName, &konto);
+}
+
+QString LastKontoMessage() {
+  return QStringLiteral(
+      "Das letzte Konto kann nicht gelöscht werden: eine Datenbank braucht mindestens ein Konto.");
 }
 
 int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QString& newName) {
@@ -55,11 +66,11 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
   int changed = 0;
   for (TCSVTableList* table : tf.TheTableList)
     if (ClassifyTableTitle(table->TableName) == TableRole::Account)
-      changed += RenameCategorySubParts(*table, oldName, newName);
+      changed += RenameTransferPartners(*table, oldName, newName);
   konto.csvlKonto->TableName = newName + KontoExtension;
   if (TCSVTableList* payments = data.ZahlungenTable) {
     // A planned transfer names its target account in its category.
-    changed += RenameCategorySubParts(*payments, oldName, newName);
+    changed += RenameTransferPartners(*payments, oldName, newName);
     for (int i = 0; i < payments->DataList.Count(); ++i)
       if (payments->gfc(QStringLiteral("Konto"), i, false) == oldName) {
         payments->sfc(QStringLiteral("Konto"), newName, i);

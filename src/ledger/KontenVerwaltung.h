@@ -23,12 +23,14 @@ QString NewKontoTitle(const QString& name);
 // message. Two accounts of one name could not be told apart by transfers and by every lookup.
 QString DuplicateKontoNameError(const TDataState& data, const QString& name, const TKonto* except = nullptr);
 
-// Empty when newName may replace the name of konto; else the German message: a character that a
-// file name forbids, or the name of another account.
+// Empty when name may be given to a new account (or to except); else the German message: a
+// character that a file name forbids, or the name of another account.
+QString KontoNameError(const TDataState& data, const QString& name, const TKonto* except = nullptr);
+// Empty when newName may replace the name of konto; else the German message, as KontoNameError.
 QString RenameKontoError(const TDataState& data, const TKonto& konto, const QString& newName);
 
-// Renames konto to newName with every reference: each booking category of an account table and
-// each planned payment's category whose sub part is the old name, the planned payments' "Konto",
+// Renames konto to newName with every reference: each transfer category ("Umbuchung nach" or
+// "Umbuchung von") of a booking or planned payment that names the old name, the planned payments' "Konto",
 // the table's title, and LastKonto when it named the account. Marks the file changed. Returns the
 // number of changed bookings and planned payments.
 int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QString& newName);
@@ -36,6 +38,8 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
 // The account that becomes current when konto is deleted: the one before it in the list of
 // accounts, for the first one the one after it; nullptr when it is the only one.
 TKonto* NeighbourKonto(const TDataState& data, const TKonto& konto);
+// Why the only account of a database is not deleted (German).
+QString LastKontoMessage();
 // Removes the account's table from the database and frees the table and the account. When it
 // was current, its neighbour becomes current first (or none). Marks the file changed.
 void RemoveKonto(TCSVTableFile& tf, TDataState& data, TKonto* konto);

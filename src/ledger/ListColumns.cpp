@@ -64,3 +64,23 @@ void LayoutFlexibleColumns(QVector<int>& widths, int width, int firstFlexible, b
   else if (hidePayee)
     widths[firstFlexible + 2] = 0;
 }
+
+void SqueezeAmountColumns(QVector<int>& widths, const QVector<TListColumn>& columns, int width,
+                          int minWidth) {
+  int excess = -width;
+  for (int w : widths) excess += w;
+  while (excess > 0) {
+    QVector<int> shrinkable;
+    for (int c = 0; c < widths.size() && c < columns.size(); ++c)
+      if (IsAmountColumn(columns[c].Caption) && widths[c] > minWidth)
+        shrinkable << c;
+    if (shrinkable.isEmpty())
+      return;
+    const int share = std::max(1, excess / int(shrinkable.size()));
+    for (int c : shrinkable) {
+      const int cut = std::min({share, widths[c] - minWidth, excess});
+      widths[c] -= cut;
+      excess -= cut;
+    }
+  }
+}

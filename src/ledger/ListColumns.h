@@ -29,3 +29,8 @@ bool IsEuroColumn(const QString& caption);
 // 0 when `hidePayee`, else keeps its width. No width goes below 0 in a narrow window.
 void LayoutFlexibleColumns(QVector<int>& widths, int width, int firstFlexible, bool ShowEmpf, bool hidePayee,
                            int scrollBarWidth);
+
+// When the columns together are wider than width, the amount columns give up the excess, evenly
+// and none below minWidth: their values are then shortened on the right (the sign stays) instead
+// of being cut off at the list's edge.
+void SqueezeAmountColumns(QVector<int>& widths, const QVector<TListColumn>& columns, int width, int minWidth);

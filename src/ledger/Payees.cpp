@@ -42,6 +42,10 @@ void FillPayeeList(TDataState& data) {
   }
 }
 
+QString PayeeNameError(const QString& name) {
+  return Trim(name).isEmpty() ? QStringLiteral("Bitte geben Sie einen Namen ein.") : QString();
+}
+
 void AddPayee(TDataState& data, const QString& name) {
   data.EmpfaengerList.Add(name);
   if (data.EmpfaengerTable) {

@@ -18,6 +18,9 @@ void SetPayeeList(TDataState& data, const QStringList& names);
 // With an empty payee list: the payee table's names (not blank, each once) in storage order.
 void FillPayeeList(TDataState& data);
 
+// Why a name cannot be given to a payee (German), empty when it can: a blank name shows as
+// nothing in the lists and in every booking.
+QString PayeeNameError(const QString& name);
 // Appends a payee as entered to the list and to the payee table.
 void AddPayee(TDataState& data, const QString& name);
 // The payee at `index` of the display list becomes newName, in the list and in the first record

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dialogs/PaymentEntry.h"
 #include "ledger/KontenDB.h"
 #include "rtl/Currency.h"
 #include "rtl/Numbers.h"
@@ -78,7 +79,7 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
   std::array<TStringList, 12> months;
   for (TStringList& lines : months) {
     lines.SetSorted(true);
-    lines.Duplicates = TDuplicates::dupIgnore;
+    lines.Duplicates = TDuplicates::dupAccept;  // two equal payments are paid twice
     lines.SetCaseSensitive(false);
   }
   for (const int index : records) {
@@ -99,13 +100,12 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
     const auto add = [&](int month) {
       months[month - 1].Add(datum.left(2) + u'.' + IntToStr(month) + QChar(1) + rest);
     };
-    const int month = MonthOf(date);
-    if (repeat == u"Monatlich") {
-      for (int m = 1; m <= 12; ++m) add(m);
-    } else if (repeat == u"Alle 3 Monate") {
-      for (int step = 0, m = month; step<4; ++step, m = m + 3> 12 ? m + 3 - 12 : m + 3) add(m);
-    } else if (repeat == u"Jährlich") {
-      add(month);
+    // Repetitions by whole months fall into 12 / step months from the month of their date.
+    for (const TWiederholung& rep : Wiederholungen()) {
+      if (rep.Name != repeat || rep.StepMonths <= 0 || rep.StepDays != 0 || rep.OneOff)
+        continue;
+      for (int m = MonthOf(date) - 1, n = 0; n < 12 / rep.StepMonths; ++n, m = (m + rep.StepMonths) % 12)
+        add(m + 1);
     }
   }
 

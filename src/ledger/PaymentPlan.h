@@ -36,9 +36,9 @@ struct YearPlanRow {
   QStringList cells;  // ten cells
 };
 // The year plan of the listed payments (`records`, record indexes in row order): per month its
-// name, then its payments (day.month, person, text, category, payee, "Aus", repetition; equal
-// lines once, ordered by their text without regard to case), then its sum of "Aus" in general
-// number format. Monthly payments go into every month, "Alle 3 Monate" into four months from the
-// month of their date, "Jährlich" into that month; other repetitions, and payments whose date
-// does not read, are not placed.
+// name, then its payments (day.month, person, text, category, payee, "Aus", repetition; every
+// payment, equal ones too, ordered by their text without regard to case), then its sum of "Aus"
+// in general number format. A repetition of every N months ("Monatlich", "Alle 2 Monate" ...
+// "Jährlich") goes into 12 / N months from the month of its date; weekly repetitions, one-off
+// payments and payments whose date does not read are not placed.
 QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records);

@@ -17,7 +17,8 @@ void RunTransferStep(TransferBooking& t) {
   const TransferSide side = ParseTransferCategory(table.gfc("Kategorie", t.Index));
   if (side == TransferSide::None)
     return;
-  // A missing partner (none chosen, or gone) leaves the booking alone, as an ordinary booking.
+  // The booking dialog stores no transfer without an open partner; a partner gone meanwhile
+  // (or a step run from elsewhere) only skips the counter-booking.
   TCSVTableList* partner = TableOf(FindKonto(t.Data, t.Partner));
 
   if (t.Setup == BelegSetup::Neu || t.Partner != t.StartKat) {

@@ -7,6 +7,7 @@
 
 #include "ledger/AutoBackup.h"
 #include "output/FmxUtils.h"
+#include "rtl/SaveFile.h"
 #include "store/Qv_tools.h"
 
 namespace {
@@ -109,15 +110,22 @@ bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder) {
   return true;
 }
 
-bool TRestoreSwap::Place(const QString& copy, const QString& target) {
+QString KeptDatabaseName(const QString& target, TDateTime now) {
+  const QFileInfo file(target);
+  const QString ext = file.suffix().isEmpty() ? QString() : "." + file.suffix();
+  const QString stem = file.absolutePath() + "/" + file.completeBaseName() + " (vor Wiederherstellung " +
+                       FormatDateTime("yyyy-mm-dd hh-nn", now);
+  QString name = stem + ")" + ext;
+  for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QStringLiteral(" %1)").arg(n) + ext;
+  return name;
+}
+
+bool TRestoreSwap::Place(const QByteArray& content, const QString& target, TDateTime now) {
   target_ = target;
   Kept.clear();
   Error.clear();
   if (QFileInfo::exists(target)) {
-    const QFileInfo file(target);
-    const QString kept = UniqueFileNameFrom(
-        file.absolutePath() + "/" + file.completeBaseName() + " vor Wiederherstellung." + file.suffix(),
-        QString());
+    const QString kept = KeptDatabaseName(target, now);
     if (!CopyFileTo(target, kept)) {
       Error = QStringLiteral(
                   "Die bisherige Datei \"%1\" konnte nicht gesichert werden. Es wurde nichts geändert.")
@@ -126,21 +134,17 @@ bool TRestoreSwap::Place(const QString& copy, const QString& target) {
     }
     Kept = kept;
   }
-  if (!CopyFileTo(copy, target)) {
+  if (!WriteFileSafely(target, content)) {
     Error = QStringLiteral(
                 "Die Sicherungskopie konnte nicht nach \"%1\" geschrieben werden. Es wurde nichts "
                 "geändert.")
                 .arg(target);
-    Commit();
+    if (!Kept.isEmpty())
+      QFile::remove(Kept);
+    Kept.clear();
     return false;
   }
   return true;
-}
-
-void TRestoreSwap::Commit() {
-  if (!Kept.isEmpty())
-    QFile::remove(Kept);
-  Kept.clear();
 }
 
 bool TRestoreSwap::Undo() {
@@ -152,6 +156,7 @@ bool TRestoreSwap::Undo() {
                 .arg(Kept);
     return false;
   }
-  Commit();
+  QFile::remove(Kept);
+  Kept.clear();
   return true;
 }

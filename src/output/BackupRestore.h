@@ -7,6 +7,7 @@
 // same name from another folder is never offered, and a copy only ever goes back to the database
 // the register names for it.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -41,21 +42,23 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
 // Deletes a copy and its register line. False when the file is still there.
 bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder);
 
-// Puts a copy in place of its database file. The file being replaced is first copied beside it
-// and kept until Commit() or Undo(); the copy itself is only read.
+// Puts the content of a copy in place of its database file. The file being replaced is first
+// copied beside it under a dated name, "<name> (vor Wiederherstellung yyyy-mm-dd hh-nn).<ext>",
+// and stays there after a restore, so the work done since the copy is never lost.
 class TRestoreSwap {
  public:
-  // False (nothing changed, Error says why) when the replaced file could not be kept or the copy
-  // could not be written.
-  bool Place(const QString& copy, const QString& target);
-  // The restored file is in use: the kept file goes.
-  void Commit();
+  // content: the copy as read before anything was closed or saved. False (nothing changed, Error
+  // says why) when the replaced file could not be kept or the content could not be written.
+  bool Place(const QByteArray& content, const QString& target, TDateTime now);
   // Puts the replaced file back (or removes the restored one when there was none before).
   bool Undo();
 
-  QString Kept;   // the replaced file's keeping place; empty when there was none
+  QString Kept;   // where the replaced file is kept; empty when there was none
   QString Error;  // German message of the last failure
 
  private:
   QString target_;
 };
+
+// The name the replaced database is kept under: beside it, dated, not taken yet.
+QString KeptDatabaseName(const QString& target, TDateTime now);

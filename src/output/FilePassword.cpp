@@ -9,7 +9,8 @@ constexpr int kMinPasswordLength = 5;
 
 QString PasswordChangeError(const QString& currentPassword, const QString& oldEntry, const QString& newEntry,
                             const QString& repeatEntry) {
-  if (oldEntry != currentPassword)
+  // A file opened with a password that Windows-1252 cannot hold keeps it in its keyed form.
+  if (!SamePasswordKey(oldEntry, currentPassword))
     return QStringLiteral("Die Eingabe für das alte Passwort ist fehlerhaft!");
   if (newEntry != repeatEntry)
     return QStringLiteral("Die Eingabe für das neue Passwort und für die Wiederholung unterscheiden sich!");

@@ -139,8 +139,18 @@ std::optional<QByteArray> THelpContainer::ReadHelpEntry(const QString& name) con
       throw EFileError(DamagedMessage(fileName_));
     if (data.startsWith("\x78\xDA")) {
       QByteArray inflated;
-      if (!DecompressStream(data, inflated))
-        throw EFileError(QStringLiteral("Der Hilfeeintrag \"%1\" ist beschädigt.").arg(entry.Name));
+      switch (DecompressStreamAtMost(data, inflated, HelpEntryMaxSize)) {
+        case InflateResult::Ok:
+          break;
+        case InflateResult::Damaged:
+          throw EFileError(QStringLiteral("Der Hilfeeintrag \"%1\" ist beschädigt.").arg(entry.Name));
+        case InflateResult::TooLarge:
+          throw EFileError(
+              QStringLiteral("Die Hilfedatei \"%1\" wird nicht verwendet: der Eintrag \"%2\" wäre "
+                             "entpackt größer als %3 MB.")
+                  .arg(fileName_, entry.Name)
+                  .arg(HelpEntryMaxSize / (1024 * 1024)));
+      }
       data = inflated;
     }
     return data;

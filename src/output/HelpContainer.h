@@ -26,6 +26,9 @@ struct THelpDirEntry {
   qint64 Size = 0;
 };
 
+// What one entry may unpack to; a help page is a few kilobytes.
+inline constexpr qint64 HelpEntryMaxSize = 16 * 1024 * 1024;
+
 class THelpContainer {
  public:
   // Reads and checks the directory. Throws EFileError with a German message when the file cannot
@@ -38,7 +41,7 @@ class THelpContainer {
   QString TocEntryName() const;
   // The entry whose name stands as a whole word in the file-name part of name, first line
   // first. nullopt when none matches or the entry is empty. Throws EFileError (German) when the
-  // entry cannot be read or does not inflate.
+  // entry cannot be read, does not inflate or would unpack to more than HelpEntryMaxSize.
   std::optional<QByteArray> ReadHelpEntry(const QString& name) const;
   // The same as text.
   std::optional<QString> ReadHelpText(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "output/StatementImport.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -122,26 +123,84 @@ QStringList SplitImportFields(const QString& line, QChar separator) {
   return fields;
 }
 
-QChar DetectImportSeparator(const QString& firstLine) {
-  const qsizetype t = SplitImportFields(firstLine, u'\t').size();
-  const qsizetype s = SplitImportFields(firstLine, u';').size();
-  const qsizetype c = SplitImportFields(firstLine, u',').size();
-  if (t > s)
-    return u'\t';
-  if (s > c)
-    return u';';
-  return u',';
+namespace {
+
+// Fields a separator makes of a line: separators outside quotes, plus one. (The field rules
+// would also count text after a closing quote as a field, whatever the separator.)
+int SeparatedFieldCount(const QString& line, QChar separator) {
+  int count = 1;
+  bool quoted = false;
+  for (const QChar ch : line) {
+    if (ch == u'"')
+      quoted = !quoted;
+    else if (ch == separator && !quoted)
+      ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+QChar DetectImportSeparator(const QStringList& lines) {
+  QChar best = u',';
+  int bestLines = 0, bestFields = 0;
+  for (const QChar separator : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
+    QHash<int, int> linesByCount;
+    for (const QString& line : lines) {
+      const int count = SeparatedFieldCount(line, separator);
+      if (count >= 2)
+        ++linesByCount[count];
+    }
+    for (auto it = linesByCount.cbegin(); it != linesByCount.cend(); ++it) {
+      if (it.value() > bestLines || (it.value() == bestLines && it.key() > bestFields)) {
+        best = separator;
+        bestLines = it.value();
+        bestFields = it.key();
+      }
+    }
+  }
+  return best;
+}
+
+bool NamesImportDate(const QString& title) {
+  const QString t = Trim(title).toLower();
+  return t.contains(u"datum") || t.startsWith(u"buchungstag") || t.contains(u"valuta") ||
+         t.contains(u"wertstellung") || t == u"buchung" || t == u"wert" || t == u"tag";
+}
+
+bool NamesImportAmount(const QString& title) {
+  const QString t = Trim(title).toLower();
+  return t.contains(u"betrag") || t.contains(u"umsatz") || t == u"soll" || t == u"haben" || t == u"ein" ||
+         t == u"aus" || t == u"einnahme" || t == u"ausgabe";
+}
+
+int FindImportTableStart(const QStringList& lines, QChar separator) {
+  int widest = 0, widestCount = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    QStringList fields = SplitImportFields(lines[i], separator);
+    if (std::any_of(fields.cbegin(), fields.cend(), NamesImportDate) &&
+        std::any_of(fields.cbegin(), fields.cend(), NamesImportAmount))
+      return i;
+    while (!fields.isEmpty() && Trim(fields.last()).isEmpty()) fields.removeLast();
+    if (fields.size() > widestCount) {
+      widest = i;
+      widestCount = fields.size();
+    }
+  }
+  return widest;
 }
 
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader) {
-  const int cols = lines.isEmpty() ? 1 : std::max<int>(1, SplitImportFields(lines.first(), separator).size());
-  if (!FitsImportLimit(cols, lines.size() + 1))
+  // Whatever stands above the table (account, period, balance) is not part of it.
+  const QStringList table = lines.mid(FindImportTableStart(lines, separator));
+  const int cols = table.isEmpty() ? 1 : std::max<int>(1, SplitImportFields(table.first(), separator).size());
+  if (!FitsImportLimit(cols, table.size() + 1))
     return false;
   TImportGrid result(cols, 2);
   const int offset = isHeader ? 0 : 1;
   int row = offset;
-  result.SetRowCount(std::max<int>(lines.size() + offset, 2));
-  for (const QString& line : lines) {
+  result.SetRowCount(std::max<int>(table.size() + offset, 2));
+  for (const QString& line : table) {
     const QStringList fields = SplitImportFields(line, separator);
     if (IsBlank(fields))
       continue;
@@ -224,6 +283,8 @@ struct Rename {
   bool sparkasse, wiso;  // "Sonstige" applies them all
 };
 
+// The last ones serve "Sonstige" alone: the titles of other German banks' exports.
+
 constexpr Rename kRenames[] = {
     {u"Valutadatum", u"Datum", true, false},
     {u"Wertstellung", u"Datum", false, true},
@@ -231,6 +292,11 @@ constexpr Rename kRenames[] = {
     {u"Begünstigter/Zahlungspflichtiger", u"Empfänger", true, false},
     {u"Empfänger/Auftraggeber", u"Empfänger", false, true},
     {u"Betrag [€]", u"Betrag", false, true},
+    {u"Buchungstag", u"Datum", false, false},
+    {u"Betrag (EUR)", u"Betrag", false, false},
+    {u"Soll", u"Aus", false, false},
+    {u"Haben", u"Ein", false, false},
+    {u"Auftraggeber / Begünstigter", u"Empfänger", false, false},
 };
 
 void WriteTitles(TImportGrid& grid, const QString& titles) {
@@ -275,15 +341,16 @@ void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYe
 
 QString WidenImportDate(const QString& cell, int currentYear) {
   static const QRegularExpression twoDigitYear(QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.)(\\d\\d)$"));
-  const QString century = QString::number(currentYear).left(2);
   const QString t = Trim(cell);
   const QRegularExpressionMatch match = twoDigitYear.match(t);
-  if (match.hasMatch())
-    return match.captured(1) + century + match.captured(2);
-  TDateTime date;
-  if (cell.size() >= 10 || TryStrToDate(t, date))
-    return cell;
-  return Trim(Copy(cell, 1, 6) + century + Copy(cell, 7, 2));
+  if (!match.hasMatch())
+    return t;
+  int year = currentYear / 100 * 100 + match.captured(2).toInt();
+  if (year > currentYear + 1)
+    year -= 100;
+  else if (year + 100 <= currentYear + 1)
+    year += 100;
+  return match.captured(1) + QString::number(year);
 }
 
 void RepairImportDates(TImportGrid& grid, int currentYear) {
@@ -291,60 +358,22 @@ void RepairImportDates(TImportGrid& grid, int currentYear) {
   if (col < 0)
     return;
   for (int row = 1; row < grid.RowCount(); ++row) {
-    QString t = grid.Cell(col, row);
-    bool changed = false;
+    QString t = Trim(grid.Cell(col, row));
     TDateTime date;
     if (!TryStrToDate(t, date) &&
-        (t.startsWith(QStringLiteral("29.02")) || t.startsWith(QStringLiteral("30.02")))) {
+        (t.startsWith(QStringLiteral("29.02")) || t.startsWith(QStringLiteral("30.02"))))
       t = QStringLiteral("28.02") + Copy(t, 6, 5);
-      changed = true;
-    }
-    if (t.size() <= 9) {
-      t = WidenImportDate(t, currentYear);
-      changed = true;
-    }
-    if (changed)
-      grid.SetCell(col, row, Trim(t));
+    t = WidenImportDate(t, currentYear);
+    if (t != grid.Cell(col, row))
+      grid.SetCell(col, row, t);
   }
 }
 
-QString CheckImportRows(const TImportGrid& grid, int currentYear, int* badRow) {
-  const int dateCol = grid.FindTitle(QStringLiteral("Datum"), Qt::CaseInsensitive);
-  QList<int> amountCols;
-  for (const char* title : {"Ein", "Aus", "Betrag"}) {
-    const int col = grid.FindTitle(QString::fromLatin1(title), Qt::CaseInsensitive);
-    if (col >= 0)
-      amountCols << col;
-  }
-  for (int row = 1; row < grid.RowCount(); ++row) {
-    QString problem;
-    bool hasAmount = false;
-    for (const int col : amountCols) {
-      const QString text = Trim(grid.Cell(col, row));
-      qint64 cents = 0;
-      if (text.isEmpty())
-        continue;
-      hasAmount = true;
-      if (problem.isEmpty() && !TryParseCents(text, cents))
-        problem = QStringLiteral("„%1“ ist kein gültiger Betrag.").arg(text);
-    }
-    if (!hasAmount)
-      continue;
-    TDateTime date;
-    if (dateCol >= 0) {
-      const QString text = grid.Cell(dateCol, row);
-      if (!TryStrToDate(WidenImportDate(text, currentYear), date))
-        problem = QStringLiteral("„%1“ ist kein gültiges Datum.").arg(Trim(text));
-    }
-    if (!problem.isEmpty()) {
-      if (badRow)
-        *badRow = row;
-      return QStringLiteral(
-                 "Zeile %1 der Tabelle kann nicht als Buchung übernommen werden: %2\n"
-                 "Bitte wählen Sie den passenden Importkontext oder korrigieren Sie die Datei.")
-          .arg(row)
-          .arg(problem);
-    }
-  }
-  return {};
+QString ImportColumnsProblem(const TImportGrid& grid) {
+  if (grid.FindTitle(QStringLiteral("Datum"), Qt::CaseInsensitive) < 0)
+    return ImportNoDateColumnError;
+  for (const char* title : {"Ein", "Aus", "Betrag"})
+    if (grid.FindTitle(QString::fromLatin1(title), Qt::CaseInsensitive) >= 0)
+      return {};
+  return ImportNoAmountColumnError;
 }

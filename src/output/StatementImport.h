@@ -39,6 +39,12 @@ inline const QString ImportExcelError =
     QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
 inline const QString ImportEmptyFileError =
     QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
+inline const QString ImportNoDateColumnError = QStringLiteral(
+    "Die Tabelle enthält keine Spalte \"Datum\". Bitte wählen Sie den passenden Importkontext und lesen "
+    "Sie die Datei erneut ein.");
+inline const QString ImportNoAmountColumnError = QStringLiteral(
+    "Die Tabelle enthält keine Spalte \"Betrag\", \"Ein\" oder \"Aus\". Bitte wählen Sie den passenden "
+    "Importkontext und lesen Sie die Datei erneut ein.");
 inline const QString ImportTooLargeError =
     QStringLiteral("Die Datei ist zu groß für den Import (zu viele Zeilen oder Spalten).");
 
@@ -54,12 +60,21 @@ QStringList ImportTextLines(const QByteArray& bytes);
 // text after the closing quote is a field of its own; a separator at the end adds an empty field;
 // an empty line has no fields.
 QStringList SplitImportFields(const QString& line, QChar separator);
-// Tab when the first line has more Tab fields than ";" fields, else ";" when it has more ";"
-// than "," fields, else ",".
-QChar DetectImportSeparator(const QString& firstLine);
-// The preview of the lines: row 0 the first line (isHeader) or "Feld1".."FeldN"; blank lines are
-// left out; each row holds at most as many fields as the first line. False (grid untouched) when
-// the table would be too large.
+// The separator that splits the most lines alike: for Tab, ";" and "," the number of lines that
+// share their most frequent field count (of two or more) decides, then that count; "," when none
+// splits any line.
+QChar DetectImportSeparator(const QStringList& lines);
+// Whether a column title names a booking date or an amount as bank statements title them
+// ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
+bool NamesImportDate(const QString& title);
+bool NamesImportAmount(const QString& title);
+// Where the table of a statement begins: the first line, after any preamble (account, period,
+// balance), whose fields name a date and an amount; else the first line with the most fields
+// (trailing empty fields not counted). 0 for no lines.
+int FindImportTableStart(const QStringList& lines, QChar separator);
+// The preview of the lines from the table's start: row 0 that line (isHeader) or "Feld1".."FeldN";
+// blank lines are left out; each row holds at most as many fields as the first. False (grid
+// untouched) when the table would be too large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------
@@ -81,17 +96,16 @@ bool IsExcelImportFile(const QString& fileName);
 const QStringList& ImportContexts();
 // Fixed titles or renames of the context's row 0, then the date repair of the "Datum" column.
 void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
-// The date repair: in the first column titled "Datum", 29.02/30.02 of an invalid date become
-// 28.02 and a two-digit year gets the current century.
+// The date repair: in the first column titled "Datum", cells are trimmed, 29.02/30.02 of an
+// invalid date become 28.02 and a two-digit year gets its century (WidenImportDate).
 void RepairImportDates(TImportGrid& grid, int currentYear);
-// A date cell as a booking takes it: "dd.mm.yy" gets the century of currentYear; a date with a
-// four-digit year stays; other short texts are widened as the import always did.
+// A date cell as a booking takes it, trimmed: "d.m.yy" and "dd.mm.yy" get the century that puts
+// the year nearest the current one without passing next year ("31.12.99" is 1999 in 2024);
+// everything else stays as it is.
 QString WidenImportDate(const QString& cell, int currentYear);
-// The first row that cannot become a booking: its date (column "Datum", case ignored) does not
-// read, or one of its amounts ("Ein", "Aus", "Betrag") is filled but not a number. Blank rows and
-// rows without any amount are passed over. The German message, or "" when every row is fine;
-// badRow receives the grid row.
-QString CheckImportRows(const TImportGrid& grid, int currentYear, int* badRow = nullptr);
+// Why the table cannot be imported at all (no date column, no amount column among "Ein", "Aus"
+// and "Betrag", titles compared without regard to case); "" when it can.
+QString ImportColumnsProblem(const TImportGrid& grid);
 
 // What the import window hands its caller after OK.
 struct TImportResult {

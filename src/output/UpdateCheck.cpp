@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "rtl/SaveFile.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 
@@ -201,7 +202,7 @@ FetchOutcome DownloadFile(const FetchFunction& fetch, const QString& url, const 
     file.cancelWriting();
     return {false, cause};
   }
-  if (!file.commit())
+  if (!CommitSaveFile(file))
     return {false, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(target)};
   return {true, QString()};
 }

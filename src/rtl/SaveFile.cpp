@@ -9,3 +9,10 @@ bool CommitSaveFile(QSaveFile& file) {
   }
   return file.commit();
 }
+
+bool WriteFileSafely(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    return false;
+  return CommitSaveFile(file);
+}

@@ -46,6 +46,11 @@ bool LocateField(QStringView line, QStringView nr, QChar sepFields, QChar sepCon
 
 }  // namespace
 
+bool TCSVTableList::LocateFieldOf(QStringView line, const TCSVFieldDef2* def, qsizetype& start,
+                                  qsizetype& end) const {
+  return def && LocateField(line, def->Nr, SepFields, SepCont, start, end);
+}
+
 
 
 // ---------------------------------------------------------------------------------------------
@@ -200,11 +205,6 @@ QString TCSVTableList::RecordID(const QString& line) const {
     return {};
   const qsizetype end = line.indexOf(SepFields);
   return end < 0 ? line.mid(2) : line.mid(2, end - 2);
-}
-
-QString TCSVTableList::GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) const {
-  // Formulas are not evaluated yet: the stored value stands.
-  return FieldValue(&csvField, Row, false);
 }
 
 QStringView TCSVTableList::FieldView(const TCSVFieldDef2* def, int Idx) const {

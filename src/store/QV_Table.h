@@ -140,8 +140,35 @@ class TCSVTableList {
   // --- sorted view, filter and search ---
   void SetSortedList(const QString& ASortField);
 
-  // Calculated fields are evaluated here (formula of a numeric or date field).
+  // --- calculated, relational and multiple-choice fields ---
+  // The value of a calculated field: "operand|operator|operand|result type". Empty when the
+  // formula gives nothing (also for a division by 0 or a formula that leads back to itself).
   QString GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) const;
+  // A relational field holds the identifier of a record of another table of the same file;
+  // its text is that record's value of the field the definition names (AKey when not found).
+  static bool IsRelational(const TCSVFieldDef2* def);
+  QString GetRelationalContent(const QString& AKey, const TCSVFieldDef2& csvField) const;
+  QString GetTextFromMultipleChoiceBox(const TCSVFieldDef2& csvField, const QString& Content) const;
+
+  // --- maintenance (kept for tables of other programs; the ledger does not use them) ---
+  void ChangeFieldAtOrgList(const QString& FnOld, const QString& T);
+  void ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFieldDef2& csvField);
+  void UpdateFieldDef();
+  void dfc(const QString& FldName, int Idx);
+  QString AListgfc(const QStringList& AList, const QString& FldName, int Idx) const;
+  QString AListsfc(QStringList& AList, const QString& FldName, const QString& NewTxt, int Idx) const;
+  bool AddSection(const QString& SecName);
+  bool DeleteSectionKeyVal(const QString& SecName, const QString& Key);
+  QStringList GetSectionList(const QString& SecName) const;
+  bool ExchangeSectionKeyVal(const QString& SecName, const QString& KeyA, const QString& KeyB);
+  QString GetNew(int idx);
+  void DelFieldFromFieldList(const QString& S);
+  void FilterSortedList(const QString& ASortField);
+  int GetIDX(int idx) const;
+  void FixSpecialSeperatorsInField(const QString& FieldName, QChar sSearchSep, QChar sReplaceSep);
+  void CheckForReminders(bool ShowOnlyDue);
+  void CheckForToDelete(bool ShowOnlyDue);
+  bool SaveCsvToFile(const QString& Fname) const;
 
  private:
   void ResetLists();
@@ -149,7 +176,10 @@ class TCSVTableList {
   bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
   int SectionHeaderIndex(const QString& SecName) const;
   int SectionKeyIndex(int header, const QString& Key) const;
-  QString SortKeyPart(const TCSVFieldDef2* def, int Idx) const;
+  bool LocateFieldOf(QStringView line, const TCSVFieldDef2* def, qsizetype& start, qsizetype& end) const;
+  // related: the text that stands for the value (a relational field), null when the value stands.
+  QString SortKeyPart(const TCSVFieldDef2* def, int Idx, const QString& related = QString()) const;
+  QString LineWithRelatedTexts(int Idx) const;
   QStringView FieldView(const TCSVFieldDef2* def, int Idx) const;
   bool RecordMatches(int Idx, const QStringList& terms, const TCSVFieldDef2* findDef) const;
   void SortViewNumerically(bool integers);
@@ -164,6 +194,7 @@ class TCSVTableList {
   mutable size_t fieldCacheSize_ = 0;
   mutable QHash<QString, int> keyData_;
   mutable bool keyDataStale_ = false;
+  bool hasRelations_ = false;  // set by the view builder for the all-fields search
 };
 
 // One data file holding several tables (not owning them).
@@ -200,4 +231,7 @@ class TCSVTableFile {
   // A file that cannot be read raises EFileError; a wrong password, a cancelled prompt or a
   // damaged file give false (with a message where there is something to say).
   bool LoadFromFile(const QString& fn, const QString& pw);
+  // All tables as one stream without byte-order mark, compressed when asked and then encrypted
+  // with the password; the per-user search field is left out.
+  QByteArray GetAsCSVStream(bool Docompress);
 };

@@ -44,7 +44,8 @@ qsizetype TextSize(const TStringList& list) {
 }
 
 // Options and view settings that a table file keeps in every table.
-void WriteTableSettings(TCSVTableList& t, const TCSVTableFile& file, const QString& user) {
+void WriteTableSettings(TCSVTableList& t, const TCSVTableFile& file, const QString& user,
+                        bool withFindField = true) {
   t.SetSectionKeyVal(QStringLiteral("Colwidth"), user, t.ColWidthData);
   t.SetSectionKeyVal(user, QStringLiteral("TableHidden"), t.TableHidden);
   t.SetSectionKeyVal(kOptions, QStringLiteral("TableName"), t.TableName);
@@ -59,7 +60,8 @@ void WriteTableSettings(TCSVTableList& t, const TCSVTableFile& file, const QStri
   t.SetSectionKeyVal(user, QStringLiteral("SortField"), t.SortField);
   t.SetSectionKeyVal(user, QStringLiteral("SortField2"), t.SortField2);
   t.SetSectionKeyVal(user, QStringLiteral("SortField3"), t.SortField3);
-  t.SetSectionKeyVal(user, QStringLiteral("FindField"), t.FindField);
+  if (withFindField)
+    t.SetSectionKeyVal(user, QStringLiteral("FindField"), t.FindField);
   t.SetSectionKeyVal(user, QStringLiteral("SortATOZ"),
                      t.SortAToZ ? QStringLiteral("1") : QStringLiteral("0"));
   QString filter = Trim(t.slFilter.Text());
@@ -172,6 +174,18 @@ QByteArray TCSVTableFile::GetPlainText() {
   if (text.isEmpty())
     text = QByteArrayLiteral("\xEF\xBB\xBF");
   return text;
+}
+
+QByteArray TCSVTableFile::GetAsCSVStream(bool Docompress) {
+  const QString user = CurrentUserName();
+  QByteArray text;
+  for (TCSVTableList* t : TheTableList) {
+    WriteTableSettings(*t, *this, user, false);
+    t->SaveCsvToStream(text);
+  }
+  if (text.startsWith("\xEF\xBB\xBF"))
+    text.remove(0, 3);
+  return EncodeTableFileBytes(text, Docompress, PassWord);
 }
 
 bool TCSVTableFile::SaveToCSVStream(const QString& fn, bool Docompress) {

@@ -90,11 +90,20 @@ bool Occurs(const QString& term, const QString& text, bool wholeWord) {
 
 }  // namespace
 
-QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, int Idx) const {
+// The record line in which every stored value of a relational field is its related text.
+QString TCSVTableList::LineWithRelatedTexts(int Idx) const {
+  QString line = DataList[Idx];
+  for (const auto& def : Fieldlist)
+    if (IsRelational(def.get()))
+      SetFieldInLine(line, def.get(), GetRelationalContent(GetStr(line, def->Feldname), *def));
+  return line;
+}
+
+QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, int Idx, const QString& related) const {
   const bool calculated = !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3;
-  const QString computed = calculated ? FieldValue(def, Idx, true) : QString();
+  const QString computed = !related.isNull() ? related : calculated ? FieldValue(def, Idx, true) : QString();
   // The stored value is read in place: one copy less per record.
-  const QStringView value = calculated ? QStringView(computed) : FieldView(def, Idx);
+  const QStringView value = !related.isNull() || calculated ? QStringView(computed) : FieldView(def, Idx);
   switch (def->Typ) {
     case 1:
       return value.size() >= 20 ? value.toString() : QString(20 - value.size(), u'0').append(value);
@@ -107,13 +116,15 @@ QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, int Idx) const {
 
 bool TCSVTableList::RecordMatches(int Idx, const QStringList& terms, const TCSVFieldDef2* findDef) const {
   if (FindField != kAllFields) {
-    // Calculated and related texts of the searched field plug in here.
-    const QString text = AnsiLowerCase(FieldValue(findDef, Idx, true));
+    QString value = FieldValue(findDef, Idx, true);
+    if (IsRelational(findDef))
+      value = GetRelationalContent(value, *findDef);
+    const QString text = AnsiLowerCase(value);
     return std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
       return !term.isEmpty() && Occurs(term, text, OptFindWord);
     });
   }
-  const QString text = AnsiLowerCase(DataList[Idx]);
+  const QString text = AnsiLowerCase(hasRelations_ ? LineWithRelatedTexts(Idx) : DataList[Idx]);
   QString cleaned;
   const auto cleanedText = [&]() -> const QString& {
     if (cleaned.isNull())
@@ -162,12 +173,15 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
   QStringList terms;
   for (const QString& item : SplitItems(u'+', FindText)) terms << AnsiLowerCase(Trim(item));
   const TCSVFieldDef2* findDef = FindField == kAllFields ? nullptr : FieldDef(FindField);
+  hasRelations_ = std::any_of(Fieldlist.begin(), Fieldlist.end(), [](const auto& def) { return IsRelational(def.get()); });
 
   for (int i = 0; i < count; ++i) {
     if (!FindText.isEmpty() && !RecordMatches(i, terms, findDef))
       continue;
-    // Related texts of a relational primary field replace the stored value here.
-    QString key = SortKeyPart(primary, i);
+    // Without a search, the related text of a relational primary field is the key.
+    QString key = FindText.isEmpty() && IsRelational(primary)
+                      ? SortKeyPart(primary, i, GetRelationalContent(FieldValue(primary, i, true), *primary))
+                      : SortKeyPart(primary, i);
     if (!numeric) {
       if (second)
         key += SortKeyPart(second, i);

@@ -156,13 +156,17 @@ int PosWholeWord(const QString& word, const QString& text) {
       "abcdefghijklmnopqrstuvwxyzüäöABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜßéíúáóèìùàòâêôîûÂÊÔÎÛñÑçÇ0123456789");
   const QString w = AnsiLowerCase(word);
   const QString t = AnsiLowerCase(text);
-  const int p = Pos(w, t);
-  if (p == 0)
+  if (w.isEmpty())
     return 0;
-  const bool leftGood = p == 1 || !letters.contains(t[p - 2]);
-  const int after = p - 1 + w.size();
-  const bool rightGood = after >= t.size() || !letters.contains(t[after]);
-  return leftGood && rightGood ? p : 0;
+  // A first occurrence inside a longer word must not hide a later whole one.
+  for (int p = Pos(w, t); p != 0; p = Pos(w, t, p + 1)) {
+    const bool leftGood = p == 1 || !letters.contains(t[p - 2]);
+    const int after = p - 1 + w.size();
+    const bool rightGood = after >= t.size() || !letters.contains(t[after]);
+    if (leftGood && rightGood)
+      return p;
+  }
+  return 0;
 }
 
 QString PadLeft(const QString& s, QChar ch, int width) {

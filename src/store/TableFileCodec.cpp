@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
@@ -68,9 +69,52 @@ QStringList TextLines(const QByteArray& bytes) {
   return SplitLines(DecodeUtf8OrWin1252(bytes));
 }
 
-// The decrypted text of a file saved without compression: its first line carries the header.
-bool StartsWithHeaderLine(const QStringList& lines) {
+// A text is a table file when its first line carries the header.
+bool IsTableText(const QStringList& lines) {
   return !lines.isEmpty() && lines.first().contains(QString::fromLatin1(kHeaderLine));
+}
+
+// The key is made from the password in Windows-1252; a character it cannot hold becomes "?" (as
+// older versions keyed it). This form of the password is what opens the file and what saves it.
+QString KeyedForm(const QString& password) {
+  return DecodeWin1252(EncodeWin1252(password));
+}
+
+// The file taken as encrypted: the password (asked for when none is given), RC4, and then the
+// text is compressed or plain.
+DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fileName,
+                                 const QString& password, const PasswordPrompt& prompt) {
+  using Status = DecodedTableFile::Status;
+  QString usedPassword = password;
+  if (usedPassword.isEmpty()) {
+    const std::optional<QString> answer = (prompt ? prompt : DefaultPasswordPrompt())(fileName);
+    if (!answer)
+      return Failure(Status::Cancelled, QString());
+    if (answer->isEmpty())
+      return Failure(Status::NoPassword, QStringLiteral("Kein Passwort angegeben!"));
+    usedPassword = *answer;
+  }
+  QByteArray key = EncodeWin1252(usedPassword);
+  QByteArray decrypted = RC4Crypt(fileBytes, key);
+  BurnBytes(key);
+
+  DecodedTableFile result;
+  if (decrypted.startsWith(kZlibBestHeader)) {
+    QByteArray text;
+    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
+    if (!DecompressStream(decrypted, text))
+      return Failure(Status::WrongPassword, WrongPasswordMessage());
+    result.lines = TextLines(text);
+    result.compressed = true;
+  } else {
+    result.lines = TextLines(decrypted);
+  }
+  if (!IsTableText(result.lines))
+    return Failure(Status::WrongPassword, WrongPasswordMessage());
+  result.encrypted = true;
+  result.password = KeyedForm(usedPassword);
+  result.status = Status::Ok;
+  return result;
 }
 
 }  // namespace
@@ -97,6 +141,10 @@ bool PasswordFitsKey(const QString& password) {
   return FitsWin1252(password);
 }
 
+bool SamePasswordKey(const QString& a, const QString& b) {
+  return EncodeWin1252(a) == EncodeWin1252(b);
+}
+
 QString PasswordNotStorableMessage() {
   return QStringLiteral(
       "Das Passwort enthält Zeichen, die für die Verschlüsselung nicht verwendet werden können. Bitte "
@@ -116,10 +164,14 @@ QByteArray CompressToMemory(const QByteArray& source) {
 }
 
 bool DecompressStream(const QByteArray& source, QByteArray& target) {
+  return DecompressStreamAtMost(source, target, std::numeric_limits<qint64>::max()) == InflateResult::Ok;
+}
+
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize) {
   target.clear();
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK)
-    return false;
+    return InflateResult::Damaged;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
   stream.avail_in = static_cast<uInt>(source.size());
   char chunk[kInflateChunk];
@@ -128,16 +180,23 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
     stream.next_out = reinterpret_cast<Bytef*>(chunk);
     stream.avail_out = sizeof chunk;
     rc = inflate(&stream, Z_NO_FLUSH);
-    if (rc == Z_OK || rc == Z_STREAM_END)
-      target.append(chunk, static_cast<qsizetype>(sizeof chunk - stream.avail_out));
+    if (rc == Z_OK || rc == Z_STREAM_END) {
+      const auto produced = static_cast<qsizetype>(sizeof chunk - stream.avail_out);
+      if (produced > maxSize - target.size()) {
+        inflateEnd(&stream);
+        target.clear();
+        return InflateResult::TooLarge;
+      }
+      target.append(chunk, produced);
+    }
     // Z_BUF_ERROR here means the input ended before the stream did.
   }
   inflateEnd(&stream);
   if (rc != Z_STREAM_END) {
     target.clear();
-    return false;
+    return InflateResult::Damaged;
   }
-  return true;
+  return InflateResult::Ok;
 }
 
 QByteArray EncodeTableFileBytes(const QByteArray& plainText, bool compress, const QString& password) {
@@ -167,45 +226,23 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     result.status = Status::Ok;
     return result;
   }
-  if (window.startsWith(kZlibBestHeader)) {
-    QByteArray text;
-    if (!DecompressStream(fileBytes, text))
-      return Damaged(fileName);
-    result.lines = TextLines(text);
-    result.compressed = true;
-    result.status = Status::Ok;
-    return result;
-  }
+  if (!window.startsWith(kZlibBestHeader))
+    return DecodeEncrypted(fileBytes, fileName, password, prompt);
 
-  // Neither plain nor compressed: encrypted.
-  QString usedPassword = password;
-  if (usedPassword.isEmpty()) {
-    const std::optional<QString> answer = (prompt ? prompt : DefaultPasswordPrompt())(fileName);
-    if (!answer)
-      return Failure(Status::Cancelled, QString());
-    if (answer->isEmpty())
-      return Failure(Status::NoPassword, QStringLiteral("Kein Passwort angegeben!"));
-    usedPassword = *answer;
-  }
-  // A password that cannot be held exactly still opens files whose key was made the same way.
-  QByteArray key = EncodeWin1252(usedPassword);
-  QByteArray decrypted = RC4Crypt(fileBytes, key);
-  BurnBytes(key);
-
-  if (decrypted.startsWith(kZlibBestHeader)) {
-    QByteArray text;
-    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
-    if (!DecompressStream(decrypted, text))
-      return Failure(Status::WrongPassword, WrongPasswordMessage());
+  QByteArray text;
+  const bool inflated = DecompressStream(fileBytes, text);
+  if (inflated) {
     result.lines = TextLines(text);
-    result.compressed = true;
-  } else {
-    result.lines = TextLines(decrypted);
-    if (!StartsWithHeaderLine(result.lines))
-      return Failure(Status::WrongPassword, WrongPasswordMessage());
+    if (IsTableText(result.lines)) {
+      result.compressed = true;
+      result.status = Status::Ok;
+      return result;
+    }
   }
-  result.encrypted = true;
-  result.password = usedPassword;
-  result.status = Status::Ok;
-  return result;
+  // One password in 65,536 turns the start of an encrypted file into 78 DA as well, so a file
+  // that does not inflate to a table file may still open with its password.
+  DecodedTableFile encrypted = DecodeEncrypted(fileBytes, fileName, password, prompt);
+  if (encrypted.status == Status::WrongPassword && !inflated)
+    return Damaged(fileName);
+  return encrypted;
 }

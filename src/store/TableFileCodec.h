@@ -32,6 +32,13 @@ QByteArray CompressToMemory(const QByteArray& source);
 // Inflates the whole of source into target (emptied first). False when the data is damaged or
 // ends before the zlib stream does; target is then empty.
 bool DecompressStream(const QByteArray& source, QByteArray& target);
+// The same, stopping with an empty target as soon as the result would grow beyond maxSize bytes:
+// a small stream can unpack to gigabytes.
+enum class InflateResult { Ok, Damaged, TooLarge };
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize);
+
+// Whether two passwords give the same key.
+bool SamePasswordKey(const QString& a, const QString& b);
 
 // Builds the bytes of a file from its plain text (UTF-8, BOM included by the caller):
 // compressed when asked (zlib, level 9), then RC4-encrypted when password is not empty.
@@ -49,7 +56,9 @@ struct DecodedTableFile {
   };
   Status status = Status::Damaged;
   QStringList lines;  // the text's lines (BOM dropped; UTF-8, else Windows-1252)
-  QString password;   // the password that opened the file (empty for an unencrypted file)
+  // The password that opened the file, as its key was made (a character Windows-1252 cannot hold
+  // is "?"), so that saving with it keeps the key; empty for an unencrypted file.
+  QString password;
   bool encrypted = false;
   bool compressed = false;
   QString message;  // German message for the user; empty for Ok and Cancelled

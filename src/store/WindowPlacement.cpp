@@ -8,13 +8,16 @@ namespace {
 // How much of a window must show on a screen for it to be reachable with the mouse.
 constexpr int MinVisible = 50;
 
-// The integer item, or nullopt when it is missing or no number.
+// No desktop reaches this far; sums and differences of clamped items stay far inside int.
+constexpr int MaxCoordinate = 100000;
+
+// The integer item clamped to +-MaxCoordinate, or nullopt when it is missing or no number.
 std::optional<int> IntItem(const QStringList& items, int number) {
   if (number > items.size())
     return std::nullopt;
   bool ok = false;
   const int value = items[number - 1].trimmed().toInt(&ok, 10);
-  return ok ? std::optional<int>(value) : std::nullopt;
+  return ok ? std::optional<int>(std::clamp(value, -MaxCoordinate, MaxCoordinate)) : std::nullopt;
 }
 
 qint64 DistanceSquared(const QRect& a, const QRect& b) {

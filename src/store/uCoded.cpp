@@ -1,11 +1,15 @@
 #include "store/uCoded.h"
 
+#include "rtl/Exceptions.h"
+
 #include <cassert>
 #include <cstring>
 #include <utility>
 
 void RC4Init(TRC4State& state, const QByteArray& key) {
-  assert(!key.isEmpty());
+  // The schedule takes the key modulo its length: an empty key would divide by zero.
+  if (key.isEmpty())
+    throw EFileError(QStringLiteral("Ein leerer Schlüssel kann nicht zum Verschlüsseln verwendet werden."));
   for (int n = 0; n < 256; ++n) state.S[n] = static_cast<std::uint8_t>(n);
   state.i = 0;
   state.j = 0;

@@ -13,7 +13,7 @@ struct TRC4State {
   std::uint8_t j;
 };
 
-// Key scheduling. An empty key is not allowed (an empty password means "not encrypted").
+// Key scheduling. An empty key is refused with EFileError (an empty password means "not encrypted").
 void RC4Init(TRC4State& state, const QByteArray& key);
 
 // Encrypts or decrypts count bytes of source from its start into target (resized to count).

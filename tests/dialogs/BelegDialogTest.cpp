@@ -194,20 +194,28 @@ TEST_F(BelegDialogTest, CategoryBoxesFollowTheCategory) {
   EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Gemüse", "Obst"}));
   EXPECT_EQ(dialog.cbUKat->currentText(), "Obst");
 
+  // Outside a transfer the transfer words offer no accounts (OK refuses them).
   dialog.cbKat->setEditText("Umbuchung nach");  // the change handler runs on every edit
-  EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Girokonto", "Sparbuch"}));
-  EXPECT_EQ(dialog.cbUKat->currentText(), "");
+  EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Gemüse", "Obst"}));
   dialog.cbKatClick();
-  EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Girokonto", "Sparbuch"}));
+  EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Gemüse", "Obst"}));
+  // A transfer offers them.
+  Tf_Beleg transfer;
+  transfer.SetMode(BelegKind::Umbuchung, BelegSetup::Neu);
+  transfer.SetupTransfer("Umbuchung nach", QString(), "Girokonto");
+  EXPECT_EQ(Items(transfer.cbUKat), (QStringList{"Girokonto", "Sparbuch"}));
+  EXPECT_EQ(transfer.cbUKat->currentText(), "");
 
-  // Leaving the category box learns a new category; leaving the sub-category box only lists it.
-  dialog.cbKat->setEditText("Garten");
+  // Leaving the boxes learns nothing (the sub-category box only lists what was typed): a
+  // category is learnt when the booking is stored, and Cancel leaves the list as it was.
+  const QStringList before = Data().KategorieList.ToQStringList();
+  dialog.cbKat->setEditText("01.12.2026");
   dialog.cbKatExit();
   dialog.cbUKat->setEditText("Samen");
   dialog.cbUKatExit();
-  EXPECT_GE(Data().KategorieList.IndexOf("Garten"), 0);
-  EXPECT_LT(Data().KategorieList.IndexOf("Garten:Samen"), 0);
   EXPECT_EQ(Items(dialog.cbUKat), QStringList{"Samen"});
+  dialog.reject();
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), before);
 }
 
 TEST_F(BelegDialogTest, ChoosingAnAccountProposesItsNextReceiptNumber) {
@@ -272,14 +280,30 @@ TEST_F(BelegDialogTest, TemplateAndCalendarPickersFillTheDialog) {
 }
 
 TEST_F(BelegDialogTest, ARefusedBookingSaysWhyAndStaysOpen) {
-  Tf_Beleg dialog;
-  dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Neu);
-  dialog.cbKonto->setCurrentIndex(-1);
-  dialog.cbKat->setEditText("Lebensmittel");
-  dialog.edBetrag->setText("3");
-  dialog.show();
-  dialog.bnOK->click();
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(TestUi().Texts("message"), QStringList{"Bitte wählen Sie ein Konto aus."});
-  EXPECT_EQ(giro->DataList.Count(), 1);
+  const struct {
+    const char* konto;
+    const char* kategorie;
+    const char* message;
+  } cases[] = {
+      {"", "Lebensmittel", "Bitte wählen Sie ein Konto aus."},
+      {"Girokonto", "Umbuchung von",
+       "\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten und können nicht als "
+       "Kategorie gewählt werden. Eine Umbuchung erfassen Sie mit \"Neue Umbuchung\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kategorie);
+    TestUi().Calls.clear();
+    Tf_Beleg dialog;
+    dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Neu);
+    Tf_Beleg::SelectText(dialog.cbKonto, c.konto);
+    dialog.cbKat->setEditText(c.kategorie);
+    dialog.cbUKat->setEditText("Sparbuch");
+    dialog.edBetrag->setText("3");
+    dialog.show();
+    dialog.bnOK->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(TestUi().Texts("message"), QStringList{c.message});
+    EXPECT_EQ(giro->DataList.Count(), 1);
+    EXPECT_EQ(spar->DataList.Count(), 0);
+  }
 }

@@ -125,6 +125,40 @@ TEST_F(BelegTest, AnUnknownAccountIsRefused) {
   EXPECT_EQ(Data().EmpfaengerList.Count(), 0);
 }
 
+TEST_F(BelegTest, TransferWordsAreRefusedOutsideATransfer) {
+  const struct {
+    BelegKind kind;
+    BelegSetup setup;
+    const char* kategorie;
+    const char* sub;
+  } cases[] = {
+      {BelegKind::Ausgabe, BelegSetup::Neu, "Umbuchung nach", "Sparbuch"},
+      {BelegKind::Einnahme, BelegSetup::Neu, "Umbuchung von", "Sparbuch"},
+      {BelegKind::Ausgabe, BelegSetup::Neu, " Umbuchung nach ", ""},
+      {BelegKind::Ausgabe, BelegSetup::Splitteil, "Umbuchung nach", "Sparbuch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kategorie);
+    BelegInput in = Income();
+    in.Kategorie = c.kategorie;
+    in.Unterkategorie = c.sub;
+    BelegRequest request = NewBooking(c.kind, in);
+    request.Mode.Setup = c.setup;
+    const BelegOutcome out = StoreBeleg(Data(), request);
+    EXPECT_FALSE(out.Stored);
+    EXPECT_TRUE(
+        out.Refusal.startsWith("\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten"))
+        << out.Refusal.toStdString();
+  }
+  EXPECT_EQ(giro->DataList.Count(), 0);
+  EXPECT_EQ(spar->DataList.Count(), 0);
+  EXPECT_EQ(saves, 0);
+  // A category that only begins like one is an ordinary category.
+  BelegInput in = Income();
+  in.Kategorie = "Umbuchungen";
+  EXPECT_TRUE(StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in)).Stored);
+}
+
 TEST_F(BelegTest, EditKeepsIdentifierLinkAndTheFieldsTheDialogDoesNotShow) {
   const QString split =
       QString("Anna") + QChar(5) + "Brot" + QChar(5) + "Essen" + QChar(5) + "3,00" + QChar(6);
@@ -241,6 +275,36 @@ TEST_F(BelegTest, CategoriesUsedOnOkAreLearnedExceptTransfers) {
   transfer.Unterkategorie = "Sparbuch";
   StoreBeleg(Data(), NewBooking(BelegKind::Umbuchung, transfer));
   EXPECT_EQ(Data().KategorieList.Count(), 2);
+}
+
+// A pasted line break or a record separator in a name: the lists learn the cleaned value the
+// booking stores, so the payee file keeps one name a line and the category list matches the record.
+TEST_F(BelegTest, LearntNamesAreExactlyWhatTheRecordStores) {
+  const QChar c2(2), c4(4), c6(6);
+  const struct {
+    QString payee, kategorie, unterkategorie;
+  } cases[] = {
+      {"Zeile1\nZeile2", "Haus\r\nGarten", "Beet"},
+      {QString("Markt") + c4 + "Nord", QString("Kfz") + c6 + "Pflege", ""},
+  };
+  for (const auto& c : cases) {
+    BelegInput in = Income();
+    in.Empfaenger = c.payee;
+    in.Kategorie = c.kategorie;
+    in.Unterkategorie = c.unterkategorie;
+    const BelegOutcome out = StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in));
+    ASSERT_TRUE(out.Stored);
+    const QString payee = giro->gfc("Empfänger", out.Index), kategorie = giro->gfc("Kategorie", out.Index);
+    EXPECT_GE(Data().EmpfaengerList.IndexOf(payee), 0) << payee.toStdString();
+    EXPECT_GE(Data().KategorieList.IndexOf(kategorie), 0) << kategorie.toStdString();
+    EXPECT_GE(empf->IndexOF("Name", payee, true), 0);
+  }
+  EXPECT_EQ(Data().EmpfaengerList.ToQStringList(),
+            (QStringList{QString("Zeile1") + c2 + "Zeile2", "Markt Nord"}));
+  EXPECT_EQ(
+      Data().KategorieList.ToQStringList(),
+      (QStringList{QString("Haus") + c2 + "Garten", QString("Haus") + c2 + "Garten:Beet", "Kfz Pflege"}));
+  EXPECT_EQ(FileBytes("Empfaenger.dat").count('\n'), 2) << "one payee a line";
 }
 
 TEST_F(BelegTest, TransferHookGetsTheWrittenBookingAndItsFailureIsReportedOnce) {

@@ -42,7 +42,7 @@ int AddSplit(TCSVTableList& konto) {
 
 }  // namespace
 
-TEST(BookingSearchTest, TermIsFoundAnywhereInTheStoredRecordWithoutRegardToCase) {
+TEST(BookingSearchTest, TermIsFoundInAnyValueOfTheRecordWithoutRegardToCase) {
   auto konto = MakeKonto({{"1", "01.05.2024", "Miete Mai", "Wohnung", "", "700,00"},
                           {"2", "02.05.2024", "Strom", "Wohnung", "", "40,00"},
                           {"3", "03.05.2024", "Brot", "Essen", "", "3,00"},
@@ -54,6 +54,9 @@ TEST(BookingSearchTest, TermIsFoundAnywhereInTheStoredRecordWithoutRegardToCase)
   EXPECT_EQ(Texts(SearchBookings(*konto, Options("miete"))), (QStringList{"Miete Mai", "Strom"}));
   EXPECT_EQ(Texts(SearchBookings(*konto, Options("miet"))), (QStringList{"Miete Mai", "Strom", "Brot"}));
   EXPECT_TRUE(SearchBookings(*konto, Options("")).Hits.isEmpty());
+  // Record identifiers and field numbers are no values: none of these finds a booking.
+  for (const QString& term : {QString("{"), QString("-"), konto->RecordID(konto->DataList[0]).mid(1, 8)})
+    EXPECT_TRUE(SearchBookings(*konto, Options(term)).Hits.isEmpty()) << term.toStdString();
   // "*" lists every expense in the period; the income and the booking of 2023 stay out.
   const SearchResult all = SearchBookings(*konto, Options("*"));
   EXPECT_EQ(Texts(all), (QStringList{"Miete Mai", "Strom", "Brot"}));

@@ -79,6 +79,17 @@ TEST_F(BookingTemplatesTest, TheKindDecidesWhichAmountABookingNeeds) {
   }
 }
 
+TEST_F(BookingTemplatesTest, TransfersAreNeverTemplates) {
+  // Taken over into an income or expense, they would be transfers without counter-booking.
+  AddRecord(*giro,
+            {{"Buchungstext", "Sparrate"}, {"Kategorie", "Umbuchung nach:Sparbuch"}, {"Aus", "100,00"}});
+  AddRecord(*giro,
+            {{"Buchungstext", "Sparrate zurück"}, {"Kategorie", "Umbuchung von:Sparbuch"}, {"Ein", "50,00"}});
+  EXPECT_TRUE(FindTemplateLines(*giro, "Buchungstext", "sparrate", "Ausgabe").isEmpty());
+  EXPECT_TRUE(FindTemplateLines(*giro, "Buchungstext", "sparrate", "Einnahme").isEmpty());
+  EXPECT_TRUE(FindTemplateLines(*giro, "Kategorie", "umbuchung", "Ausgabe").isEmpty());
+}
+
 TEST_F(BookingTemplatesTest, ASplitBookingGivesOneTemplatePerPartWithItsPayee) {
   AddSplit("10,00");
   EXPECT_EQ(FindTemplateLines(*giro, "Buchungstext", "wochen", "Ausgabe"),

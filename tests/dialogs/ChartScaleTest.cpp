@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/ChartScale.h"
+#include "dialogs/ui/FChart.h"
+
+#include <QFont>
+#include <QFontMetrics>
 #include "rtl/Exceptions.h"
+#include "rtl/Numbers.h"
 
 TEST(ChartScaleTest, SplitDecimalGivesExponentAndMantissa) {
   struct Case {
@@ -85,8 +90,29 @@ TEST(ChartScaleTest, NegativeAndCrowdedValuesDrawWithoutFailing) {
   EXPECT_EQ(mixed.Bars[1].ValueText, "1.234");
   EXPECT_FALSE(mixed.Scale.isEmpty());
 
-  // More bars than the width holds: no negative widths.
-  const ChartLayout crowded = LayoutChart(QList<double>(40, 10.0), 400, 300);
-  EXPECT_EQ(crowded.Bars.first().Bar.width(), 0);
+  // More bars than the width holds: every bar keeps one pixel, so none vanishes.
+  for (int count : {40, 60}) {
+    const ChartLayout crowded = LayoutChart(QList<double>(count, 10.0), 400, 300);
+    for (const ChartBar& bar : crowded.Bars) EXPECT_EQ(bar.Bar.width(), 1) << count;
+  }
   EXPECT_TRUE(LayoutChart({}, 400, 300).Bars.isEmpty());
+}
+
+TEST(ChartScaleTest, CaptionsShowTheExactValuesOfLargeSums) {
+  const ChartLayout layout = LayoutChart({100000000140.39, 25000000000, 1234.5, 17}, 800, 400);
+  QStringList values;
+  for (const ChartBar& bar : layout.Bars) values << bar.ValueText;
+  EXPECT_EQ(values, (QStringList{"100.000.000.140,39", "25.000.000.000", "1.234,50", "17"}));
+  ASSERT_FALSE(layout.Scale.isEmpty());
+  // Every scale caption is a whole multiple of the step, written out in full.
+  for (int i = 0; i < layout.Scale.size(); ++i)
+    EXPECT_EQ(layout.Scale[i].Text, FormatNumber(layout.Step * (i + 1), 0));
+  EXPECT_EQ(layout.Scale.last().Text, "100.000.000.000");
+
+  // The scale is wide enough for its widest caption; small sums keep the usual width.
+  QFont small;
+  small.setPointSize(8);
+  const QFontMetrics metrics(small);
+  EXPECT_GE(ChartScaleWidth(layout, metrics), metrics.horizontalAdvance("100.000.000.000 -") + 4);
+  EXPECT_EQ(ChartScaleWidth(LayoutChart({100, 50}, 400, 300), metrics), 67);
 }

@@ -206,6 +206,28 @@ TEST_F(KontenVerwTest, DeleteAsksFirstAndRemovesTheAccount) {
   EXPECT_TRUE(titles.contains("Kasse.konto"));
 }
 
+TEST_F(KontenVerwTest, LastAccountIsNotDeleted) {
+  Tf_Konten dialog(Hooks());
+  TestUi().MessageAnswers = {mrYes, mrYes};
+  Select(dialog, "Giro");
+  dialog.bnDelKontoClick();
+  Select(dialog, "Kasse");
+  dialog.bnDelKontoClick();
+  ASSERT_EQ(Rows(dialog), QStringList{"Sparbuch"});
+
+  TestUi().Calls.clear();
+  TestUi().MessageAnswers = {mrYes};
+  Select(dialog, "Sparbuch");
+  dialog.bnDelKontoClick();
+  EXPECT_EQ(TestUi().Texts("message"),
+            QStringList{
+                "Das letzte Konto kann nicht gelöscht werden: eine Datenbank braucht mindestens ein Konto."});
+  EXPECT_TRUE(TestUi().Texts("dialog").isEmpty()) << "refused before the question";
+  EXPECT_EQ(Rows(dialog), QStringList{"Sparbuch"});
+  ASSERT_EQ(Data().KontoList.size(), 1);
+  EXPECT_EQ(Data().CurrentKonto, Data().KontoList[0]);
+}
+
 TEST_F(KontenVerwTest, PropertiesAreShownForTheAccountAndStoredOnOk) {
   WriteKontoProperties(*FindKonto(Data(), "Kasse")->csvlKonto, {"Sparkasse", "10020030"});
   QStringList shownValues;

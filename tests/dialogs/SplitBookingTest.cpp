@@ -46,7 +46,7 @@ TEST(SplitFieldTest, PartFromTheBookingDialogKeepsTheAmountAsTyped) {
   in.Kategorie = " Lebensmittel ";
   in.Betrag = "1.234,5";
   EXPECT_EQ(SplitPartFromInput(in),
-            (SplitPart{"Anna", "Brot" + QString(QChar(2)) + "Butter", "Lebensmittel:", "1.234,5"}));
+            (SplitPart{"Anna", "Brot" + QString(QChar(2)) + "Butter", "Lebensmittel", "1.234,5"}));
 }
 
 TEST(SplitRowsTest, AddingFillsTheEmptyFirstRowThenAppends) {

@@ -101,8 +101,7 @@ TEST_F(SplittbuchungDialogTest, ASeriesOfPartsThenOk) {
   EXPECT_EQ(shownPayee, (QStringList{"", "Markt (fest)", "Markt (fest)"}));
   EXPECT_EQ(dlg.cbSplittEmpfaenger->currentText(), "Markt");
   ASSERT_EQ(dlg.Parts().size(), 2);
-  EXPECT_EQ(dlg.Parts()[0],
-            (SplitPart{"Anna", "Brot" + QString(QChar(2)) + "Butter", "Lebensmittel:", "60"}));
+  EXPECT_EQ(dlg.Parts()[0], (SplitPart{"Anna", "Brot" + QString(QChar(2)) + "Butter", "Lebensmittel", "60"}));
   EXPECT_EQ(dlg.Parts()[1], (SplitPart{"Ben", "", "Haushalt:Putzmittel", "1.234,56"}));
   EXPECT_EQ(Cells(dlg.sgSplitt, 1), (QStringList{"Ben", "", "Haushalt:Putzmittel", "1.234,56"}));
   EXPECT_EQ(dlg.lbSumme->text(), "1294,56 € (Differenz: -1194,56)");

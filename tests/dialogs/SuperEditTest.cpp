@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 #include <vector>
 
 #include "dialogs/SplitBooking.h"
 #include "dialogs/SuperEdit.h"
+#include "dialogs/ui/fSuperEdit.h"
 #include "ledger/AccountDatabaseFixture.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
+#include "support/ScriptedUiServices.h"
 
 namespace {
 
@@ -65,6 +70,8 @@ TEST(SuperEditRulesTest, ConditionsCompareExactlyAndFindTheirRange) {
       {scLautetNicht, "Miete", 1, "miete", true, -1},
       {scEnthaelt, "GmbH", 1, "Stadtwerke GmbH", true, 11},
       {scEnthaelt, "gmbh", 1, "Stadtwerke GmbH", false, -1},
+      {scEnthaelt, "", 1, "Stadtwerke GmbH", false, -1},
+      {scEnthaelt, "", 1, "", false, -1},
       {scBereichLautet, "werk", 6, "Stadtwerke", true, 5},
       {scBereichLautet, "werk", 5, "Stadtwerke", false, 4},
       {scBereichLautetNicht, "werk", 5, "Stadtwerke", true, 4},
@@ -237,4 +244,31 @@ TEST_F(SuperEditTest, SwapExchangesTwoFields) {
   ApplySuperEdit(Data(), *giro, "Girokonto", plan.Changes, o);
   EXPECT_EQ(giro->gfc("Empfänger", i), "Text 1");
   EXPECT_EQ(giro->gfc("Buchungstext", i), "Markt");
+}
+
+TEST_F(SuperEditTest, NewStartAsksBeforeDroppingMarkedChanges) {
+  Book("1", "Haus AG");
+  Book("2", "Haus AG");
+  Tf_SuperEdit dlg(*giro, "Girokonto", All());
+  dlg.cbField->setCurrentText("Empfänger");
+  dlg.cbConditioQuestion->setCurrentIndex(0);
+  dlg.cbResult->setCurrentIndex(saErsetze);
+  dlg.edRes->setText("Vermieter");
+  dlg.bnStartStop->click();
+  dlg.YesGo->click();
+  dlg.bnStartStop->click();  // stop after one confirmed change
+  ASSERT_EQ(dlg.Marked().size(), 1);
+
+  // "Nein": the run does not start and the confirmed change stays marked.
+  TestUi().MessageAnswers = {mrNo};
+  dlg.bnStartStop->click();
+  EXPECT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_EQ(dlg.bnStartStop->text(), "Start");
+  EXPECT_EQ(dlg.Marked().size(), 1);
+
+  // "Ja": a new run from the bookings as they are.
+  TestUi().MessageAnswers = {mrYes};
+  dlg.bnStartStop->click();
+  EXPECT_EQ(dlg.bnStartStop->text(), "Stop");
+  EXPECT_TRUE(dlg.Marked().isEmpty());
 }

@@ -159,6 +159,9 @@ TEST_F(ZahlungDialogTest, CancelStoresNothing) {
   d.cbRepeat->setCurrentIndex(0);
   d.edBetrag->setText("5");
   d.cbEmpfaenger->setEditText("Arbeitgeber");
+  const QStringList categories = Data().KategorieList.ToQStringList();
+  d.cbKat->setEditText("01.12.2026");  // typed and left: not learnt before OK
+  d.cbKatExit();
   TestUi().DialogHandler = [](QDialog& dialog) {
     dialog.reject();
     return dialog.result();
@@ -166,6 +169,7 @@ TEST_F(ZahlungDialogTest, CancelStoresNothing) {
   EXPECT_EQ(Ui().ExecDialog(d), mrCancel);
   EXPECT_EQ(zahlungen->DataList.Count(), 0);
   EXPECT_LT(Data().EmpfaengerList.IndexOf("Arbeitgeber"), 0);
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), categories);
   EXPECT_EQ(saves, 0);
 }
 

@@ -227,6 +227,22 @@ TEST(PaymentIndex, DueHorizonAndSums) {
   EXPECT_EQ(Listed(*table, "Buchungstext"), (QStringList{"feb", "jan31", "undated"}));
 }
 
+TEST(BookingFacts, OverlongFieldNumbersAndReceiptsAreReadWithoutOverflow) {
+  const QString receipt = "123456789012345678901234567890";
+  auto konto = MakeKonto({{receipt, "02.01.2024", "a", "", "", "12,50"}});
+  // A damaged file: a field number of twenty digits and one with letters after the digits.
+  const QString line = konto->DataList[0];
+  for (const char* nr : {"99999999999999999999", "4294967297x"})
+    konto->DataList.Put(0, konto->DataList[0] + konto->SepFields + nr + konto->SepCont + "7");
+  ASSERT_NE(konto->DataList[0], line);
+  const std::vector<TBookingFacts> facts = ReadBookingFacts(*konto, kToday);
+  ASSERT_EQ(facts.size(), 1u);
+  EXPECT_EQ(facts[0].BelegNumber, -1);
+  EXPECT_EQ(facts[0].BelegText, receipt);
+  EXPECT_EQ(facts[0].Cents, 1250);
+  EXPECT_EQ(facts[0].Day, QDate(2024, 1, 2).toJulianDay());
+}
+
 }  // namespace
 
 namespace {

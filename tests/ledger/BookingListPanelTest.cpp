@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +14,13 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "dialogs/ui/Fzeitber.h"
 #include "ledger/BookingFixture.h"
 #include "ledger/ListColumns.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
 #include "store/data.h"
@@ -217,6 +220,49 @@ TEST_F(BookingListPanelTest, FlexibleColumnsShareTheWidthAndNeverGoNegative) {
   panel.LayoutColumns();
   EXPECT_EQ(panel.ColumnWidths()[5], 0);
   EXPECT_GT(panel.ColumnWidths()[3], 210);
+}
+
+TEST_F(BookingListPanelTest, AmountsAreNeverCutAndShowWholeWhereverTheWindowAllows) {
+  konto->sfc("Aus", "12345678901,23", 4);  // drives the balance far below zero
+  panel.show();
+  QApplication::processEvents();
+  panel.Refresh();
+  EXPECT_EQ(Column("Bestand").last(), "-12.345.679.085,73");
+
+  const QFontMetrics metrics(panel.sgBill->font());
+  const auto* model = panel.sgBill->model();
+  const int bestand = 8;
+  const auto room = [&](int column) {
+    const QString field = model->headerData(column, Qt::Horizontal).toString();
+    return panel.sghc1->sectionSize(column) - TListCellDelegate::AmountMargin(field) - 1;
+  };
+  // Wide enough: every amount fits its column whole, also after the window grew.
+  for (int width : {700, 1400}) {
+    panel.resize(width, 300);
+    QApplication::processEvents();
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (!IsAmountColumn(model->headerData(c, Qt::Horizontal).toString()))
+        continue;
+      for (int r = 0; r < model->rowCount(); ++r) {
+        const QString text = model->index(r, c).data().toString();
+        EXPECT_LE(metrics.horizontalAdvance(text), room(c)) << width << " " << text.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(panel.ColumnWidths()[3], 150) << "the wide window goes to the text columns";
+
+  // Too narrow: no column reaches past the list's edge; a shortened amount shows whole as tooltip.
+  panel.resize(420, 300);
+  QApplication::processEvents();
+  int total = 0;
+  for (int w : panel.ColumnWidths()) total += w;
+  EXPECT_LE(total, panel.sgBill->viewport()->width());
+  const QModelIndex last = model->index(model->rowCount() - 1, bestand);
+  ASSERT_GT(metrics.horizontalAdvance(last.data().toString()), room(bestand));
+  const QRect cell = panel.sgBill->visualRect(last);
+  QHelpEvent help(QEvent::ToolTip, cell.center(), panel.sgBill->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(panel.sgBill->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), "-12.345.679.085,73");
 }
 
 // The list as it looks, with a few hundred bookings. TALLIBO_SHOT=<file.png> keeps the picture.

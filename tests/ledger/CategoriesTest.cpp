@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "dialogs/SplitBooking.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
 #include "store/QV_Table.h"
@@ -43,6 +44,20 @@ class CategoriesTest : public ::testing::Test {
     const int i = table->AddNewRecord();
     table->sfc("Kategorie", category, i);
     table->sfc("Empfänger", payee, i);
+  }
+  // A split booking whose parts carry these categories.
+  static void BookSplit(TCSVTableList* table, const QStringList& partCategories) {
+    SplitParts parts;
+    for (const QString& category : partCategories) parts << SplitPart{"", "", category, "10"};
+    const int i = table->AddNewRecord();
+    table->sfc("Kategorie", KatSplittbuchung, i);
+    table->sfc("Splittbuchung", JoinSplitField(parts), i);
+  }
+  static QStringList PartCategories(const TCSVTableList* table, int i) {
+    QStringList categories;
+    for (const SplitPart& part : ParseSplitField(table->gfc("Splittbuchung", i)))
+      categories << part.Kategorie;
+    return categories;
   }
   static QStringList Column(const TCSVTableList* table, const QString& field = "Kategorie") {
     QStringList values;
@@ -240,6 +255,35 @@ TEST_F(CategoriesTest, WithoutACategoryTableOnlyTheListChanges) {
   EXPECT_EQ(RenameMainCategory(Data(), "KFZ", "Auto", true), 1);
   DeleteCategory(Data(), "Garten");
   EXPECT_EQ(List(), (QStringList{"Auto", "Auto:Steuer"}));
+}
+
+// A category used only by split parts is in use: it is collected, cannot be deleted, and a
+// rename reaches the parts ("Garten:" is "Garten").
+TEST_F(CategoriesTest, SplitPartsCountAsUseAndAreRenamedWithTheirBookings) {
+  BookSplit(giro, {"Garten:", "Haushalt:Putzmittel"});
+  BookSplit(spar, {"Haushalt:Putzmittel", "Haushaltsgeld"});
+  const struct {
+    const char* kat;
+    bool used;
+  } cases[] = {
+      {"Garten", true},
+      {"Haushalt", true},
+      {"Haushalt:Putzmittel", true},
+      {"Haushalt:Besen", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KatInKonten(Data(), c.kat), c.used) << c.kat;
+
+  CollectCategories(Data());
+  EXPECT_EQ(List(),
+            (QStringList{"Garten", "Haushalt", "Haushalt:Putzmittel", "Haushaltsgeld", "Splittbuchung"}));
+
+  EXPECT_EQ(RenameMainCategory(Data(), "Garten", "Balkon", true), 1);
+  EXPECT_EQ(RenameSubCategory(Data(), "Haushalt", "Putzmittel", "Reinigung", true), 2);
+  EXPECT_EQ(PartCategories(giro, 0), (QStringList{"Balkon:", "Haushalt:Reinigung"}));
+  EXPECT_EQ(PartCategories(spar, 0), (QStringList{"Haushalt:Reinigung", "Haushaltsgeld"}));
+  EXPECT_EQ(giro->gfc("Kategorie", 0), KatSplittbuchung);
+  EXPECT_FALSE(KatInKonten(Data(), "Garten"));
+  EXPECT_TRUE(KatInKonten(Data(), "Balkon"));
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <QSaveFile>
 
 #include "LedgerFixture.h"
+#include "dialogs/BookingEntry.h"
 #include "ledger/KontenDB.h"
+#include "ledger/Payees.h"
 #include "store/QV_Table.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -172,6 +175,30 @@ TEST_F(DatabaseFilesTest, SavedStandardCategoriesAddTheAccountsOwnAndAreReadBack
             (QStringList{"Anfangsbestand", "Auto", "Urlaub", "Wohnen"}));
 }
 
+TEST_F(DatabaseFilesTest, DefaultCategoriesOntoAFullDiskKeepTheOldFileAndReportFailure) {
+  NewKontenDB(tf, Data(), DataDir() + "/Haushalt.dbKonto",
+              WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\n"), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveStdCategories(Data()));
+  const QByteArray before = ReadBytes(DataDir() + "/StdKat.dat");
+  const QStringList categories = Data().KategorieList.ToQStringList();
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  konto.sfc("Kategorie", "Urlaub:Sommerferien an der See", konto.AddNewRecord());
+
+  bool saved = true;
+  {
+    const FileSizeLimit limit(before.size());
+    saved = SaveStdCategories(Data());
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(DataDir() + "/StdKat.dat"), before);
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      QStringList{
+          QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(DataDir() + "/StdKat.dat")});
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), categories);
+  EXPECT_EQ(QDir(DataDir()).entryList({"StdKat*"}, QDir::Files | QDir::Hidden), QStringList{"StdKat.dat"});
+}
+
 TEST_F(DatabaseFilesTest, NewDatabaseHasGirokontoTheSpecialTablesAndTheCategories) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\n"),
@@ -221,6 +248,41 @@ TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
   ASSERT_TRUE(LoadKontenDB(tf, Data(), locked));
   EXPECT_EQ(tf.PassWord, "geheim");
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+}
+
+// Each database brings its own categories and payees; nothing of the one before stays, and a
+// payee learnt right after opening joins the stored ones instead of hiding them.
+TEST_F(DatabaseFilesTest, CategoryAndPayeeListsAreThoseOfTheDatabaseOpenCreatedOrClosed) {
+  const auto create = [&](const QString& name, const QByteArray& defaults, const QString& used,
+                          const QString& payee) {
+    const QString file = DataDir() + "/" + name + ".dbKonto";
+    NewKontenDB(tf, Data(), file, WriteCategories(home.path() + "/" + name + ".dat", defaults),
+                EncodeDate(2024, 3, 4));
+    TCSVTableList& konto = *Data().CurrentKontoTable;
+    konto.sfc("Kategorie", used, konto.AddNewRecord());
+    Data().EmpfaengerTable->sfc("Name", payee, Data().EmpfaengerTable->AddNewRecord());
+    EXPECT_TRUE(SaveDataFile());
+    return file;
+  };
+  const QString haushalt = create("Haushalt", "Wohnen\n", "Reise:Hotel", "Aldi");
+  const QString verein = create("Verein", "Beitrag\n", "Feier", "Getränkemarkt");
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), QStringList{"Beitrag"}) << "created: its defaults only";
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), haushalt));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(),
+            (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Wohnen"}));
+  EXPECT_EQ(Data().EmpfaengerList.ToQStringList(), QStringList{"Aldi"});
+  EXPECT_FALSE(tf.IsChanged);
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), verein));
+  LearnPayeeInDatabase(Data(), "Bäcker");
+  FillPayeeList(Data());  // the payee page shown for the first time
+  EXPECT_EQ(PayeeDisplayList(Data().EmpfaengerList), (QStringList{"Bäcker", "Getränkemarkt"}));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), (QStringList{"Anfangsbestand", "Beitrag", "Feier"}));
+
+  ReleaseDatabase(tf, Data());  // closed
+  EXPECT_TRUE(Data().KategorieList.IsEmpty());
+  EXPECT_TRUE(Data().EmpfaengerList.IsEmpty());
 }
 
 TEST_F(DatabaseFilesTest, StartOpensTheLastDatabaseOrSaysItIsGone) {

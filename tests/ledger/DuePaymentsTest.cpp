@@ -154,3 +154,26 @@ TEST(DuePayments, QuestionAndMessageTexts) {
       "oder Sie haben diese umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
       "Buchungsdaten (die Namen der Konten) an");
 }
+
+TEST(DuePayments, OnlyAPaymentThatCanMoveOnMayBeBookedOrSkipped) {
+  const struct {
+    const char* type;
+    const char* repeat;
+    bool refused;
+  } cases[] = {
+      {"Regelmäßige Ausgaben", "Monatlich", false},
+      {"Einmalige zukünftige Ausgaben", "Einmalige Ausgabe", false},
+      {"Einmalige zukünftige Einnahmen", "Täglich", false},  // the type ends it all the same
+      {"Regelmäßige Ausgaben", "Täglich", true},
+      {"Regelmäßige Einnahmen", "", true},
+      {"Regelmäßige Ausgaben", "Ausgaben ohne Datum", true},
+  };
+  for (const auto& c : cases) {
+    auto table = Table({{c.type, c.repeat, "01.03.2024"}});
+    const QString refusal = DueStepRefusal(*table, 0);
+    EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.type << " / " << c.repeat;
+    if (c.refused) {
+      EXPECT_TRUE(refusal.contains(QStringLiteral("\"%1\"").arg(c.repeat))) << refusal.toStdString();
+    }
+  }
+}

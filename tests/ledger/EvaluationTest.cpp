@@ -127,6 +127,20 @@ TEST(EvaluationTest, SumsAreExactAndPartsCountInTheirOwnRows) {
   EXPECT_EQ(EvaluationSumText(without.result.Total), "Summe: 100,30 €");
 }
 
+TEST(EvaluationTest, EmptyOrUnreadableDateCountsAsToday) {
+  auto konto = MakeKonto({{"1", "", "leer", "Essen", "", "1,00"},
+                          {"2", "xx.01.2024", "kaputt", "Essen", "", "2,00"},
+                          {"3", "05.01.2024", "gut", "Essen", "", "4,00"}});
+  const TStringList cats = Categories({"Essen"});
+  StandOn(QDate(2024, 6, 10));
+  const Evaluated in2024 = EvaluateKonto(*konto, MainCategoryRows(cats, false), {});
+  EXPECT_EQ(in2024.texts, (QStringList{"leer", "kaputt", "gut"}));
+  EXPECT_EQ(in2024.result.Total, Currency::FromCents(700));
+  StandOn(QDate(2025, 2, 1));  // today lies outside the period now
+  EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), {}).texts, QStringList{"gut"});
+  InstallClock(nullptr);
+}
+
 TEST(EvaluationTest, MainCategoryChoiceListsItsSubCategories) {
   auto konto = MakeKonto({{"1", "02.01.2024", "Strom", "Wohnung", "", "50,00"},
                           {"2", "03.01.2024", "Miete", "Wohnung:Miete", "", "700,00"},
@@ -151,6 +165,36 @@ TEST(EvaluationTest, MainCategoryChoiceListsItsSubCategories) {
   EXPECT_EQ(mains[0].Name, "Umbuchung nach");
   options.Kat = KatAlleHauptkategorien;
   EXPECT_EQ(EvaluateKonto(*konto, mains, options).result.RowSums[0], Currency::FromCents(30000));
+}
+
+// A part stored as "Auto:" (older data) is a part in "Auto", whichever way the rows are chosen.
+TEST(EvaluationTest, AMainCategoryWithAnEmptySubPartCountsAsThatMainCategory) {
+  auto konto = MakeKonto({{"1", "02.01.2024", "Waschen", "Auto", "", "10,00"}});
+  const int split = konto->AddNewRecord();
+  konto->sfc("Datum", "03.01.2024", split);
+  konto->sfc("Kategorie", KatSplittbuchung, split);
+  konto->sfc("Aus", "45,00", split);
+  konto->sfc("Splittbuchung", JoinSplitField({{"", "Öl", "Auto:", "40,00"}, {"", "Brot", "Essen", "5,00"}}),
+             split);
+  const TStringList cats = EvaluationCategories(Categories({"Essen"}), konto.get());
+  EXPECT_EQ(cats.ToQStringList(), (QStringList{"Auto", "Essen"}));
+
+  const struct {
+    QString kat;
+    KatWahlRows rows;
+  } cases[] = {
+      {KatAlleHauptkategorien, MainCategoryRows(cats, false)},
+      {"Auto", SubCategoryRows(cats, "Auto")},
+      {KatAuswahl, KatWahlRows{KatWahlRow{true, "Auto", {}}}},
+  };
+  for (const auto& c : cases) {
+    EvaluationOptions options;
+    options.Kat = c.kat;
+    const Evaluated evaluated = EvaluateKonto(*konto, c.rows, options);
+    EXPECT_EQ(evaluated.result.RowSums[0], Currency::FromCents(5000)) << c.kat.toStdString();
+  }
+  EXPECT_EQ(SubCategoryRows(Categories({"Auto", "Auto:", "Auto: "}), "Auto").size(), 1)
+      << "no row for an empty sub category";
 }
 
 TEST(EvaluationTest, PeriodsOfThePeriodList) {

@@ -53,7 +53,7 @@ TEST_F(KontenVerwaltungTest, RenameCarriesTheNameIntoEveryReferenceAndSurvivesRe
   Add(kasse, "Umbuchung nach:Girokonto");  // another account whose name starts alike
   Add(kasse, "Giro");                      // a main category of that name
   Add(spar, "Umbuchung nach:Giro");
-  Add(spar, "Bank:Giro");
+  Add(spar, "Bank:Giro");  // an ordinary category that happens to end in the name
   Add(giro, "Umbuchung nach:Kasse");
   TCSVTableList* payments = Data().ZahlungenTable;
   const int planned = payments->AddNewRecord();
@@ -65,14 +65,14 @@ TEST_F(KontenVerwaltungTest, RenameCarriesTheNameIntoEveryReferenceAndSurvivesRe
   Data().LastKonto = "Giro";
   tf.IsChanged = false;
 
-  EXPECT_EQ(RenameKonto(tf, Data(), *Konto("Giro"), "Haushalt"), 5);
+  EXPECT_EQ(RenameKonto(tf, Data(), *Konto("Giro"), "Haushalt"), 4);
   EXPECT_TRUE(tf.IsChanged);
   EXPECT_EQ(Names(), (QStringList{"Haushalt", "Kasse", "Sparbuch"}));
   EXPECT_EQ(giro->TableName, "Haushalt.konto");
   EXPECT_EQ(Data().LastKonto, "Haushalt");
   EXPECT_EQ(Categories(kasse).mid(1),
             (QStringList{"Umbuchung von:Haushalt", "Umbuchung nach:Girokonto", "Giro"}));
-  EXPECT_EQ(Categories(spar).mid(1), (QStringList{"Umbuchung nach:Haushalt", "Bank:Haushalt"}));
+  EXPECT_EQ(Categories(spar).mid(1), (QStringList{"Umbuchung nach:Haushalt", "Bank:Giro"}));
   EXPECT_EQ(Categories(giro).mid(1), QStringList{"Umbuchung nach:Kasse"});
   EXPECT_EQ(payments->gfc("Konto", planned), "Haushalt");
   EXPECT_EQ(payments->gfc("Konto", plannedTransfer), "Kasse");

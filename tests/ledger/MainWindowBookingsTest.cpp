@@ -46,6 +46,11 @@ class MainWindowBookingsTest : public LedgerFixture {
     };
   }
   static TCSVTableList* Table(const QString& konto) { return FindKonto(Data(), konto)->csvlKonto; }
+  // A second account beside Girokonto, which is shown.
+  static void AddAccount(Tfrm_Main& window, const QString& name) {
+    ASSERT_TRUE(window.MakeNewKontoFile(name + ".konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  }
   static int Find(TCSVTableList* t, const QString& text) { return t->IndexOF("Buchungstext", text, false); }
 };
 
@@ -212,6 +217,27 @@ TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithIts
   EXPECT_EQ(Table("Kasse")->DataList.Count(), 3) << "and its counter-booking";
 }
 
+// OK on an opened booking without any change stores the category as it was, deeper levels too.
+TEST_F(MainWindowBookingsTest, AnEditWithoutChangesKeepsTheCategoryAsStored) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  const QStringList categories{"Auto:Benzin:Super", "Versicherung:Auto", "Essen"};
+  for (const QString& category : categories) {
+    const int idx = giro->AddNewRecord();
+    giro->sfc("Datum", "01.03.2024", idx);
+    giro->sfc("Buchungstext", category, idx);
+    giro->sfc("Kategorie", category, idx);
+    giro->sfc("Aus", "10,00", idx);
+  }
+  window.RefreshBookings();
+  for (const QString& category : categories) {
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, category)));
+    AnswerBeleg([](Tf_Beleg&) {});
+    window.sbEditClick();
+    EXPECT_EQ(giro->gfc("Kategorie", Find(giro, category)), category);
+  }
+}
+
 TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   Tfrm_Main window;
   AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
@@ -265,4 +291,66 @@ TEST_F(MainWindowBookingsTest, TwoQuickBookingsEndInOneFileHoldingBoth) {
   const QString text = QString::fromUtf8(reread.GetPlainText());
   EXPECT_TRUE(text.contains("Bäcker") && text.contains("Tankstelle"));
   qDeleteAll(reread.TheTableList);
+}
+
+TEST_F(MainWindowBookingsTest, ATransferWithoutPartnerIsRepairedByItsEdit) {
+  Tfrm_Main window;
+  ASSERT_NO_FATAL_FAILURE(AddAccount(window, "Sparbuch"));
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* spar = Table("Sparbuch");
+
+  // A new transfer waits for its partner before OK is offered.
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    dlg.edBuchung->setPlainText("Sparrate");
+    dlg.edBetrag->setText("100");
+    EXPECT_FALSE(dlg.bnOK->isEnabled());
+  });
+  window.bnUmbuchungClick();
+  EXPECT_EQ(Find(giro, "Sparrate"), -1);
+
+  // One stored one-sided by an older version: its edit offers the accounts and OK waits for one.
+  const int lone = giro->AddNewRecord();
+  for (const auto& [field, value] : {std::pair<QString, QString>{"Datum", "01.03.2024"},
+                                     {"Buchungstext", "Sparrate"},
+                                     {"Kategorie", KatUmbuchungNach},
+                                     {"Aus", "100,00"}})
+    giro->sfc(field, value, lone);
+  const QString id = giro->gfc(kRecordIdField, lone);
+  window.RefreshBookings();
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    EXPECT_TRUE(dlg.cbUKat->isEnabled());
+    EXPECT_FALSE(dlg.bnOK->isEnabled());
+    Tf_Beleg::SelectText(dlg.cbUKat, "Sparbuch");
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
+  });
+  window.sbEditClick();
+  const int out = giro->RecordIndexOfID(id);
+  const int in = Find(spar, "Sparrate");
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(giro->gfc("Kategorie", out), "Umbuchung nach:Sparbuch");
+  EXPECT_EQ(spar->gfc("Kategorie", in), "Umbuchung von:Girokonto");
+  EXPECT_EQ(spar->gfc("Ein", in), "100,00");
+  EXPECT_EQ(giro->gfc("Buchungslink", out), spar->gfc(kRecordIdField, in));
+  EXPECT_EQ(spar->gfc("Buchungslink", in), id);
+}
+
+TEST_F(MainWindowBookingsTest, ADuplicateIsEditedItselfAndShownWhereverItsDateFalls) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf", QDate(2023, 11, 20)));
+  window.sbOutClick();
+  const QString original = giro->gfc(kRecordIdField, Find(giro, "Wocheneinkauf"));
+  // Last year only: the copy, dated today, falls outside.
+  window.BookingList->lbQuartal->setCurrentIndex(qiVorjahr);
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(original)));
+
+  AnswerBeleg([](Tf_Beleg& dlg) { dlg.edBetrag->setText("12,00"); });
+  window.Duplizieren1Click();
+  ASSERT_EQ(giro->DataList.Count(), 3);  // opening record, original, copy
+  EXPECT_EQ(giro->gfc("Aus", giro->RecordIndexOfID(original)), "45,90");
+  const int copy = window.GetBillDataPos();
+  EXPECT_NE(giro->gfc(kRecordIdField, copy), original);
+  EXPECT_EQ(giro->gfc("Aus", copy), "12,00");
+  EXPECT_EQ(giro->gfc("Datum", copy), "04.03.2024");
 }

@@ -13,6 +13,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
+#include "ledger/Payees.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/ManagementPanels.h"
 #include "ledger/ui/fMain.h"
@@ -162,6 +163,40 @@ TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
   EXPECT_EQ(Data().EmpfaengerTable->IndexOF("Name", "Edeka", false), -1);
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
+  window.close();
+}
+
+TEST_F(MainWindowCategoriesTest, NewNamesAreCheckedAsRenamedOnesAre) {
+  Tfrm_Main window;
+  window.show();
+  window.bnKatClick();
+  QTreeWidget* tree = window.KategorienPanel->TVKat;
+  const QStringList rootsBefore = Roots(tree);
+  ASSERT_TRUE(window.KategorienPanel->SelectCategory(rootsBefore.value(0)));
+  const int categoriesBefore = Data().KategorieList.Count();
+  const int payeesBefore = Data().EmpfaengerList.Count();
+  const struct {
+    void (Tfrm_Main::*command)();
+    QString name;
+    QString message;
+  } cases[] = {
+      {&Tfrm_Main::bnAddMainkatClick, "Umbuchung nach",
+       "Der Name \"Umbuchung nach\" ist für das Programm reserviert und kann nicht vergeben werden."},
+      {&Tfrm_Main::bnAddMainkatClick, "Haus:Garten", "Der Name darf keinen Doppelpunkt (:) enthalten."},
+      {&Tfrm_Main::bnAddMainkatClick, "  ", "Bitte geben Sie einen Namen ein."},
+      {&Tfrm_Main::bnAddSubKatClick, "a:b", "Der Name darf keinen Doppelpunkt (:) enthalten."},
+      {&Tfrm_Main::bnAddSubKatClick, " ", "Bitte geben Sie einen Namen ein."},
+      {&Tfrm_Main::bnNewUserClick, "   ", "Bitte geben Sie einen Namen ein."},
+  };
+  for (const auto& c : cases) {
+    TestUi().Calls.clear();
+    AnswerInput(c.name);
+    (window.*c.command)();
+    EXPECT_EQ(TestUi().Texts("message"), QStringList{c.message}) << c.name.toStdString();
+  }
+  EXPECT_EQ(Data().KategorieList.Count(), categoriesBefore);
+  EXPECT_EQ(Roots(tree), rootsBefore);
+  EXPECT_EQ(Data().EmpfaengerList.Count(), payeesBefore);
   window.close();
 }
 

@@ -243,3 +243,48 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   window.CheckZahlungen();
   EXPECT_EQ(window.lbFaellig->text(), "2 Zahlungen fällig!");
 }
+
+TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs) {
+  Tfrm_Main window;
+  ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  const struct {
+    const char* repeat;
+    const char* kategorie;
+    QString message;  // contained in the message shown
+    bool skipRefused;
+  } cases[] = {
+      // The target account is gone: a transfer is never booked without its counter-booking.
+      {"Monatlich", "Umbuchung nach:Altes Sparbuch", KontoNotFoundText("Altes Sparbuch"), false},
+      // A repetition the payment dialog does not offer: it would stay due after every booking.
+      {"Täglich", "Freizeit:Presse", "\"Täglich\"", true},
+  };
+  window.AnstehendeZahlungen1Click();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    const QString id = Plan(ZtRegelAusgaben, c.repeat, "01.03.2024", "Offen", c.kategorie, "", "10");
+    window.Faellig->Refresh(Data().ZahlungenTable);
+    ASSERT_EQ(window.Faellig->RowCount(), 1);
+    window.Faellig->SelectRow(0);
+    const int giro = Table("Girokonto")->DataList.Count(), spar = Table("Sparkonto")->DataList.Count();
+    const int dialogs = DialogsRun(), questions = TestUi().Texts("dialog").size();
+    const int messages = TestUi().Texts("message").size();
+
+    window.bnFaelligBuchungClick();
+    EXPECT_EQ(DialogsRun(), dialogs);
+    EXPECT_TRUE(TestUi().Texts("message").value(messages).contains(c.message));
+    EXPECT_EQ(Table("Girokonto")->DataList.Count(), giro);
+    EXPECT_EQ(Table("Sparkonto")->DataList.Count(), spar);
+    EXPECT_EQ(DateOf(id), "01.03.2024");
+    EXPECT_FALSE(window.TF->IsChanged);
+
+    if (c.skipRefused) {
+      // Skipping could not move it on either: refused before the question.
+      window.SpeedButton13Click();
+      EXPECT_EQ(TestUi().Texts("dialog").size(), questions);
+      EXPECT_TRUE(TestUi().Texts("message").value(messages + 1).contains(c.message));
+      EXPECT_EQ(DateOf(id), "01.03.2024");
+    }
+    Data().ZahlungenTable->DeleteRecord(Data().ZahlungenTable->RecordIndexOfID(id));
+  }
+}

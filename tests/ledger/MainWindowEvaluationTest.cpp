@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include "LedgerFixture.h"
+#include "dialogs/SplitBooking.h"
 #include "dialogs/ui/FChart.h"
 #include "dialogs/ui/fBeleg.h"
 #include "dialogs/ui/fChooseKat.h"
@@ -35,6 +36,13 @@ class MainWindowEvaluationTest : public LedgerFixture {
     giro->sfc("Kategorie", kat, i);
     giro->sfc("Aus", aus, i);
     giro->sfc("Person", person, i);
+  }
+  // The selection rows as "name: sum".
+  static QStringList Rows(const TEvaluationPanel* page) {
+    QStringList out;
+    for (int r = 0; r < page->sgKatWahl->rowCount(); ++r)
+      out << page->sgKatWahl->item(r, 1)->text() + ": " + page->sgKatWahl->item(r, 2)->text().trimmed();
+    return out;
   }
   static QStringList Column(const QTableView* view, int column) {
     QStringList out;
@@ -191,4 +199,48 @@ TEST_F(MainWindowEvaluationTest, ChosenCategoriesAreMatchedExactlyAndCharted) {
   page->bnChartKopie->click();
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_TRUE(TestUi().Texts("message").first().startsWith("Derzeit funktioniert leider nur"));
+}
+
+// Bookings in categories the category table does not know, some only in split parts: after a
+// restart they are all evaluated, exactly as after the next booking.
+TEST_F(MainWindowEvaluationTest, TheEvaluationAfterAStartEqualsTheOneAfterABooking) {
+  {
+    Tfrm_Main window;
+    Add("05.03.2024", "Arzt", "Gesundheit:Arzt", "80,00");
+    Add("06.03.2024", "Telefon", "Kommunikation", "35,00");
+    TCSVTableList* giro = Data().CurrentKontoTable;
+    const int split = giro->AddNewRecord();
+    giro->sfc("Datum", "07.03.2024", split);
+    giro->sfc("Kategorie", KatSplittbuchung, split);
+    giro->sfc("Aus", "720,00", split);
+    giro->sfc("Splittbuchung",
+              JoinSplitField({{"", "Miete", "Wohnen:Miete", "700"}, {"", "Öl", "Auto:", "20"}}), split);
+    ASSERT_TRUE(SaveDataFile());
+  }
+  ResetData();
+  InitData();
+  Tfrm_Main window;
+  window.show();
+  window.ShowPage("Auswertung");
+  TEvaluationPanel* page = window.Auswertung;
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 835,00 €");
+  const QStringList afterStart = Rows(page);
+  for (const char* row :
+       {"Auto: 20,00 €", "Gesundheit: 80,00 €", "Kommunikation: 35,00 €", "Wohnen: 700,00 €"})
+    EXPECT_TRUE(afterStart.contains(row)) << row;
+  EXPECT_EQ(page->F_Chart->sgData->rowCount(), 4);
+
+  // A refund in a category already there: the expenses stay as they are.
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    dlg.cbKat->setEditText("Kommunikation");
+    dlg.edBetrag->setText("5");
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  window.ShowPage("Buchungen");
+  window.sbInClick();
+  window.ShowPage("Auswertung");
+  EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 835,00 €");
+  EXPECT_EQ(Rows(page), afterStart);
 }

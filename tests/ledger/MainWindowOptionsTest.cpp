@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "LedgerFixture.h"
+#include "dialogs/ui/fPersonenVerw.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/FUpdate.h"
@@ -40,4 +41,14 @@ TEST_F(MainWindowOptions, UpdateCommandShowsTheUpdateWindow) {
   };
   window.mnu_UpdateCheck->trigger();
   EXPECT_EQ(TestUi().Texts("exec"), QStringList{"Update-Prüfung..."});
+}
+
+TEST_F(MainWindowOptions, PersonsCommandShowsThePersonsDialog) {
+  Tfrm_Main window;
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    EXPECT_NE(dynamic_cast<Tf_Personen*>(&dialog), nullptr);
+    return int(mrOk);
+  };
+  window.Personenverwaltung1->trigger();
+  EXPECT_EQ(TestUi().Texts("exec"), QStringList{"Personenverwaltung..."});
 }

@@ -60,14 +60,36 @@ TEST_F(MainWindowRestoreTest, RestoreReplacesTheDatabaseWithTheCopyAndOpensIt) {
   TestUi().MessageAnswers = {mrYes};
   RunRestore();
 
-  EXPECT_EQ(TestUi().Texts("message").last(), "Kontendatenbank wurde wiederhergestellt!");
+  const QString kept = "Kontendatei (vor Wiederherstellung 2024-03-05 10-00).dbKonto";
+  EXPECT_EQ(TestUi().Texts("message").last(),
+            "Kontendatenbank wurde wiederhergestellt!\r\n\r\nDie bisherige Datei wurde aufbewahrt "
+            "als:\r\n" +
+                DataDir() + "/" + kept);
   EXPECT_TRUE(TestUi().Texts("dialog").first().startsWith("Wollen Sie die Datei \r\n\r\n" + db));
   EXPECT_EQ(window->TF->Filename, db);
   EXPECT_EQ(Data().KontoList.size(), 1) << "the Monday state is open";
   EXPECT_EQ(ReadBytes(db), copyBytes);
   EXPECT_EQ(ReadBytes(copy), copyBytes) << "the copy is only read";
   EXPECT_EQ(Data().LastKontenDBFile, db);
-  EXPECT_EQ(DataFolderFiles(), QStringList{"Kontendatei.dbKonto"}) << "the kept file is gone";
+  EXPECT_EQ(DataFolderFiles(), (QStringList{kept, "Kontendatei.dbKonto"})) << "the replaced state is kept";
+}
+
+TEST_F(MainWindowRestoreTest, UnsavedChangesAreKeptAndTheConfirmedCopyComesBack) {
+  // A week later, on Tuesday again: the closing save backs up into the folder of the chosen copy.
+  const QByteArray copyBytes = ReadBytes(copy);
+  clock->set(QDateTime(QDate(2024, 3, 12), QTime(10, 2)));
+  AddNewKonto(*window->TF, Data(), "Bargeld.konto", Date());  // unsaved: the closing save writes it
+  TestUi().MessageAnswers = {mrYes};
+  RunRestore();
+
+  EXPECT_EQ(Data().KontoList.size(), 1) << "the confirmed Monday state, not the one closing made";
+  EXPECT_EQ(ReadBytes(db), copyBytes);
+  const QString kept = DataDir() + "/Kontendatei (vor Wiederherstellung 2024-03-12 10-02).dbKonto";
+  ASSERT_TRUE(QFileInfo::exists(kept));
+  TCSVTableFile replaced;
+  ASSERT_TRUE(replaced.LoadFromFile(kept, QString()));
+  EXPECT_EQ(replaced.TheTableList.size(), 6) << "three accounts and the special tables";
+  qDeleteAll(replaced.TheTableList);
 }
 
 TEST_F(MainWindowRestoreTest, SayingNoChangesNothing) {

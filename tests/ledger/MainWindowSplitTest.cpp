@@ -81,7 +81,7 @@ TEST_F(MainWindowSplitTest, NewSplitBookingIsStoredSavedAndSelected) {
     EXPECT_EQ(Giro()->gfc("Aus", idx), "100,00");
     EXPECT_EQ(Giro()->gfc("Beleg", idx), "2");
     const QString c5(QChar(5));
-    EXPECT_EQ(Giro()->gfc("Splittbuchung", idx, false), "Anna" + c5 + c5 + "Lebensmittel:" + c5 + "60" + c5 +
+    EXPECT_EQ(Giro()->gfc("Splittbuchung", idx, false), "Anna" + c5 + c5 + "Lebensmittel" + c5 + "60" + c5 +
                                                             QChar(6) + "Ben" + c5 + c5 +
                                                             "Haushalt:Putzmittel" + c5 + "40" + c5);
     FinishPendingSave();

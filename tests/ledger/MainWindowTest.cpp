@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTableView>
-#include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -15,10 +15,11 @@
 #include "dialogs/ui/fKontenVerw.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
-#include "ledger/ui/BookingListPanel.h"
 #include "ledger/DatabaseFiles.h"
+#include "ledger/ui/BookingListPanel.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
 #include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
 
@@ -215,6 +216,51 @@ TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   qDeleteAll(reread.TheTableList);
 }
 
+TEST_F(MainWindowTest, SaveAsWithAnotherExtensionAsksBeforeReplacingTheDatabaseFile) {
+  Tfrm_Main window;
+  const QString original = window.TF->Filename;
+  const QString existing = DataDir() + "/Anna.dbKonto";
+  WriteBytes(existing, "Annas Daten");
+
+  // The chooser asked about "Anna.alt", which does not exist; "Anna.dbKonto" is what is written.
+  TestUi().FileAnswers << DataDir() + "/Anna.alt";
+  TestUi().MessageAnswers = {mrNo};
+  window.Speichernunter1Click();
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("dialog").first().contains(existing));
+  EXPECT_EQ(ReadBytes(existing), "Annas Daten");
+  EXPECT_EQ(window.TF->Filename, original);
+  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + original);
+
+  TestUi().FileAnswers << DataDir() + "/Anna.alt";
+  TestUi().MessageAnswers = {mrYes};
+  window.Speichernunter1Click();
+  EXPECT_EQ(window.TF->Filename, existing);
+  EXPECT_NE(ReadBytes(existing), "Annas Daten");
+  EXPECT_FALSE(QFileInfo::exists(DataDir() + "/Anna.alt"));
+}
+
+TEST_F(MainWindowTest, CompressedFileThatIsNoTableFileIsRefusedAndLeftAsItIs) {
+  const QString file = DataDir() + "/Fremd.dbKonto";
+  QByteArray text = "Einkaufsliste\n";
+  for (int i = 0; i < 40; ++i) text += "Brot, Milch, Butter\n";
+  WriteBytes(file, CompressToMemory(text));
+  const QByteArray before = ReadBytes(file);
+
+  Tfrm_Main window;
+  TestUi().PasswordAnswers = {QStringLiteral("egal")};
+  EXPECT_FALSE(window.OpenKontenDBFile(file));
+  EXPECT_TRUE(TestUi().Texts("message").contains(
+      "Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!"));
+  EXPECT_TRUE(window.TF->Filename.isEmpty());
+  EXPECT_TRUE(window.TF->TheTableList.isEmpty());
+  window.TF->IsChanged = true;
+  window.SaveTimerTimer();
+  window.Speichern1Click();
+  window.close();
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
 TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
   Tfrm_Main window;
   window.MakeNewKontoFile("Kasse.konto", true);
@@ -238,7 +284,7 @@ TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
 TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowShows) {
   Tfrm_Main window;
   EXPECT_TRUE(window.mKonten->menuAction()->isVisible());
-  QStringList inputs{"Kasse", "kasse"};
+  QStringList inputs{"Kasse", "kasse", "Bank:Spar", "Giro.2020", "a/b"};
   std::function<void(Tf_Konten&)> script;
   TestUi().DialogHandler = [&](QDialog& dialog) {
     if (auto* input = dynamic_cast<TqvInput*>(&dialog)) {
@@ -257,12 +303,17 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
     EXPECT_EQ(window.pnKonto->text(), "  Kasse");
     EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
     konten.bnNewKontoClick();  // the same name again
+    // Names renaming refuses too.
+    for (int i = 0; i < 3; ++i) konten.bnNewKontoClick();
     konten.lbKonten->setCurrentRow(1);
     konten.bnRenameKontoClick();
   };
   window.Kontenverwaltung1->trigger();
-  EXPECT_EQ(TestUi().Texts("message"),
-            QStringList{"Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen."});
+  const QString forbidden = "Unzulässige Zeichen im Namen: \". \\ : /\"";
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      (QStringList{"Ein Konto mit dem Namen \"Kasse\" gibt es bereits. Bitte wählen Sie einen anderen Namen.",
+                   forbidden, forbidden, forbidden}));
   EXPECT_EQ(window.pnKonto->text(), "  Haushalt");
   ASSERT_EQ(Data().KontoList.size(), 2);
 
@@ -278,13 +329,15 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
-  // The last account goes too: nothing is current, and the list shows nothing.
+  // The last account stays: the booking commands need one.
   script = [&](Tf_Konten& konten) { konten.bnDelKontoClick(); };
   TestUi().MessageAnswers = {mrYes};
   window.Kontenverwaltung1->trigger();
-  EXPECT_EQ(Data().CurrentKonto, nullptr);
-  EXPECT_EQ(window.BookingList->Table(), nullptr);
-  EXPECT_EQ(window.pnKonto->text(), "");
+  EXPECT_EQ(TestUi().Texts("message").last(),
+            "Das letzte Konto kann nicht gelöscht werden: eine Datenbank braucht mindestens ein Konto.");
+  ASSERT_NE(Data().CurrentKonto, nullptr);
+  EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
+  EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
   window.close();
 }
 

@@ -112,25 +112,54 @@ TEST_F(PaymentPlanTest, DeleteQuestionNamesTextAndDate) {
 TEST_F(PaymentPlanTest, YearPlanPlacesMonthlyQuarterlyAndYearlyPayments) {
   Add({ZtRegelAusgaben, "15.11.2024", "Alle 3 Monate", "10", "", "40", "Versicherung"});
   Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});
-  Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});  // same line: once
+  Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});  // paid twice
   Add({ZtRegelAusgaben, "03.07.2024", "Jährlich", "234", "", "234", "Steuer"});
   Add({ZtRegelAusgaben, "03.07.2024", "Wöchentlich", "1", "", "52", "not placed"});
   List(ZtRegelAusgaben);
   const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
 
-  ASSERT_EQ(plan.size(), 12 * 2 + 12 + 4 + 1);
+  ASSERT_EQ(plan.size(), 12 * 2 + 12 * 2 + 4 + 1);
   EXPECT_EQ(plan[0].kind, YearPlanRow::Month);
   EXPECT_EQ(plan[0].cells[0], "Januar");
-  EXPECT_EQ(MonthLines(plan, 2), (QStringList{"15.2|10|Versicherung", "31.2|1000,5|Miete"}));
-  EXPECT_EQ(MonthLines(plan, 11), (QStringList{"15.11|10|Versicherung", "31.11|1000,5|Miete"}));
-  EXPECT_EQ(MonthLines(plan, 5), (QStringList{"15.5|10|Versicherung", "31.5|1000,5|Miete"}));
-  EXPECT_EQ(MonthLines(plan, 8).size(), 2);
-  EXPECT_EQ(MonthLines(plan, 7), (QStringList{"03.7|234|Steuer", "31.7|1000,5|Miete"}));
-  EXPECT_EQ(MonthLines(plan, 3), (QStringList{"31.3|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 2),
+            (QStringList{"15.2|10|Versicherung", "31.2|1000,5|Miete", "31.2|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 11),
+            (QStringList{"15.11|10|Versicherung", "31.11|1000,5|Miete", "31.11|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 5).size(), 3);
+  EXPECT_EQ(MonthLines(plan, 8).size(), 3);
+  EXPECT_EQ(MonthLines(plan, 7), (QStringList{"03.7|234|Steuer", "31.7|1000,5|Miete", "31.7|1000,5|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 3), (QStringList{"31.3|1000,5|Miete", "31.3|1000,5|Miete"}));
   // General number format, no thousands separator, no trailing zero.
-  EXPECT_EQ(MonthSum(plan, 7), "Summe: 1234,5");
-  EXPECT_EQ(MonthSum(plan, 2), "Summe: 1010,5");
-  EXPECT_EQ(plan[12 * 2 + 12 + 4].cells[0], "");  // the December sum row closes the plan
+  EXPECT_EQ(MonthSum(plan, 7), "Summe: 2235");
+  EXPECT_EQ(MonthSum(plan, 2), "Summe: 2011");
+  EXPECT_EQ(plan[12 * 2 + 12 * 2 + 4].cells[0], "");  // the December sum row closes the plan
+}
+
+TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDate) {
+  struct Case {
+    QString repeat;
+    QList<int> months;
+  };
+  const Case cases[] = {
+      {"Alle 2 Monate", {2, 4, 6, 8, 10, 12}},
+      {"Alle 3 Monate", {3, 6, 9, 12}},
+      {"Alle 4 Monate", {4, 8, 12}},
+      {"Alle 6 Monate", {6, 12}},
+      {"Jährlich", {12}},
+      {"Einmalige Ausgabe", {}},
+      {"Alle 4 Wochen", {}},
+  };
+  for (const Case& c : cases) {
+    table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
+    Add({ZtRegelAusgaben, "05.12.2024", c.repeat, "7", "", "", "Zahlung"});
+    List(ZtRegelAusgaben);
+    const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
+    QList<int> placed;
+    for (int m = 1; m <= 12; ++m)
+      if (!MonthLines(plan, m).isEmpty())
+        placed << m;
+    EXPECT_EQ(placed, c.months) << c.repeat.toStdString();
+  }
 }
 
 TEST_F(PaymentPlanTest, YearPlanOfIncomeTakesOnlyAusAndSkipsUnreadableDates) {

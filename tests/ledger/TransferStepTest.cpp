@@ -56,11 +56,38 @@ TEST_F(TransferStepTest, NewTransferBooksBothSidesAndSavesOnce) {
   EXPECT_EQ(spar->gfc("Beleg", 1), "5");
 }
 
-TEST_F(TransferStepTest, WithoutAPartnerTheBookingStaysAlone) {
-  const BelegOutcome out = Store(Transfer(""));
-  ASSERT_TRUE(out.Stored);
-  EXPECT_EQ(spar->DataList.Count(), 0);
-  EXPECT_EQ(giro->gfc("Buchungslink", out.Index), "");
+TEST_F(TransferStepTest, ATransferIsStoredOnlyWithAnOpenPartnerAccount) {
+  const struct {
+    const char* partner;
+    bool stored;
+  } cases[] = {
+      {"", false},          // none chosen
+      {"Kasse", false},     // no such account
+      {" ", false},         // blank
+      {"Sparbuch", true},   // another account
+      {"Girokonto", true},  // the account itself: both sides there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.partner);
+    const int giroBefore = giro->DataList.Count(), sparBefore = spar->DataList.Count(), savesBefore = saves;
+    const BelegInput in = Transfer(c.partner);
+    EXPECT_EQ(BelegOkAllowed(Data(), {BelegKind::Umbuchung, BelegSetup::Neu}, in), c.stored);
+    const BelegOutcome out = Store(in);
+    EXPECT_EQ(out.Stored, c.stored);
+    if (!c.stored) {
+      EXPECT_EQ(out.Refusal, "Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
+      EXPECT_EQ(giro->DataList.Count(), giroBefore);
+      EXPECT_EQ(spar->DataList.Count(), sparBefore);
+      EXPECT_EQ(saves, savesBefore);
+      continue;
+    }
+    // Never one-sided: the pair is linked both ways.
+    TCSVTableList* partner = FindKonto(Data(), c.partner)->csvlKonto;
+    const int counter = partner->RecordIndexOfID(out.ToID);
+    ASSERT_GE(counter, 0);
+    EXPECT_EQ(partner->gfc("Buchungslink", counter), out.RecordID);
+    EXPECT_EQ(giro->gfc("Buchungslink", giro->RecordIndexOfID(out.RecordID)), out.ToID);
+  }
 }
 
 TEST_F(TransferStepTest, EditingTheOutgoingSideUpdatesTheCounterBooking) {

@@ -9,6 +9,7 @@
 #include "ledger/LedgerFixture.h"
 #include "output/BackupRestore.h"
 #include "output/FmxUtils.h"
+#include "support/FileSizeLimit.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -127,14 +128,13 @@ TEST_F(BackupRestoreTest, DeletingACopyRemovesTheFileAndItsRegisterLine) {
   EXPECT_EQ(Paths(FindBackupCopies(database, base)), QStringList{copies[1].FullName()});
 }
 
-TEST_F(BackupRestoreTest, SwapKeepsTheReplacedFileUntilCommitOrUndo) {
-  const QString copy = base + "/Montag/Kontendatei.dbKonto";
-  WriteBytes(copy, "alt");
+TEST_F(BackupRestoreTest, SwapKeepsTheReplacedFileUnderADatedNameOrPutsItBack) {
   WriteBytes(database, "neu");
-  const QString kept = tmp.path() + "/Dokumente/Kontendatei vor Wiederherstellung.dbKonto";
+  const TDateTime now = FromQDateTime(At(5, 14, 30));
+  const QString kept = tmp.path() + "/Dokumente/Kontendatei (vor Wiederherstellung 2024-03-05 14-30).dbKonto";
 
   TRestoreSwap swap;
-  ASSERT_TRUE(swap.Place(copy, database));
+  ASSERT_TRUE(swap.Place("alt", database, now));
   EXPECT_EQ(ReadBytes(database), "alt");
   EXPECT_EQ(swap.Kept, kept);
   EXPECT_EQ(ReadBytes(kept), "neu");
@@ -142,30 +142,42 @@ TEST_F(BackupRestoreTest, SwapKeepsTheReplacedFileUntilCommitOrUndo) {
   EXPECT_EQ(ReadBytes(database), "neu");
   EXPECT_FALSE(QFileInfo::exists(kept));
 
-  ASSERT_TRUE(swap.Place(copy, database));
-  swap.Commit();
-  EXPECT_EQ(ReadBytes(database), "alt");
-  EXPECT_FALSE(QFileInfo::exists(kept));
-  EXPECT_EQ(ReadBytes(copy), "alt") << "the copy is only read";
+  // A second restore in the same minute keeps the first replaced file too.
+  ASSERT_TRUE(swap.Place("alt", database, now));
+  WriteBytes(database, "danach");
+  TRestoreSwap second;
+  ASSERT_TRUE(second.Place("alt", database, now));
+  EXPECT_EQ(second.Kept,
+            tmp.path() + "/Dokumente/Kontendatei (vor Wiederherstellung 2024-03-05 14-30 2).dbKonto");
+  EXPECT_EQ(ReadBytes(kept), "neu");
+  EXPECT_EQ(ReadBytes(second.Kept), "danach");
 }
 
 TEST_F(BackupRestoreTest, FailedSwapChangesNothing) {
   WriteBytes(database, "neu");
+  const TDateTime now = FromQDateTime(At(5, 14));
+  // The disk fills up while the copy is written: the database stays, the kept file goes again.
   TRestoreSwap swap;
-  EXPECT_FALSE(swap.Place(base + "/Montag/weg.dbKonto", database));
+  bool placed = true;
+  {
+    const FileSizeLimit limit(3);
+    placed = swap.Place(QByteArray(1000, 'a'), database, now);
+  }
+  EXPECT_FALSE(placed);
   EXPECT_FALSE(swap.Error.isEmpty());
+  EXPECT_TRUE(swap.Kept.isEmpty());
   EXPECT_EQ(ReadBytes(database), "neu");
   EXPECT_EQ(QDir(tmp.path() + "/Dokumente").entryList(QDir::Files), QStringList{"Kontendatei.dbKonto"});
 
   // A database that is gone gets the copy; undoing removes it again.
-  const QString copy = base + "/Montag/Kontendatei.dbKonto";
-  WriteBytes(copy, "alt");
   const QString gone = tmp.path() + "/Neu/Kontendatei.dbKonto";
-  ASSERT_TRUE(swap.Place(copy, gone));
+  QDir().mkpath(tmp.path() + "/Neu");
+  ASSERT_TRUE(swap.Place("alt", gone, now));
   EXPECT_TRUE(swap.Kept.isEmpty());
   EXPECT_EQ(ReadBytes(gone), "alt");
   EXPECT_TRUE(swap.Undo());
   EXPECT_FALSE(QFileInfo::exists(gone));
+  EXPECT_EQ(ReadBytes(database), "neu");
 }
 
 TEST_F(BackupRestoreTest, FileDateTimeIsTheModificationTime) {

@@ -37,6 +37,9 @@ TEST(PasswordChange, ChecksRunInOrderAndTheFirstFailureIsReported) {
       {"geheim", "geheim", "neu", "neu", kShort},
       {"geheim", "geheim", "neues1", "neues1", ""},
       {"", "", "€uroÄß", "€uroÄß", ""},
+      // A file opened with a password Windows-1252 cannot hold keeps it in its keyed form.
+      {"?ód?-2024", "Łódź-2024", "neues1", "neues1", ""},
+      {"?ód?-2024", "Lodz-2024", "neues1", "neues1", kOldWrong},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PasswordChangeError(QString::fromUtf8(c.current), QString::fromUtf8(c.oldEntry),

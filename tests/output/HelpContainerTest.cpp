@@ -114,6 +114,19 @@ TEST_F(HelpContainerFile, StoredEntryThatLooksCompressedButIsNotFailsToRead) {
   EXPECT_THROW(help.ReadHelpEntry("x.htm"), EFileError);
 }
 
+TEST_F(HelpContainerFile, EntryUnpackingBeyondTheCapIsRefusedWithAGermanMessage) {
+  const QByteArray atCap(HelpEntryMaxSize, ' ');
+  const THelpContainer help(Build({{"voll.htm", atCap}, {"bombe.htm", atCap + ' '}}));
+  EXPECT_EQ(help.ReadHelpEntry("voll.htm"), atCap);
+  try {
+    help.ReadHelpEntry("bombe.htm");
+    ADD_FAILURE() << "an entry beyond the cap was unpacked";
+  } catch (const EFileError& error) {
+    EXPECT_TRUE(error.Message().startsWith("Die Hilfedatei")) << error.Message().toStdString();
+    EXPECT_TRUE(error.Message().contains("bombe.htm")) << error.Message().toStdString();
+  }
+}
+
 TEST_F(HelpContainerFile, TextEntriesDetectTheirEncoding) {
   QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
   const THelpContainer help(

@@ -145,11 +145,18 @@ TEST_F(ImportDialogTest, XlsFileAndAForeignOne) {
             (QStringList{"Nummer", "Datum", "Wert", "Buchungstext", "Brutto", "Umrechnung", "Betrag"}));
   EXPECT_EQ(Row(form, 1).mid(0, 2), (QStringList{"1", "05.03.2021"}));
 
-  // Not the minimal form: the empty preview is taken over as it is.
-  form.cbImport->setCurrentText("Ohne");
-  TestUi().FileAnswers << WriteFile("fremd.xls", "PK\x03\x04 kein Excel");
+  // A spreadsheet program's own file (a compound document, an .xlsx archive) is refused with the
+  // message, before any preview, and the table stays as it was.
+  const TImportGrid before = form.sgImport->Grid();
+  const int shown = previews.size();
+  TestUi().FileAnswers << WriteFile("fremd.xlsx", "PK\x03\x04 kein Excel");
   form.Button1Click();
-  EXPECT_EQ(form.sgImport->Grid(), TImportGrid(1, 2));
+  TestUi().FileAnswers << WriteFile("alt.xls",
+                                    QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, 0));
+  form.Button1Click();
+  EXPECT_EQ(previews.size(), shown);
+  EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportExcelError, ImportExcelError}));
+  EXPECT_EQ(form.sgImport->Grid(), before);
 }
 
 TEST_F(ImportDialogTest, CsvPreviewSeparatorAndHeaderChoices) {
@@ -175,29 +182,33 @@ TEST_F(ImportDialogTest, CsvPreviewSeparatorAndHeaderChoices) {
   EXPECT_EQ(xls.StringGrid1->columnWidth(0), 66);
 }
 
-TEST_F(ImportDialogTest, OkRefusesABadRowAndOtherwiseHandsOverTheTable) {
-  TestUi().FileAnswers << WriteFile("bank.csv",
-                                    "Datum;Buchungstext;Betrag\n01.02.2024;Miete;-700\n31.02.x;Strom;-50\n");
+TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOver) {
+  const QString file =
+      WriteFile("bank.csv", "Valutadatum;Verwendungszweck;Soll\n01.02.2024;Miete;-700\n31.02.x;Strom;-50\n");
+  TestUi().FileAnswers << file << file;
   TestUi().DialogHandler = [&](QDialog& dialog) {
     if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
       form->cbPersons->setCurrentText("Anna");
-      form->cbImport->setCurrentText("Sonstige");
+      form->cbImport->setCurrentText("Ohne");
       form->Button1Click();
       form->bnOk->click();
-      EXPECT_EQ(form->result(), 0);                        // still open
-      EXPECT_EQ(form->sgImport->currentIndex().row(), 2);  // the bad row is selected
+      EXPECT_EQ(form->result(), 0);  // still open: "Valutadatum" is no "Datum" without a context
+      form->cbImport->setCurrentText("Sparkasse (KölnBonn)");
+      form->Button1Click();
+      form->bnOk->click();
+      EXPECT_EQ(form->result(), 0);  // a date now, but "Soll" is no amount there
       return int(mrCancel);
     }
     return int(mrOk);  // the preview
   };
   TImportResult result;
   EXPECT_FALSE(RunStatementImport(result));
-  ASSERT_EQ(TestUi().Texts("message").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("message").first().contains("Zeile 2 der Tabelle"))
-      << TestUi().Texts("message").first().toStdString();
+  EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportNoDateColumnError, ImportNoAmountColumnError}));
   EXPECT_EQ(IniReadInteger("Import", "Context", -1), -1);  // nothing stored
 
-  TestUi().FileAnswers << WriteFile("gut.csv", "Datum;Buchungstext;Betrag\n01.02.2024;Miete;-700\n");
+  // Under "Sonstige" both columns are found; the bad date is the report's business.
+  TestUi().Calls.clear();
+  TestUi().FileAnswers << file;
   TestUi().DialogHandler = [&](QDialog& dialog) {
     if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
       form->cbPersons->setCurrentText("Ben");
@@ -209,9 +220,11 @@ TEST_F(ImportDialogTest, OkRefusesABadRowAndOtherwiseHandsOverTheTable) {
     return int(mrOk);
   };
   ASSERT_TRUE(RunStatementImport(result));
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty());
   EXPECT_EQ(result.Person, "Ben");
-  EXPECT_EQ(result.Grid.RowCount(), 2);
+  EXPECT_EQ(result.Grid.RowCount(), 3);
   EXPECT_EQ(result.Grid.Cell(1, 1), "Miete");
+  EXPECT_EQ(result.Grid.Cell(2, 0), "Aus");
   EXPECT_EQ(IniReadInteger("Import", "Context", -1), 6);
   EXPECT_EQ(IniReadInteger("Import", "Persons", -1), 2);
 }

@@ -44,12 +44,62 @@ TEST(ImportFieldsTest, SplitsByTheFieldRules) {
   for (const Case& c : cases) EXPECT_EQ(SplitImportFields(c.line, u';'), c.fields) << c.line.toStdString();
 }
 
-TEST(ImportFieldsTest, SeparatorFollowsTheFieldCountsOfTheFirstLine) {
-  EXPECT_EQ(DetectImportSeparator("Datum;Betrag;\"Miete; Mai\""), u';');
-  // Tab 3, ";" 1, "," 9: the comma count is compared only with the semicolons.
-  EXPECT_EQ(DetectImportSeparator("a,b,c\td,e,f\tg,h,i"), u'\t');
-  EXPECT_EQ(DetectImportSeparator("ohne Trennzeichen"), u',');
-  EXPECT_EQ(DetectImportSeparator("a,b,c"), u',');
+TEST(ImportFieldsTest, SeparatorSplitsTheMostLinesAlike) {
+  struct Case {
+    QStringList lines;
+    QChar separator;
+  } cases[] = {
+      {{"Datum;Betrag;\"Miete; Mai\""}, u';'},
+      {{"a,b,c\td,e,f\tg,h,i"}, u','},  // more fields, one line each
+      {{"ohne Trennzeichen"}, u','},
+      {{"a,b,c"}, u','},
+      // A title line with a comma does not decide for the table below it.
+      {{"Umsätze Girokonto, Erika Mustermann", "Datum;Text;Betrag", "01.03.2024;Miete;-750,00",
+        "02.03.2024;Brot, Brötchen;-3,10"},
+       u';'},
+      // Unquoted German amounts split every line alike by ",", but into fewer fields.
+      {{"Datum;Betrag", "01.03.2024;-12,50", "02.03.2024;3,00"}, u';'},
+      {{"Datum\tText\tBetrag", "01.03.2024\tBrot, Butter\t-3,10", "02.03.2024\tMiete\t-750,00"}, u'\t'},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DetectImportSeparator(c.lines), c.separator) << c.lines.join('|').toStdString();
+}
+
+TEST(ImportCsvTest, TheTableStartsAtItsHeaderLineAfterAnyPreamble) {
+  struct Case {
+    QStringList lines;
+    int start;
+  } cases[] = {
+      {{"Kontoinhaber:;Erika Mustermann", "Zeitraum:;01.03.2024 - 31.03.2024",
+        "Kontostand vom 31.03.2024:;12,00", "", "Buchungstag;Verwendungszweck;Soll;Haben",
+        "01.03.2024;Miete;750,00;"},
+       4},
+      {{"", "Datum;Text;Betrag", "01.03.2024;x;1"}, 1},
+      // No titles that name a date and an amount: the widest line.
+      {{"Konto 4711", "a;b;c", "1;2;3;;"}, 1},
+      {{"Wertstellung;Betrag [€]"}, 0},
+      {{}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindImportTableStart(c.lines, u';'), c.start) << c.lines.join('|').toStdString();
+  for (const char* title : {"Buchungstag", "Valutadatum", "Datum", " WERTSTELLUNG ", "Buchung"})
+    EXPECT_TRUE(NamesImportDate(title)) << title;
+  for (const char* title : {"Betrag (EUR)", "Soll", "haben", "Umsatz", "Ein", "Aus"})
+    EXPECT_TRUE(NamesImportAmount(title)) << title;
+  for (const char* title : {"Kontostand vom 31.03.2024:", "Zeitraum:", "Saldo", "Datei erstellt am"}) {
+    EXPECT_FALSE(NamesImportDate(title)) << title;
+    EXPECT_FALSE(NamesImportAmount(title)) << title;
+  }
+}
+
+TEST(ImportCsvTest, PreambleLinesOfABankExportStayOutOfTheTable) {
+  const QStringList lines = ImportTextLines(ReadFixture("volksbank_soll_haben_1252.csv"));
+  TImportGrid grid;
+  ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true));
+  EXPECT_EQ(RowOf(grid, 0), (QStringList{"Buchungstag", "Valuta", "Begünstigter/Zahlungspflichtiger",
+                                         "Verwendungszweck", "Soll", "Haben"}));
+  EXPECT_EQ(grid.RowCount(), 7);
+  EXPECT_EQ(RowOf(grid, 4).mid(2, 3), (QStringList{"Wohnungsbau eG", "Miete \"März\" Whg. 3", "750,00"}));
 }
 
 TEST(ImportCsvTest, ReadsUtf8AndWindows1252Files) {
@@ -63,8 +113,8 @@ TEST(ImportCsvTest, ReadsUtf8AndWindows1252Files) {
   EXPECT_TRUE(win[2].contains("Jörg Schäfer"));
 }
 
-TEST(ImportCsvTest, BlankLinesGiveNoRowsAndRowsKeepTheFirstLinesWidth) {
-  const QStringList lines{"a;b;c;d", "", "1;2;3;4;5;6", ";;;", "x;y"};
+TEST(ImportCsvTest, BlankLinesGiveNoRowsAndRowsKeepTheHeaderLinesWidth) {
+  const QStringList lines{"Datum;Text;Betrag;x", "", "1;2;3;4;5;6", ";;;", "x;y"};
   TImportGrid grid;
   ASSERT_TRUE(ReadDelimitedLines(grid, lines, u';', true));
   EXPECT_EQ(grid.RowCount(), 3);
@@ -77,6 +127,10 @@ TEST(ImportCsvTest, BlankLinesGiveNoRowsAndRowsKeepTheFirstLinesWidth) {
   EXPECT_EQ(RowOf(grid, 0), (QStringList{"Feld1", "Feld2"}));
   EXPECT_EQ(RowOf(grid, 1), (QStringList{"a", "b"}));
   EXPECT_EQ(RowOf(grid, 2), (QStringList{"c", "d"}));
+
+  // A blank first line does not make a table of one column.
+  ASSERT_TRUE(ReadDelimitedLines(grid, {"", "Datum;Betrag", "01.01.2024;3"}, u';', true));
+  EXPECT_EQ(RowOf(grid, 0), (QStringList{"Datum", "Betrag"}));
 }
 
 TEST(ImportCsvTest, RecordSeparatorsInValuesBecomeBlanks) {
@@ -194,9 +248,10 @@ TEST(ImportContextTest, RenamesBelongToTheirContext) {
 }
 
 TEST(ImportContextTest, DateRepairTreatsTheFirstDatumColumnOnly) {
-  const QStringList cells{"30.02.2021", "30.02.21", "05.03.21", "", "05.03.2021", "5.3.2021", "29.02.2024"};
-  const QStringList repaired{"28.02.2021", "28.02.2021", "05.03.2021", "20",
-                             "05.03.2021", "5.3.2021",   "29.02.2024"};
+  const QStringList cells{"30.02.2021", "30.02.21",   "05.03.21",    "",        "05.03.2021",
+                          "5.3.2021",   "29.02.2024", "  05.03.21 ", "1.3.2024"};
+  const QStringList repaired{"28.02.2021", "28.02.2021", "05.03.2021", "",        "05.03.2021",
+                             "5.3.2021",   "29.02.2024", "05.03.2021", "1.3.2024"};
   TImportGrid grid(3, cells.size() + 1);
   grid.SetCell(0, 0, "Text");
   grid.SetCell(1, 0, "Datum");
@@ -212,38 +267,43 @@ TEST(ImportContextTest, DateRepairTreatsTheFirstDatumColumnOnly) {
   }
 }
 
-TEST(ImportContextTest, WideningKeepsFourDigitYears) {
-  EXPECT_EQ(WidenImportDate("05.03.21", 2024), "05.03.2021");
-  EXPECT_EQ(WidenImportDate(" 5.3.21 ", 2024), "5.3.2021");
-  EXPECT_EQ(WidenImportDate("5.3.2021", 2024), "5.3.2021");
-  EXPECT_EQ(WidenImportDate("15.01.2024", 2024), "15.01.2024");
+TEST(ImportContextTest, WideningTakesTheCenturyNearestTodayAndKeepsFourDigitYears) {
+  struct Case {
+    QString cell;
+    int year;
+    QString widened;
+  } cases[] = {
+      {"05.03.21", 2024, "05.03.2021"},
+      {" 5.3.21 ", 2024, "5.3.2021"},
+      {"5.3.2021", 2024, "5.3.2021"},
+      {"1.3.2024", 2024, "1.3.2024"},
+      {"15.01.2024", 2024, "15.01.2024"},
+      {"31.12.99", 2024, "31.12.1999"},
+      {"02.01.25", 2024, "02.01.2025"},
+      {"02.01.26", 2024, "02.01.1926"},
+      {"03.01.00", 2099, "03.01.2100"},
+      {"05.03", 2024, "05.03"},
+      {"abc", 2024, "abc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WidenImportDate(c.cell, c.year), c.widened) << c.cell.toStdString();
 }
 
-TEST(ImportCheckTest, NamesTheFirstRowThatCannotBecomeABooking) {
-  struct Case {
-    QStringList row;
-    int badRow;
-    QString mentions;
-  } cases[] = {
-      {{"05.03.21", "Miete", "-750,00"}, -1, ""},
-      {{"31.13.2024", "Miete", "-750,00"}, 2, "„31.13.2024“ ist kein gültiges Datum"},
-      {{"", "Miete", "12"}, 2, "kein gültiges Datum"},
-      {{"05.03.2024", "Miete", "12,50 EUR"}, 2, "„12,50 EUR“ ist kein gültiger Betrag"},
-      {{"Summe", "", ""}, -1, ""},  // no amount: never a booking
-      {{"", "", " "}, -1, ""},
-  };
-  for (const Case& c : cases) {
-    const TImportGrid grid = GridOf({{"datum", "Buchungstext", "Betrag"}, {"01.01.2024", "ok", "1"}, c.row});
-    int badRow = -1;
-    const QString message = CheckImportRows(grid, 2024, &badRow);
-    EXPECT_EQ(badRow, c.badRow) << c.row.join('|').toStdString();
-    if (c.badRow < 0) {
-      EXPECT_TRUE(message.isEmpty());
-    } else {
-      EXPECT_TRUE(message.startsWith("Zeile 2 der Tabelle")) << message.toStdString();
-      EXPECT_TRUE(message.contains(c.mentions)) << message.toStdString();
-    }
-  }
+TEST(ImportContextTest, OtherBanksTitlesUnderSonstige) {
+  TImportGrid grid =
+      GridOf({{"Buchungstag", "Soll", "Haben", "Betrag (EUR)", "Auftraggeber / Begünstigter"}});
+  ApplyImportContext(grid, "Sonstige", 2024);
+  EXPECT_EQ(RowOf(grid, 0), (QStringList{"Datum", "Aus", "Ein", "Betrag", "Empfänger"}));
+  TImportGrid ohne = GridOf({{"Buchungstag", "Soll"}});
+  ApplyImportContext(ohne, "Sparkasse (KölnBonn)", 2024);
+  EXPECT_EQ(RowOf(ohne, 0), (QStringList{"Buchungstag", "Soll"}));
+}
+
+TEST(ImportCheckTest, ATableNeedsADateAndAnAmountColumn) {
+  EXPECT_EQ(ImportColumnsProblem(GridOf({{"datum", "Text", "BETRAG"}})), "");
+  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Datum", "Aus"}})), "");
+  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Buchungstag", "Betrag"}})), ImportNoDateColumnError);
+  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Datum", "Soll", "Haben"}})), ImportNoAmountColumnError);
+  EXPECT_EQ(ImportColumnsProblem(TImportGrid(2, 1)), ImportNoDateColumnError);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -230,4 +231,25 @@ TEST(Fetching, BrokenDownloadLeavesNoPartialImageAndKeepsAnOldOne) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), QByteArray(4096, 'i'));
   EXPECT_EQ(QDir(dir.filePath("Downloads")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(Fetching, DownloadOntoAFullDiskKeepsTheOldImageAndReportsFailure) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("Install_Tallibo.dmg");
+  FakeServer server;
+  server.Body = QByteArray(4096, 'i');
+  ASSERT_TRUE(DownloadFile(server.Fetch(), "https://x.de/Install_Tallibo.dmg", target).Ok);
+
+  server.Body = QByteArray(1000, 'n');
+  FetchOutcome outcome;
+  {
+    const FileSizeLimit limit(10);
+    outcome = DownloadFile(server.Fetch(), "https://x.de/Install_Tallibo.dmg", target);
+  }
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_FALSE(outcome.Cause.isEmpty());
+  QFile written(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), QByteArray(4096, 'i'));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

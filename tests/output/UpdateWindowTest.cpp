@@ -88,6 +88,14 @@ TEST_F(UpdateWindow, ManualCheckReportsANewerVersionAndRecordsTheDay) {
   EXPECT_EQ(Stored("LastCheck"), "08.03.2024");
 }
 
+TEST_F(UpdateWindow, ServerTextIsShownAsPlainText) {
+  Offer("3.05", "<img src=\"file:///etc/x\"><b>01.02.2022</b>", "Erweiterung");
+  TF_Update window;
+  window.bnManualCheck->click();
+  EXPECT_EQ(window.lbVerAv->text(), "3.05 (<img src=\"file:///etc/x\"><b>01.02.2022</b>)");
+  EXPECT_EQ(window.lbVerAv->textFormat(), Qt::PlainText);
+}
+
 TEST_F(UpdateWindow, ManualCheckSaysCurrentUnreadableOrFailed) {
   TF_Update window;
   window.show();

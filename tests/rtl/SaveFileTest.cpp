@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "rtl/IniFile.h"
@@ -47,4 +49,27 @@ TEST(SaveFile, WriteThatFailsAtCommitKeepsTheOldFileAndReportsFailure) {
   EXPECT_EQ(ReadBytes(ini), iniBefore);
   EXPECT_EQ(ReadBytes(list), listBefore);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left behind
+}
+
+// Every file is finished through CommitSaveFile: a direct commit() would report a full disk as
+// success and put a short file in place of the old one.
+TEST(SaveFile, NothingInTheProgramCommitsASaveFileDirectly) {
+  const QRegularExpression directCommit(QStringLiteral(R"((\.|->)\s*commit\s*\(\s*\))"));
+  QStringList offenders;
+  QDirIterator it(QStringLiteral(TALLIBO_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  int files = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    ++files;
+    if (path.endsWith(QStringLiteral("/src/rtl/SaveFile.cpp")))
+      continue;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.contains(directCommit))
+      offenders << path;
+  }
+  EXPECT_GT(files, 50);
+  EXPECT_TRUE(offenders.isEmpty()) << offenders.join(", ").toStdString();
 }

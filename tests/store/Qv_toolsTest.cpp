@@ -88,11 +88,14 @@ TEST(Texts, GuidTextHasTheRecordIdentifierForm) {
       << a.toStdString();
 }
 
-TEST(Texts, PosWholeWordTestsOnlyTheFirstOccurrence) {
+TEST(Texts, PosWholeWordFindsTheFirstWholeOccurrence) {
   EXPECT_EQ(PosWholeWord("Ab", "x AB y"), 3);
   EXPECT_EQ(PosWholeWord("ab", "äab"), 0);
   EXPECT_EQ(PosWholeWord("ab", "ab-c"), 1);
-  EXPECT_EQ(PosWholeWord("ab", "abc ab"), 0);
+  EXPECT_EQ(PosWholeWord("ab", "abc ab"), 5);
+  EXPECT_EQ(PosWholeWord("ab", "xab abc ab."), 9);
+  EXPECT_EQ(PosWholeWord("aa", "aaa"), 0);
+  EXPECT_EQ(PosWholeWord("", "ab"), 0);
   EXPECT_EQ(PosWholeWord("ab", "xy"), 0);
   EXPECT_EQ(PosWholeWord("ab", "ab"), 1);
 }

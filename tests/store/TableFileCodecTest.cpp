@@ -130,6 +130,39 @@ TEST(TableFileCodec, PasswordsAreKeyedInWindows1252) {
   EXPECT_TRUE(PasswordFitsKey(kFixturePassword));
 }
 
+TEST(TableFileCodec, PasswordWhoseEncryptedFileStartsWith78DAOpens) {
+  // The key stream of "Haus7355" begins with two zero bytes: the encrypted zlib stream keeps 78 DA.
+  const QString password = QStringLiteral("Haus7355");
+  const QByteArray bytes = EncodeTableFileBytes(Fixture("table.txt"), true, password);
+  ASSERT_TRUE(bytes.startsWith("\x78\xDA"));
+
+  CountingPrompt prompt{password};
+  const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), prompt.Fn());
+  ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
+  EXPECT_EQ(prompt.asked, 1);
+  EXPECT_EQ(decoded.lines, kFixtureLines);
+  EXPECT_TRUE(decoded.encrypted);
+  EXPECT_TRUE(decoded.compressed);
+  EXPECT_EQ(decoded.password, password);
+
+  CountingPrompt wrong{QStringLiteral("Haus7356")};
+  EXPECT_EQ(DecodeTableFileBytes(bytes, kFileName, QString(), wrong.Fn()).status, Status::Damaged);
+}
+
+TEST(TableFileCodec, PasswordOutsideWindows1252OpensInTheFormThatSavesItAgain) {
+  // Older versions keyed characters that Windows-1252 cannot hold as "?".
+  const QString typed = QStringLiteral("Łódź-2024");
+  const QByteArray bytes = RC4Crypt(CompressToMemory(Fixture("table.txt")),
+                                    "?\xF3"
+                                    "d?-2024");
+  CountingPrompt prompt{typed};
+  const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), prompt.Fn());
+  ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
+  EXPECT_EQ(decoded.password, QStringLiteral("?ód?-2024"));
+  EXPECT_TRUE(SamePasswordKey(decoded.password, typed));
+  EXPECT_EQ(EncodeTableFileBytes(Fixture("table.txt"), true, decoded.password), bytes);
+}
+
 TEST(TableFileCodec, FileShorterThanTheWindowIsTreatedAsEncrypted) {
   // 19 bytes: exactly the header without a line end.
   CountingPrompt prompt{std::nullopt};
@@ -175,6 +208,8 @@ TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
       {"wrong password, uncompressed", encryptedPlain, "Nicht-Richtig9", Status::WrongPassword, wrong},
       {"wrong password giving 78 DA", encryptedZ, unluckyPassword, Status::WrongPassword, wrong},
       {"garbage", QByteArray(300, '\x17'), "irgendwas", Status::WrongPassword, wrong},
+      {"compressed, not a table file", CompressToMemory("Einkaufsliste\nBrot\nMilch\n"), "egal",
+       Status::WrongPassword, wrong},
       {"prompt cancelled", encryptedZ, std::nullopt, Status::Cancelled, QString()},
       {"empty password", encryptedZ, QString(), Status::NoPassword,
        QStringLiteral("Kein Passwort angegeben!")},

@@ -54,6 +54,27 @@ TEST(WindowPlacement, WindowOnADetachedMonitorMovesOntoTheNearestScreen) {
   EXPECT_EQ(WindowPosFromText("2500#200#800#600#0", TwoScreens)->Rect(), QRect(2500, 200, 800, 600));
 }
 
+TEST(WindowPlacement, ExtremeStoredNumbersEndOnTheScreen) {
+  const QVector<TScreenRect> one = {TwoScreens.first()};
+  const QRect area = one.first().WorkArea;
+  const char* hashTexts[] = {"2147483647#2147483647#2147483647#2147483647#0",
+                             "-2147483648#-2147483648#2147483647#1000#0", "2147483000#100#2000#600#0"};
+  for (const char* text : hashTexts) {
+    const QRect rect = WindowPosFromText(text, one)->Rect();
+    EXPECT_TRUE(area.intersects(rect) && rect.right() > rect.left() && rect.bottom() > rect.top())
+        << text << " gives " << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+  }
+  const char* keyedTexts[] = {"-2147483648^0^100^100^0", "0^-2147483648^100^100^0",
+                              "-2147483648^-2147483648^2147483647^2147483647^3"};
+  for (const char* text : keyedTexts) {
+    const auto placement = ScreenKeyedPosFromText(text, one);
+    ASSERT_TRUE(placement) << text;
+    const QRect rect = placement->Rect();
+    EXPECT_TRUE(area.intersects(rect) && rect.right() > rect.left() && rect.bottom() > rect.top())
+        << text << " gives " << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+  }
+}
+
 TEST(WindowPlacement, FormatIsFiveNumbersJoinedByHash) {
   EXPECT_EQ(FormatWindowPos(QRect(100, 100, 640, 480), 0), "100#100#640#480#0");
   EXPECT_EQ(FormatWindowPos(QRect(-8, -8, 1936, 1056), 2), "-8#-8#1936#1056#2");

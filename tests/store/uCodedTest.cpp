@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "rtl/Exceptions.h"
 #include "store/uCoded.h"
 
 namespace {
@@ -67,4 +68,10 @@ TEST(RC4, BurnLeavesOnlyZeros) {
   const auto* raw = reinterpret_cast<const unsigned char*>(&state);
   static_assert(sizeof(TRC4State) == 258);
   for (std::size_t n = 0; n < sizeof state; ++n) ASSERT_EQ(raw[n], 0) << "byte " << n;
+}
+
+TEST(RC4, EmptyKeyIsRefused) {
+  EXPECT_THROW(RC4Crypt("some text", QByteArray()), EFileError);
+  TRC4State state;
+  EXPECT_THROW(RC4Init(state, QByteArray()), EFileError);
 }

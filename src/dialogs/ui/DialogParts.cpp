@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -73,6 +74,12 @@ bool CapitalizeFirstLetter(QComboBox* box, const QKeyEvent* key) {
   QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, text.toUpper());
   QCoreApplication::sendEvent(box, &upper);
   return true;
+}
+
+QListWidgetItem* NameListRow(const QString& name) {
+  auto* item = new QListWidgetItem(name);
+  item->setSizeHint(QSize(0, 20));
+  return item;
 }
 
 QFrame* TitlePanel(QWidget* parent, QLabel*& title) {

@@ -14,6 +14,7 @@ class QDialog;
 class QKeyEvent;
 class QHBoxLayout;
 class QLabel;
+class QListWidgetItem;
 class QWidget;
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
@@ -21,6 +22,9 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
 QHBoxLayout* DialogButtonRow();
 // Stacks title panel, body (stretching), a sunken rule and the button row without margins.
 void StackDialog(QDialog* dialog, QWidget* title, QWidget* body, QHBoxLayout* buttons);
+
+// A row of the name lists (accounts, persons): 20 pixels high.
+QListWidgetItem* NameListRow(const QString& name);
 
 // A list box of the entry dialogs: editable or choice only, `rows` lines when dropped down,
 // typed text never inserted as an item.

@@ -27,7 +27,18 @@ const QColor kBarColors[] = {QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0x00, 0x00),
                              QColor(0xD2, 0x69, 0x1E), QColor(0x00, 0xFF, 0xFF)};
 const QColor kBarColor(0x00, 0x8B, 0x8B);
 
+QString ScaleCaption(const ChartScaleMark& mark) {
+  return mark.Text + QStringLiteral(" -");
+}
+
 }  // namespace
+
+int ChartScaleWidth(const ChartLayout& layout, const QFontMetrics& metrics) {
+  int width = kScaleWidth;
+  for (const ChartScaleMark& mark : layout.Scale)
+    width = std::max(width, metrics.horizontalAdvance(ScaleCaption(mark)) + 4);
+  return width;
+}
 
 // The drawing surface: scale at the left, names at the bottom, the plot in between.
 class TChartPlot : public QWidget {
@@ -44,9 +55,9 @@ class TChartPlot : public QWidget {
     update();
   }
 
-  // The plot area inside the widget.
-  QRect Plot() const {
-    return QRect(kScaleWidth, kTopMargin, width() - kScaleWidth - kRightMargin,
+  // The plot area inside the widget, right of a scale of the given width.
+  QRect Plot(int scaleWidth = kScaleWidth) const {
+    return QRect(scaleWidth, kTopMargin, width() - scaleWidth - kRightMargin,
                  height() - kTopMargin - kNameHeight);
   }
 
@@ -54,14 +65,22 @@ class TChartPlot : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
-    const QRect plot = Plot();
+    QRect plot = Plot();
     if (plot.width() <= 0 || plot.height() <= 0)
       return;
-    const ChartLayout layout = LayoutChart(values_, plot.width(), plot.height());
     QFont small = font();
     small.setPointSize(8);
     painter.setFont(small);
     const QFontMetrics metrics(small);
+    ChartLayout layout = LayoutChart(values_, plot.width(), plot.height());
+    // The scale marks depend on the height only; a wider scale just leaves the bars less room.
+    const int scaleWidth = ChartScaleWidth(layout, metrics);
+    if (scaleWidth != kScaleWidth) {
+      plot = Plot(scaleWidth);
+      if (plot.width() <= 0)
+        return;
+      layout = LayoutChart(values_, plot.width(), plot.height());
+    }
 
     // Raster of squares, one scale step high, from the axis upwards.
     painter.setPen(QColor(0xE4, 0xE4, 0xE4));
@@ -76,8 +95,8 @@ class TChartPlot : public QWidget {
 
     painter.setPen(palette().color(QPalette::Text));
     for (const ChartScaleMark& mark : layout.Scale)
-      painter.drawText(QRect(0, plot.top() + mark.Y - 9, kScaleWidth - 4, 18),
-                       Qt::AlignRight | Qt::AlignVCenter, mark.Text + QStringLiteral(" -"));
+      painter.drawText(QRect(0, plot.top() + mark.Y - 9, scaleWidth - 4, 18),
+                       Qt::AlignRight | Qt::AlignVCenter, ScaleCaption(mark));
 
     for (int i = 0; i < layout.Bars.size(); ++i) {
       const ChartBar& bar = layout.Bars[i];

@@ -7,9 +7,15 @@
 #include <QWidget>
 
 class QCheckBox;
+class QFontMetrics;
+struct ChartLayout;
 class QLabel;
 class QTableWidget;
 class TChartPlot;
+
+// The width of the scale left of the plot: the usual 67 pixels, or more when a caption needs it,
+// so that no caption loses its leading digits.
+int ChartScaleWidth(const ChartLayout& layout, const QFontMetrics& metrics);
 
 class TF_Chart : public QWidget {
   Q_OBJECT

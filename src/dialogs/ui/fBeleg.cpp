@@ -75,6 +75,8 @@ Tf_Beleg::Tf_Beleg(QWidget* parent) : QDialog(parent) {
   });
   connect(cbUKat, &QComboBox::activated, edBuchung, qOverload<>(&QWidget::setFocus));
   connect(cbUKat, &QComboBox::editTextChanged, this, &Tf_Beleg::EnableOK);
+  // A transfer's partner is chosen from a list only, which changes no edit text.
+  connect(cbUKat, &QComboBox::currentIndexChanged, this, &Tf_Beleg::EnableOK);
   connect(edBuchung, &QPlainTextEdit::textChanged, this, &Tf_Beleg::EnableOK);
   connect(cbEmpfaenger, &QComboBox::activated, cbPerson, qOverload<>(&QWidget::setFocus));
   connect(cbEmpfaenger, &QComboBox::editTextChanged, this, &Tf_Beleg::EnableOK);
@@ -333,14 +335,15 @@ void Tf_Beleg::cbKatClick() {
 }
 
 void Tf_Beleg::cbKatChange() {
-  if (!IsTransferWord(cbKat->currentText()))
+  // Only a transfer offers the accounts; elsewhere the transfer words are refused on OK.
+  if (Mode().Kind != BelegKind::Umbuchung || !IsTransferWord(cbKat->currentText()))
     return;
   cbUKat->setEditText(QString());
   SetItemsSorted(cbUKat, KontoNames(Data()));
 }
 
 void Tf_Beleg::cbKatExit() {
-  LearnKategorie(Data().KategorieList, cbKat->currentText());
+  // Nothing is learnt here: a category joins the list only when the entry is stored.
   cbKatClick();
 }
 
@@ -388,7 +391,7 @@ void Tf_Beleg::edBetragChange() {
 }
 
 void Tf_Beleg::EnableOK() {
-  const bool ok = BelegOkAllowed(cbKat->currentText(), edBetrag->text());
+  const bool ok = BelegOkAllowed(Data(), Mode(), Input());
   bnOK->setEnabled(ok);
   bnMore->setEnabled(ok);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/ui/DialogParts.h"
 #include "dialogs/ui/fKontoProp.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
@@ -16,16 +17,6 @@
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
-
-namespace {
-constexpr int kRowHeight = 20;
-
-QListWidgetItem* NewRow(const QString& name) {
-  auto* item = new QListWidgetItem(name);
-  item->setSizeHint(QSize(0, kRowHeight));
-  return item;
-}
-}  // namespace
 
 Tf_Konten::Tf_Konten(KontenVerwHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("f_Konten"));
@@ -71,7 +62,7 @@ Tf_Konten::Tf_Konten(KontenVerwHooks hooks, QWidget* parent) : QDialog(parent), 
 
 void Tf_Konten::FormCreate() {
   lbKonten->clear();
-  for (const TKonto* konto : Data().KontoList) lbKonten->addItem(NewRow(konto->KontoName));
+  for (const TKonto* konto : Data().KontoList) lbKonten->addItem(NameListRow(konto->KontoName));
   if (lbKonten->count() > 0)
     lbKonten->setCurrentRow(0);
 }
@@ -100,7 +91,7 @@ void Tf_Konten::bnNewKontoClick() {
   }
   if (!hooks_.NewKonto || !hooks_.NewKonto(NewKontoTitle(name)))
     return;
-  lbKonten->addItem(NewRow(KontoNameFromTitle(NewKontoTitle(name))));
+  lbKonten->addItem(NameListRow(KontoNameFromTitle(NewKontoTitle(name))));
   lbKonten->setCurrentRow(lbKonten->count() - 1);
 }
 
@@ -131,6 +122,11 @@ void Tf_Konten::bnDelKontoClick() {
   if (row < 0)
     return;
   const QString name = lbKonten->item(row)->text();
+  // Without an account the booking commands would have nothing to work on.
+  if (Data().KontoList.size() < 2) {
+    Ui().ShowMessage(LastKontoMessage());
+    return;
+  }
   if (Ui().MessageDlg(QStringLiteral("Wollen Sie die gewählte Kontendatei ") + name + " wirklich löschen?",
                       MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Löschen bestätigen")) != mrYes)
     return;

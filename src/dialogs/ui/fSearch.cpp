@@ -20,7 +20,9 @@
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fSuperEdit.h"
 #include "ledger/KontenDB.h"
+#include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
+#include "platform/ui/Printers.h"
 #include "rtl/DateTime.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -74,25 +76,7 @@ class TSearchHitModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || role != Qt::DisplayRole)
       return {};
-    const SearchHit& hit = Hits[index.row()];
-    switch (index.column()) {
-      case 0:
-        return hit.Beleg;
-      case 1:
-        return hit.Datum;
-      case 2:
-        return hit.Person;
-      case 3:
-        return hit.Buchungstext;
-      case 4:
-        return hit.Kategorie;
-      case 5:
-        return hit.Empfaenger;
-      case 6:
-        return SearchAmountText(hit);
-      default:
-        return hit.Split ? QStringLiteral("S") : QString();
-    }
+    return SearchCellText(Hits[index.row()], index.column());
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
@@ -145,6 +129,8 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   named(bnStart, "bnStart");
   Button2 = new QPushButton(QStringLiteral("&Zurücksetzen"), this);
   named(Button2, "Button2");
+  bnPrintListe = new QPushButton(QStringLiteral("&Drucken"), this);
+  named(bnPrintListe, "bnPrintListe");
   AdvToolButton2 = new QPushButton(QStringLiteral("E&rsetzen"), this);
   named(AdvToolButton2, "AdvToolButton2");
   AdvToolButton2->setToolTip(QStringLiteral("Die gefundenen Buchungen unter Bedingungen ändern"));
@@ -159,6 +145,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addSpacing(8);
   bar->addWidget(bnStart);
   bar->addWidget(Button2);
+  bar->addWidget(bnPrintListe);
   bar->addWidget(AdvToolButton2);
 
   sgExport = new QTableView(this);
@@ -228,6 +215,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
     if (isVisible())
       bnStartClick();
   });
+  connect(bnPrintListe, &QPushButton::clicked, this, &Tf_Search::bnPrintListeClick);
   connect(AdvToolButton2, &QPushButton::clicked, this, &Tf_Search::AdvToolButton2Click);
   connect(sgExport, &QTableView::doubleClicked, this, &Tf_Search::EditSelected);
   connect(sgExport, &QWidget::customContextMenuRequested, this,
@@ -336,6 +324,15 @@ void Tf_Search::AdvToolButton2Click() {
   if (Ui().ExecDialog(dlg) == mrOk && dlg.Written > 0)
     emit bookingsChanged();
   bnStartClick();
+}
+
+void Tf_Search::bnPrintListeClick() {
+  SelectActivePrinter();
+  Data().PrintMode = pmGefundenListe;
+  TPrintSource source;
+  source.SearchHits = model_->Hits;
+  source.SearchSumme = lbSumme->text();
+  ShowPrintPreview(this, source);
 }
 
 void Tf_Search::showEvent(QShowEvent* event) {

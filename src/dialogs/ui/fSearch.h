@@ -45,6 +45,7 @@ class Tf_Search : public QWidget {
   QPushButton* bnStart;
   QPushButton* Button2;
   QPushButton* AdvToolButton2;
+  QPushButton* bnPrintListe;
   QTableView* sgExport;
   QMenu* popExportEdit;
   QAction* Bearbeiten1;
@@ -73,6 +74,7 @@ class Tf_Search : public QWidget {
   void cbTimeClick();
   void bnZeitraumClick();
   void AdvToolButton2Click();
+  void bnPrintListeClick();
   void bnGotToEntryClick();
   void EditSelected();
   void DeleteSelected();

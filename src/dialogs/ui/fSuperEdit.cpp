@@ -209,7 +209,15 @@ void Tf_SuperEdit::bnStartStopClick() {
     Ui().ShowMessage(error);
     return;
   }
-  // A new run starts from the bookings as they are; what an earlier run marked is dropped.
+  // A new run starts from the bookings as they are: what an earlier run marked would be lost, so
+  // the user decides.
+  if (!marked_.isEmpty() &&
+      Ui().MessageDlg(QStringLiteral("Es sind %1 Änderung(en) vorgemerkt, die erst mit \"Schließen\" "
+                                     "übernommen werden. Ein neuer Durchlauf verwirft sie.\n\n"
+                                     "Trotzdem neu beginnen?")
+                          .arg(marked_.size()),
+                      MsgKind::Confirmation, mbYes | mbNo) != mrYes)
+    return;
   runOptions_ = o;
   plan_ = PlanSuperEdit(table_, targets_, o);
   marked_.clear();

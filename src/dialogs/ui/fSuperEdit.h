@@ -3,7 +3,8 @@
 // "Start" plans the changes; each is shown with the booking, its current value and the value it
 // would get, and "Ja, weiter" marks it, "Nein, weiter" passes it over ("Alle Buchungen ohne
 // Rückfrage ändern" marks all). "Schließen" asks once and then writes the marked changes; Esc, the
-// close button or "Nein" to that question change nothing. The caller saves.
+// close button or "Nein" to that question change nothing. A new "Start" while changes are marked
+// asks before it drops them. The caller saves.
 
 #include <QDialog>
 #include <QList>

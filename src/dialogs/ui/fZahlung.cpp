@@ -339,7 +339,7 @@ void Tf_Zahlung::cbKatChange() {
 }
 
 void Tf_Zahlung::cbKatExit() {
-  LearnKategorie(Data().KategorieList, cbKat->currentText());
+  // Nothing is learnt here: a category joins the list only when the entry is stored.
   cbKatClick();
 }
 

@@ -23,12 +23,16 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
+#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"
 
 namespace {
+
+// An amount column squeezed by a narrow window keeps room for a sign, a digit and "...".
+constexpr int kNarrowestAmountColumn = 40;
 
 void Colour(QLabel* label, QPalette::ColorRole role, const QColor& color) {
   QPalette palette = label->palette();
@@ -150,6 +154,8 @@ void TBookingListPanel::Refresh() {
   if (!SelectRecord(record))
     SelectRow(std::min(selectedRow, RowCount() - 1));
   ShowLabels();
+  if (sgBill->isVisible())
+    LayoutColumns();
   sgBill->viewport()->update();
   refreshing_ = false;
   sgBillClick();
@@ -198,6 +204,19 @@ bool TBookingListPanel::SelectRecord(int recordIndex) {
     return false;
   SelectRow(row);
   return true;
+}
+
+bool TBookingListPanel::ShowRecord(const QString& recordID) {
+  if (!table_)
+    return false;
+  if (SelectRecord(table_->RecordIndexOfID(recordID)))
+    return true;
+  edFilter->clear();
+  if (lbQuartal->currentIndex() != qiAlleJahre)
+    lbQuartal->setCurrentIndex(qiAlleJahre);  // refreshes
+  else
+    Refresh();
+  return SelectRecord(table_->RecordIndexOfID(recordID));
 }
 
 int TBookingListPanel::TopRow() const {
@@ -249,11 +268,32 @@ void TBookingListPanel::SetColumnWidths(const QVector<int>& widths) {
     sghc1->resizeSection(c, std::max(0, widths[c]));
 }
 
+// An amount column is never narrower than its widest value: a cut amount loses its leading
+// digits. Digits are equally wide, so the extremes give the widest texts.
+void TBookingListPanel::FitAmountColumns(QVector<int>& widths) const {
+  const QFontMetrics metrics(sgBill->font());
+  const auto widest = [&](qint64 low, qint64 high) {
+    return std::max(metrics.horizontalAdvance(CentsToDisplay(low)),
+                    metrics.horizontalAdvance(CentsToDisplay(high)));
+  };
+  const QVector<TListColumn>& columns = BookingListColumns();
+  for (int c = 0; c < widths.size() && c < columns.size(); ++c) {
+    const QString& field = columns[c].Caption;
+    if (!IsAmountColumn(field))
+      continue;
+    const int text = field == u"Bestand" ? widest(summary_.LowestBalanceCents, summary_.HighestBalanceCents)
+                                         : widest(summary_.LowestAmountCents, summary_.HighestAmountCents);
+    widths[c] = std::max(widths[c], text + TListCellDelegate::AmountMargin(field) + 5);
+  }
+}
+
 void TBookingListPanel::LayoutColumns() {
   QVector<int> widths = ColumnWidths();
+  FitAmountColumns(widths);
   const int scrollBar = sgBill->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgBill);
   const int width = sgBill->width() - 2 * sgBill->frameWidth();
   LayoutFlexibleColumns(widths, width, 3, Data().ShowEmpf, true, scrollBar + 2);
+  SqueezeAmountColumns(widths, BookingListColumns(), width - scrollBar, kNarrowestAmountColumn);
   SetColumnWidths(widths);
 }
 

@@ -49,6 +49,9 @@ class TBookingListPanel : public QWidget {
   void SelectRow(int row);
   // Selects the row showing the record; false when it is not listed.
   bool SelectRecord(int recordIndex);
+  // Selects the booking with that record ID; when the period or the filter hides it, all years
+  // are shown unfiltered first. False when the account has no such booking.
+  bool ShowRecord(const QString& recordID);
   int TopRow() const;
   void SetTopRow(int row);
   // Shows the newest booking: the last row while DownSort is on, else the first.
@@ -59,7 +62,9 @@ class TBookingListPanel : public QWidget {
   // Column widths of the header (settings "hcInfo" + column number).
   QVector<int> ColumnWidths() const;
   void SetColumnWidths(const QVector<int>& widths);
-  // Shares the width among the flexible columns (after a resize or a change of ShowEmpf).
+  // Widens the amount columns to their widest value, then shares the width among the flexible
+  // columns (after a resize, a refresh or a change of ShowEmpf). In a window too narrow even
+  // then, the amount columns give way and their values are shortened on the right.
   void LayoutColumns();
 
   // Period and filter as chosen.
@@ -112,6 +117,7 @@ class TBookingListPanel : public QWidget {
   bool AskTimeRange();
   void SetYearField(int year);
   void ShowLabels();
+  void FitAmountColumns(QVector<int>& widths) const;
 
   TCSVTableList* table_ = nullptr;
   TSortedTableModel* model_ = nullptr;

@@ -270,7 +270,7 @@ bool TEvaluationPanel::Income() const {
 
 void TEvaluationPanel::PageEntry(const TDataState& data) {
   table_ = data.CurrentKontoTable;
-  kategorieList_ = &data.KategorieList;
+  kategorien_ = EvaluationCategories(data.KategorieList, table_);
   persons_ = SplitItems(SepPerson, data.PersonenNamen);
   pnAuswertung->setText(QStringLiteral(" Auswertung für: ") +
                         (data.CurrentKonto ? data.CurrentKonto->KontoName : QString()));
@@ -286,8 +286,8 @@ void TEvaluationPanel::PageEntry(const TDataState& data) {
   cbKat->addItem(KatAuswahl);
   if (withTransfers)
     cbKat->addItem(KatUmbuchungNach);
-  cbKat->addItems(MainCategoriesOf(data.KategorieList));
-  slKatWahl = MainCategoryRows(data.KategorieList, withTransfers);
+  cbKat->addItems(MainCategoriesOf(kategorien_));
+  slKatWahl = MainCategoryRows(kategorien_, withTransfers);
   if (oldKat.isEmpty())
     PageControl1->setCurrentIndex(1);  // the first visit of a run shows the chart
   const int old = oldKat.isEmpty() ? -1 : cbKat->findText(oldKat);
@@ -307,13 +307,11 @@ void TEvaluationPanel::PageEntry(const TDataState& data) {
 }
 
 QStringList TEvaluationPanel::KategorieEntries() const {
-  return kategorieList_ ? kategorieList_->ToQStringList() : QStringList();
+  return kategorien_.ToQStringList();
 }
 
 void TEvaluationPanel::cbKatClick() {
   const QString kat = cbKat->currentText();
-  const TStringList none;
-  const TStringList& kategorien = kategorieList_ ? *kategorieList_ : none;
   if (kat == KatAuswahl) {
     Tf_ChooseKat dlg(this);
     if (Ui().ExecDialog(dlg) != mrOk) {
@@ -326,9 +324,9 @@ void TEvaluationPanel::cbKatClick() {
     slKatWahl.clear();
     for (const QString& entry : dlg.Ticked()) slKatWahl << KatWahlRow{true, entry, {}};
   } else if (kat == KatAlleHauptkategorien) {
-    slKatWahl = MainCategoryRows(kategorien, cbUmbuchung->isChecked());
+    slKatWahl = MainCategoryRows(kategorien_, cbUmbuchung->isChecked());
   } else {
-    slKatWahl = SubCategoryRows(kategorien, kat);
+    slKatWahl = SubCategoryRows(kategorien_, kat);
   }
   oldKat = kat;
   bnUpdateClick();

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "ledger/Evaluation.h"
+#include "rtl/StringList.h"
 
 class QAction;
 class QCheckBox;
@@ -24,7 +25,6 @@ class QTableWidget;
 class TCSVTableList;
 class TEvaluationHitModel;
 class TF_Chart;
-class TStringList;
 struct TDataState;
 
 class TEvaluationPanel : public QWidget {
@@ -32,8 +32,8 @@ class TEvaluationPanel : public QWidget {
  public:
   explicit TEvaluationPanel(QWidget* parent = nullptr);
 
-  // Rebuilds the category choice and the rows from the data state's category list and persons,
-  // then evaluates the current account.
+  // Rebuilds the category choice and the rows from the categories of the data state's category
+  // list and of the current account's bookings, and the persons; then evaluates the account.
   void PageEntry(const TDataState& data);
 
   // The source record index of the selected result row; -1 when none is selected.
@@ -92,7 +92,7 @@ class TEvaluationPanel : public QWidget {
   bool Income() const;
 
   TCSVTableList* table_ = nullptr;
-  const TStringList* kategorieList_ = nullptr;  // the data state's category list
+  TStringList kategorien_;  // the categories offered at the last page entry
   QStringList persons_;
   EvaluationResult result_;
   TEvaluationHitModel* model_;

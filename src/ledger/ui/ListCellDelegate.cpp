@@ -1,8 +1,11 @@
 #include "ledger/ui/ListCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include "ledger/ui/SortedTableModel.h"
 #include "store/ui/Qv_toolsUi.h"
@@ -61,16 +64,37 @@ void TListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
       icon.paint(painter, QRect(r.right() - 20, r.top() + 2, 16, 16));
     }
   } else {
-    const int margin = field == u"Bestand" ? 2 * kScrollBarWidth : 2;
+    const int margin = AmountMargin(field);
     if (field == u"Bestand" && !grey && index.data(TSortedTableModel::NegativeRole).toBool())
       color = Qt::red;
     painter->setFont(font);
     painter->setPen(color);
-    const QString shown = ShortenToWidth(r.width() - 3, metrics, text);
+    // Shortened to the room the text really gets: an amount cut at the left would lose its sign.
+    const QString shown = ShortenToWidth(r.width() - margin - 1, metrics, text);
     painter->drawText(QRect(r.left(), r.top() + 2, r.width() - margin, r.height() - 2),
                       Qt::AlignRight | Qt::AlignTop, shown);
   }
   painter->restore();
+}
+
+int TListCellDelegate::AmountMargin(const QString& field) {
+  return field == u"Bestand" ? 2 * kScrollBarWidth : 2;
+}
+
+bool TListCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (event && event->type() == QEvent::ToolTip && index.data(TSortedTableModel::AmountRole).toBool()) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString field = index.data(TSortedTableModel::FieldNameRole).toString();
+    QFont font = option.font;
+    if (index.data(TSortedTableModel::BoldRole).toBool())
+      font.setBold(true);
+    if (QFontMetrics(font).horizontalAdvance(text) > option.rect.width() - AmountMargin(field) - 1) {
+      QToolTip::showText(event->globalPos(), text, view, option.rect);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize TListCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

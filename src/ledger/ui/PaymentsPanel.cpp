@@ -86,8 +86,6 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   frame.actionLayout->addSpacing(12);
   bnPrintZahlungen = ActionButton(frame.actions, frame.actionLayout, "bnPrintZahlungen",
                                   QStringLiteral("Drucken"), QStyle::SP_DialogSaveButton);
-  // Shown once the print preview exists; until then it would be a command that does nothing.
-  bnPrintZahlungen->hide();
   FinishActions(frame.actions, frame.actionLayout);
 
   pnZahlungen->setObjectName(QStringLiteral("pnZahlungen"));

@@ -55,6 +55,9 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
 }
 
 Tfrm_Main::~Tfrm_Main() {
+  // The widget base deletes the pages after this destructor; a page change it causes then must
+  // not reach a window that is half gone.
+  disconnect(nbAktion, nullptr, this, nullptr);
   FormDestroy();
 }
 
@@ -93,6 +96,8 @@ void Tfrm_Main::CreateControls() {
   CreateRestoreCommand();
   CreateSearchCommands();
   CreateHelpCommands();
+  CreateImportCommands();
+  CreatePrintCommands();
 }
 
 void Tfrm_Main::CreateMenus() {

@@ -225,9 +225,11 @@ class Tfrm_Main : public QMainWindow {
 
   // Options and update check (fMain_Options.cpp).
  public:
+  QAction* Personenverwaltung1 = nullptr;
   QAction* Optionen1 = nullptr;
   QAction* mnu_UpdateCheck = nullptr;
  public slots:
+  void Personenverwaltung1Click();
   void Optionen1Click();
   void mnu_UpdateCheckClick();
 
@@ -242,6 +244,17 @@ class Tfrm_Main : public QMainWindow {
 
  private:
   void CreateRestoreCommand();
+
+  // Statement import and attachments (fMain_Import.cpp).
+ public:
+  QAction* Importieren1 = nullptr;
+  QAction* bnAttach = nullptr;  // toolbar "Anlagen", also on the list's pop-up menu
+ public slots:
+  void Importieren1Click();
+  void bnAttachClick();
+
+ private:
+  void CreateImportCommands();
 
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
@@ -313,6 +326,23 @@ class Tfrm_Main : public QMainWindow {
 
  private:
   void CreateHelpCommands();
+
+  // Print commands (fMain_Print.cpp).
+ public:
+  QAction* mnu_PrintList = nullptr;
+  QAction* DruckeBeleg1 = nullptr;
+  QAction* Druckereinstellungen1 = nullptr;
+  QAction* sbPrint = nullptr;
+ public slots:
+  void sbPrintClick();
+  void Drucken1Click();
+  void bnPrintZahlungenClick();
+  void bnPrintVermoegenClick();
+  void DruckeBeleg1Click();
+  void Druckereinstellungen1Click();
+
+ private:
+  void CreatePrintCommands();
 
   // Due payments: the page "Faellig" and the banner (fMain_Due.cpp).
  public:

@@ -213,13 +213,14 @@ void Tfrm_Main::EditKontoEntry(int P) {
   if (side == TransferSide::None) {
     dlg.cbKat->setEditText(MainCategory(category));
     dlg.cbKatClick();
-    const QString sub = SubCategory(category);
-    dlg.cbUKat->setEditText(sub.section(':', 0, 0));
+    // The whole rest after the first ":", so that OK without a change stores "A:B:C" as it was.
+    dlg.cbUKat->setEditText(SubCategory(category));
   } else {
     dlg.SetupTransfer(side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner,
                       Data().CurrentKonto->KontoName);
+    // The partner stays open to choice: a transfer whose partner is missing or gone is repaired
+    // by choosing an open account (OK waits for one).
     dlg.cbKat->setEnabled(false);
-    dlg.cbUKat->setEnabled(false);
     dlg.cbKonto->setEnabled(false);
     if (side == TransferSide::Outgoing)
       dlg.setWindowTitle(QStringLiteral("Umbuchung bearbeiten..."));
@@ -311,8 +312,10 @@ void Tfrm_Main::Duplizieren1Click() {
   TF->IsChanged = true;
   const QString id = table->gfc(kRecordIdField, copy);
   RefreshBookings();
-  BookingList->SelectRecord(table->RecordIndexOfID(id));
-  sbEditClick();
+  // The copy is dated today: the list may have to widen to show it. The edit goes by its ID, never
+  // by whatever row is selected.
+  BookingList->ShowRecord(id);
+  DoEditEntry(table->RecordIndexOfID(id), this);
 }
 
 QList<int> Tfrm_Main::SelectedBookingRows() const {

@@ -98,6 +98,10 @@ void Tfrm_Main::bnAddMainkatClick() {
   if (!InputDialog(QStringLiteral("Neue Hauptkategorie"), QStringLiteral("Bitte Kategorienamen eingeben"),
                    name, false))
     return;
+  if (const QString refused = CategoryRenameError(name); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
   if (!AddMainCategory(Data(), name))
     return;
   KategorienPanel->ShowTree(CategoryTree(Data().KategorieList), name);
@@ -112,9 +116,11 @@ void Tfrm_Main::bnAddSubKatClick() {
   if (!InputDialog(main, QStringLiteral("Bitte neue Unterkategorie eingeben (für: ") + main + ")", sub,
                    false))
     return;
-  // A blank sub name would give an entry the tree cannot show.
-  if (Trim(sub).isEmpty())
+  // The checks of renaming: a blank name, ":" or a reserved name would give another category.
+  if (const QString refused = CategoryRenameError(sub); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
     return;
+  }
   AddSubCategory(Data(), main, sub);
   KategorienPanel->ShowTree(CategoryTree(Data().KategorieList), main + ":" + sub);
   CategoriesSaved(true);
@@ -203,6 +209,10 @@ void Tfrm_Main::bnNewUserClick() {
   QString name;
   if (!InputDialog(QStringLiteral("Neuer Empfänger"), QStringLiteral("Bitte Namen eingeben"), name, false))
     return;
+  if (const QString refused = PayeeNameError(name); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
   AddPayee(Data(), name);
   ShowPayees(PayeeDisplayList(Data().EmpfaengerList).indexOf(name));
   CategoriesSaved(false);
@@ -215,6 +225,10 @@ void Tfrm_Main::bnEditUserClick() {
   QString name = EmpfaengerPanel->SelectedName();
   if (!InputDialog(QStringLiteral("Empfänger ändern"), QStringLiteral("Bitte Namen ändern"), name, false))
     return;
+  if (const QString refused = PayeeNameError(name); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
   RenamePayee(Data(), index, name);
   ShowPayees(PayeeDisplayList(Data().EmpfaengerList).indexOf(name));
   CategoriesSaved(false);

@@ -149,16 +149,12 @@ void Tfrm_Main::bnFaelligBuchungClick() {
   const TDueBooking due = DueBookingOf(*zahlungen, record);
   if (due.Kind == BelegKind::Keine)
     return;
-  TDateTime date;
-  if (!TryStrToDate(due.Datum, date)) {
-    Ui().ShowMessage(QStringLiteral("'%1' ist kein gültiges Datum").arg(due.Datum));
+  const QString refusal = DueBookingRefusal(Data(), *zahlungen, record);
+  if (!refusal.isEmpty()) {
+    Ui().ShowMessage(refusal);  // nothing booked, the payment stays as it is
     return;
   }
   const TKonto* konto = FindKonto(Data(), due.Konto);
-  if (!konto || !konto->csvlKonto) {
-    Ui().ShowMessage(KontoNotFoundText(due.Konto));
-    return;
-  }
   const int row = Faellig->SelectedRow();
   Tf_Beleg dlg(this);
   SetupDueBooking(dlg, due, *konto);
@@ -178,6 +174,11 @@ void Tfrm_Main::SpeedButton13Click() {
   const int record = Faellig->SelectedRecord();
   if (!zahlungen || record < 0)
     return;
+  const QString refusal = DueStepRefusal(*zahlungen, record);
+  if (!refusal.isEmpty()) {
+    Ui().ShowMessage(refusal);
+    return;
+  }
   const int answer = Ui().MessageDlg(SkipQuestion(*zahlungen, record), MsgKind::Confirmation, mbYes | mbNo,
                                      QStringLiteral("Auslassen bestätigen"));
   if (answer != mrYes)

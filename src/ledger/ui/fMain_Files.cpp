@@ -13,8 +13,8 @@
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
 #include "ledger/KontenVerwaltung.h"
-#include "ledger/ui/fMain.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/fMain.h"
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
@@ -106,6 +106,13 @@ void Tfrm_Main::Speichernunter1Click() {
   if (chosen.isEmpty())
     return;
   const QString fileName = WithDatabaseExtension(chosen);
+  // The chooser asked only about the name typed; another existing file is asked about here.
+  if (QFileInfo(fileName) != QFileInfo(chosen) && QFileInfo(fileName) != QFileInfo(TF->Filename) &&
+      QFileInfo::exists(fileName) &&
+      Ui().MessageDlg(
+          QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
+          MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Speichern unter")) != mrYes)
+    return;
   // What is still being written belongs to the old file.
   WaitForSave();
   data.KontoFileName = fileName;
@@ -179,7 +186,7 @@ bool Tfrm_Main::LoadkontofileEx(const QString& AName) {
 }
 
 bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
-  const QString refused = DuplicateKontoNameError(Data(), KontoNameFromTitle(S));
+  const QString refused = KontoNameError(Data(), KontoNameFromTitle(S));
   if (!refused.isEmpty()) {
     Ui().ShowMessage(refused);
     return false;

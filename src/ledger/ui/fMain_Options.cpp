@@ -1,10 +1,11 @@
-// The options dialog and the update check of the main window (menus "E&xtras" and "&Hilfe"),
-// and the automatic update check 10 seconds after the window is first shown.
+// The persons dialog, the options dialog and the update check of the main window (menus "E&xtras"
+// and "&Hilfe"), and the automatic update check 10 seconds after the window is first shown.
 
 #include <QAction>
 #include <QMenu>
 #include <QTableView>
 
+#include "dialogs/ui/fPersonenVerw.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/FUpdate.h"
@@ -12,6 +13,10 @@
 #include "platform/UiServices.h"
 
 void Tfrm_Main::CreateOptionsCommands() {
+  Personenverwaltung1 =
+      mExtras->addAction(QStringLiteral("Personenverwaltung..."), this, &Tfrm_Main::Personenverwaltung1Click);
+  Personenverwaltung1->setObjectName(QStringLiteral("Personenverwaltung1"));
+  mExtras->addSeparator();
   Optionen1 = mExtras->addAction(QStringLiteral("&Optionen"), this, &Tfrm_Main::Optionen1Click);
   Optionen1->setObjectName(QStringLiteral("Optionen1"));
   mExtras->menuAction()->setVisible(true);
@@ -19,6 +24,11 @@ void Tfrm_Main::CreateOptionsCommands() {
       mHilfe->addAction(QStringLiteral("Prüfung auf Update..."), this, &Tfrm_Main::mnu_UpdateCheckClick);
   mnu_UpdateCheck->setObjectName(QStringLiteral("mnu_UpdateCheck"));
   mHilfe->menuAction()->setVisible(true);
+}
+
+void Tfrm_Main::Personenverwaltung1Click() {
+  Tf_Personen dialog([this] { RefreshBookings(); }, this);
+  Ui().ExecDialog(dialog);
 }
 
 void Tfrm_Main::Optionen1Click() {

@@ -174,13 +174,20 @@ bool TF_Import::ReadFile(const QString& fileName) {
                            : QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
     return false;
   }
+  const QByteArray bytes = file.readAll();
+  // A spreadsheet saved by a spreadsheet program (a compound document, an .xlsx archive) is not
+  // the plain form the table export writes; its preview would be an empty table.
+  if (excel && !IsPlainBiffStream(bytes)) {
+    Ui().ShowMessage(ImportExcelError);
+    return false;
+  }
   std::unique_ptr<TImportPreview> reader;
   if (excel)
     reader = std::make_unique<TF_ImportXLS>(this);
   else
     reader = std::make_unique<TF_ImportCSV>(this);
   reader->setWindowTitle(QStringLiteral("Importiere: ") + fileName);
-  reader->ms = file.readAll();
+  reader->ms = bytes;
   if (!reader->FormShow()) {
     if (excel)
       Ui().ShowMessage(ImportExcelError);
@@ -193,10 +200,10 @@ bool TF_Import::ReadFile(const QString& fileName) {
 }
 
 void TF_Import::bnOkClick() {
-  int badRow = -1;
-  const QString problem = CheckImportRows(sgImport->Grid(), CurrentYear(), &badRow);
+  // Rows that cannot become bookings are named in the report afterwards; a table without the
+  // columns a booking needs is no statement at all.
+  const QString problem = ImportColumnsProblem(sgImport->Grid());
   if (!problem.isEmpty()) {
-    sgImport->selectRow(badRow);
     Ui().ShowMessage(problem);
     return;
   }

@@ -58,7 +58,7 @@ bool TF_ImportCSV::FormShow() {
     return false;
   }
   rdbAutomatic->setChecked(true);
-  if (!ProcessTabDelimitedFile(DetectImportSeparator(lines_.first())))
+  if (!ProcessTabDelimitedFile(DetectImportSeparator(lines_)))
     return false;
   shown_ = true;
   return true;
@@ -66,7 +66,7 @@ bool TF_ImportCSV::FormShow() {
 
 void TF_ImportCSV::rdbAutomaticClick() {
   if (!lines_.isEmpty())
-    ProcessTabDelimitedFile(DetectImportSeparator(lines_.first()));
+    ProcessTabDelimitedFile(DetectImportSeparator(lines_));
 }
 
 void TF_ImportCSV::rdbDel5Click() {

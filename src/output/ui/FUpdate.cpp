@@ -24,6 +24,7 @@ FetchFunction& InstalledFetch() {
 
 QLabel* Emphasised(const QString& text, QWidget* parent, const QColor& colour) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);  // shows what the update server sends: never as markup
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
@@ -55,6 +56,7 @@ TF_Update::TF_Update(QWidget* parent)
   PageControl1->addTab(tsSettings, QStringLiteral("Einstellungen"));
 
   lbVerCurrent = new QLabel(tsInfo);
+  lbVerCurrent->setTextFormat(Qt::PlainText);
   lbVerAv = Emphasised(QString(), tsInfo, Qt::red);
   mInfo = new QPlainTextEdit(tsInfo);
   mInfo->setReadOnly(true);

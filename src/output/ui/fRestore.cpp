@@ -1,6 +1,7 @@
 #include "output/ui/fRestore.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +25,14 @@ const QString kWinPosKey = QStringLiteral("Restore");
 
 QString SizeText(const TFileInfo& copy) {
   return FormatFileSize(copy.srcSize) + " (" + PadLeft(QString::number(copy.srcSize), '0', 2) + ")";
+}
+
+bool ReadCopy(const QString& path, QByteArray& content) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  content = file.readAll();
+  return file.error() == QFileDevice::NoError;
 }
 
 // Copies of today, yesterday and the day before stand out.
@@ -245,6 +254,15 @@ void Tf_Restore::bnRestoreClick() {
       mrYes)
     return;
 
+  // Read before closing: the closing save backs the open database up first, and that backup may
+  // write over this very copy.
+  QByteArray content;
+  if (!ReadCopy(copy.FullName(), content)) {
+    Ui().ShowMessage(QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden. Es wurde nichts "
+                                    "wiederhergestellt.")
+                         .arg(copy.FullName()));
+    return;
+  }
   const QString previous = host_.OpenFileName();
   if (!host_.CloseDatabase()) {
     Ui().ShowMessage(
@@ -253,7 +271,7 @@ void Tf_Restore::bnRestoreClick() {
     return;
   }
   TRestoreSwap swap;
-  if (!swap.Place(copy.FullName(), target)) {
+  if (!swap.Place(content, target, Now())) {
     Ui().ShowMessage(swap.Error);
     if (!previous.isEmpty())
       host_.OpenDatabase(previous);
@@ -271,9 +289,11 @@ void Tf_Restore::bnRestoreClick() {
       host_.OpenDatabase(previous);
     return;
   }
-  swap.Commit();
   Data().LastKontenDBFile = target;
-  Ui().ShowMessage(QStringLiteral("Kontendatenbank wurde wiederhergestellt!"));
+  QString confirmation = QStringLiteral("Kontendatenbank wurde wiederhergestellt!");
+  if (!swap.Kept.isEmpty())
+    confirmation += QStringLiteral("\r\n\r\nDie bisherige Datei wurde aufbewahrt als:\r\n") + swap.Kept;
+  Ui().ShowMessage(confirmation);
   done(mrOk);
 }
 

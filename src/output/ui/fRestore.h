@@ -1,8 +1,8 @@
 #pragma once
 // The restore window: lists the automatic backup's copies of a database, newest first, and puts a
 // chosen copy in place of the database. The main window lends its close and open commands: the
-// open database is closed (and so saved) first, the file being replaced is kept until the restored
-// one has opened, and put back when it does not open.
+// chosen copy is read first, then the open database is closed (and so saved); the file being
+// replaced is kept beside it under a dated name, and put back when the restored one does not open.
 
 #include <QDialog>
 #include <QList>

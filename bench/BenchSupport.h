@@ -1,0 +1,53 @@
+#pragma once
+// What the benchmarks share: the best of several timed runs, a figure reported as a ratio to its
+// baseline, and a generated account database loaded into memory.
+
+#include "AccountDatabaseGenerator.h"
+
+#include "store/QV_Table.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+constexpr int kRuns = 5;
+
+// The best of several runs, in milliseconds.
+inline double Measure(const std::function<void()>& setUp, const std::function<void()>& work, int runs = kRuns) {
+  double best = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    setUp();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    best = std::min(best, timer.nsecsElapsed() / 1e6);
+  }
+  return best;
+}
+
+// aim 0: no aim, the figure is for comparison only.
+inline void Report(const char* what, double ms, double baseline, double aim) {
+  const double ratio = ms / baseline;
+  std::printf("%-44s %9.1f ms  %6.2fx baseline", what, ms, ratio);
+  if (aim > 0)
+    std::printf("  (aim <= %.0fx)%s", aim, ratio <= aim ? "" : "  ABOVE AIM");
+  std::printf("\n");
+}
+
+struct LoadedFile {
+  TCSVTableFile file;
+  ~LoadedFile() { qDeleteAll(file.TheTableList); }
+};
+
+inline std::unique_ptr<LoadedFile> LoadAccount(const QString& fn, int bookings) {
+  AccountDatabaseShape shape;
+  shape.accounts = 1;
+  shape.bookings = bookings;
+  auto loaded = std::make_unique<LoadedFile>();
+  if (!WriteAccountDatabase(fn, shape) || !loaded->file.LoadFromFile(fn, QString()))
+    return nullptr;
+  return loaded;
+}

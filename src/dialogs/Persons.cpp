@@ -1,0 +1,103 @@
+#include "dialogs/Persons.h"
+
+#include "dialogs/SplitBooking.h"
+#include "ledger/KontenDB.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/Qv_toolsSettings.h"
+#include "store/data.h"
+
+#include <algorithm>
+
+namespace {
+const QString kPersonField = QStringLiteral("Person");
+const QString kSplitField = QStringLiteral("Splittbuchung");
+const QString kSection = QStringLiteral("Personen");
+const QString kKey = QStringLiteral("Namen");
+
+int RenameInTable(TCSVTableList& table, const QString& oldName, const QString& newName, bool splitParts) {
+  const TCSVFieldDef2* person = table.FieldDef(kPersonField);
+  if (!person)
+    return 0;
+  int changed = 0;
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    const QString value = table.FieldValue(person, i, false);
+    if (value == oldName) {
+      table.sfc(kPersonField, newName, i);
+      ++changed;
+    } else if (splitParts && value == SplittPerson) {
+      SplitParts parts = ParseSplitField(table.gfc(kSplitField, i, false));
+      bool any = false;
+      for (SplitPart& part : parts)
+        if (part.Person == oldName) {
+          part.Person = newName;
+          any = true;
+        }
+      if (any) {
+        table.sfc(kSplitField, JoinSplitField(parts), i);
+        ++changed;
+      }
+    }
+  }
+  return changed;
+}
+}  // namespace
+
+QStringList PersonNames(const QString& stored) {
+  return SplitItems(SepPerson, stored);
+}
+
+QString PersonNamesValue(const QStringList& names) {
+  QString value;
+  for (const QString& name : names) AddItemTerminated(SepPerson, value, name);
+  return value;
+}
+
+bool IsBlankPersonName(const QString& name) {
+  return Trim(name).isEmpty();
+}
+
+QString PersonNameError(const QStringList& names, const QString& name, int except) {
+  const QString wanted = Trim(name);
+  if (wanted.isEmpty())
+    return {};
+  // A control character would break the list or a record line.
+  if (std::any_of(wanted.begin(), wanted.end(), [](QChar c) { return c.unicode() < 32; }))
+    return QStringLiteral("Der Name darf keine Zeilenumbrüche oder Steuerzeichen enthalten.");
+  if (AnsiSameText(wanted, SplittPerson))
+    return QStringLiteral(
+               "Der Name \"%1\" ist für Splittbuchungen reserviert. Bitte wählen Sie einen anderen "
+               "Namen.")
+        .arg(SplittPerson);
+  for (int i = 0; i < names.size(); ++i)
+    if (i != except && AnsiSameText(names[i], wanted))
+      return QStringLiteral("Die Person \"%1\" ist bereits eingetragen.").arg(names[i]);
+  return {};
+}
+
+QString ReadPersonData() {
+  return IniReadString(kSection, kKey, QString());
+}
+
+void SavePersonData(TDataState& data, const QStringList& names) {
+  const QString value = PersonNamesValue(names);
+  IniWriteString(kSection, kKey, value);
+  data.PersonenNamen = value;
+}
+
+int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue) {
+  int changed = 0;
+  for (TKonto* konto : data.KontoList) {
+    if (!konto || !konto->csvlKonto)
+      continue;
+    changed += RenameInTable(*konto->csvlKonto, oldName, newName, true);
+    if (!listValue.isEmpty())
+      konto->csvlKonto->SetSectionKeyVal(kSection, kKey, listValue);
+  }
+  if (data.ZahlungenTable)
+    changed += RenameInTable(*data.ZahlungenTable, oldName, newName, false);
+  if (data.TF)
+    data.TF->IsChanged = true;
+  return changed;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The persons of the household: a list shared by every database of the user, kept in the settings
+// ([Personen] "Namen", each name followed by #3) and in the data state (PersonenNamen). A rename
+// carries the new name into every booking, split part and planned payment of the open database.
+
+#include <QString>
+#include <QStringList>
+
+struct TDataState;
+
+// The names of a stored value (the final #3 adds no name).
+QStringList PersonNames(const QString& stored);
+// The stored value: every name followed by #3.
+QString PersonNamesValue(const QStringList& names);
+
+// Why name cannot be added to (or, for a rename of row except, put into) the list: a German
+// message; empty when it can. The name is taken trimmed; a blank name gives no message either
+// (it is silently not taken, see IsBlankPersonName).
+QString PersonNameError(const QStringList& names, const QString& name, int except = -1);
+bool IsBlankPersonName(const QString& name);
+
+// The stored value as the settings hold it now.
+QString ReadPersonData();
+// Writes the list to the settings and to data.PersonenNamen.
+void SavePersonData(TDataState& data, const QStringList& names);
+
+// Renames oldName to newName (exact, case-sensitive match) in "Person" of every record of every
+// open account, in the split parts of split bookings, and in the planned payments; writes the
+// list's stored value into each account table's section "Personen" when it is not empty.
+// Returns the number of records changed.
+int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue);

@@ -1,0 +1,191 @@
+#include "ledger/StatementBookings.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cstdlib>
+#include <optional>
+
+#include "dialogs/BookingEntry.h"
+#include "ledger/Bookings.h"
+#include "ledger/KontenDB.h"
+#include "rtl/DateTime.h"
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+
+bool ParseImportAmount(const QString& text, qint64& cents) {
+  QString s;
+  for (const QChar ch : text)
+    if (!ch.isSpace())
+      s += ch;
+  for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
+    if (s.endsWith(currency, Qt::CaseInsensitive))
+      s.chop(currency.size());
+    else if (s.startsWith(currency, Qt::CaseInsensitive))
+      s.remove(0, currency.size());
+  }
+  // A plain decimal point ("12.50") as programs other than banks write it; "1.234" stays the
+  // German thousands form.
+  static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));
+  if (plainDecimal.match(s).hasMatch())
+    s.replace(u'.', u',');
+  return TryParseCents(s, cents);
+}
+
+QString CleanImportCell(const QString& cell) {
+  QString text = StoredText(cell);
+  for (QChar& ch : text)
+    if (ch != SepLine && (ch.unicode() < 0x20 || ch.unicode() == 0x7f || ch.isSpace()))
+      ch = u' ';
+  QString clean;
+  clean.reserve(text.size());
+  for (const QChar ch : text)
+    if (ch != u' ' || clean.isEmpty() || clean.back() != u' ')
+      clean += ch;
+  return Trim(clean);
+}
+
+int TStatementPlan::BookableCount() const {
+  int count = 0;
+  for (const TStatementRow& row : Rows)
+    if (row.Bookable())
+      ++count;
+  return count;
+}
+
+namespace {
+
+QString BookingKey(const QString& datum, qint64 cents, const QString& text) {
+  return datum + u'|' + QString::number(cents) + u'|' + CleanImportCell(text).toLower();
+}
+
+// How many bookings of the account carry each date, amount and text.
+QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
+  QHash<QString, int> keys;
+  for (int i = 0; i < konto.DataList.Count(); ++i) {
+    TDateTime date;
+    if (!TryStrToDate(konto.gfc("Datum", i, false), date))
+      continue;
+    qint64 ein = 0, aus = 0;
+    const QString einText = konto.gfc("Ein", i, false), ausText = konto.gfc("Aus", i, false);
+    if (!einText.isEmpty() && !TryParseCents(einText, ein))
+      continue;
+    if (!ausText.isEmpty() && !TryParseCents(ausText, aus))
+      continue;
+    ++keys[BookingKey(DateToStr(date), ein - aus, konto.gfc("Buchungstext", i, false))];
+  }
+  return keys;
+}
+
+// A date as the import takes it: day, month and a four-digit year after the widening.
+std::optional<TDateTime> ImportDate(const QString& cell, int currentYear) {
+  static const QRegularExpression fullDate(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
+  const QString text = WidenImportDate(cell, currentYear);
+  TDateTime date;
+  if (!fullDate.match(text).hasMatch() || !TryStrToDate(text, date))
+    return std::nullopt;
+  return date;
+}
+
+struct Columns {
+  int Datum, Kategorie, Buchungstext, Empfaenger, Ein, Aus, Betrag;
+};
+
+}  // namespace
+
+TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
+                                     const TCSVTableList& konto, int currentYear) {
+  const auto column = [&grid](const char* title) {
+    return grid.FindTitle(QString::fromUtf8(title), Qt::CaseInsensitive);
+  };
+  const Columns cols{column("Datum"), column("Kategorie"), column("Buchungstext"), column("Empfänger"),
+                     column("Ein"),   column("Aus"),       column("Betrag")};
+  QHash<QString, int> booked = BookedKeys(konto);
+  TStatementPlan plan;
+  plan.Person = CleanImportCell(person);
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    bool blank = true;
+    for (int c = 0; c < grid.ColCount() && blank; ++c) blank = Trim(grid.Cell(c, r)).isEmpty();
+    if (blank)
+      continue;
+    TStatementRow row;
+    row.Row = r;
+    row.Kategorie = CleanImportCell(grid.Cell(cols.Kategorie, r));
+    row.Buchungstext = CleanImportCell(grid.Cell(cols.Buchungstext, r));
+    row.Empfaenger = CleanImportCell(grid.Cell(cols.Empfaenger, r));
+    QStringList problems;
+
+    const QString dateCell = Trim(grid.Cell(cols.Datum, r));
+    row.Datum = dateCell;
+    if (dateCell.isEmpty()) {
+      problems << QStringLiteral("ohne Datum");
+    } else if (const auto date = ImportDate(dateCell, currentYear)) {
+      row.Datum = DateToStr(*date);
+    } else {
+      problems << QStringLiteral("„%1“ ist kein gültiges Datum").arg(dateCell);
+    }
+
+    // A filled cell sets its side; an empty or zero one leaves what an earlier column set.
+    bool hasAmount = false, unreadable = false;
+    const auto takeAmount = [&](int col, int side) {
+      const QString text = Trim(grid.Cell(col, r));
+      qint64 cents = 0;
+      if (text.isEmpty())
+        return;
+      if (!ParseImportAmount(text, cents)) {
+        problems << QStringLiteral("„%1“ ist kein lesbarer Betrag").arg(text);
+        unreadable = true;
+        return;
+      }
+      if (cents == 0)
+        return;
+      row.Cents = side == 0 ? cents : side * std::abs(cents);
+      hasAmount = true;
+    };
+    takeAmount(cols.Ein, 1);
+    takeAmount(cols.Aus, -1);
+    takeAmount(cols.Betrag, 0);
+    if (!hasAmount && !unreadable)
+      problems << QStringLiteral("ohne Betrag");
+    // These categories belong to split bookings and transfers, which carry parts and links.
+    const QString main = MainCategory(row.Kategorie);
+    if (main == KatSplittbuchung || main == KatUmbuchungNach || main == KatUmbuchungVon)
+      problems
+          << QStringLiteral("die Kategorie „%1“ ist Split- und Umbuchungen vorbehalten").arg(row.Kategorie);
+
+    row.Problem = problems.join(QStringLiteral("; "));
+    if (row.Bookable()) {
+      int& count = booked[BookingKey(row.Datum, row.Cents, row.Buchungstext)];
+      if (count > 0) {
+        --count;
+        row.Duplicate = true;
+        row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
+      }
+    }
+    plan.Rows << row;
+  }
+  return plan;
+}
+
+int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan) {
+  int beleg = NextBelegNr(konto);
+  int appended = 0;
+  for (const TStatementRow& row : plan.Rows) {
+    if (!row.Bookable())
+      continue;
+    BelegInput in;
+    in.Beleg = QString::number(beleg++);
+    in.Datum = StrToDate(row.Datum);
+    in.Buchungstext = row.Buchungstext;
+    in.Empfaenger = row.Empfaenger;
+    in.Person = plan.Person;
+    in.Kategorie = row.Kategorie;
+    const BelegKind kind = row.Cents > 0 ? BelegKind::Einnahme : BelegKind::Ausgabe;
+    const QString fields = BuildBillFields(konto, in, kind, std::abs(row.Cents), std::nullopt);
+    konto.DataList.Append(NewBillLine(konto, NewGUIDString(), fields));
+    ++appended;
+  }
+  return appended;
+}

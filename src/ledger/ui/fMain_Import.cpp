@@ -1,0 +1,78 @@
+// The statement import and the attachment list of the main window. Imported rows go through the
+// core's plan, the user's confirmation and one commit; then the list refreshes once and the
+// database is saved once.
+
+#include <QAction>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+
+#include "ledger/StatementBookings.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/ImportReport.h"
+#include "ledger/ui/fMain.h"
+#include "output/Attachments.h"
+#include "output/ui/FFiles.h"
+#include "output/ui/FImport.h"
+#include "platform/UiServices.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+#include "store/uDT.h"
+
+void Tfrm_Main::CreateImportCommands() {
+  Importieren1 = new QAction(QStringLiteral("Importieren..."), this);
+  Importieren1->setObjectName(QStringLiteral("Importieren1"));
+  connect(Importieren1, &QAction::triggered, this, &Tfrm_Main::Importieren1Click);
+  mDatei->insertAction(EigenschaftenPassword1, Importieren1);
+  AddDatabaseCommand(Importieren1);
+
+  bnAttach = new QAction(style()->standardIcon(QStyle::SP_FileLinkIcon), QStringLiteral("Anlagen"), this);
+  bnAttach->setObjectName(QStringLiteral("bnAttach"));
+  bnAttach->setToolTip(QStringLiteral("Anlagen (Belege) der Buchung verwalten"));
+  connect(bnAttach, &QAction::triggered, this, &Tfrm_Main::bnAttachClick);
+  ToolBar->addSeparator();
+  ToolBar->addAction(bnAttach);
+  AddDatabaseCommand(bnAttach);
+  popBill->addSeparator();
+  popBill->addAction(QStringLiteral("Anlagen..."), this, &Tfrm_Main::bnAttachClick);
+}
+
+void Tfrm_Main::Importieren1Click() {
+  TDataState& data = Data();
+  if (!TF || TF->Filename.isEmpty() || !data.CurrentKonto || !data.CurrentKontoTable)
+    return;
+  TImportResult result;
+  if (!RunStatementImport(result, this))
+    return;
+  TCSVTableList& konto = *data.CurrentKontoTable;
+  const TStatementPlan plan = PlanStatementBookings(result.Grid, result.Person, konto, CurrentYear());
+  if (plan.Rows.isEmpty()) {
+    Ui().ShowMessage(
+        QStringLiteral("Die Datei enthält keine Zeilen, die als Buchungen übernommen werden können."));
+    return;
+  }
+  TF_ImportReport report(plan, data.CurrentKonto->KontoName, this);
+  if (Ui().ExecDialog(report) != mrOk || CommitStatementBookings(konto, plan) == 0)
+    return;
+  // Marked first, so a save that fails now is tried again by the timer and on closing.
+  TF->IsChanged = true;
+  SaveDataFile();
+  RefreshBookings();
+}
+
+void Tfrm_Main::bnAttachClick() {
+  if (!HasSelectedBooking())
+    return;
+  TCSVTableList* table = Data().CurrentKontoTable;
+  const int P = BookingList->GetBillDataPos();
+  // The booking is found again by its ID after the window closes.
+  const QString id = table->gfc(kRecordIdField, P);
+  TF_Files dialog(this);
+  dialog.SetFiles(SplitAttachmentList(table->gfc(QStringLiteral("Bildliste"), P, false)));
+  dialog.ScanBooking = {true, table->gfc(QStringLiteral("Beleg"), P), table->gfc(QStringLiteral("Datum"), P)};
+  if (Ui().ExecDialog(dialog) != mrOk || !StoreAttachmentList(*table, id, dialog.Files()))
+    return;
+  TF->IsChanged = true;
+  SaveDataFile();
+  RefreshBookings();
+}

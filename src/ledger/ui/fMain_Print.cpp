@@ -1,0 +1,100 @@
+// The print commands of the main window: the booking list of a period ("&Drucke Liste" and the
+// toolbar's "Drucken"), the receipt of the selected booking ("Drucke Beleg..."), the planned
+// payments and the asset overview (the "Drucken" of their pages) and the printer set-up. Each sets its print
+// mode itself, so one print never inherits another's.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+
+#include "dialogs/ui/fDrucken.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/OverviewPanel.h"
+#include "ledger/ui/PaymentsPanel.h"
+#include "ledger/ui/fMain.h"
+#include "output/ui/frmprev.h"
+#include "platform/UiServices.h"
+#include "platform/ui/Printers.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+void Tfrm_Main::CreatePrintCommands() {
+  RestorePrinterSettings();
+  auto add = [this](const char* name, const QString& caption, void (Tfrm_Main::*handler)(),
+                    QKeySequence key) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, handler);
+    mDatei->insertAction(EigenschaftenPassword1, action);
+    return action;
+  };
+  mnu_PrintList = add("mnu_PrintList", QStringLiteral("&Drucke Liste"), &Tfrm_Main::sbPrintClick,
+                      QKeySequence(Qt::CTRL | Qt::Key_P));
+  DruckeBeleg1 = add("DruckeBeleg1", QStringLiteral("Drucke Beleg..."), &Tfrm_Main::DruckeBeleg1Click,
+                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+  Druckereinstellungen1 = add("Druckereinstellungen1", QStringLiteral("Drucker&einstellungen..."),
+                              &Tfrm_Main::Druckereinstellungen1Click, QKeySequence());
+  mDatei->insertSeparator(EigenschaftenPassword1);
+  AddDatabaseCommand(mnu_PrintList);
+  AddDatabaseCommand(DruckeBeleg1);
+
+  sbPrint = ToolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Drucken"),
+                               this, &Tfrm_Main::sbPrintClick);
+  sbPrint->setObjectName(QStringLiteral("sbPrint"));
+  sbPrint->setToolTip(QStringLiteral("Buchungsliste drucken"));
+  AddDatabaseCommand(sbPrint);
+
+  connect(Zahlungen->bnPrintZahlungen, &QPushButton::clicked, this, &Tfrm_Main::bnPrintZahlungenClick);
+  connect(Uebersicht->bnPrintVermoegen, &QPushButton::clicked, this, &Tfrm_Main::bnPrintVermoegenClick);
+}
+
+void Tfrm_Main::sbPrintClick() {
+  Tf_Drucken dialog(this);
+  dialog.setWindowTitle(QStringLiteral("Buchungsliste drucken..."));
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return;
+  const TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table || table->SortList.Count() == 0)
+    return;
+  SelectActivePrinter();
+  Data().PrintMode = pmBuchungsListe;
+  Drucken1Click();
+}
+
+void Tfrm_Main::Drucken1Click() {
+  ShowPrintPreview(this);
+}
+
+void Tfrm_Main::bnPrintZahlungenClick() {
+  if (!Data().ZahlungenTable)
+    return;
+  Data().PrintMode = pmZahlungsListe;
+  TPrintSource source;
+  source.ZahlungenSumme = Zahlungen->lbZahlungenSumme->text();
+  ShowPrintPreview(this, source);
+}
+
+// The overview as the page shows it, with the user's choice of accounts that count.
+void Tfrm_Main::bnPrintVermoegenClick() {
+  Data().PrintMode = pmVermoegensuebersicht;
+  TPrintSource source;
+  source.Overview = Uebersicht->Rows();
+  ShowPrintPreview(this, source);
+}
+
+void Tfrm_Main::DruckeBeleg1Click() {
+  if (!HasSelectedBooking())
+    return;
+  PrintBelegIndex = BookingList->GetBillDataPos();
+  SelectActivePrinter();
+  Data().PrintMode = pmBeleg;
+  ShowPrintPreview(this);
+}
+
+void Tfrm_Main::Druckereinstellungen1Click() {
+  ShowPrinterSetup(this);
+}

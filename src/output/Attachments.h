@@ -1,0 +1,63 @@
+#pragma once
+// Receipt files attached to a booking: the paths in the field "Bildliste" (separated by #3), the
+// checks a path passes before it is stored, the file actions of the attachment dialog (rename,
+// scan file names, dropping entries of vanished files) and the sizes of its picture view. No
+// widgets and no pictures (see output/ui/PictureTools.h).
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class TCSVTableList;
+
+// The paths of a "Bildliste" value; a final #3 adds no path.
+QStringList SplitAttachmentList(const QString& bildliste);
+// The paths joined for "Bildliste": separated by #3, and a #3 after the last path when there is
+// an even number of them (the order the field has always been written in).
+QString JoinAttachmentList(const QStringList& paths);
+// Why a path cannot be stored (empty, or a control character such as a line break, which would
+// break the record line); "" when it can.
+QString AttachmentPathProblem(const QString& path);
+// Stores the paths in "Bildliste" of the booking with that record ID (also when empty). False when
+// the booking is gone.
+bool StoreAttachmentList(TCSVTableList& konto, const QString& recordID, const QStringList& paths);
+// The paths whose files still exist, in order.
+QStringList ExistingAttachments(const QStringList& paths);
+
+// Renaming an attached file within its folder.
+enum class TRenameOutcome { Renamed, TargetExists, SourceMissing, Failed };
+// The old path's folder with the new name.
+QString RenamedAttachmentPath(const QString& oldPath, const QString& newName);
+// Renames (or moves) the file; never replaces another file. A file that is already at the new
+// path and gone from the old one counts as renamed.
+TRenameOutcome RenameAttachmentFile(const QString& oldPath, const QString& newPath);
+// The German message for a refused rename; "" for Renamed.
+QString RenameOutcomeMessage(TRenameOutcome outcome, const QString& newPath);
+
+// The file a scan for a booking goes to: in the folder of the scan year inside the data folder
+// (created when missing), "<year of the booking>_Beleg_<receipt number>_Nr<k>.jpg" with the first
+// free k from 1. Only digits, letters, "_" and "-" of the receipt number and the year are kept.
+QString ScanFileName(const QString& dataPath, const QString& beleg, const QString& datum, int scanYear);
+
+// The picture file mask of the viewer.
+inline const QString PictureFileMask = QStringLiteral("*.ico;*.jpg;*.jpeg;*.bmp;*.wmf;*.png;*.gif;*.tif");
+// Whether the viewer shows the file, by its extension.
+bool IsPictureFile(const QString& fileName);
+
+// w x h scaled by one factor (the larger of h / boxH and w / boxW), each side rounded, ties to
+// even: the pair then fits the box; a smaller pair is enlarged.
+QSize FitIntoBox(double w, double h, double boxW, double boxH);
+
+// Zoom choices of the viewer.
+inline const QString ZoomWholePage = QStringLiteral("Ganze Seite");
+inline const QString ZoomWindowWidth = QStringLiteral("Fensterbreite");
+const QStringList& ZoomItems();
+
+struct TZoomView {
+  QSize Size;       // the picture as drawn, at least 1 x 1
+  bool ScrollBars;  // shown for every zoom but "Ganze Seite"
+};
+// The size a picture is drawn at in a scroll box of the given size: "Ganze Seite" fits it into
+// the box less 10 pixels (a smaller picture keeps its size), "Fensterbreite" stretches it to the
+// width, "NN%" scales it; a zoom text that is not a number counts as 100%.
+TZoomView CalcZoomRect(QSize picture, const QString& zoom, QSize scrollBox);

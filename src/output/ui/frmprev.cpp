@@ -1,0 +1,350 @@
+#include "output/ui/frmprev.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "output/ui/PainterCanvas.h"
+#include "platform/UiServices.h"
+#include "platform/ui/Printers.h"
+#include "rtl/DateTime.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+#include "store/ui/Qv_toolsWindowPos.h"
+
+int PrintBelegIndex = 0;
+
+namespace {
+
+const QString kWindowName = QStringLiteral("Printform");
+const QString kJobTitle = QStringLiteral("Tallibo - Ausdruck...");
+
+std::optional<TReceipt> CurrentReceipt() {
+  const TDataState& d = Data();
+  if (!d.CurrentKontoTable)
+    return std::nullopt;
+  return ReceiptOf(*d.CurrentKontoTable, PrintBelegIndex,
+                   d.CurrentKonto ? d.CurrentKonto->FileName : QString());
+}
+
+QToolButton* ToolButton(QWidget* parent, QHBoxLayout* layout, const char* name, const QString& caption,
+                        const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setMinimumWidth(34);
+  button->setAutoRaise(true);
+  layout->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+TPrintDocument MakePrintDocument(int mode, const TPrintSource& source, const QString& headerLine) {
+  const TDataState& d = Data();
+  const QString today = DateToStr(Now());
+  switch (mode) {
+    case pmBuchungsListe:
+      if (d.CurrentKontoTable)
+        return {mode, BookingListLayout(*d.CurrentKontoTable, d.DownSort, d.PrintFrom, d.PrintTo, headerLine),
+                d.PaperFormat};
+      break;
+    case pmZahlungsListe:
+      if (d.ZahlungenTable)
+        return {mode, PaymentListLayout(*d.ZahlungenTable, d.PayDownSort, today, source.ZahlungenSumme),
+                d.PaperFormat};
+      break;
+    case pmVermoegensuebersicht:
+      return {mode, OverviewLayout(source.Overview, today), d.PaperFormat};
+    case pmGefundenListe:
+      return {mode, SearchResultLayout(source.SearchHits, headerLine, source.SearchSumme), d.PaperFormat};
+    case pmBeleg:
+      if (auto receipt = CurrentReceipt())
+        return {*receipt, today, d.PaperFormat};
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("f_Preview"));
+  setWindowTitle(QStringLiteral("Seitenvorschau"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  resize(631, 396);
+
+  pnPrint = new QWidget(this);
+  pnPrint->setObjectName(QStringLiteral("pnPrint"));
+  pnPrint->setAutoFillBackground(true);
+  pnPrint->installEventFilter(this);
+  auto* bar = new QHBoxLayout(pnPrint);
+  bar->setContentsMargins(6, 4, 6, 4);
+  pnStatus = new QLabel(QStringLiteral("Seite 1 von 1"), pnPrint);
+  pnStatus->setObjectName(QStringLiteral("pnStatus"));
+  pnStatus->setMinimumWidth(130);
+  pnStatus->setFrameShape(QFrame::StyledPanel);
+  pnStatus->setAlignment(Qt::AlignCenter);
+  bar->addWidget(pnStatus);
+  bar->addSpacing(8);
+  bnFirstPage =
+      ToolButton(pnPrint, bar, "bnFirstPage", QStringLiteral("I<"), QStringLiteral(" Zur ersten Seite "));
+  bnDecPage = ToolButton(pnPrint, bar, "bnDecPage", QStringLiteral("<"), QStringLiteral(" Seite zurück"));
+  bnIncPage = ToolButton(pnPrint, bar, "bnIncPage", QStringLiteral(">"), QStringLiteral(" Seite vor "));
+  bnLastPage =
+      ToolButton(pnPrint, bar, "bnLastPage", QStringLiteral(">I"), QStringLiteral(" Zur letzten Seite "));
+  bar->addSpacing(12);
+  bnUnzoom = ToolButton(pnPrint, bar, "bnUnzoom", QStringLiteral("Ganze Seite"),
+                        QStringLiteral(" Seite verkleinert anzeigen "));
+  bnZoom = ToolButton(pnPrint, bar, "bnZoom", QStringLiteral("Seitenbreite"),
+                      QStringLiteral(" Seite in Vollbildansicht zeigen "));
+  auto* zoomGroup = new QButtonGroup(this);
+  for (QToolButton* b : {bnUnzoom, bnZoom}) {
+    b->setCheckable(true);
+    zoomGroup->addButton(b);
+  }
+  bnUnzoom->setChecked(true);
+  bar->addSpacing(12);
+  bnPrintDirect = ToolButton(pnPrint, bar, "bnPrintDirect", QStringLiteral("Drucken"),
+                             QStringLiteral(" Sofort drucken "));
+  bnPrint = ToolButton(pnPrint, bar, "bnPrint", QStringLiteral("&Dialog"),
+                       QStringLiteral(" Druckdialog zum Drucken einer oder mehrerer Seiten "));
+  bar->addStretch();
+  bnESC =
+      ToolButton(pnPrint, bar, "bnESC", QStringLiteral("Schließen"), QStringLiteral(" Vorschau verlassen "));
+
+  ScrollBox1 = new QScrollArea(this);
+  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+  ScrollBox1->setAlignment(Qt::AlignCenter);
+  ScrollBox1->setBackgroundRole(QPalette::Mid);
+  img = new QLabel(ScrollBox1);
+  img->setObjectName(QStringLiteral("img"));
+  img->setScaledContents(true);
+  ScrollBox1->setWidget(img);
+
+  auto* pnStatus2 = new QWidget(this);
+  pnStatus2->setObjectName(QStringLiteral("pnStatus2"));
+  auto* status = new QHBoxLayout(pnStatus2);
+  status->setContentsMargins(6, 2, 6, 2);
+  lbPaperSize = new QLabel(pnStatus2);
+  lbPaperSize->setObjectName(QStringLiteral("lbPaperSize"));
+  lbFontName = new QLabel(pnStatus2);
+  lbFontSize = new QLabel(pnStatus2);
+  status->addWidget(lbPaperSize);
+  status->addWidget(lbFontName);
+  status->addWidget(lbFontSize);
+  status->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnPrint);
+  layout->addWidget(ScrollBox1, 1);
+  layout->addWidget(pnStatus2);
+
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(250);
+  connect(Timer1, &QTimer::timeout, this, &Tf_Preview::Timer1Timer);
+  connect(bnFirstPage, &QToolButton::clicked, this, &Tf_Preview::bnFirstPageClick);
+  connect(bnDecPage, &QToolButton::clicked, this, &Tf_Preview::bnDecPageClick);
+  connect(bnIncPage, &QToolButton::clicked, this, &Tf_Preview::bnIncPageClick);
+  connect(bnLastPage, &QToolButton::clicked, this, &Tf_Preview::bnLastPageClick);
+  connect(bnZoom, &QToolButton::clicked, this, &Tf_Preview::bnZoomClick);
+  connect(bnUnzoom, &QToolButton::clicked, this, &Tf_Preview::bnUnzoomClick);
+  connect(bnPrintDirect, &QToolButton::clicked, this, &Tf_Preview::bnPrintDirectClick);
+  connect(bnPrint, &QToolButton::clicked, this, &Tf_Preview::bnPrintClick);
+  connect(bnESC, &QToolButton::clicked, this, &QDialog::reject);
+
+  // The paging keys work without the mouse.
+  bnDecPage->setShortcut(QKeySequence(Qt::Key_PageUp));
+  bnIncPage->setShortcut(QKeySequence(Qt::Key_PageDown));
+  bnFirstPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+  bnLastPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+
+  bnPrintDirect->setToolTip(QStringLiteral("Sofort drucken an: ") +
+                            (HasPrinters() ? ThePrinter().printerName() : QStringLiteral("PDF-Datei")));
+  const int mode = Data().PrintMode;
+  PrintHeaderLine = ::PrintHeaderLine(mode, Now(), Data().PrintFrom, Data().PrintTo);
+  SetPaperFormat(QStringLiteral("DIN A4"));
+  lbPaperSize->setText(QStringLiteral("Papierformat: ") + Data().PaperFormat);
+  document_ = MakePrintDocument(mode, source, PrintHeaderLine);
+  ShowPage(1);
+
+  if (!LoadWindowPos(*this, kWindowName))
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Tf_Preview::SetPaperFormat(const QString& name) {
+  Data().PaperFormat = name;
+  // Only a real printer can refuse a paper; printing into a file takes any.
+  if (!HasPrinters())
+    return;
+  const QPageSize size(name == QStringLiteral("DIN A5") ? QPageSize::A5
+                       : name == QStringLiteral("DL")   ? QPageSize::EnvelopeDL
+                                                        : QPageSize::A4);
+  if (!ThePrinter().setPageSize(size))
+    Ui().ShowMessage(QStringLiteral("Konte Printer pdMode nicht setzen"));
+}
+
+void Tf_Preview::ShowPage(int page) {
+  CurrentPage = page;
+  PageImage = PageImageOf(document_, page);
+  pnStatus->setText(QStringLiteral("Seite %1 von %2").arg(page).arg(PageCount()));
+  Timer1Timer();
+}
+
+void Tf_Preview::bnFirstPageClick() {
+  ShowPage(1);
+}
+
+void Tf_Preview::bnDecPageClick() {
+  if (CurrentPage >= 2)
+    ShowPage(CurrentPage - 1);
+}
+
+void Tf_Preview::bnIncPageClick() {
+  if (CurrentPage + 1 <= PageCount())
+    ShowPage(CurrentPage + 1);
+}
+
+void Tf_Preview::bnLastPageClick() {
+  ShowPage(PageCount());
+}
+
+void Tf_Preview::bnZoomClick() {
+  ZoomedView = true;
+  bnZoom->setChecked(true);
+  Timer1->start();
+}
+
+void Tf_Preview::bnUnzoomClick() {
+  ZoomedView = false;
+  bnUnzoom->setChecked(true);
+  Timer1->start();
+}
+
+// The page fitted into the window, or to its width.
+void Tf_Preview::Timer1Timer() {
+  Timer1->stop();
+  const QSize view = ScrollBox1->viewport()->size();
+  int w = PageImage.width(), h = PageImage.height();
+  if (ZoomedView)
+    FitSize(view.width() - 40, h, w, h);
+  else
+    FitSize(view.width() - 40, view.height() - 40, w, h);
+  if (w <= 0 || h <= 0)
+    return;
+  img->setPixmap(QPixmap::fromImage(PageImage.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  img->resize(w, h);
+}
+
+bool Tf_Preview::PrintRange(QPrinter& printer, int from, int to) {
+  printer.setDocName(kJobTitle);
+  if (!PaintPages(document_, printer, from, to)) {
+    Ui().ShowMessage(
+        QStringLiteral("Der Drucker \"%1\" ist nicht bereit. Bitte prüfen Sie, ob er eingerichtet "
+                       "und eingeschaltet ist.")
+            .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
+    return false;
+  }
+  return true;
+}
+
+void Tf_Preview::bnPrintDirectClick() {
+  if (HasPrinters()) {
+    QPrinter& printer = ThePrinter();
+    printer.setOutputFileName(QString());
+    PrintRange(printer, 1, PageCount());
+    return;
+  }
+  // No printer installed: the pages go into a PDF file.
+  const QString file = Ui().SaveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"), Data().Datapath,
+                                         QStringLiteral("PDF-Dateien (*.pdf)"));
+  if (file.isEmpty())
+    return;
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(file);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(7.5, 7.5, 7.5, 7.5), QPageLayout::Millimeter);
+  PrintRange(pdf, 1, PageCount());
+}
+
+void Tf_Preview::bnPrintClick() {
+  QPrinter& printer = ThePrinter();
+  printer.setPageOrientation(document_.Portrait() ? QPageLayout::Portrait : QPageLayout::Landscape);
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+  dialog.setMinMax(1, PageCount());
+  dialog.setFromTo(1, PageCount());
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return;
+  int from = 1, to = PageCount();
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    from = std::max(1, printer.fromPage());
+    to = std::min(PageCount(), std::max(from, printer.toPage()));
+  }
+  PrintRange(printer, from, to);
+  // The range belongs to this print only.
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setFromTo(0, 0);
+}
+
+// A click on a free spot of the tool bar shows the page set-up and the printer's page size.
+void Tf_Preview::PageSetupCheck() {
+  QPrinter& printer = ThePrinter();
+  QPageSetupDialog dialog(&printer, this);
+  Ui().ExecDialog(dialog);
+  const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+  Ui().ShowMessage(QStringLiteral("höhe:") + QString::number(page.height()) + QStringLiteral("  x ") +
+                   QString::number(page.width()));
+}
+
+bool Tf_Preview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnPrint && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    PageSetupCheck();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tf_Preview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Timer1->start();
+}
+
+void Tf_Preview::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (isVisible() && !isMinimized())
+    Timer1->start();
+}
+
+void Tf_Preview::done(int result) {
+  SaveWindowPos(*this, kWindowName);
+  QDialog::done(result);
+}
+
+void ShowPrintPreview(QWidget* parent, const TPrintSource& source) {
+  if (Data().PrintMode == pmBeleg && !CurrentReceipt()) {
+    Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden; es wird nichts gedruckt."));
+    return;
+  }
+  Tf_Preview preview(source, parent);
+  Ui().ExecDialog(preview);
+}

@@ -1,0 +1,302 @@
+// The printed pages on a recording canvas: pagination, the frame of a table page, separators,
+// amounts, cutting and wrapping texts, the receipt and the asset overview.
+
+#include <gtest/gtest.h>
+
+#include "dialogs/BookingSearch.h"
+#include "ledger/AssetOverview.h"
+#include "ledger/BookingFixture.h"
+#include "ledger/BookingIndex.h"
+#include "output/PrintCanvas.h"
+#include "output/PrintLayouts.h"
+#include "store/Qv_tools.h"
+
+namespace {
+
+using Op = TRecordingCanvas::Op;
+
+// n bookings of January 2024, one a day from the 1st, numbered 1..n, each 10,00 out.
+std::unique_ptr<TCSVTableList> Konto(int n, int firstDay = 1) {
+  std::vector<BookingRow> rows;
+  for (int i = 0; i < n; ++i)
+    rows.push_back({QString::number(i + 1),
+                    QDate(2024, 1, 1).addDays(firstDay - 1 + i).toString("dd.MM.yyyy"),
+                    QStringLiteral("Text %1").arg(i + 1), "Haus", "", "10,00"});
+  auto konto = MakeKonto(rows);
+  StandOn(QDate(2024, 3, 4));
+  SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  return konto;
+}
+
+TPrintDocument BookingList(const TCSVTableList& konto, QDate from, QDate to) {
+  return TPrintDocument(pmBuchungsListe, BookingListLayout(konto, true, FromQDate(from), FromQDate(to),
+                                                           QStringLiteral("Kopf")));
+}
+
+// The separators between rows: horizontal lines two units under a row.
+int Separators(const TRecordingCanvas& canvas) {
+  int n = 0;
+  for (const Op& op : canvas.Lines())
+    if (op.rect.top() == op.rect.bottom() && op.rect.top() > 200 && op.rect.top() < 1850)
+      ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(PrintPagination, FirstRowsOfEveryPage) {
+  auto outside = [](int from, int to) { return [from, to](int row) { return row < from || row > to; }; };
+  struct Case {
+    const char* name;
+    int rows, perPage;
+    std::function<bool(int)> printed;
+    std::vector<int> expected;
+  } cases[] = {
+      {"no rows", 0, 28, {}, {1}},
+      {"a full page", 28, 28, {}, {1}},
+      {"one row more", 29, 28, {}, {1, 29}},
+      {"asset overview full", 42, 42, {}, {1}},
+      {"asset overview over", 43, 42, {}, {1, 43}},
+      {"rows outside the period after a full page", 31, 28, outside(29, 31), {1}},
+      {"rows outside the period first", 33, 28, outside(1, 5), {6}},
+      {"rows outside in the middle", 60, 28, outside(10, 19), {1, 39}},
+      {"no row in the period", 5, 28, [](int) { return false; }, {6}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PageFirstRows(c.rows, c.perPage, c.printed), c.expected) << c.name;
+}
+
+TEST(PrintPagination, RowsPerPageOfEveryTableLayout) {
+  auto konto = Konto(0);
+  const int h = PrintLineHeight("DIN A4");
+  EXPECT_EQ(h, 38);
+  EXPECT_EQ(PrintLineHeight("DIN A5"), 33);
+  EXPECT_EQ(RowsPerPage(BookingListLayout(*konto, true, 0, 0, ""), SheetOf(false), h), 28);
+  EXPECT_EQ(RowsPerPage(PaymentListLayout(*konto, true, "", ""), SheetOf(false), h), 27);
+  EXPECT_EQ(RowsPerPage(SearchResultLayout({}, "", ""), SheetOf(false), h), 27);
+  EXPECT_EQ(RowsPerPage(OverviewLayout({}, ""), SheetOf(true), h), 42);
+}
+
+TEST(PrintTablePage, EmptyBookingListPrintsTitleColumnsFrameAndPageNumber) {
+  auto konto = Konto(3);
+  // The bookings lie before the period.
+  const TPrintDocument doc = BookingList(*konto, QDate(2024, 6, 1), QDate(2024, 6, 30));
+  ASSERT_EQ(doc.PageCount(), 1);
+  TRecordingCanvas canvas;
+  doc.DrawPage(canvas, 1);
+  ASSERT_FALSE(canvas.Ops.isEmpty());
+  EXPECT_EQ(canvas.Ops.first().kind, Op::Fill);
+  EXPECT_EQ(canvas.Ops.first().rect, QRect(0, 0, 2820, 1950));
+  EXPECT_EQ(canvas.Texts(), (QStringList{"Buchungsliste, Kopf", "Beleg", "Datum", "Person", "Buchungstext",
+                                         "Kategorie", "Empfänger", "Ein", "Aus", "Bestand", "Seite 1"}));
+  // Two rules under the title and the column names, nine column edges, the right border, the bottom.
+  EXPECT_EQ(canvas.Lines().size(), 2 + 9 + 1 + 1);
+  const Op* page = canvas.Find("Seite 1");
+  EXPECT_EQ(page->rect.topLeft(), QPoint(80, 1870 + 20));
+
+  TRecordingCanvas printer;
+  printer.Printer = true;
+  doc.DrawPage(printer, 1);
+  EXPECT_NE(printer.Ops.first().kind, Op::Fill);  // the printer's page is white already
+}
+
+TEST(PrintTablePage, RowsSeparatorsAndTheSecondPage) {
+  auto konto = Konto(29);
+  const TPrintDocument doc = BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31));
+  ASSERT_EQ(doc.PageCount(), 2);
+  EXPECT_EQ(doc.PageFirstRow(), (std::vector<int>{1, 29}));
+
+  TRecordingCanvas first;
+  doc.DrawPage(first, 1);
+  EXPECT_TRUE(first.Find("Text 1"));
+  EXPECT_TRUE(first.Find("Text 28"));
+  EXPECT_FALSE(first.Find("Text 29"));
+  EXPECT_EQ(Separators(first), 28);  // another row follows the 28th, on the next page
+
+  TRecordingCanvas second;
+  doc.DrawPage(second, 2);
+  EXPECT_TRUE(second.Find("Text 29"));
+  EXPECT_TRUE(second.Find("Seite 2"));
+  EXPECT_EQ(Separators(second), 0);  // the last printed row has none
+
+  // Amounts right-aligned in their column, less the inset on both sides.
+  const Op* amount = second.Find("10,00 €");
+  ASSERT_TRUE(amount);
+  EXPECT_EQ(amount->kind, Op::TextRight);
+  EXPECT_EQ(amount->rect.width(), 170 - 6);
+}
+
+TEST(PrintTablePage, RowsOutsideThePeriodAfterAFullPageLeaveNoBlankPageAndNoSeparator) {
+  auto konto = Konto(30);  // 28 in January up to the 28th, then the 29th and 30th
+  const TPrintDocument doc = BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 1, 28));
+  EXPECT_EQ(doc.PageCount(), 1);
+  TRecordingCanvas canvas;
+  doc.DrawPage(canvas, 1);
+  EXPECT_TRUE(canvas.Find("Text 28"));
+  EXPECT_FALSE(canvas.Find("Text 29"));
+  EXPECT_EQ(Separators(canvas), 27);
+}
+
+TEST(PrintTablePage, UnknownModeIsOneEmptyPage) {
+  const TPrintDocument doc;
+  EXPECT_EQ(doc.PageCount(), 1);
+  TRecordingCanvas canvas;
+  doc.DrawPage(canvas, 1);
+  ASSERT_EQ(canvas.Ops.size(), 1);
+  EXPECT_EQ(canvas.Ops.first().kind, Op::Fill);
+}
+
+TEST(PrintTexts, AmountsAsPrinted) {
+  const struct {
+    QString in, out;
+  } cases[] = {{"1234,5", "1.234,50 €"}, {"", ""},
+               {"-3", "-3,00 €"},        {"-1234,5", "-1.234,50 €"},
+               {"12 Euro", "12 Euro"},   {"1234567,891", "1.234.567,89 €"}};
+  for (const auto& c : cases) EXPECT_EQ(PrintAmountText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(PrintTexts, FitTextWidthCutsWithDotsAndEndsAtTinyWidths) {
+  TRecordingCanvas canvas;
+  canvas.SetFont(10, false);  // 5 units a character
+  const struct {
+    QString text;
+    int width;
+    QString out;
+  } cases[] = {
+      {"", 0, ""},           {"abcd", 20, "abcd"}, {"abcdef", 25, "ab..."},
+      {"abcdef", 15, "..."}, {"abcdef", 14, ""},   {"abcdef", -5, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitTextWidth(c.text, c.width, canvas), c.out) << c.text.toStdString() << " " << c.width;
+}
+
+TEST(PrintTexts, WrapTextAtLineBreaksBlanksAndInsideLongWords) {
+  TRecordingCanvas canvas;
+  canvas.SetFont(10, false);  // 5 units a character: 10 characters fit 50
+  const QString br(SepLine);
+  const struct {
+    QString text;
+    QStringList lines;
+  } cases[] = {
+      {"kurz", {"kurz"}},
+      {"eins" + br + "zwei" + br + "drei", {"eins", "zwei", "drei"}},
+      {"Miete fuer den Maerz", {"Miete ", "fuer den ", "Maerz"}},
+      {"Donaudampfschifffahrt", {"Donaudampfs", "chifffahrt"}},
+      {"ende" + br, {"ende", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapText(canvas, c.text, 50), c.lines) << c.text.toStdString();
+}
+
+TEST(PrintReceipt, IncomeExpenseBankKeysAndWrappedText) {
+  auto konto =
+      MakeKonto({{"7", "04.03.2024", "Erste" + QString(SepLine) + "Zweite" + QString(SepLine) + "Dritte",
+                  "Lohn", "1234,5", ""},
+                 {"8", "05.03.2024", "Kurz", "Haus", "", ""}});
+  konto->sfc("Empfänger", "Firma", 0);
+  konto->SetSectionKeyVal("Konto", "Bankname", "Stadtbank");
+
+  auto draw = [&](int index) {
+    auto receipt = ReceiptOf(*konto, index, "Giro");
+    EXPECT_TRUE(receipt);
+    TRecordingCanvas canvas;
+    TPrintDocument(*receipt, "04.03.2024").DrawPage(canvas, 1);
+    return canvas;
+  };
+  const TRecordingCanvas income = draw(0);
+  EXPECT_EQ(income.Texts().mid(0, 8),
+            (QStringList{"Belegausdruck Tallibo 2010 ", "Ausdruck vom 04.03.2024", "KONTODATEN",
+                         "Kontoname: ", "Giro", "Bankname: ", "Stadtbank", "BUCHUNGSDATEN"}));
+  EXPECT_FALSE(income.Find("Bankleitzahl: "));
+  EXPECT_FALSE(income.Find("Kontonummer: "));
+  ASSERT_TRUE(income.Find("Einnahme: "));
+  const Op* amount = income.Find("1.234,50 €");
+  ASSERT_TRUE(amount);
+  EXPECT_TRUE(amount->bold);
+  // Three lines of text, one under the other, in the value column.
+  const Op* first = income.Find("Erste");
+  const Op* third = income.Find("Dritte");
+  ASSERT_TRUE(first && third);
+  EXPECT_EQ(third->rect.top() - first->rect.top(), 2 * 38);
+  EXPECT_EQ(first->rect.left(), 400);
+  EXPECT_TRUE(income.Find("Firma"));
+
+  const TRecordingCanvas expense = draw(1);
+  EXPECT_TRUE(expense.Find("Ausgabe: "));
+  EXPECT_TRUE(expense.Find("0,00 €"));
+  // The title's date ends where the rule under it ends.
+  const Op* date = expense.Find("Ausdruck vom 04.03.2024");
+  EXPECT_EQ(date->rect.right() + 1, 100 + 1800);
+}
+
+TEST(PrintReceipt, AMissingRecordAndANonNumericAmount) {
+  auto konto = MakeKonto({{"1", "04.03.2024", "Text", "Haus", "", "zwölf"}});
+  EXPECT_FALSE(ReceiptOf(*konto, 1, "Giro"));
+  EXPECT_FALSE(ReceiptOf(*konto, -1, "Giro"));
+  TRecordingCanvas canvas;
+  TPrintDocument(*ReceiptOf(*konto, 0, "Giro"), "04.03.2024").DrawPage(canvas, 1);
+  EXPECT_TRUE(canvas.Find("zwölf"));
+  EXPECT_EQ(canvas.Lines().last().rect.top(), 2820 - 100);
+}
+
+TEST(PrintOverview, SaldoAndSumsBoldAccountsPlain) {
+  using K = OverviewRowKind;
+  const std::vector<TOverviewRow> rows = {{K::Head, "GUTHABEN"},
+                                          {K::Account, "Giro", 120000, true},
+                                          {K::Sum, "Summe", 120000},
+                                          {K::Blank, ""},
+                                          {K::Saldo, "SALDO", 120000}};
+  const TPrintDocument doc(pmVermoegensuebersicht, OverviewLayout(rows, "04.03.2024"));
+  EXPECT_TRUE(doc.Portrait());
+  TRecordingCanvas canvas;
+  doc.DrawPage(canvas, 1);
+  EXPECT_EQ(canvas.Texts().first(), "Vermögensübersicht, Ausdruck vom 04.03.2024");
+  EXPECT_TRUE(canvas.Find("SALDO")->bold);
+  EXPECT_TRUE(canvas.Find("GUTHABEN")->bold);
+  EXPECT_FALSE(canvas.Find("Giro")->bold);
+  EXPECT_EQ(canvas.Find("Giro")->rect.left(), 100 + 200 + 5);
+  // The amounts: the account's plain, the sum's and the balance's bold.
+  QList<bool> bold;
+  for (const Op& op : canvas.Ops)
+    if (op.text == "1.200,00 €")
+      bold << op.bold;
+  EXPECT_EQ(bold, (QList<bool>{false, true, true}));
+}
+
+TEST(PrintHeader, PeriodForEveryModeButTheSearchResult) {
+  const TDateTime now = FromQDateTime(QDateTime(QDate(2024, 3, 4), QTime(9, 15)));
+  EXPECT_EQ(PrintHeaderLine(pmBuchungsListe, now, EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)),
+            "Ausdruck vom 04.03.2024, 09:15 (Zeitraum: 01.01.2024 bis 31.12.2024)");
+  EXPECT_EQ(PrintHeaderLine(pmGefundenListe, now, 0, 0), "Ausdruck vom 04.03.2024, 09:15");
+}
+
+TEST(PrintTablePage, AnAmountTooWideLosesItsCurrencyBeforeItsDigits) {
+  auto konto = MakeKonto({{"1", "04.03.2024", "Text", "Haus", "12345,67", ""},
+                          {"2", "04.03.2024", "Text", "Haus", "1234567,89", ""}});
+  SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  TRecordingCanvas canvas;
+  BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31)).DrawPage(canvas, 1);
+  // 19 units a character in a box of 164: eight characters fit.
+  EXPECT_TRUE(canvas.Find("12.34..."));
+  EXPECT_TRUE(canvas.Find("1.234..."));
+  auto wide = MakeKonto({{"1", "04.03.2024", "Text", "Haus", "1234,5", ""}});
+  SetSortedList(*wide, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  TRecordingCanvas fits;
+  BookingList(*wide, QDate(2024, 1, 1), QDate(2024, 12, 31)).DrawPage(fits, 1);
+  EXPECT_TRUE(fits.Find("1.234,50"));
+}
+
+TEST(PrintSearchResult, CellsOfTheHits) {
+  SearchHit hit;
+  hit.Beleg = "3";
+  hit.Datum = "04.03.2024";
+  hit.Buchungstext = "Kino";
+  hit.Empfaenger = "Markt";
+  hit.Cents = 1250;
+  hit.Split = true;
+  const TPrintDocument doc(pmGefundenListe, SearchResultLayout({hit}, "Kopf", "Summe: 1.234,50 €"));
+  TRecordingCanvas canvas;
+  doc.DrawPage(canvas, 1);
+  EXPECT_EQ(canvas.Texts().first(), "Suchergebnis, Kopf, Betrag: Summe: 1.234,50 €");
+  EXPECT_EQ(canvas.Find("12,50 €")->kind, Op::TextRight);
+  EXPECT_EQ(canvas.Find("S")->kind, Op::TextRight);
+  EXPECT_EQ(canvas.Find("Markt")->kind, Op::Text);
+}
