@@ -51,6 +51,8 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
 }  // namespace
 
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
+  // Its last write finishes, and is reported, before the file may be opened again or replaced.
+  FinishPendingSave();
   ReleaseDatabaseBindings(data);
   for (qsizetype i = tf.TheTableList.size() - 1; i >= 0; --i) delete tf.TheTableList[i];
   tf.TheTableList.clear();
@@ -161,8 +163,10 @@ bool SaveStdCategories(TDataState& data) {
   const QString fileName = data.Datapath + "/" + StdKatFileName;
   QByteArray bytes;
   for (const QString& line : working) bytes += line.toUtf8() + '\n';
-  if (!WriteFileSafely(fileName, bytes)) {
-    Ui().ShowMessage(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(fileName));
+  QString cause;
+  if (!WriteFileSafely(fileName, bytes, &cause)) {
+    Ui().ShowMessage(
+        QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(fileName, cause));
     return false;
   }
   data.KategorieList.Clear();

@@ -134,11 +134,12 @@ bool TRestoreSwap::Place(const QByteArray& content, const QString& target, TDate
     }
     Kept = kept;
   }
-  if (!WriteFileSafely(target, content)) {
+  QString cause;
+  if (!WriteFileSafely(target, content, &cause)) {
     Error = QStringLiteral(
-                "Die Sicherungskopie konnte nicht nach \"%1\" geschrieben werden. Es wurde nichts "
+                "Die Sicherungskopie konnte nicht nach \"%1\" geschrieben werden: %2 Es wurde nichts "
                 "geändert.")
-                .arg(target);
+                .arg(target, cause);
     if (!Kept.isEmpty())
       QFile::remove(Kept);
     Kept.clear();

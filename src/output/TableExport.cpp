@@ -295,10 +295,8 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
 }
 
 QString WriteExportFile(const QString& fileName, const QByteArray& bytes) {
-  if (WriteFileSafely(fileName, bytes))
+  QString cause;
+  if (WriteFileSafely(fileName, bytes, &cause))
     return {};
-  return QStringLiteral(
-             "Die Datei \"%1\" konnte nicht geschrieben werden. Bitte prüfen Sie, ob der Ordner "
-             "existiert und Sie dort schreiben dürfen.")
-      .arg(fileName);
+  return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, cause);
 }

@@ -202,8 +202,10 @@ FetchOutcome DownloadFile(const FetchFunction& fetch, const QString& url, const 
     file.cancelWriting();
     return {false, cause};
   }
-  if (!CommitSaveFile(file))
-    return {false, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(target)};
+  QString failure;
+  if (!CommitSaveFile(file, &failure))
+    return {false,
+            QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2").arg(target, failure)};
   return {true, QString()};
 }
 

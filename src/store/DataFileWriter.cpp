@@ -1,6 +1,6 @@
 #include "store/DataFileWriter.h"
 
-#include <QSaveFile>
+#include <algorithm>
 #include <exception>
 
 #include "rtl/Exceptions.h"
@@ -19,15 +19,12 @@ QString ExceptionCause(const std::exception_ptr& error) {
   }
 }
 
-bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString& error) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
-    error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                .arg(fileName, file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error) {
+  QString cause;
+  if (WriteFileSafely(fileName, bytes, &cause))
+    return true;
+  error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, cause);
+  return false;
 }
 
 DataFileWriter::DataFileWriter(std::function<void()> notify)
@@ -45,23 +42,31 @@ DataFileWriter::~DataFileWriter() {
 void DataFileWriter::Submit(SaveSnapshot snapshot) {
   {
     std::lock_guard lock(mutex_);
-    // A snapshot not yet started is out of date now; its backup step still has to run first, as
-    // it copies the file as it was before any of these saves.
-    if (waiting_ && !snapshot.backup)
-      snapshot.backup = std::move(waiting_->backup);
-    waiting_ = std::move(snapshot);
+    // A snapshot of the same file not yet started is out of date now; its backup step still has
+    // to run first, as it copies the file as it was before any of these saves. Another file's
+    // snapshot keeps its turn.
+    const auto sameFile = std::find_if(waiting_.begin(), waiting_.end(), [&](const SaveSnapshot& waiting) {
+      return waiting.fileName == snapshot.fileName;
+    });
+    if (sameFile == waiting_.end()) {
+      waiting_.push_back(std::move(snapshot));
+    } else {
+      if (!snapshot.backup)
+        snapshot.backup = std::move(sameFile->backup);
+      *sameFile = std::move(snapshot);
+    }
   }
   wake_.notify_all();
 }
 
 bool DataFileWriter::Busy() const {
   std::lock_guard lock(mutex_);
-  return writing_ || waiting_.has_value();
+  return writing_ || !waiting_.empty();
 }
 
 void DataFileWriter::WaitUntilIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return !writing_ && !waiting_; });
+  idle_.wait(lock, [this] { return !writing_ && waiting_.empty(); });
 }
 
 std::vector<SaveOutcome> DataFileWriter::TakeOutcomes() {
@@ -78,11 +83,11 @@ void DataFileWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     // A pending snapshot is written before the writer stops: closing must not lose it.
-    wake_.wait(lock, [this] { return stop_ || waiting_; });
-    if (!waiting_)
+    wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+    if (waiting_.empty())
       return;
-    const SaveSnapshot snapshot = std::move(*waiting_);
-    waiting_.reset();
+    const SaveSnapshot snapshot = std::move(waiting_.front());
+    waiting_.pop_front();
     writing_ = true;
     const std::function<void()> beforeWrite = beforeWrite_;
     lock.unlock();
@@ -117,7 +122,7 @@ SaveOutcome DataFileWriter::Write(const SaveSnapshot& snapshot) {
   }
   try {
     const QByteArray bytes = EncodeTableFileBytes(snapshot.plainText, true, snapshot.password);
-    WriteWholeFile(snapshot.fileName, bytes, outcome.error);
+    WriteDataFile(snapshot.fileName, bytes, outcome.error);
   } catch (...) {
     outcome.error = ExceptionCause(std::current_exception());
   }

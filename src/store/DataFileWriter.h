@@ -2,17 +2,17 @@
 // The one writer of the open database. The window thread hands it a snapshot of the file's text;
 // a thread of its own runs the automatic backup of the file on disk, compresses, encrypts and
 // writes the new file by atomic rename. One write at a time: a snapshot still waiting is replaced
-// by a newer one, so the file never goes back to an older state. Outcomes are kept until the
+// by a newer one of the same file, so a file never goes back to an older state. Outcomes are kept until the
 // window thread takes them; the writer shows nothing itself.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,7 +64,7 @@ class DataFileWriter {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::optional<SaveSnapshot> waiting_;
+  std::deque<SaveSnapshot> waiting_;  // at most one per file, in the order submitted
   bool writing_ = false;
   bool stop_ = false;
   std::vector<SaveOutcome> outcomes_;
@@ -73,10 +73,10 @@ class DataFileWriter {
   std::thread thread_;
 };
 
-// Writes bytes as the whole new content of fileName: into a new file beside it, renamed over the
-// old one only when complete. False with a German error when anything failed; the old file is
-// then untouched.
-bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString& error);
+// Writes bytes as the whole new content of the database file fileName: into a new file beside it,
+// renamed over the old one only when complete. False with the German message naming the file and
+// the cause when anything failed; the old file is then untouched.
+bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error);
 
 // The German text of an error caught as exception_ptr ("Unbekannter Fehler" when it has none).
 QString ExceptionCause(const std::exception_ptr& error);

@@ -191,7 +191,7 @@ QByteArray TCSVTableFile::GetAsCSVStream(bool Docompress) {
 bool TCSVTableFile::SaveToCSVStream(const QString& fn, bool Docompress) {
   LastSaveError.clear();
   try {
-    return WriteWholeFile(fn, EncodeTableFileBytes(GetPlainText(), Docompress, PassWord), LastSaveError);
+    return WriteDataFile(fn, EncodeTableFileBytes(GetPlainText(), Docompress, PassWord), LastSaveError);
   } catch (const Exception& e) {
     LastSaveError = e.Message();
     return false;

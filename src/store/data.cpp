@@ -73,7 +73,9 @@ bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString
   bool allWritten = true;
   for (size_t i = 0; i < outcomes.size(); ++i) {
     const SaveOutcome& outcome = outcomes[i];
-    TCSVTableFile* current = data.TF == outcome.owner ? data.TF : nullptr;
+    // The outcome concerns the open database only if it is still the file that was written.
+    TCSVTableFile* current =
+        data.TF == outcome.owner && data.TF->Filename == outcome.fileName ? data.TF : nullptr;
     if (outcome.backupRan)
       ReportBackupFailures(data, outcome.backupFailures);
     if (outcome.Written()) {

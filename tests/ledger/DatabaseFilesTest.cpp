@@ -194,7 +194,9 @@ TEST_F(DatabaseFilesTest, DefaultCategoriesOntoAFullDiskKeepTheOldFileAndReportF
   EXPECT_EQ(
       TestUi().Texts("message"),
       QStringList{
-          QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(DataDir() + "/StdKat.dat")});
+          QStringLiteral(
+              "Die Datei \"%1\" kann nicht gespeichert werden: Die Datei ist zu groß für den Datenträger.")
+              .arg(DataDir() + "/StdKat.dat")});
   EXPECT_EQ(Data().KategorieList.ToQStringList(), categories);
   EXPECT_EQ(QDir(DataDir()).entryList({"StdKat*"}, QDir::Files | QDir::Hidden), QStringList{"StdKat.dat"});
 }

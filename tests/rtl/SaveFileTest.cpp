@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "rtl/IniFile.h"
+#include "rtl/SaveFile.h"
 #include "rtl/StringList.h"
 #include "support/FileSizeLimit.h"
 
@@ -72,4 +74,34 @@ TEST(SaveFile, NothingInTheProgramCommitsASaveFileDirectly) {
   }
   EXPECT_GT(files, 50);
   EXPECT_TRUE(offenders.isEmpty()) << offenders.join(", ").toStdString();
+}
+
+// Qt calls a write that fails at the flush "Unknown error"; the user is told the real cause, in
+// German, and the old file stays.
+TEST(SaveFile, AFailedWriteNamesItsCauseInGerman) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Haushalt.dbKonto");
+  ASSERT_TRUE(WriteFileSafely(file, "alt"));
+  QString cause;
+  {
+    const FileSizeLimit limit(8);
+    EXPECT_FALSE(WriteFileSafely(file, QByteArray(4000, 'x'), &cause));
+  }
+  EXPECT_EQ(cause, "Die Datei ist zu groß für den Datenträger.");
+  EXPECT_EQ(ReadBytes(file), "alt");
+  EXPECT_FALSE(WriteFileSafely(dir.filePath("fehlt/Haushalt.dbKonto"), "neu", &cause));
+  EXPECT_EQ(cause, "Der Ordner existiert nicht.");
+
+  const struct {
+    int error;
+    const char* cause;
+  } cases[] = {
+      {ENOSPC, "Der Datenträger ist voll."},
+      {EROFS, "Der Datenträger ist schreibgeschützt."},
+      {EACCES, "Sie haben keine Berechtigung, dort zu schreiben."},
+      {EINTR, "Qt's own text"},
+      {0, "Qt's own text"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileErrorCause(c.error, "Qt's own text"), QString::fromUtf8(c.cause));
+  EXPECT_EQ(FileErrorCause(0, QString()), "Unbekannter Fehler");
 }

@@ -273,6 +273,8 @@ TEST_F(SaveDataFileTest, FailedWriteKeepsTheOldFileAndTheMarkAndIsNeverSilentFor
   EXPECT_EQ(OnDisk(), before);
   EXPECT_TRUE(file.IsChanged);
   EXPECT_EQ(TestUi().Texts("message").size(), 3);
+  EXPECT_TRUE(TestUi().Texts("message").last().endsWith(": Die Datei ist zu groß für den Datenträger."))
+      << TestUi().Texts("message").last().toStdString();
   EXPECT_TRUE(SaveAndFinish());
   EXPECT_FALSE(file.IsChanged);
 }
@@ -314,6 +316,30 @@ TEST_F(SaveDataFileTest, ChangesDuringAWriteEndInOneFinalFileHoldingThemAll) {
   EXPECT_EQ(reread.TheTableList[0]->DataList.Count(), 3);
   EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 2), "Buchung 2");
   qDeleteAll(reread.TheTableList);
+}
+
+// A waiting snapshot is replaced only by a newer one of the same file: switching to another file
+// while a write is under way loses neither.
+TEST_F(SaveDataFileTest, SnapshotsOfTwoFilesAreBothWritten) {
+  HeldWriter held;
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());
+  held.WaitForWrites(1);
+  ChangeSomething();  // "Buchung 1", waits for the first write
+  ASSERT_TRUE(SaveDataFile());
+  const QString other = home.path() + "/Verein.dbKonto";
+  file.Filename = other;
+  ChangeSomething();  // "Buchung 2", into the other file
+  ASSERT_TRUE(SaveDataFile());
+  held.Release();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(held.Writes(), 3);
+  for (const auto& [name, rows] : {std::pair{fileName, 2}, std::pair{other, 3}}) {
+    TCSVTableFile reread;
+    ASSERT_TRUE(reread.LoadFromFile(name, QString())) << name.toStdString();
+    EXPECT_EQ(reread.TheTableList[0]->DataList.Count(), rows) << name.toStdString();
+    qDeleteAll(reread.TheTableList);
+  }
 }
 
 TEST_F(SaveDataFileTest, AChangeAfterTheSnapshotKeepsTheMarkAndIsSavedBeforeClosing) {
