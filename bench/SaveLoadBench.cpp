@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kSaveLoadRuns = 3;
 
 double BestOf(const std::function<void()>& setUp, const std::function<void()>& work) {
-  return Measure(setUp, work, kRuns);
+  return Measure(setUp, work, kSaveLoadRuns);
 }
 
 void Report(const QString& what, double value, double baseline, double aim, const char* unit = "ms") {
@@ -162,7 +162,7 @@ int PrintLoadMemory(const QString& fileName) {
 
 int BenchSaveAndLoad() {
   QTemporaryDir dir;
-  std::printf("\nSaving and loading a compressed database of 10 accounts (best of %d runs)\n", kRuns);
+  std::printf("\nSaving and loading a compressed database of 10 accounts (best of %d runs)\n", kSaveLoadRuns);
   std::vector<SizeFigures> figures;
   for (const int bookings : {10000, 100000, 300000}) {
     figures.push_back(BenchOneSize(dir, bookings));
