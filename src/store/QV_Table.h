@@ -243,4 +243,8 @@ class TCSVTableFile {
   // All tables as one stream without byte-order mark, compressed when asked and then encrypted
   // with the password; the per-user search field is left out.
   QByteArray GetAsCSVStream(bool Docompress);
+
+ private:
+  // Room for the whole text as UTF-8, reserved once before the tables are written.
+  qsizetype ReservedTextSize() const;
 };

@@ -12,6 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,17 +33,25 @@ QByteArray ReadWholeFile(const QString& fileName) {
   return bytes;
 }
 
-void AppendLines(QString& text, const TStringList& list) {
+// Appends the lines as UTF-8, each followed by LF, into room reserved beforehand: a large
+// database's text is never held as one string on its way to the file.
+char* AppendLines(char* out, QStringEncoder& encoder, const TStringList& list) {
   for (const auto& entry : list.Entries()) {
-    text += entry.Text;
-    text += u'\n';
+    out = encoder.appendToBuffer(out, entry.Text);
+    *out++ = '\n';
   }
+  return out;
 }
 
 qsizetype TextSize(const TStringList& list) {
   qsizetype size = 0;
   for (const auto& entry : list.Entries()) size += entry.Text.size() + 1;
   return size;
+}
+
+// The most bytes a table's text can take as UTF-8.
+qsizetype MaxUtf8Size(const TCSVTableList& t) {
+  return 3 * (TextSize(t.OrgList) + TextSize(t.DataList) + kDataMarker.size() + 1);
 }
 
 // Options and view settings that a table file keeps in every table.
@@ -144,15 +155,18 @@ bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
 }
 
 void TCSVTableList::SaveCsvToStream(QByteArray& ms) const {
-  QString text;
-  text.reserve(TextSize(OrgList) + TextSize(DataList) + kDataMarker.size() + 1);
-  AppendLines(text, OrgList);
-  text += kDataMarker;
-  text += u'\n';
-  AppendLines(text, DataList);
   if (ms.isEmpty())
     ms += QByteArrayLiteral("\xEF\xBB\xBF");
-  ms += text.toUtf8();
+  const qsizetype start = ms.size();
+  // Uninitialised room: only the pages written to are ever touched.
+  ms.resize(start + MaxUtf8Size(*this));
+  QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  char* out = AppendLines(ms.data() + start, encoder, OrgList);
+  const QByteArray marker = kDataMarker.toUtf8();
+  out = std::copy(marker.begin(), marker.end(), out);
+  *out++ = '\n';
+  out = AppendLines(out, encoder, DataList);
+  ms.truncate(out - ms.constData());
 }
 
 // --- the table file --------------------------------------------------------------------------
@@ -164,21 +178,31 @@ void TCSVTableFile::AddTable(TCSVTableList* csvL) {
   TheTableList.append(csvL);
 }
 
+qsizetype TCSVTableFile::ReservedTextSize() const {
+  // The settings written before each table add a few lines: room for them too.
+  qsizetype size = 3 + 4096 * TheTableList.size();
+  for (const TCSVTableList* t : TheTableList) size += MaxUtf8Size(*t);
+  return size;
+}
+
 QByteArray TCSVTableFile::GetPlainText() {
   const QString user = CurrentUserName();
   QByteArray text;
+  text.reserve(ReservedTextSize());
   for (TCSVTableList* t : TheTableList) {
     WriteTableSettings(*t, *this, user);
     t->SaveCsvToStream(text);
   }
   if (text.isEmpty())
     text = QByteArrayLiteral("\xEF\xBB\xBF");
+  text.squeeze();
   return text;
 }
 
 QByteArray TCSVTableFile::GetAsCSVStream(bool Docompress) {
   const QString user = CurrentUserName();
   QByteArray text;
+  text.reserve(ReservedTextSize());
   for (TCSVTableList* t : TheTableList) {
     WriteTableSettings(*t, *this, user, false);
     t->SaveCsvToStream(text);
