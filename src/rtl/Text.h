@@ -47,3 +47,7 @@ QString DecodeUtf8OrWin1252(const QByteArray& bytes);
 // Splits a text into lines as the runtime's string lists do: LF, CR or CR LF end a line;
 // a final line break adds no empty line; an empty text has no lines.
 QStringList SplitLines(const QString& text);
+
+// A count with its noun in the right number: CountText(1, "Zahlung", "Zahlungen") is "1 Zahlung",
+// any other count (0 and negative ones too) takes the plural: "0 Zahlungen", "3 Zahlungen".
+QString CountText(qint64 count, const QString& singular, const QString& plural);
