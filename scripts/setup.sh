@@ -11,6 +11,7 @@ PACKAGES=(
   poppler-utils
   python3
   locales
+  qt6-translations-l10n
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

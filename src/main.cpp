@@ -1,6 +1,6 @@
-// Program start: the shared tools fix formats and folders, the data state fixes the settings file
-// and the data folder, the single-instance guard runs, then the application with its title, the
-// main window and the event loop.
+// Program start: Qt's own texts in German, the shared tools fix formats and folders, the data
+// state fixes the settings file and the data folder, the single-instance guard runs, then the
+// application with its title, the main window and the event loop.
 
 #include "dialogs/ui/BookingPickers.h"
 #include "ledger/TransferStep.h"
@@ -16,6 +16,7 @@
 int main(int argc, char** argv) {
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tallibo"));
+  InstallQtGermanTranslation();
   InstallUiServices(CreateQtUiServices());
   InstallPasswordDialogPrompt();
   InstallTransferStep();

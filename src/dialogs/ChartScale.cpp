@@ -59,7 +59,7 @@ QList<double> ComputeNiceSteps(int fewestSteps, int mostSteps, const QList<doubl
   const double range = max - min;
   if (!(range > 0))
     throw Exception(QStringLiteral("Maximum ") + FloatToStr(max) +
-                    QStringLiteral(" nicht grösser als Minimum ") + FloatToStr(min));
+                    QStringLiteral(" nicht größer als Minimum ") + FloatToStr(min));
   StepSearch search;
   for (;;) {
     search.Lowest = range / mostSteps;

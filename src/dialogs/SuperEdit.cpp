@@ -109,7 +109,7 @@ QStringList SuperEditConditions() {
   return {QStringLiteral("dass es leer ist"),
           QStringLiteral("dass der Text lautet"),
           QStringLiteral("dass der Text nicht lautet"),
-          QStringLiteral("dass es u.a. den Text enhält"),
+          QStringLiteral("dass es u.a. den Text enthält"),
           QStringLiteral("dass ein bestimmter Textbereich lautet"),
           QStringLiteral("dass ein bestimmter Textbereich nicht lautet")};
 }
@@ -142,7 +142,7 @@ QString SuperEditOptionsError(const SuperEditOptions& o) {
   // Only the range conditions and "enthält" say where the range lies.
   if (o.Action == saLoescheBereich && (o.Always || o.Condition < scEnthaelt))
     return QStringLiteral(
-        "Ein Textbereich ist nur mit den Bedingungen \"dass es u.a. den Text enhält\" und \"dass ein "
+        "Ein Textbereich ist nur mit den Bedingungen \"dass es u.a. den Text enthält\" und \"dass ein "
         "bestimmter Textbereich (nicht) lautet\" bestimmt.");
   return QString();
 }

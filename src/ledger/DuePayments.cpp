@@ -31,7 +31,8 @@ int CountDuePayments(const TCSVTableList& table, QDate today) {
 }
 
 QString FaelligBannerText(int count) {
-  return QString::number(count) + QStringLiteral(" Zahlungen fällig!");
+  return CountText(count, QStringLiteral("Zahlung"), QStringLiteral("Zahlungen")) +
+         QStringLiteral(" fällig!");
 }
 
 // ---------------------------------------------------------------- booking a due payment
@@ -66,7 +67,7 @@ QString KontoNotFoundText(const QString& konto) {
   return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto +
          QStringLiteral("\" wurde nicht gefunden!\r\n") +
          QStringLiteral(
-             "Entwender existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
+             "Entweder existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
          QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an");
 }
 

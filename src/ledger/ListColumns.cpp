@@ -48,7 +48,7 @@ bool IsEuroColumn(const QString& caption) {
 }
 
 void LayoutFlexibleColumns(QVector<int>& widths, int width, int firstFlexible, bool ShowEmpf, bool hidePayee,
-                           int scrollBarWidth) {
+                           int scrollBarWidth, const QVector<int>& contentWidths) {
   if (firstFlexible < 0 || firstFlexible + 3 > widths.size())
     return;
   const int n = ShowEmpf ? 3 : 2;
@@ -57,12 +57,43 @@ void LayoutFlexibleColumns(QVector<int>& widths, int width, int firstFlexible, b
     if (c < firstFlexible || c >= firstFlexible + 3)
       others += widths[c];
   const int free = width - others - scrollBarWidth + 2;
-  widths[firstFlexible] = std::max(0, free / n - 6);
-  widths[firstFlexible + 1] = std::max(0, free / n - 6);
-  if (ShowEmpf)
-    widths[firstFlexible + 2] = std::max(0, free / n);
-  else if (hidePayee)
+  if (contentWidths.size() >= firstFlexible + n) {
+    const QVector<int> shares = ShareByContent(contentWidths.mid(firstFlexible, n), free, 0);
+    for (int i = 0; i < n; ++i) widths[firstFlexible + i] = shares[i];
+  } else {
+    widths[firstFlexible] = std::max(0, free / n - 6);
+    widths[firstFlexible + 1] = std::max(0, free / n - 6);
+    if (ShowEmpf)
+      widths[firstFlexible + 2] = std::max(0, free / n);
+  }
+  if (!ShowEmpf && hidePayee)
     widths[firstFlexible + 2] = 0;
+}
+
+QVector<int> ShareByContent(const QVector<int>& wanted, int room, int stretch) {
+  const int n = wanted.size();
+  QVector<int> shares(n, 0);
+  room = std::max(0, room);
+  int needed = 0;
+  for (int w : wanted) needed += std::max(0, w);
+  if (needed <= room) {
+    for (int i = 0; i < n; ++i) shares[i] = std::max(0, wanted[i]);
+    if (stretch >= 0 && stretch < n)
+      shares[stretch] += room - needed;
+    return shares;
+  }
+  // Narrowest first: each gets what it needs up to an even share of what the others left.
+  QVector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return wanted[a] < wanted[b]; });
+  int left = room;
+  for (int k = 0; k < n; ++k) {
+    const int i = order[k];
+    const int even = left / (n - k);
+    shares[i] = std::clamp(wanted[i], 0, even);
+    left -= shares[i];
+  }
+  return shares;
 }
 
 void SqueezeAmountColumns(QVector<int>& widths, const QVector<TListColumn>& columns, int width,

@@ -1,6 +1,9 @@
 #include "ledger/PaymentPlan.h"
 
+#include <QDate>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "dialogs/PaymentEntry.h"
 #include "ledger/KontenDB.h"
@@ -61,7 +64,15 @@ QString PaymentDueText(const QString& datum, TDateTime now) {
   TDateTime due = 0;
   if (!TryStrToDate(Trim(datum), due))
     return {};
-  return QStringLiteral("In ") + IntToStr(Round(due - now)) + QStringLiteral(" Tagen fällig.");
+  // Counted in calendar days: a payment dated today is due today at any hour.
+  const qint64 days = static_cast<qint64>(std::floor(due)) - static_cast<qint64>(std::floor(now));
+  if (days == 0)
+    return QStringLiteral("Heute fällig");
+  if (days > 0)
+    return QStringLiteral("In ") + CountText(days, QStringLiteral("Tag"), QStringLiteral("Tagen")) +
+           QStringLiteral(" fällig");
+  return QStringLiteral("Seit ") + CountText(-days, QStringLiteral("Tag"), QStringLiteral("Tagen")) +
+         QStringLiteral(" fällig");
 }
 
 QString PaymentPositionText(int row, int count) {
@@ -75,7 +86,7 @@ QString PaymentDeleteQuestion(const TCSVTableList& table, int index) {
          ValueOf(table, "Datum", index) + QStringLiteral(" wirklich löschen?");
 }
 
-QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records) {
+QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records, int year) {
   std::array<TStringList, 12> months;
   for (TStringList& lines : months) {
     lines.SetSorted(true);
@@ -97,8 +108,12 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
                                      repeat,
                                      ValueOf(table, "Person", index)}
                              .join(QChar(1));
+    // The day of the date in each month it falls into; a month too short for it takes its last day.
     const auto add = [&](int month) {
-      months[month - 1].Add(datum.left(2) + u'.' + IntToStr(month) + QChar(1) + rest);
+      const int day = std::min(DayOf(date), QDate(year, month, 1).daysInMonth());
+      months[month - 1].Add(
+          QStringLiteral("%1.%2.").arg(day, 2, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')) + QChar(1) +
+          rest);
     };
     // Repetitions by whole months fall into 12 / step months from the month of their date.
     for (const TWiederholung& rep : Wiederholungen()) {
@@ -120,12 +135,17 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
       YearPlanRow row = Row(YearPlanRow::Payment);
       for (int item = 0; item < int(kLineColumns.size()); ++item)
         row.cells[kLineColumns[item]] = GetItem(QChar(1), lines[i], item + 1);
-      sum += ReadAmountCents(row.cells[kAmountColumn]);
+      QString& amount = row.cells[kAmountColumn];
+      if (!amount.isEmpty()) {
+        const qint64 cents = ReadAmountCents(amount);
+        sum += cents;
+        amount = CentsToDisplay(cents);
+      }
       rows << row;
     }
     YearPlanRow total = Row(YearPlanRow::Sum);
     total.cells[kSumLabelColumn] = QStringLiteral("Summe:");
-    total.cells[kAmountColumn] = FloatToStr(static_cast<double>(sum) / 100.0);
+    total.cells[kAmountColumn] = CentsToDisplay(sum);
     rows << total;
   }
   return rows;

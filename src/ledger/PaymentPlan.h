@@ -20,9 +20,9 @@ qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type);
 // lbZahlungenSumme: "p.a.: 1.200,00 €, p.m.: 100,00 €"; the monthly part rounded to cents.
 QString PaymentSumText(qint64 annualCents);
 
-// lbTimeTo for a payment's "Datum": "In 3 Tagen fällig." (days from `now` to the date's midnight,
-// rounded, ties to even; negative when overdue), "Keine Fälligkeit (ohne Datum)" without a date,
-// empty for a date that does not read.
+// lbTimeTo for a payment's "Datum", counted in calendar days from the day of `now`: "In 3 Tagen
+// fällig", "In 1 Tag fällig", "Heute fällig", "Seit 1 Tag fällig", "Seit 320 Tagen fällig";
+// "Keine Fälligkeit (ohne Datum)" without a date, empty for a date that does not read.
 QString PaymentDueText(const QString& datum, TDateTime now);
 // The status bar's " Zahlung 3 von 10".
 QString PaymentPositionText(int row, int count);
@@ -35,10 +35,11 @@ struct YearPlanRow {
   Kind kind = Payment;
   QStringList cells;  // ten cells
 };
-// The year plan of the listed payments (`records`, record indexes in row order): per month its
-// name, then its payments (day.month, person, text, category, payee, "Aus", repetition; every
-// payment, equal ones too, ordered by their text without regard to case), then its sum of "Aus"
-// in general number format. A repetition of every N months ("Monatlich", "Alle 2 Monate" ...
-// "Jährlich") goes into 12 / N months from the month of its date; weekly repetitions, one-off
-// payments and payments whose date does not read are not placed.
-QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records);
+// The year plan of the listed payments (`records`, record indexes in row order) for `year`: per
+// month its full name, then its payments ("dd.mm." with the day of the payment's date, or the
+// month's last day where the month is shorter; person, text, category, payee, "Aus",
+// repetition; every payment, equal ones too, ordered by their text without regard to case),
+// then its sum of "Aus"; amounts and sums with two decimals and thousands separators. A repetition of every N
+// months ("Monatlich", "Alle 2 Monate" ... "Jährlich") goes into 12 / N months from the month of its date;
+// weekly repetitions, one-off payments and payments whose date does not read are not placed.
+QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records, int year);

@@ -280,11 +280,10 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
       int leftOut = 0;
       QByteArray bytes = ExportGridXls(table, options.Header, &leftOut);
       if (leftOut > 0 && notice)
-        *notice = QStringLiteral(
-                      "Eine Excel-Datei kann höchstens %1 Zeilen aufnehmen. Die letzten %2 Zeilen "
-                      "wurden nicht exportiert.")
-                      .arg(MaxXlsRow + 1)
-                      .arg(leftOut);
+        *notice =
+            QStringLiteral("Eine Excel-Datei kann höchstens %1 Zeilen aufnehmen. ").arg(MaxXlsRow + 1) +
+            (leftOut == 1 ? QStringLiteral("Die letzte Zeile wurde nicht exportiert.")
+                          : QStringLiteral("Die letzten %1 Zeilen wurden nicht exportiert.").arg(leftOut));
       return bytes;
     }
     case efHtml:

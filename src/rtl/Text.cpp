@@ -255,3 +255,7 @@ QStringList SplitLines(const QString& text) {
     lines.append(text.mid(start));
   return lines;
 }
+
+QString CountText(qint64 count, const QString& singular, const QString& plural) {
+  return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);
+}

@@ -48,6 +48,10 @@ QString DecodeUtf8OrWin1252(const QByteArray& bytes);
 // a final line break adds no empty line; an empty text has no lines.
 QStringList SplitLines(const QString& text);
 
+// A count with its noun in the right number: CountText(1, "Zahlung", "Zahlungen") is "1 Zahlung",
+// any other count (0 and negative ones too) takes the plural: "0 Zahlungen", "3 Zahlungen".
+QString CountText(qint64 count, const QString& singular, const QString& plural);
+
 // SplitLines(DecodeUtf8OrWin1252(bytes)), without the whole text as one string in between:
 // each line is decoded straight from the bytes into its own string.
 QStringList DecodeLines(const QByteArray& bytes);

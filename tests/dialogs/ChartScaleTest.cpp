@@ -42,7 +42,7 @@ TEST(ChartScaleTest, NiceStepsRefuseAnEmptyRange) {
     ComputeNiceSteps(12, 12, kStepCandidates, false, 0, 0);
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Maximum 0 nicht grösser als Minimum 0");
+    EXPECT_EQ(e.Message(), "Maximum 0 nicht größer als Minimum 0");
   }
   EXPECT_THROW(ComputeNiceSteps(12, 12, kStepCandidates, false, 5, 2.5), Exception);
 }

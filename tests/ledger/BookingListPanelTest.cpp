@@ -222,6 +222,46 @@ TEST_F(BookingListPanelTest, FlexibleColumnsShareTheWidthAndNeverGoNegative) {
   EXPECT_GT(panel.ColumnWidths()[3], 210);
 }
 
+TEST(ListColumns, ShareByContentCutsNoTextWhileAnotherColumnHasRoom) {
+  const struct {
+    QVector<int> wanted;
+    int room;
+    QVector<int> shares;
+  } cases[] = {
+      {{50, 300, 80}, 600, {220, 300, 80}},  // all fit: the stretching column takes the rest
+      {{50, 300, 80}, 430, {50, 300, 80}},   // exactly
+      {{50, 300, 80}, 300, {50, 170, 80}},   // only the widest is cut
+      {{200, 200, 200}, 300, {100, 100, 100}}, {{10, 500}, 100, {10, 90}},
+      {{50, 300, 80}, -20, {0, 0, 0}},  // no room at all
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShareByContent(c.wanted, c.room, 0), c.shares) << c.room;
+}
+
+TEST_F(BookingListPanelTest, ColumnsShowTheirTextsWholeWhileTheWindowHasRoom) {
+  const QString longCategory = "Versicherungen:Hausrat- und Glasversicherung der Wohnung";
+  konto = MakeKonto(
+      {{"1", "10.01.2024", "Brot", longCategory, "", "3,5"}, {"2", "11.01.2024", "Milch", "Essen", "", "1"}});
+  panel.SetTable(konto.get());
+  panel.resize(1300, 500);
+  panel.show();
+  QApplication::processEvents();
+  panel.LayoutColumns();
+  const QFontMetrics metrics(panel.sgBill->font());
+  const int category =
+      metrics.horizontalAdvance("Versicherungen : Hausrat- und Glasversicherung der Wohnung");
+  EXPECT_GE(panel.ColumnWidths()[4], category + 3) << "the category is not cut";
+  int total = 0;
+  for (int w : panel.ColumnWidths()) total += w;
+  EXPECT_LE(total, panel.sgBill->viewport()->width() + 2) << "and the list still fits the window";
+
+  // A narrow window cuts the long text, never the short one beside it.
+  panel.resize(760, 500);
+  QApplication::processEvents();
+  panel.LayoutColumns();
+  EXPECT_LT(panel.ColumnWidths()[4], category + 3);
+  EXPECT_GE(panel.ColumnWidths()[3], metrics.horizontalAdvance("Milch") + 3);
+}
+
 TEST_F(BookingListPanelTest, AmountsAreNeverCutAndShowWholeWhereverTheWindowAllows) {
   konto->sfc("Aus", "12345678901,23", 4);  // drives the balance far below zero
   panel.show();

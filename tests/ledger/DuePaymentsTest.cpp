@@ -88,6 +88,18 @@ TEST(DuePayments, OneOffPaymentsEndWithTheirStepAndOthersStay) {
   EXPECT_EQ(AdvancePayment(*table, 3), TAdvance::Unchanged);  // no such record
 }
 
+TEST(DuePayments, BannerNamesOnePaymentInTheSingular) {
+  const struct {
+    int count;
+    const char* expected;
+  } cases[] = {{1, "1 Zahlung fällig!"},
+               {2, "2 Zahlungen fällig!"},
+               {3, "3 Zahlungen fällig!"},
+               {0, "0 Zahlungen fällig!"},
+               {21, "21 Zahlungen fällig!"}};
+  for (const auto& c : cases) EXPECT_EQ(FaelligBannerText(c.count), QString::fromUtf8(c.expected)) << c.count;
+}
+
 TEST(DuePayments, BannerCountsUpToTodayWhateverTheListShows) {
   auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "15.02.2024"},
                       {"Regelmäßige Ausgaben", "Monatlich", "16.02.2024"},
@@ -150,7 +162,7 @@ TEST(DuePayments, QuestionAndMessageTexts) {
             "Wollen Sie die gewählte Buchung\r\rMiete\rMärz\r\rvom 01.03.2024 wirklich auslassen?");
   EXPECT_EQ(
       KontoNotFoundText("Alt"),
-      "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntwender existiert die Kontendatei "
+      "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntweder existiert die Kontendatei "
       "oder Sie haben diese umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
       "Buchungsdaten (die Namen der Konten) an");
 }

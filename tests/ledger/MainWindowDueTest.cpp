@@ -171,7 +171,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
   EXPECT_GE(Find(Table("Girokonto"), "Miete"), 0);
   EXPECT_GE(Find(Table("Sparkonto"), "Sparrate"), 0);
   EXPECT_FALSE(again.pnFaelligInfo->isHidden());  // counted at start
-  EXPECT_EQ(again.lbFaellig->text(), "1 Zahlungen fällig!");
+  EXPECT_EQ(again.lbFaellig->text(), "1 Zahlung fällig!");
 }
 
 TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {

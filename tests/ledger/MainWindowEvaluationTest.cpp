@@ -94,7 +94,11 @@ TEST_F(MainWindowEvaluationTest, PageEntryEvaluatesAndRowsCanBeTickedOff) {
   // The whole period; the choice of category stays when the page is entered again.
   page->cbTime->setCurrentIndex(etGanzerZeitraum);
   emit page->cbTime->activated(etGanzerZeitraum);
+  EXPECT_EQ(window.osbPanels2->text(), "");
   window.ShowPage("Buchungen");
+  // Back on the bookings the status bar names the open file again.
+  ASSERT_FALSE(window.TF->Filename.isEmpty());
+  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + window.TF->Filename);
   window.ShowPage("Auswertung");
   EXPECT_EQ(page->cbKat->currentText(), "Wohnung");
   page->cbKat->setCurrentIndex(0);

@@ -88,7 +88,7 @@ TEST_F(MainWindowOverviewTest, PagesRefreshOnlyWhenShownAndOnlyOnChange) {
 
   window.show();
   window.ShowPage("Buchungen");
-  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + Data().KontoFileName);
+  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + window.TF->Filename);
   // From the menu: the toolbar follows.
   ViewMenuItem(window, "&Übersicht")->trigger();
   EXPECT_TRUE(window.bnOverview->isChecked());
@@ -171,7 +171,7 @@ TEST_F(MainWindowOverviewTest, HelpMenuLaunchers) {
   EXPECT_EQ(captions,
             (QStringList{"&Inhalt", "Wo sind meine Daten gespeichert?",
                          "Letzte Informationen (Liesmich.txt-Datei)", "Information über Verzeichnisse...",
-                         "Prüfung auf Update...", "Inf&o über Programm und Herstelller..."}));
+                         "Prüfung auf Update...", "Inf&o über Programm und Hersteller..."}));
 
   QStringList topics;
   SetHelpTopicHandler([&topics](const QString& topic) { topics << topic; });

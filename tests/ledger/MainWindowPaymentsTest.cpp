@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,11 +69,11 @@ TEST_F(MainWindowPaymentsTest, ListOfTheShownTypeWithSumsAndDueDays) {
   EXPECT_EQ(page->lbZahlungenSumme->text(), "p.a.: 8.640,00 €, p.m.: 720,00 €");
   EXPECT_EQ(page->sgZahlungen->model()->index(0, 9).data().toString(), "240,00");
   EXPECT_EQ(page->sgZahlungen->model()->index(0, 0).data().toString(), "");  // no field "Monat"
-  // Monday 09:00; the first row is selected: due today at midnight.
-  EXPECT_EQ(page->lbTimeTo->text(), "In 0 Tagen fällig.");
+  // Monday 09:00; the first row is selected: due today.
+  EXPECT_EQ(page->lbTimeTo->text(), "Heute fällig");
   EXPECT_EQ(window.osbPanels0->text(), " Zahlung 1 von 2");
   page->SelectRow(1);
-  EXPECT_EQ(page->lbTimeTo->text(), "In 6 Tagen fällig.");
+  EXPECT_EQ(page->lbTimeTo->text(), "In 6 Tagen fällig");
 
   // The same header twice flips the order; the row information follows the drawn row.
   emit page->sghc2->captionClicked(1, "Datum");
@@ -208,9 +210,13 @@ TEST_F(MainWindowPaymentsTest, YearPlanAndClosingTheDatabase) {
   page->PageControl2->setCurrentWidget(page->TabMonth);
   EXPECT_EQ(page->sgMonth->rowCount(), 4 + 24);
   EXPECT_EQ(page->sgMonth->item(0, 0)->text(), "Januar");
-  EXPECT_EQ(page->sgMonth->item(3, 1)->text(), "15.2");
+  EXPECT_EQ(page->sgMonth->item(3, 1)->text(), "15.02.");
   EXPECT_EQ(page->sgMonth->item(4, 6)->text(), "Summe:");
-  EXPECT_EQ(page->sgMonth->item(4, 7)->text(), "60");
+  EXPECT_EQ(page->sgMonth->item(4, 7)->text(), "60,00");
+  // The month names show whole, the longest too.
+  QFont bold = page->sgMonth->font();
+  bold.setBold(true);
+  EXPECT_GE(page->sgHCMonth->sectionSize(0), QFontMetrics(bold).horizontalAdvance("September") + 4);
 
   // A change on the page shows in the plan in sight.
   Add("Regelmäßige Ausgaben", "01.01.2024", "Miete", "Monatlich", "700", "8400");

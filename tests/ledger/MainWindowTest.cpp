@@ -81,6 +81,14 @@ TEST_F(MainWindowTest, FirstStartCreatesTheDefaultDatabaseAndTheNextStartOpensIt
     EXPECT_TRUE(window.Speichern1->isEnabled());
     EXPECT_TRUE(Data().IsConvertedToVersion3);
     EXPECT_GT(Data().KategorienTable->DataList.Count(), 10) << "the shipped default categories";
+    // "Wieder Öffnen..." lists the database made at start.
+    EXPECT_EQ(window.WindowSettings.ReopenFiles, QStringList{DefaultDb()});
+    window.mDateiClick();
+    EXPECT_TRUE(window.mnu_Reopen->isEnabled());
+    window.mnu_doReopenClick();
+    ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
+    EXPECT_EQ(window.mnu_Reopen->actions()[0]->data().toString(), DefaultDb());
+    EXPECT_TRUE(window.mnu_Reopen->actions()[0]->isChecked());
     window.close();
   }
   EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), DefaultDb());
@@ -95,6 +103,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheDefaultDatabaseAndTheNextStartOpensIt
   EXPECT_EQ(again.TF->Filename, DefaultDb());
   EXPECT_FALSE(QFileInfo::exists(DataDir() + "/Kontendatei1.dbKonto"));
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+  EXPECT_EQ(again.WindowSettings.ReopenFiles, QStringList{DefaultDb()});
 }
 
 TEST_F(MainWindowTest, TheOpenedDatabaseIsInTheSettingsBeforeTheWindowCloses) {

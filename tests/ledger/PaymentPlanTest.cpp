@@ -84,21 +84,30 @@ TEST_F(PaymentPlanTest, SumsCountTheListedTypeWithDateInWholeCents) {
   EXPECT_EQ(PaymentAnnualCents(*table, ZtAusgabenOhneDatum), 0);
 }
 
-TEST(PaymentDueText, DaysFromNowToTheDueDateRoundedHalfToEven) {
+TEST(PaymentDueText, CountsCalendarDaysWithTheRightNumberOfTheNoun) {
   const TDateTime at15 = FromQDateTime(QDateTime(QDate(2024, 3, 4), QTime(15, 0)));
   const struct {
     const char* datum;
     const char* expected;
   } cases[] = {
-      {"05.03.2024", "In 0 Tagen fällig."},   // 0.375
-      {"04.03.2024", "In -1 Tagen fällig."},  // -0.625
-      {"14.03.2024", "In 9 Tagen fällig."},  {"", "Keine Fälligkeit (ohne Datum)"}, {"kein Datum", ""},
+      {"04.03.2024", "Heute fällig"},
+      {"05.03.2024", "In 1 Tag fällig"},
+      {"06.03.2024", "In 2 Tagen fällig"},
+      {"03.03.2024", "Seit 1 Tag fällig"},
+      {"18.04.2023", "Seit 321 Tagen fällig"},
+      {"19.04.2023", "Seit 320 Tagen fällig"},
+      {"14.03.2024", "In 10 Tagen fällig"},
+      {"", "Keine Fälligkeit (ohne Datum)"},
+      {"kein Datum", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PaymentDueText(c.datum, at15), QString::fromUtf8(c.expected)) << c.datum;
-  const TDateTime noon = FromQDateTime(QDateTime(QDate(2024, 3, 4), QTime(12, 0)));
-  EXPECT_EQ(PaymentDueText("05.03.2024", noon), "In 0 Tagen fällig.");  // 0.5 -> 0
-  EXPECT_EQ(PaymentDueText("06.03.2024", noon), "In 2 Tagen fällig.");  // 1.5 -> 2
+  // The hour of the day makes no difference.
+  for (const QTime time : {QTime(0, 0), QTime(12, 0), QTime(23, 59)}) {
+    const TDateTime at = FromQDateTime(QDateTime(QDate(2024, 3, 4), time));
+    EXPECT_EQ(PaymentDueText("04.03.2024", at), "Heute fällig") << time.toString().toStdString();
+    EXPECT_EQ(PaymentDueText("05.03.2024", at), "In 1 Tag fällig") << time.toString().toStdString();
+  }
 }
 
 TEST_F(PaymentPlanTest, DeleteQuestionNamesTextAndDate) {
@@ -116,23 +125,35 @@ TEST_F(PaymentPlanTest, YearPlanPlacesMonthlyQuarterlyAndYearlyPayments) {
   Add({ZtRegelAusgaben, "03.07.2024", "Jährlich", "234", "", "234", "Steuer"});
   Add({ZtRegelAusgaben, "03.07.2024", "Wöchentlich", "1", "", "52", "not placed"});
   List(ZtRegelAusgaben);
-  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
+  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
 
   ASSERT_EQ(plan.size(), 12 * 2 + 12 * 2 + 4 + 1);
   EXPECT_EQ(plan[0].kind, YearPlanRow::Month);
-  EXPECT_EQ(plan[0].cells[0], "Januar");
+  QStringList names;
+  for (const YearPlanRow& row : plan)
+    if (row.kind == YearPlanRow::Month)
+      names << row.cells[0];
+  EXPECT_EQ(names, (QStringList{"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+                                "September", "Oktober", "November", "Dezember"}));
+  // A payment on the 31st falls on the last day of shorter months.
   EXPECT_EQ(MonthLines(plan, 2),
-            (QStringList{"15.2|10|Versicherung", "31.2|1000,5|Miete", "31.2|1000,5|Miete"}));
+            (QStringList{"15.02.|10,00|Versicherung", "29.02.|1.000,50|Miete", "29.02.|1.000,50|Miete"}));
   EXPECT_EQ(MonthLines(plan, 11),
-            (QStringList{"15.11|10|Versicherung", "31.11|1000,5|Miete", "31.11|1000,5|Miete"}));
+            (QStringList{"15.11.|10,00|Versicherung", "30.11.|1.000,50|Miete", "30.11.|1.000,50|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 4), (QStringList{"30.04.|1.000,50|Miete", "30.04.|1.000,50|Miete"}));
   EXPECT_EQ(MonthLines(plan, 5).size(), 3);
   EXPECT_EQ(MonthLines(plan, 8).size(), 3);
-  EXPECT_EQ(MonthLines(plan, 7), (QStringList{"03.7|234|Steuer", "31.7|1000,5|Miete", "31.7|1000,5|Miete"}));
-  EXPECT_EQ(MonthLines(plan, 3), (QStringList{"31.3|1000,5|Miete", "31.3|1000,5|Miete"}));
-  // General number format, no thousands separator, no trailing zero.
-  EXPECT_EQ(MonthSum(plan, 7), "Summe: 2235");
-  EXPECT_EQ(MonthSum(plan, 2), "Summe: 2011");
+  EXPECT_EQ(MonthLines(plan, 7),
+            (QStringList{"03.07.|234,00|Steuer", "31.07.|1.000,50|Miete", "31.07.|1.000,50|Miete"}));
+  EXPECT_EQ(MonthLines(plan, 3), (QStringList{"31.03.|1.000,50|Miete", "31.03.|1.000,50|Miete"}));
+  // Sums with two decimals, like the amounts above them.
+  EXPECT_EQ(MonthSum(plan, 7), "Summe: 2.235,00");
+  EXPECT_EQ(MonthSum(plan, 2), "Summe: 2.011,00");
   EXPECT_EQ(plan[12 * 2 + 12 * 2 + 4].cells[0], "");  // the December sum row closes the plan
+
+  // In a year that is not a leap year February ends on the 28th.
+  EXPECT_EQ(MonthLines(BuildYearPlan(*table, Listed(), 2025), 2),
+            (QStringList{"15.02.|10,00|Versicherung", "28.02.|1.000,50|Miete", "28.02.|1.000,50|Miete"}));
 }
 
 TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDate) {
@@ -153,7 +174,7 @@ TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDa
     table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
     Add({ZtRegelAusgaben, "05.12.2024", c.repeat, "7", "", "", "Zahlung"});
     List(ZtRegelAusgaben);
-    const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
+    const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
     QList<int> placed;
     for (int m = 1; m <= 12; ++m)
       if (!MonthLines(plan, m).isEmpty())
@@ -166,7 +187,7 @@ TEST_F(PaymentPlanTest, YearPlanOfIncomeTakesOnlyAusAndSkipsUnreadableDates) {
   Add({ZtRegelEinnahmen, "01.01.2024", "Monatlich", "", "2000", "24000", "Gehalt"});
   Add({ZtRegelEinnahmen, "xx.01.2024", "Monatlich", "", "5", "60", "kaputt"});
   List(ZtRegelEinnahmen);
-  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed());
-  EXPECT_EQ(MonthLines(plan, 4), (QStringList{"01.4||Gehalt"}));
-  EXPECT_EQ(MonthSum(plan, 4), "Summe: 0");
+  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
+  EXPECT_EQ(MonthLines(plan, 4), (QStringList{"01.04.||Gehalt"}));
+  EXPECT_EQ(MonthSum(plan, 4), "Summe: 0,00");
 }

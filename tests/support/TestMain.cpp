@@ -1,14 +1,15 @@
-// Test entry point: a QApplication on the offscreen platform, HOME pointed at a temporary
-// folder (tests never touch the real one), and fresh scripted UiServices for every test.
+// Test entry point: a QApplication on the offscreen platform with Qt's German texts, HOME pointed
+// at a temporary folder (tests never touch the real one), and fresh scripted UiServices for every test.
 
 #include "support/ScriptedUiServices.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "platform/ui/Application.h"
 
 namespace {
 ScriptedUiServices* current = nullptr;
@@ -23,7 +24,9 @@ class FreshServices : public ::testing::EmptyTestEventListener {
 };
 }  // namespace
 
-ScriptedUiServices& TestUi() { return *current; }
+ScriptedUiServices& TestUi() {
+  return *current;
+}
 
 int ScriptedUiServices::ExecDialog(QDialog& dialog) {
   Calls.push_back({"exec", dialog.windowTitle()});
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("TALLIBO_RESOURCES"))
     qputenv("TALLIBO_RESOURCES", TALLIBO_SOURCE_DIR "/resources");
   QApplication app(argc, argv);
+  // Qt's own texts in German, as the program loads them.
+  InstallQtGermanTranslation();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServices);
   return RUN_ALL_TESTS();

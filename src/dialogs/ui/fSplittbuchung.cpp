@@ -100,7 +100,7 @@ void Tf_Splittbuchung::BuildLayout() {
   Label8 = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, back);
   cbSplittEmpfaenger = ComboBox(back, true, 10);
   lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbSplittEmpfaenger, back);
-  bnAdd = new QPushButton(QStringLiteral("Buchnung &hinzufügen"), back);
+  bnAdd = new QPushButton(QStringLiteral("Buchung &hinzufügen"), back);
   bnAdd->setAutoDefault(false);
   bnAdd->setEnabled(false);
 

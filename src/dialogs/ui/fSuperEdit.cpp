@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/UiServices.h"
+#include "rtl/Text.h"
 #include "store/data.h"
 
 namespace {
@@ -48,7 +49,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
                            const QList<SuperEditTarget>& targets, QWidget* parent)
     : QDialog(parent), table_(table), accountName_(accountName), targets_(targets) {
   setObjectName(QStringLiteral("f_SuperEdit"));
-  setWindowTitle(QStringLiteral("Konditonales Ändern für die aktuell angezeigten Buchungen"));
+  setWindowTitle(QStringLiteral("Konditionales Ändern für die aktuell angezeigten Buchungen"));
   resize(546, 354);
 
   cbField = new QComboBox(this);
@@ -212,10 +213,13 @@ void Tf_SuperEdit::bnStartStopClick() {
   // A new run starts from the bookings as they are: what an earlier run marked would be lost, so
   // the user decides.
   if (!marked_.isEmpty() &&
-      Ui().MessageDlg(QStringLiteral("Es sind %1 Änderung(en) vorgemerkt, die erst mit \"Schließen\" "
-                                     "übernommen werden. Ein neuer Durchlauf verwirft sie.\n\n"
-                                     "Trotzdem neu beginnen?")
-                          .arg(marked_.size()),
+      Ui().MessageDlg((marked_.size() == 1
+                           ? QStringLiteral("Es ist 1 Änderung vorgemerkt, die erst mit \"Schließen\" "
+                                            "übernommen wird. Ein neuer Durchlauf verwirft sie.")
+                           : QStringLiteral("Es sind %1 Änderungen vorgemerkt, die erst mit \"Schließen\" "
+                                            "übernommen werden. Ein neuer Durchlauf verwirft sie.")
+                                 .arg(marked_.size())) +
+                          QStringLiteral("\n\nTrotzdem neu beginnen?"),
                       MsgKind::Confirmation, mbYes | mbNo) != mrYes)
     return;
   runOptions_ = o;
@@ -272,10 +276,10 @@ void Tf_SuperEdit::EndRun() {
   mSrc->clear();
   mDest->clear();
   mAdress->clear();
-  lbInfo->setText(
-      marked_.isEmpty()
-          ? QStringLiteral("Keine Änderung vorgemerkt.")
-          : QStringLiteral("%1 Änderung(en) vorgemerkt – mit \"Schließen\" übernehmen.").arg(marked_.size()));
+  lbInfo->setText(marked_.isEmpty()
+                      ? QStringLiteral("Keine Änderung vorgemerkt.")
+                      : CountText(marked_.size(), QStringLiteral("Änderung"), QStringLiteral("Änderungen")) +
+                            QStringLiteral(" vorgemerkt – mit \"Schließen\" übernehmen."));
   if (wasRunning && !plan_.Notes.isEmpty()) {
     QStringList notes = plan_.Notes.mid(0, 15);
     if (plan_.Notes.size() > 15)
@@ -295,8 +299,10 @@ void Tf_SuperEdit::SpeedButton3Click() {
     return;
   }
   const int answer = Ui().MessageDlg(
-      QStringLiteral("Sollen die %1 vorgemerkten Änderungen jetzt übernommen und gespeichert werden?")
-          .arg(marked_.size()),
+      marked_.size() == 1
+          ? QStringLiteral("Soll die vorgemerkte Änderung jetzt übernommen und gespeichert werden?")
+          : QStringLiteral("Sollen die %1 vorgemerkten Änderungen jetzt übernommen und gespeichert werden?")
+                .arg(marked_.size()),
       MsgKind::Confirmation, mbYes | mbNo | mbCancel);
   if (answer == mrCancel)
     return;

@@ -290,9 +290,11 @@ void TBookingListPanel::FitAmountColumns(QVector<int>& widths) const {
 void TBookingListPanel::LayoutColumns() {
   QVector<int> widths = ColumnWidths();
   FitAmountColumns(widths);
+  const QVector<int> content = ContentWidths(sgBill);
+  WidenToContents(widths, content);
   const int scrollBar = sgBill->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgBill);
   const int width = sgBill->width() - 2 * sgBill->frameWidth();
-  LayoutFlexibleColumns(widths, width, 3, Data().ShowEmpf, true, scrollBar + 2);
+  LayoutFlexibleColumns(widths, width, 3, Data().ShowEmpf, true, scrollBar + 2, content);
   SqueezeAmountColumns(widths, BookingListColumns(), width - scrollBar, kNarrowestAmountColumn);
   SetColumnWidths(widths);
 }

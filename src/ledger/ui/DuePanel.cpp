@@ -184,9 +184,11 @@ void TDuePanel::sgFaelligClick() {
 void TDuePanel::LayoutColumns() {
   QVector<int> widths;
   for (int c = 0; c < model_->columnCount(); ++c) widths << sghc3->sectionSize(c);
+  const QVector<int> content = ContentWidths(sgFaellig);
+  WidenToContents(widths, content);
   const int scrollBar = sgFaellig->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgFaellig);
   LayoutFlexibleColumns(widths, sgFaellig->width() - 2 * sgFaellig->frameWidth(), 2, Data().ShowEmpf, false,
-                        scrollBar + 2);
+                        scrollBar + 2, content);
   for (int c = 0; c < widths.size(); ++c) sghc3->resizeSection(c, std::max(0, widths[c]));
 }
 

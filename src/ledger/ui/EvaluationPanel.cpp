@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -21,7 +22,9 @@
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fChooseKat.h"
 #include "ledger/KontenDB.h"
+#include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/ListView.h"
 #include "platform/UiServices.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
@@ -203,6 +206,7 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
   sgAdvResult->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   const int widths[] = {80, 0, 150, 90, 110};
   for (int column : {0, 2, 3, 4}) sgAdvResult->setColumnWidth(column, widths[column]);
+  sgAdvResult->installEventFilter(this);
   tab->addLayout(top, 2);
   tab->addWidget(lbAnzahl);
   tab->addWidget(sgAdvResult, 3);
@@ -372,6 +376,7 @@ void TEvaluationPanel::bnUpdateClick() {
   ShowRows();
   lbAuswertungSumme->setText(EvaluationSumText(result_.Total));
   model_->SetHits(&result_.Hits);
+  LayoutResultColumns();
   lbAnzahl->setText(QString::number(result_.Hits.size()));
   ShowPersons();
   ShowChart(options);
@@ -397,6 +402,28 @@ void TEvaluationPanel::bnChartKopieClick() {
       "Derzeit funktioniert leider nur folgender Work-Around: Kopieren Sie das ganze Fenster in die "
       "Zwischenablage und fügen die Grafik in ein Bildbearbeitungsprogramm ein und schneiden Sie dort das "
       "Chart zur weiteren Verwendung heraus."));
+}
+
+void TEvaluationPanel::LayoutResultColumns() {
+  constexpr int kText = 1, kKategorie = 2;
+  const QVector<int> content = ContentWidths(sgAdvResult);
+  // Measured from the view itself: its viewport follows only after the view's own resize.
+  int room = sgAdvResult->width() - 2 * sgAdvResult->frameWidth() -
+             sgAdvResult->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgAdvResult);
+  for (int c = 0; c < content.size(); ++c)
+    if (c != kText && c != kKategorie) {
+      sgAdvResult->setColumnWidth(c, content[c]);
+      room -= content[c];
+    }
+  // "Buchungstext" stretches into what "Kategorie" leaves.
+  const QVector<int> shares = ShareByContent({content[kText], content[kKategorie]}, room, 0);
+  sgAdvResult->setColumnWidth(kKategorie, shares[1]);
+}
+
+bool TEvaluationPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sgAdvResult && event->type() == QEvent::Resize)
+    LayoutResultColumns();
+  return QWidget::eventFilter(watched, event);
 }
 
 void TEvaluationPanel::ShowRows() {

@@ -84,8 +84,13 @@ class TEvaluationPanel : public QWidget {
   void cbSearchTypeExit();
   void bnChartKopieClick();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowRows();
+  // The result's columns show their texts whole; "Buchungstext" and "Kategorie" share the rest.
+  void LayoutResultColumns();
   void ShowPersons();
   void ShowChart(const EvaluationOptions& options);
   QStringList KategorieEntries() const;

@@ -6,6 +6,10 @@
 #include <QTableView>
 
 #include "ledger/ui/ListCellDelegate.h"
+#include "ledger/ui/SortHeaderView.h"
+#include "ledger/ui/SortedTableModel.h"
+
+#include <algorithm>
 
 void SetUpListView(QTableView* view, QHeaderView* header, QAbstractItemModel* model,
                    QStyledItemDelegate* delegate) {
@@ -43,4 +47,49 @@ void SelectListRow(QTableView* view, int row) {
   view->selectionModel()->setCurrentIndex(index,
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view->scrollTo(index);
+}
+
+QVector<int> ContentWidths(const QTableView* view, int sampledRows) {
+  const QAbstractItemModel* model = view->model();
+  QVector<int> widths;
+  if (!model)
+    return widths;
+  // A header caption is drawn bold when it is the sort field, with the sort mark beside it.
+  QFont headerFont = view->horizontalHeader()->font();
+  headerFont.setBold(true);
+  const QFontMetrics headerMetrics(headerFont);
+  constexpr int kCaptionRoom = 2 + 2 + 15;
+  for (int c = 0; c < model->columnCount(); ++c)
+    widths << headerMetrics.horizontalAdvance(
+                  TSortHeaderView::SectionText(model->headerData(c, Qt::Horizontal).toString())) +
+                  kCaptionRoom;
+
+  const QFontMetrics plain(view->font());
+  QFont boldFont = view->font();
+  boldFont.setBold(true);
+  const QFontMetrics bold(boldFont);
+  const int rows = model->rowCount();
+  const int step = std::max(1, rows / std::max(1, sampledRows));
+  for (int r = 0; r < rows; r += step)
+    for (int c = 0; c < widths.size(); ++c) {
+      const QModelIndex index = model->index(r, c);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty())
+        continue;
+      const QVariant font = index.data(Qt::FontRole);
+      const bool isBold =
+          index.data(TSortedTableModel::BoldRole).toBool() || (font.isValid() && font.value<QFont>().bold());
+      // Texts start 2 pixels in and are shortened to the cell less 3; amounts keep their margin.
+      const int room =
+          index.data(TSortedTableModel::AmountRole).toBool()
+              ? TListCellDelegate::AmountMargin(index.data(TSortedTableModel::FieldNameRole).toString()) + 6
+              : 8;
+      widths[c] = std::max(widths[c], (isBold ? bold : plain).horizontalAdvance(text) + room);
+    }
+  return widths;
+}
+
+void WidenToContents(QVector<int>& widths, const QVector<int>& contentWidths) {
+  for (int c = 0; c < widths.size() && c < contentWidths.size(); ++c)
+    widths[c] = std::max(widths[c], contentWidths[c]);
 }

@@ -2,6 +2,8 @@
 // What the main window's lists share as views: a table view over a TSortedTableModel with its
 // header and cell delegate, whole-row single selection, fixed row height; selecting a row.
 
+#include <QVector>
+
 class QTableView;
 class QAbstractItemModel;
 class QHeaderView;
@@ -12,6 +14,12 @@ void SetUpListView(QTableView* view, QHeaderView* header, QAbstractItemModel* mo
                    QStyledItemDelegate* delegate);
 // The same for a view that already has its header, model and delegate.
 void SetUpListView(QTableView* view);
+// The width each column needs to show its header caption and its texts whole, measured in the
+// view's font (bold where a cell is bold) over the list's rows; a long list is measured on an even
+// sample of at most `sampledRows` rows, so that filling it stays quick.
+QVector<int> ContentWidths(const QTableView* view, int sampledRows = 1000);
+// Columns that are not shared by content grow to show their texts whole.
+void WidenToContents(QVector<int>& widths, const QVector<int>& contentWidths);
 // The selected row; -1 when none is selected.
 int SelectedListRow(const QTableView* view);
 // Selects the row and scrolls to it; a row outside the list clears the selection.

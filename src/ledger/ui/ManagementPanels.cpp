@@ -48,10 +48,10 @@ QTreeWidgetItem* FindNodeByPath(const QTreeWidget& tree, const QString& path) {
 
 TCategoriesPanel::TCategoriesPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("KategorienPanel"));
-  const TPageFrame frame =
-      BuildPage(this, QStringLiteral("Kategorien vewalten"), QStringLiteral(" Kategorieliste"), &lbKatHeader);
+  const TPageFrame frame = BuildPage(this, QStringLiteral("Kategorien verwalten"),
+                                     QStringLiteral(" Kategorieliste"), &lbKatHeader);
   bnAddMainkat = ActionButton(frame.actions, frame.actionLayout, "bnAddMainkat",
-                              QStringLiteral("Neue Hautpkategorie..."), QStyle::SP_FileDialogNewFolder);
+                              QStringLiteral("Neue Hauptkategorie..."), QStyle::SP_FileDialogNewFolder);
   bnAddSubKat = ActionButton(frame.actions, frame.actionLayout, "bnAddSubKat",
                              QStringLiteral("Neue Unterkategorie..."), QStyle::SP_FileIcon);
   frame.actionLayout->addSpacing(12);
@@ -163,7 +163,7 @@ void TCategoriesPanel::Allezusammenfalten1Click() {
 TPayeesPanel::TPayeesPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("EmpfaengerPanel"));
   const TPageFrame frame =
-      BuildPage(this, QStringLiteral("Empfängerliste vewalten"), QStringLiteral(" Empfängerliste"), nullptr);
+      BuildPage(this, QStringLiteral("Empfängerliste verwalten"), QStringLiteral(" Empfängerliste"), nullptr);
   pnEmpfaengerAktionen = frame.actions;
   pnEmpfaengerAktionen->setObjectName(QStringLiteral("pnEmpfaengerAktionen"));
   bnNewUser = ActionButton(frame.actions, frame.actionLayout, "bnNewUser", QStringLiteral("Neuer Empfänger"),

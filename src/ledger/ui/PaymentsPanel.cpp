@@ -45,13 +45,14 @@ constexpr int kMinFlexibleWidth = 90;
 // "Jahresbetrag" starts wide enough for a four-digit amount.
 constexpr int kJahresbetragWidth = 90;
 
-// Shares the view's width among the flexible columns of its header.
+// Fits the columns to their texts and shares the rest of the view's width among the flexible
+// columns of its header by what they show.
 void LayoutView(QTableView* view, QHeaderView* header) {
-  QVector<int> widths;
-  for (int c = 0; c < header->count(); ++c) widths << header->sectionSize(c);
+  const QVector<int> content = ContentWidths(view);
+  QVector<int> widths = content;
   const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
   LayoutFlexibleColumns(widths, view->width() - 2 * view->frameWidth(), kFirstFlexible, Data().ShowEmpf,
-                        false, scrollBar);
+                        false, scrollBar + 2, content);
   for (int c = kFirstFlexible; c < kFirstFlexible + 3 && c < widths.size(); ++c)
     widths[c] = std::max(widths[c], kMinFlexibleWidth);
   for (int c = 0; c < widths.size(); ++c) header->resizeSection(c, widths[c]);
@@ -225,6 +226,7 @@ void TPaymentsPanel::Rebuild() {
 void TPaymentsPanel::Refresh() {
   const QString id = SelectedRecordID();
   Rebuild();
+  LayoutView(sgZahlungen, sghc2);
   const int again = id.isEmpty() ? -1 : table_->RecordIndexOfID(id);
   if (again < 0 || !SelectRecord(again))
     SelectRow(0);
@@ -296,7 +298,8 @@ void TPaymentsPanel::PageControl2Change() {
     return;
   QList<int> records;
   for (int row = 0; row < RowCount(); ++row) records << model_->RecordIndex(row);
-  const QVector<YearPlanRow> plan = table_ ? BuildYearPlan(*table_, records) : QVector<YearPlanRow>();
+  const QVector<YearPlanRow> plan =
+      table_ ? BuildYearPlan(*table_, records, TheClock().today().year()) : QVector<YearPlanRow>();
   sgMonth->clearContents();
   sgMonth->setRowCount(plan.size());
   QFont bold = sgMonth->font();
@@ -312,6 +315,7 @@ void TPaymentsPanel::PageControl2Change() {
         item->setFont(bold);
       sgMonth->setItem(r, c, item);
     }
+  LayoutView(sgMonth, sgHCMonth);
 }
 
 void TPaymentsPanel::LayoutColumns() {

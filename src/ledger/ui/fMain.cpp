@@ -114,9 +114,9 @@ void Tfrm_Main::CreateMenus() {
   Speichern1->setShortcut(QKeySequence::Save);
   Speichernunter1 =
       mDatei->addAction(QStringLiteral("Speichern &unter..."), this, &Tfrm_Main::Speichernunter1Click);
-  Schliessen1 = mDatei->addAction(QStringLiteral("S&chliessen"), this, &Tfrm_Main::Schliessen1Click);
+  Schliessen1 = mDatei->addAction(QStringLiteral("S&chließen"), this, &Tfrm_Main::Schliessen1Click);
   mDatei->addSeparator();
-  EigenschaftenPassword1 = mDatei->addAction(QStringLiteral("Eigenschaften (Password)"), this,
+  EigenschaftenPassword1 = mDatei->addAction(QStringLiteral("Eigenschaften (Passwort)"), this,
                                              &Tfrm_Main::EigenschaftenPassword1Click);
   mDatei->addSeparator();
   mBeenden = mDatei->addAction(QStringLiteral("&Beenden"), this, &Tfrm_Main::mBeendenClick);
@@ -261,7 +261,7 @@ void Tfrm_Main::nbAktionPageChanged() {
     return;
   if (page == QStringLiteral("Buchungen")) {
     Reloadkats();
-    osbPanels2->setText(QStringLiteral(" Datei: ") + Data().KontoFileName);
+    ShowFileLine();
   } else if (page == QStringLiteral("Kategorien")) {
     Reloadkats();
   } else if (page == QStringLiteral("Empfaenger")) {

@@ -396,6 +396,8 @@ class Tfrm_Main : public QMainWindow {
   void ShowOpenDatabase();
   void ShowClosedState();
   void ShowCurrentKonto();
+  // The status bar's " Datei: " and the open database file.
+  void ShowFileLine();
   QString CategoriesFile() const;
   // fMain_Save.cpp
   void StartSaveTimer();

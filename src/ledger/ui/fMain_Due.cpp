@@ -92,7 +92,7 @@ void Tfrm_Main::CreateDuePage() {
   Colour(box, QPalette::Window, Qt::black);
   auto* boxLayout = new QHBoxLayout(box);
   boxLayout->setContentsMargins(6, 0, 2, 0);
-  lbFaellig = new QLabel(QStringLiteral("X Austehende Zahlungen"), box);
+  lbFaellig = new QLabel(QStringLiteral("X Anstehende Zahlungen"), box);
   lbFaellig->setObjectName(QStringLiteral("lbFaellig"));
   lbFaellig->setAlignment(Qt::AlignCenter);
   Colour(lbFaellig, QPalette::WindowText, QColor(0, 0xFF, 0));

@@ -116,8 +116,8 @@ void Tfrm_Main::Speichernunter1Click() {
   // What is still being written belongs to the old file.
   WaitForSave();
   data.KontoFileName = fileName;
-  osbPanels2->setText(QStringLiteral(" Datei: ") + fileName);
   TF->Filename = fileName;
+  ShowFileLine();
   SaveDataFile();
   WaitForSave();
 }
@@ -153,6 +153,10 @@ void Tfrm_Main::ShowOpenDatabase() {
   ShowCurrentKonto();
 }
 
+void Tfrm_Main::ShowFileLine() {
+  osbPanels2->setText(QStringLiteral(" Datei: ") + (TF ? TF->Filename : QString()));
+}
+
 // No database: nothing refers to tables, no file name, the commands that need one are off.
 void Tfrm_Main::ShowClosedState() {
   SaveTimer->stop();
@@ -171,7 +175,7 @@ void Tfrm_Main::ShowCurrentKonto() {
   const KontoInfoText info = konto && konto->csvlKonto ? KontoInfo(*konto->csvlKonto) : KontoInfoText{};
   lbKontoInfo->setText(info.Caption);
   lbKontoInfo->setToolTip(info.Hint);
-  osbPanels2->setText(QStringLiteral(" Datei: ") + TF->Filename);
+  ShowFileLine();
   BookingList->SetTable(data.CurrentKontoTable);
   osbPanels0->setText(BookingList->PositionText());
   emit CurrentKontoChanged();

@@ -32,7 +32,7 @@ void Tfrm_Main::CreateHelpCommands() {
   InformationberVerzeichnisse1 =
       add(QStringLiteral("Information über Verzeichnisse..."), "InformationberVerzeichnisse1",
           &Tfrm_Main::InformationberVerzeichnisse1Click);
-  Info1 = add(QStringLiteral("Inf&o über Programm und Herstelller..."), "Info1", &Tfrm_Main::Info1Click);
+  Info1 = add(QStringLiteral("Inf&o über Programm und Hersteller..."), "Info1", &Tfrm_Main::Info1Click);
   // The update check is already in the menu: the topics go above it, the about box at the end.
   QAction* first = mHilfe->actions().value(0);
   mHilfe->insertActions(first, {Inhalt1, WosindmeineDatengespeichert1, LetzteInformationenLiesmichtxtDatei1});

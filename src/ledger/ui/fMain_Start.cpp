@@ -62,6 +62,9 @@ void Tfrm_Main::FormCreate() {
   WindowSettings.SelectedRow = data.LastLine;
   WindowSettings.TopRow = data.LastTopLine;
   BookingList->SetColumnWidths(WindowSettings.BookingColumnWidths);
+  // The database opened or created at start is the latest one opened, like one chosen by hand.
+  if (opened != StartupOpen::Failed)
+    HandleReopen(WindowSettings.ReopenFiles, TF->Filename);
   RebuildReopenMenu();
   if (opened != StartupOpen::Failed)
     SelectStartKonto(data, WindowSettings.LastFile, oldKontoFiles);

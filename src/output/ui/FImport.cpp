@@ -79,7 +79,7 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
       QStringLiteral(
           "Bitte achten Sie darauf, dass zumindest die Felder Datum, Buchungstext, Kategorie, "
           "Empfänger und Ein oder Aus in der Datei vorhanden sind. Statt Ein und Aus ist auch ein "
-          "Feld Betrag mit positiven oder negativen Werten möglich. Wählen vor der Datei den Kontext!"),
+          "Feld Betrag mit positiven oder negativen Werten möglich. Wählen Sie vor der Datei den Kontext!"),
       this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setWordWrap(true);

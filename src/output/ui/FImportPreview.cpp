@@ -8,6 +8,7 @@
 
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
+#include "rtl/Text.h"
 
 TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
   cbIsHeader = new QCheckBox(QStringLiteral("Erste Zeile ist ein Header"), this);
@@ -48,5 +49,7 @@ TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
 void TImportPreview::ShowGrid(const TImportGrid& grid) {
   StringGrid1->SetGrid(grid);
   AutoSizeGridColumns(*StringGrid1);
-  lbInfo->setText(QStringLiteral("%1 Zeilen, %2 Spalten").arg(grid.RowCount()).arg(grid.ColCount()));
+  lbInfo->setText(CountText(grid.RowCount(), QStringLiteral("Zeile"), QStringLiteral("Zeilen")) +
+                  QStringLiteral(", ") +
+                  CountText(grid.ColCount(), QStringLiteral("Spalte"), QStringLiteral("Spalten")));
 }

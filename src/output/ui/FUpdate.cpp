@@ -77,14 +77,14 @@ TF_Update::TF_Update(QWidget* parent)
   info->addLayout(infoButtons);
 
   cbInterval = new QComboBox(tsSettings);
-  cbInterval->addItems({QStringLiteral("Keine (manuel)"), QStringLiteral("1 Tag"), QStringLiteral("7 Tage"),
+  cbInterval->addItems({QStringLiteral("Keine (manuell)"), QStringLiteral("1 Tag"), QStringLiteral("7 Tage"),
                         QStringLiteral("30 Tage")});
   cbCheckType = new QComboBox(tsSettings);
   cbCheckType->addItems(
       {QStringLiteral("Immer (Erweiterungen und Korrekturen)"), QStringLiteral("Nur bei Fehlerkorrekturen")});
   auto* settings = new QVBoxLayout(tsSettings);
   auto* intervalRow = new QFormLayout;
-  intervalRow->addRow(QStringLiteral("Autoatisch Update-Prüfung:"), cbInterval);
+  intervalRow->addRow(QStringLiteral("Automatische Update-Prüfung:"), cbInterval);
   settings->addLayout(intervalRow);
   settings->addWidget(
       NavyNote(QStringLiteral("Die Prüfung erfolgt nur beim Programmstart und benötigt eine "

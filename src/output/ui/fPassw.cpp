@@ -32,7 +32,7 @@ Tf_Passw::Tf_Passw(FilePasswordAccess file, QWidget* parent) : QDialog(parent), 
   Label3->setBuddy(edRepeatPW);
   Label4 = NavyNote(
       QStringLiteral(
-          "Hinweis: Die Datei muß anschließend gespeichert werden, damit Änderungen wirksam werden."),
+          "Hinweis: Die Datei muss anschließend gespeichert werden, damit Änderungen wirksam werden."),
       this);
   bnOK = new QPushButton(QStringLiteral("OK"), this);
   bnOK->setDefault(true);

@@ -50,7 +50,7 @@ QColor AgeColour(TDateTime copyDate, TDateTime today) {
 
 Tf_Restore::Tf_Restore(TRestoreHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("f_Restore"));
-  setWindowTitle(QStringLiteral("Kotendatei wiederherstellen"));
+  setWindowTitle(QStringLiteral("Kontendatei wiederherstellen"));
   BuildLayout();
   resize(680, 430);
   FormCreate();
@@ -74,7 +74,7 @@ void Tf_Restore::BuildLayout() {
 
   rbAktFile = new QRadioButton(
       QStringLiteral(
-          "Die aktuell geladene Termindatei soll durch eine frühere Version wiederhergestelt werden"),
+          "Die aktuell geladene Termindatei soll durch eine frühere Version wiederhergestellt werden"),
       this);
   rbOther = new QRadioButton(QStringLiteral("Eine andere Termindatei soll  wiederhergestellt werden"), this);
   edName = new QLineEdit(this);

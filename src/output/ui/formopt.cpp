@@ -65,7 +65,7 @@ void Tfrm_Options::CreateControls() {
   generalLayout->addWidget(Heading(QStringLiteral("Darstellung"), general));
   cbShowEmpf = new QCheckBox(QStringLiteral("Empfänger in Buchungsliste anzeigen"), general);
   AddOption(generalLayout, cbShowEmpf,
-            QStringLiteral("Dekativieren Sie diese Option. wenn Sie mehr Platz in der Buchungsansicht für "
+            QStringLiteral("Deaktivieren Sie diese Option, wenn Sie mehr Platz in der Buchungsansicht für "
                            "andere Felder benötigen."));
   cbAutoFill = new QCheckBox(QStringLiteral("Automatische Ausfüllvorschläge"), general);
   AddOption(generalLayout, cbAutoFill,
@@ -138,7 +138,7 @@ void Tfrm_Options::CreateControls() {
   QWidget* start = AddPage(QStringLiteral("Programmstart"));
   auto* startLayout = new QVBoxLayout(start);
   cbGotoFaelligPage = new QCheckBox(
-      QStringLiteral("Bei fälligen Zahlen zur Ansicht \"Anstehende Zahlungen\" wechseln"), start);
+      QStringLiteral("Bei fälligen Zahlungen zur Ansicht \"Anstehende Zahlungen\" wechseln"), start);
   AddOption(startLayout, cbGotoFaelligPage,
             QStringLiteral("Sind beim Programmstart Zahlungen fällig, wird nach dem Start die Ansicht der "
                            "anstehenden Zahlungen gezeigt."));

@@ -198,7 +198,7 @@ void Tf_Preview::SetPaperFormat(const QString& name) {
                        : name == QStringLiteral("DL")   ? QPageSize::EnvelopeDL
                                                         : QPageSize::A4);
   if (!ThePrinter().setPageSize(size))
-    Ui().ShowMessage(QStringLiteral("Konte Printer pdMode nicht setzen"));
+    Ui().ShowMessage(QStringLiteral("Der Druckmodus konnte nicht eingestellt werden."));
 }
 
 void Tf_Preview::ShowPage(int page) {

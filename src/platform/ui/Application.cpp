@@ -1,9 +1,21 @@
 #include "platform/ui/Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool InstallQtGermanTranslation() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
 
 QString EscapedErrorText(const std::exception_ptr& error) {
   try {
