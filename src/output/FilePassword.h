@@ -39,5 +39,3 @@ bool PasswordProtectionClicked(FilePasswordAccess file, bool boxChecked,
 // What the password prompt hands to the loader: the entry after OK (possibly empty), else nothing.
 std::optional<QString> PasswordPromptAnswer(int modalResult, const QString& entry);
 
-// The help topic of the file-properties window.
-inline const QString kFilePropertiesHelpTopic = QStringLiteral("Datei_Eigenschaften.htm");

@@ -1,6 +1,7 @@
 #include "output/HelpText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include "output/HelpContainer.h"
 #include "rtl/Text.h"
@@ -137,16 +138,10 @@ void TidyBlankLines(QStringList& lines) {
   while (!lines.isEmpty() && IsBlankLine(lines.last())) lines.removeLast();
 }
 
-QStringList HelpPageLines(const QStringList& pageLines) {
-  QString text;
-  for (const QString& line : pageLines) text += line + "\n";
-  QStringList lines = SplitHelpLines(HtmlToText(text));
-  if (!lines.isEmpty()) {
-    lines.removeFirst();
-    lines = SplitHelpLines(Trim(lines.join('\n')));
-  }
-  if (!lines.isEmpty())
-    lines.first() = AnsiUpperCase(lines.first());
-  TidyBlankLines(lines);
-  return lines;
+QString HelpPageHtml(const QString& page) {
+  QString html = page;
+  RemoveScripts(html);
+  static const QRegularExpression image(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  html.remove(image);
+  return html;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Help pages shown as plain text: tags dropped, paragraphs and headings as line breaks, entities
-// as characters, scripts removed. The full-text search reads pages through the same conversion.
+// Help pages: the HTML the viewer shows, and the plain text the full-text search reads (tags
+// dropped, paragraphs and headings as line breaks, entities as characters, scripts removed).
 
 #include <QChar>
 #include <QString>
@@ -12,6 +12,8 @@ QChar HtmlEntityToChar(const QString& entity);
 QString HtmlToText(const QString& text);
 // Drops blank lines at the start and the end and shrinks runs of blank lines to one.
 void TidyBlankLines(QStringList& lines);
-// What the pane shows for a page's lines: the text without its first line (the title), the
-// heading in capitals, blank lines tidied.
-QStringList HelpPageLines(const QStringList& pageLines);
+// What the pane shows of a page: its HTML without script blocks and without pictures, which the
+// pane would not load anyway.
+QString HelpPageHtml(const QString& page);
+// What the pane shows for a topic that is not in the container.
+inline const QString MissingHelpTopicText = QStringLiteral("Zu diesem Thema gibt es keine Hilfeseite.");

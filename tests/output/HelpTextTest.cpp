@@ -37,10 +37,9 @@ TEST(HelpText, TidyBlankLinesShrinksRunsAndTrimsTheEnds) {
   EXPECT_EQ(lines, (QStringList{"a", " ", "b", "", "c"}));  // the last line of a run stays
 }
 
-TEST(HelpText, PageLosesItsTitleLineAndShowsTheHeadingInCapitals) {
-  const QStringList page = {
-      "<html><head>",          "<title>Seite</title>", "</head><body>", "<h1>Übersicht der Konten</h1>",
-      "<p>Erster Absatz.</p>", "<p>Zweiter.</p>",      "</body></html>"};
-  EXPECT_EQ(HelpPageLines(page), (QStringList{"ÜBERSICHT DER KONTEN", "", "Erster Absatz.", "", "Zweiter."}));
-  EXPECT_TRUE(HelpPageLines({"<html>nur eine Zeile</html>"}).isEmpty());
+TEST(HelpText, PageHtmlKeepsTheMarkupButDropsScriptsAndPictures) {
+  const QString page = "<html><body><h1>Konten</h1><script>alert(1)</script><ul><li>eins</li></ul>"
+                       "<IMG SRC=\"file:///etc/bild.png\"><p>Text <img src=x.png/> weiter</p></body></html>";
+  EXPECT_EQ(HelpPageHtml(page),
+            "<html><body><h1>Konten</h1><ul><li>eins</li></ul><p>Text  weiter</p></body></html>");
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextList>
+#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,7 +16,9 @@
 #include <QTreeWidget>
 
 #include "output/HelpContainer.h"
+#include "output/HelpText.h"
 #include "output/ui/uHelpTxtVCL.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 #include "support/ScriptedUiServices.h"
@@ -68,22 +77,73 @@ TEST_F(HelpViewer, ShowsTheTopicAndFollowsTheTreeAndTheHistoryBack) {
   THelpForm form("Hilfe für Tallibo", container);
   form.CurrentTopic = "Buchungsdialog.htm";
   form.FormShow();
-  EXPECT_EQ(Shown(form), "BUCHUNGSDIALOG\n\nDer Betrag wird mit Komma geschrieben.");
+  EXPECT_EQ(Shown(form), "Buchungsdialog\nDer Betrag wird mit Komma geschrieben.");
   EXPECT_EQ(form.TVTOC->currentItem()->text(0), "Der Buchungsdialog");
   EXPECT_EQ(form.TVTOC->topLevelItemCount(), 3);
 
   form.TVTOC->setCurrentItem(form.TVTOC->topLevelItem(1)->child(1));  // the user picks a topic
-  EXPECT_TRUE(Shown(form).startsWith("SPLITTBUCHUNGEN"));
+  EXPECT_TRUE(Shown(form).startsWith("Splittbuchungen"));
   form.TVTOC->setCurrentItem(form.TVTOC->topLevelItem(2)->child(1));  // a web link opens nothing
   form.TVTOC->setCurrentItem(form.TVTOC->topLevelItem(2));            // nor does a heading
-  EXPECT_TRUE(Shown(form).startsWith("SPLITTBUCHUNGEN"));
+  EXPECT_TRUE(Shown(form).startsWith("Splittbuchungen"));
   EXPECT_TRUE(ui.Texts("url").isEmpty());
 
   form.bnBack->click();
-  EXPECT_TRUE(Shown(form).startsWith("BUCHUNGSDIALOG"));
+  EXPECT_TRUE(Shown(form).startsWith("Buchungsdialog"));
   EXPECT_EQ(form.History().Items(), QStringList{"Buchungsdialog.htm"});
   form.bnBack->click();  // nothing further back
-  EXPECT_TRUE(Shown(form).startsWith("BUCHUNGSDIALOG"));
+  EXPECT_TRUE(Shown(form).startsWith("Buchungsdialog"));
+}
+
+TEST_F(HelpViewer, PagesAreFormattedAndTheirLinksStayInsideTheContainer) {
+  QTemporaryDir pictures;
+  const QString picture = pictures.filePath("bild.png");
+  QImage(4, 4, QImage::Format_RGB32).save(picture);
+  container = WriteContainer({
+      {"Inhalt.hhc", "<a href=\"index.htm\">Start</a>\n<a href=\"Konten.htm\">Konten</a>\n"},
+      {"index.htm",
+       QString("<html><head><title>Start</title><link rel=\"stylesheet\" href=\"file://%1\"></head><body>\n"
+               "<h1>Willkommen</h1>\n<h2>Themen</h2>\n<ul><li><a href=\"Konten.htm\">Konten</a></li>\n"
+               "<li><a href=\"https://example.org\">Im Netz</a></li></ul>\n<p><b>Wichtig</b> &amp; gut</p>\n"
+               "<img src=\"file://%1\"><script>document.write('Skript')</script>\n</body></html>")
+           .arg(picture)
+           .toUtf8()},
+      {"Konten.htm", Page("Konten", "Konten anlegen.")},
+  });
+  THelpForm form("Hilfe", container);
+  form.CurrentTopic = "index.htm";
+  form.FormShow();
+  EXPECT_EQ(Shown(form).trimmed().toStdString(), "Willkommen\nThemen\nKonten\nIm Netz\nWichtig & gut");
+  QTextBlock block = form.WebBrowser1->document()->begin();
+  EXPECT_EQ(block.blockFormat().headingLevel(), 1);
+  EXPECT_EQ(block.next().blockFormat().headingLevel(), 2);
+  ASSERT_NE(block.next().next().textList(), nullptr);
+  EXPECT_EQ(block.next().next().textList()->count(), 2);
+  // Nothing outside the container is read: not the picture, not the style sheet.
+  EXPECT_FALSE(form.WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isValid());
+  EXPECT_FALSE(form.WebBrowser1->toHtml().contains("bild.png"));
+
+  emit form.WebBrowser1->anchorClicked(QUrl("https://example.org"));
+  EXPECT_TRUE(Shown(form).startsWith("Willkommen"));
+  EXPECT_TRUE(ui.Texts("url").isEmpty());
+  emit form.WebBrowser1->anchorClicked(QUrl("Konten.htm"));
+  EXPECT_EQ(Shown(form), "Konten\nKonten anlegen.");
+  EXPECT_EQ(form.TVTOC->currentItem()->text(0), "Konten");
+  form.bnBack->click();
+  EXPECT_TRUE(Shown(form).startsWith("Willkommen"));
+}
+
+TEST_F(HelpViewer, AMissingTopicSaysSoInsteadOfAnEmptyPane) {
+  THelpForm form("Hilfe", container);
+  form.CurrentTopic = "Gibtesnicht.htm";
+  form.FormShow();
+  EXPECT_EQ(Shown(form), "Zu diesem Thema gibt es keine Hilfeseite.");
+  EXPECT_EQ(form.SelectedNode(), -1);
+  form.ShowFurtherTopic("index.htm");
+  EXPECT_TRUE(Shown(form).startsWith("Willkommen"));
+  form.ShowFurtherTopic("Fehlt.htm");  // also while a page is shown
+  EXPECT_EQ(Shown(form), "Zu diesem Thema gibt es keine Hilfeseite.");
+  EXPECT_EQ(form.SelectedNode(), -1);
 }
 
 TEST_F(HelpViewer, TitleFilterListsMatchesAndBringsBackTheTreeWithTheChoiceSelected) {
@@ -98,7 +158,7 @@ TEST_F(HelpViewer, TitleFilterListsMatchesAndBringsBackTheTreeWithTheChoiceSelec
   ASSERT_EQ(form.lbFind->count(), 2);  // "Konten" and "Kontenverwaltung"
   form.lbFind->setCurrentRow(1);
   form.lbFindClick();
-  EXPECT_TRUE(Shown(form).startsWith("KONTEN"));
+  EXPECT_TRUE(Shown(form).startsWith("Konten\n"));
   form.bnClear->click();
   EXPECT_TRUE(form.lbFind->isHidden());
   EXPECT_EQ(form.TVTOC->currentItem()->text(0), "Kontenverwaltung");
@@ -112,7 +172,7 @@ TEST_F(HelpViewer, FullTextSearchOpensTheFirstHitAndKeepsTheTerm) {
   form.bnFullTextSearch->click();
   ASSERT_EQ(form.lbFindAll->count(), 2);
   EXPECT_EQ(form.lbFindAll->item(0)->text(), "Der Buchungsdialog");
-  EXPECT_TRUE(Shown(form).startsWith("BUCHUNGSDIALOG"));
+  EXPECT_TRUE(Shown(form).startsWith("Buchungsdialog"));
   EXPECT_EQ(form.edSearchText->text(), "BETRAG");
   form.Button1->click();
   EXPECT_EQ(form.lbFindAll->count(), 0);
@@ -159,7 +219,7 @@ TEST_F(HelpViewer, HelpTopicOpensTheViewerAndADamagedContainerOnlySaysSo) {
     return 2;
   };
   ShowHelpTopic("index.htm");
-  EXPECT_EQ(shown, "WILLKOMMEN\n\nTallibo ist ein Haushaltsbuch.");
+  EXPECT_EQ(shown, "Willkommen\nTallibo ist ein Haushaltsbuch.");
   EXPECT_EQ(ui.Texts("exec").size(), 1);
 
   QFile file(container);
@@ -173,20 +233,64 @@ TEST_F(HelpViewer, HelpTopicOpensTheViewerAndADamagedContainerOnlySaysSo) {
   SetHelpTopicHandler(nullptr);
 }
 
-TEST(ShippedHelp, EveryHelpButtonsTopicIsInOurPages) {
-  QTemporaryDir dir;
-  QFile file(dir.filePath("Tallibo.cHelp"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(BuildHelpContainer(ReadHelpSources(TALLIBO_SOURCE_DIR "/resources/help-src"), true));
-  file.close();
-  const THelpContainer help(file.fileName());
+// The container the build makes from resources/help-src, as the program finds it.
+TEST(ShippedHelp, EveryTopicTheProgramOpensIsAPageOfTheBuiltContainerAndTheIndexLinksAllPages) {
+  const THelpContainer help(TALLIBO_HELP_CONTAINER);
   EXPECT_EQ(help.TocEntryName(), "Inhalt.hhc");
   const THelpToc toc = ParseHelpToc(SplitHelpLines(*help.ReadHelpText("Inhalt.hhc")));
-  for (const char* topic :
-       {"index.htm", "Buchungsdialog.htm", "Buchungsschablonen.htm", "Splittbuchungen.htm",
-        "Datei_Eigenschaften.htm", "Kontenverwaltung.htm", "Datenifomration.htm"}) {
-    EXPECT_TRUE(help.ReadHelpText(topic).has_value()) << topic;
-    EXPECT_GE(FindTocNodeForTopic(toc, topic), 0) << topic;
+  const QDir sources(TALLIBO_SOURCE_DIR "/resources/help-src");
+  for (const QString& topic : HelpTopics::All) {
+    // The lookup finds the page of that very name, not another one whose name it contains.
+    QFile source(sources.filePath(topic));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << qPrintable(topic);
+    EXPECT_EQ(help.ReadHelpText(topic), DecodeHelpText(source.readAll())) << qPrintable(topic);
+  }
+  const QString index = help.ReadHelpText(HelpTopics::Index).value_or(QString());
+  QStringList pages;
+  for (const QString& line : help.DirectoryLines())
+    if (const QString name = GetItem(QChar(1), line, 1); name.endsWith(".htm"))
+      pages << name;
+  EXPECT_GE(pages.size(), HelpTopics::All.size());
+  for (const QString& page : pages) {
+    const QString text = help.ReadHelpText(page).value_or(QString());
+    EXPECT_GE(FindTocNodeForTopic(toc, page), 0) << qPrintable(page) << " is missing from the table of contents";
+    EXPECT_TRUE(text.contains("<h1>")) << qPrintable(page);
+    EXPECT_GT(HtmlToText(text).size(), 400) << qPrintable(page) << " says too little";
+    if (page != HelpTopics::Index) {
+      EXPECT_TRUE(index.contains(QString("href=\"%1\"").arg(page))) << "index.htm does not link " << qPrintable(page);
+    }
   }
   EXPECT_EQ(ApplyHelpCaptionList(help.ReadHelpText("CHLanguage.txt")).Print, "Thema drucken");
+}
+
+// A topic written as a literal anywhere in the sources would escape the check above: topics are
+// named in the one list only.
+TEST(ShippedHelp, TopicNamesAreWrittenOnlyInTheTopicList) {
+  const QRegularExpression literal(QStringLiteral("\"([^\"\\s*/\\\\]+\\.htm)\""), QRegularExpression::CaseInsensitiveOption);
+  const QString srcDir = TALLIBO_SOURCE_DIR "/src";
+  QStringList listed;
+  QStringList outside;
+  QDirIterator files(srcDir, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString relative = QDir(srcDir).relativeFilePath(file.fileName());
+    int lineNo = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+      ++lineNo;
+      const QString code = line.trimmed().startsWith("//") ? QString() : line;
+      for (auto match = literal.globalMatch(code); match.hasNext();) {
+        const QString topic = match.next().captured(1);
+        if (relative == "store/HelpTopics.h")
+          listed << topic;
+        else
+          outside << QString("%1:%2 %3").arg(relative).arg(lineNo).arg(topic);
+      }
+    }
+  }
+  EXPECT_EQ(outside, QStringList()) << "use the constants of store/HelpTopics.h";
+  std::sort(listed.begin(), listed.end());
+  QStringList all = HelpTopics::All;
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(listed, all) << "every topic of store/HelpTopics.h belongs in HelpTopics::All";
 }

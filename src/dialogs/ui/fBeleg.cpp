@@ -22,6 +22,7 @@
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
 #include "rtl/Text.h"
+#include "store/HelpTopics.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -490,7 +491,7 @@ void Tf_Beleg::bnOKClick(QObject* sender) {
 }
 
 void Tf_Beleg::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("Buchungsdialog.htm"));
+  ShowHelpTopic(HelpTopics::Booking);
 }
 
 void Tf_Beleg::reject() {

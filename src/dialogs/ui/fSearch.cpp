@@ -25,6 +25,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/Printers.h"
 #include "rtl/DateTime.h"
+#include "store/HelpTopics.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -223,7 +224,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
           [this](const QPoint& at) { popExportEdit->popup(sgExport->viewport()->mapToGlobal(at)); });
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(bnGotToEntry, &QPushButton::clicked, this, &Tf_Search::bnGotToEntryClick);
-  connect(bnHelpFind, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Suchendialog.htm")); });
+  connect(bnHelpFind, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopics::Search); });
 
   LoadWindowPos(*this, kWindowName);
 }

@@ -23,6 +23,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/HelpTopics.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -375,7 +376,7 @@ void Tf_Splittbuchung::bnOKClick() {
 }
 
 void Tf_Splittbuchung::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("Splittbuchungen.htm"));
+  ShowHelpTopic(HelpTopics::SplitBooking);
 }
 
 void Tf_Splittbuchung::reject() {

@@ -15,6 +15,7 @@
 
 #include "dialogs/BookingTemplates.h"
 #include "platform/UiServices.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 #include "store/ui/Qv_toolsUi.h"
@@ -217,7 +218,7 @@ void Tf_Vorlage::bnCancelClick() {
 }
 
 void Tf_Vorlage::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("Buchungsschablonen.htm"));
+  ShowHelpTopic(HelpTopics::Templates);
 }
 
 void Tf_Vorlage::edFilterClickBtn() {

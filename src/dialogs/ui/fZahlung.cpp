@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "rtl/Text.h"
+#include "store/HelpTopics.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -426,7 +427,7 @@ void Tf_Zahlung::bnOKClick() {
 }
 
 void Tf_Zahlung::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("Zahlungsplanung.htm"));
+  ShowHelpTopic(HelpTopics::PaymentPlanning);
 }
 
 void Tf_Zahlung::reject() {

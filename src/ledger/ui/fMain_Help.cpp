@@ -12,6 +12,7 @@
 #include "output/ui/About.h"
 #include "output/ui/fMoreInfo.h"
 #include "platform/UiServices.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -55,11 +56,11 @@ void Tfrm_Main::CreateHelpCommands() {
 }
 
 void Tfrm_Main::Inhalt1Click() {
-  ShowHelpTopic(QStringLiteral("index.htm"));
+  ShowHelpTopic(HelpTopics::Index);
 }
 
 void Tfrm_Main::WosindmeineDatengespeichert1Click() {
-  ShowHelpTopic(QStringLiteral("Datenifomration.htm"));
+  ShowHelpTopic(HelpTopics::DataLocation);
 }
 
 void Tfrm_Main::LetzteInformationenLiesmichtxtDatei1Click() {

@@ -12,6 +12,7 @@
 #include "output/Attachments.h"
 #include "output/ui/FAttach.h"
 #include "platform/UiServices.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -135,5 +136,5 @@ void TF_Files::bnScannerClick() {
 }
 
 void TF_Files::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("Anlagen.htm"));
+  ShowHelpTopic(HelpTopics::Attachments);
 }

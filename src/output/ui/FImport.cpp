@@ -16,6 +16,7 @@
 #include "output/ui/FImportXLS.h"
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 #include "store/data.h"
@@ -213,7 +214,7 @@ void TF_Import::bnOkClick() {
 }
 
 void TF_Import::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("importieren.htm"));
+  ShowHelpTopic(HelpTopics::Import);
 }
 
 bool RunStatementImport(TImportResult& result, QWidget* parent) {

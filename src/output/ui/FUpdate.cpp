@@ -12,6 +12,7 @@
 #include "output/ui/NavyNote.h"
 #include "platform/UiServices.h"
 #include "platform/ui/HttpFetch.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 
 namespace {
@@ -198,7 +199,7 @@ void TF_Update::bnCloseClick() {
 }
 
 void TF_Update::bnHelpClick() {
-  ShowHelpTopic(QStringLiteral("AutoUpdates.htm"));
+  ShowHelpTopic(HelpTopics::Updates);
 }
 
 void CheckForUpdates(QWidget* owner) {

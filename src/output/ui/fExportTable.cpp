@@ -13,6 +13,7 @@
 #include "dialogs/BookingSearch.h"
 #include "dialogs/ui/DialogParts.h"
 #include "platform/UiServices.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 
@@ -122,7 +123,7 @@ TF_ExportTable::TF_ExportTable(const QStringList& columns, QWidget* parent) : QD
   connect(lbTrenn, &QListWidget::currentRowChanged, this, &TF_ExportTable::lbTrennClick);
   connect(bnOK, &QPushButton::clicked, this, &TF_ExportTable::bnOKClick);
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  connect(bnHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Exportieren.htm")); });
+  connect(bnHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopics::Export); });
 
   // The stored choices; the file name comes after the form, whose rule would change it.
   SelectStored(lbFormat, QStringLiteral("FormatIndex"), efCsv);

@@ -16,6 +16,7 @@
 
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 #include "store/ui/Qv_toolsWindowPos.h"
@@ -326,5 +327,5 @@ void Tf_Restore::Dateilschen1Click() {
 }
 
 void Tf_Restore::bnHelpRestoreFileClick() {
-  ShowHelpTopic(QStringLiteral("Datenwiederherstellung.htm"));
+  ShowHelpTopic(HelpTopics::Restore);
 }

@@ -10,6 +10,7 @@
 #include "output/ui/NavyNote.h"
 #include "output/ui/fPassw.h"
 #include "platform/UiServices.h"
+#include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 
 Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
@@ -84,5 +85,5 @@ void Tf_fileprop::sbPasswordClick() {
 }
 
 void Tf_fileprop::bnHelpClick() {
-  ShowHelpTopic(kFilePropertiesHelpTopic);
+  ShowHelpTopic(HelpTopics::FileProperties);
 }

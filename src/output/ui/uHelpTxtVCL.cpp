@@ -69,7 +69,19 @@ QWidget* Row(QWidget* parent, int height) {
   return row;
 }
 
+// Headings and links of the pages, in the pane's own font.
+const QString PaneStyleSheet = QStringLiteral(
+    "h1 { font-size: 14pt; color: #1f4e79; margin-bottom: 8px; }"
+    "h2 { font-size: 11pt; color: #1f4e79; margin-top: 14px; margin-bottom: 4px; }"
+    "h3 { font-size: 10pt; margin-top: 10px; margin-bottom: 2px; }"
+    "li { margin-bottom: 3px; }"
+    "a { color: #0b5cad; }");
+
 }  // namespace
+
+QVariant TWebBrowser::loadResource(int, const QUrl&) {
+  return QVariant();
+}
 
 std::optional<QString> THelpHistory::Back() {
   if (position_ <= 0)
@@ -196,13 +208,14 @@ void THelpForm::BuildControls() {
   static_cast<QHBoxLayout*>(panel3->layout())->addStretch();
   panel3->layout()->addWidget(bnFindInText);
   right->addWidget(panel3);
-  WebBrowser1 = new QTextBrowser(Layout2);
+  WebBrowser1 = new TWebBrowser(Layout2);
   WebBrowser1->setReadOnly(true);
-  WebBrowser1->setOpenLinks(false);  // plain text: nothing in it opens anything
+  WebBrowser1->setOpenLinks(false);  // links are followed by the form, within the container
   QFont paneFont(QStringLiteral("Arial"));
   paneFont.setPointSize(9);
   WebBrowser1->setFont(paneFont);
-  WebBrowser1->document()->setDocumentMargin(8);
+  WebBrowser1->document()->setDocumentMargin(10);
+  WebBrowser1->document()->setDefaultStyleSheet(PaneStyleSheet);
   right->addWidget(WebBrowser1, 1);
 
   Splitter1->setStretchFactor(0, 0);
@@ -229,6 +242,7 @@ void THelpForm::BuildControls() {
   connect(bnFullTextSearch, &QPushButton::clicked, this, &THelpForm::bnFullTextSearchClick);
   connect(EdFindAll, &QLineEdit::returnPressed, this, &THelpForm::bnFullTextSearchClick);
   connect(lbFindAll, &QListWidget::itemClicked, this, &THelpForm::lbFindAllClick);
+  connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &THelpForm::WebBrowser1AnchorClicked);
 }
 
 void THelpForm::RestorePlacement() {
@@ -300,9 +314,10 @@ void THelpForm::OpenTopic(const QString& name) {
     Ui().ShowMessage(error.Message());
     return;
   }
-  if (!page)
-    return;  // not in the container: the pane stays as it was
-  WebBrowser1->setPlainText(HelpPageLines(SplitHelpLines(*page)).join('\n'));
+  if (page)
+    WebBrowser1->setHtml(HelpPageHtml(*page));
+  else
+    WebBrowser1->setPlainText(MissingHelpTopicText);
   SelectNode(FindTocNodeForTopic(toc_, name));
 }
 
@@ -313,11 +328,20 @@ void THelpForm::ShowFurtherTopic(const QString& topic) {
 }
 
 void THelpForm::OpenNode(int node) {
-  const QString topic = LinkTopicName(toc_.LinkOf(node));
+  OpenLink(toc_.LinkOf(node));
+}
+
+void THelpForm::OpenLink(const QString& link) {
+  const QString topic = LinkTopicName(link);
   if (topic.isEmpty())
     return;  // a heading or a web link
   history_.AddAndMove(topic);
   OpenTopic(topic);
+}
+
+void THelpForm::WebBrowser1AnchorClicked(const QUrl& link) {
+  if (link.scheme().isEmpty())
+    OpenLink(link.toString(QUrl::RemoveFragment));
 }
 
 void THelpForm::TVTOCClick() {

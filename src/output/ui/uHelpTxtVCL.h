@@ -1,8 +1,9 @@
 #pragma once
 // The help viewer: the topics of the help container with their table of contents, a title
-// filter, a full-text search and a back button. Pages are shown as plain text from memory.
+// filter, a full-text search and a back button. Pages are shown as formatted HTML from memory.
 
 #include <QDialog>
+#include <QTextBrowser>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -15,7 +16,6 @@ class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QTextBrowser;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -37,6 +37,15 @@ class THelpHistory {
  private:
   QStringList items_;
   int position_ = 0;
+};
+
+// The topic pane: a page's headings, lists, emphasis and links, read from the container. It loads
+// nothing from outside: no pictures, no style sheets, no other files.
+class TWebBrowser : public QTextBrowser {
+  Q_OBJECT
+ public:
+  using QTextBrowser::QTextBrowser;
+  QVariant loadResource(int type, const QUrl& name) override;
 };
 
 class THelpForm : public QDialog {
@@ -69,7 +78,7 @@ class THelpForm : public QDialog {
   QPushButton* bnBack;
   QPushButton* bnCopy;
   QPushButton* bnFindInText;
-  QTextBrowser* WebBrowser1;
+  TWebBrowser* WebBrowser1;
   QTimer* TimerJump;
 
   const THelpToc& Toc() const { return toc_; }
@@ -93,6 +102,8 @@ class THelpForm : public QDialog {
   void Button1Click();
   void bnPrintClick();
   void bnCopyClick();
+  // A link in a page: another topic opens as from the table of contents; web links open nothing.
+  void WebBrowser1AnchorClicked(const QUrl& link);
 
  private:
   void BuildControls();
@@ -101,6 +112,8 @@ class THelpForm : public QDialog {
   void RestorePlacement();
   void SelectNode(int node);
   void OpenNode(int node);
+  // Opens the topic of a link and adds it to the history; headings and web links open nothing.
+  void OpenLink(const QString& link);
   void FillList(QListWidget* list, const QList<int>& nodes);
   // Selects and opens the node of the list's chosen entry; false when none is chosen.
   bool OpenListChoice(const QListWidget* list);
