@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   const double baseline = Measure(
       [] {},
       [&] {
-        for (int row = 0; row < konto.SortList.Count(); ++row)
-          days += BookingDate(konto.FieldValue(datum, konto.SortList.Objects(row)), today).toJulianDay();
+        for (int row = 0; row < konto.SortList().Count(); ++row)
+          days += BookingDate(konto.FieldValue(datum, konto.SortList().Objects(row)), today).toJulianDay();
       });
   std::printf("%-44s %9.1f ms\n", "baseline: one scan of the account's dates", baseline);
 

@@ -11,7 +11,9 @@
 #include "store/data.h"
 
 #include <zlib.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -36,15 +38,33 @@ void Report(const QString& what, double value, double baseline, double aim, cons
               ratio <= aim ? "" : "  ABOVE AIM");
 }
 
-// Resident memory of the process in kB.
-long ResidentKb() {
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const char* key) {
   // /proc files report no size, so they are read line by line.
   std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(key) + ':';
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stol(line.substr(6));
+    if (line.rfind(prefix, 0) == 0)
+      return std::stol(line.substr(prefix.size()));
   return 0;
+}
+
+struct LoadMemory {
+  double heldMb = 0;
+  double peakMb = 0;
+};
+
+// Runs the bench once more with kLoadMemoryOption and reads what it prints.
+LoadMemory LoadMemoryInChild(const QString& fileName) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kLoadMemoryOption), fileName});
+  if (!child.waitForFinished(600000) || child.exitCode() != 0)
+    return {};
+  const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+  if (figures.size() != 2)
+    return {};
+  return {figures[0].toDouble() / 1024.0, figures[1].toDouble() / 1024.0};
 }
 
 QByteArray ReadAll(const QString& fileName) {
@@ -117,20 +137,28 @@ SizeFigures BenchOneSize(const QTemporaryDir& dir, int bookings) {
   std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", inflate);
   data.TF = nullptr;
   open.reset();
-  // Memory: the first load into a fresh process heap region, before the timed runs reuse it.
+  const LoadMemory memory = LoadMemoryInChild(compressed);
   std::unique_ptr<OpenFile> loaded;
-  long memoryKb = ResidentKb();
-  loaded = std::make_unique<OpenFile>();
-  loaded->file.LoadFromFile(compressed, QString());
-  memoryKb = ResidentKb() - memoryKb;
   const double load = BestOf([&] { loaded = std::make_unique<OpenFile>(); },
                              [&] { loaded->file.LoadFromFile(compressed, QString()); });
   Report(QStringLiteral("load the compressed file"), load, inflate, 2.5);
-  Report(QStringLiteral("memory held after the load"), memoryKb / 1024.0, text.size() / 1048576.0, 3, "MB");
+  const double textMb = text.size() / 1048576.0;
+  Report(QStringLiteral("memory held after the load"), memory.heldMb, textMb, 3, "MB");
+  std::printf("%-44s %9.1f MB  %7.3fx the text\n", "memory at the peak of the load", memory.peakMb,
+              memory.peakMb / textMb);
   return {bookings, load / inflate};
 }
 
 }  // namespace
+
+int PrintLoadMemory(const QString& fileName) {
+  const long before = StatusKb("VmRSS");
+  OpenFile open;
+  if (!open.file.LoadFromFile(fileName, QString()))
+    return 1;
+  std::printf("%ld %ld\n", StatusKb("VmRSS") - before, StatusKb("VmHWM") - before);
+  return 0;
+}
 
 int BenchSaveAndLoad() {
   QTemporaryDir dir;

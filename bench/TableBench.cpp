@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   SetCurrentUserNameForTests(QStringLiteral("bench"));
+  if (argc == 3 && qstrcmp(argv[1], kLoadMemoryOption) == 0)
+    return PrintLoadMemory(QString::fromLocal8Bit(argv[2]));
   QTemporaryDir dir;
   const QString fn = dir.filePath("Kontendatei.dbKonto");
   AccountDatabaseShape shape;

@@ -25,7 +25,7 @@ QStringList LoadBackupRegister(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     return {};  // missing or unreadable: counts as empty
-  return SplitLines(DecodeUtf8OrWin1252(f.readAll()));
+  return DecodeLines(f.readAll());
 }
 
 bool SaveBackupRegister(const QString& path, const QStringList& lines) {

@@ -62,13 +62,13 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
 
 void CalcListedTotals(const TCSVTableList& csvl, const std::vector<TBookingFacts>& facts,
                       TBookingSummary& summary) {
-  for (const TStringList::Entry& entry : csvl.SortList.Entries()) {
+  for (const TStringList::Entry& entry : csvl.SortList().Entries()) {
     if (entry.Object < 0 || entry.Object >= int(facts.size()))
       continue;
     const TBookingFacts& f = facts[entry.Object];
     (f.Income ? summary.IncomeCents : summary.ExpenseCents) += f.Cents;
   }
-  summary.RowCount = csvl.SortList.Count();
+  summary.RowCount = csvl.SortList().Count();
 }
 
 QString SaldoText(QDate today, qint64 saldoCents) {

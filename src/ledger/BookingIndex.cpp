@@ -45,7 +45,7 @@ QString ValueOf(const TCSVTableList& csvl, const QString& field, int index) {
 // added earlier. Keys of digits only (dates, receipt numbers, amounts) order alike by code units
 // and by the collation, and code units are much faster.
 void FillSortList(TCSVTableList& csvl, std::vector<std::pair<QString, int>>& entries) {
-  TStringList& list = csvl.SortList;
+  TStringList& list = csvl.SortListToRefill();
   list.Clear();
   const bool digits =
       std::all_of(entries.begin(), entries.end(), [](const auto& e) { return AllDigits(e.first); });
@@ -136,7 +136,7 @@ QString SortKey(const TCSVTableList& csvl, const QString& FieldName, int Index, 
 
 int AddSortKey(TCSVTableList& csvl, const QString& FieldName, int Index, QDate today) {
   const QString key = SortKey(csvl, FieldName, Index, today);
-  TStringList& list = csvl.SortList;
+  TStringList& list = csvl.SortList();
   if (!list.Sorted())
     list.SetSorted(true);
   // A key with more than digits needs the collation; the entries already there keep their order.

@@ -23,7 +23,7 @@ QStringList ReadTextLines(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     return {};
-  return SplitLines(DecodeUtf8OrWin1252(file.readAll()));
+  return DecodeLines(file.readAll());
 }
 
 // A table of an older version: separators #1 #8 #6 and an "ID" field; it comes out in today's

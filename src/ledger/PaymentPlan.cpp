@@ -36,8 +36,8 @@ YearPlanRow Row(YearPlanRow::Kind kind) {
 
 qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type) {
   qint64 sum = 0;
-  for (int i = 0; i < table.SortList.Count(); ++i) {
-    const int index = table.SortList.Objects(i);
+  for (int i = 0; i < table.SortList().Count(); ++i) {
+    const int index = table.SortList().Objects(i);
     if (index < 0 || index >= table.DataList.Count())
       continue;
     if (ValueOf(table, "Zahlungstyp", index) != type || ValueOf(table, "Datum", index).isEmpty())

@@ -47,7 +47,7 @@ TTableLayout SortedViewLayout(const TCSVTableList& table, bool downSort, const Q
                               const QStringList& amountColumns) {
   TTableLayout layout;
   layout.Columns = columns;
-  layout.RowCount = table.SortList.Count();
+  layout.RowCount = table.SortList().Count();
   auto defs = std::make_shared<std::vector<const TCSVFieldDef2*>>();
   auto amounts = std::make_shared<std::vector<bool>>();
   for (const QString& name : columns) {
@@ -57,7 +57,7 @@ TTableLayout SortedViewLayout(const TCSVTableList& table, bool downSort, const Q
   const TCSVTableList* source = &table;
   const int count = layout.RowCount;
   layout.Cell = [source, count, downSort, defs, amounts](int row, int column) {
-    const int record = source->SortList.Objects(BillRowToIndex(row - 1, count, downSort));
+    const int record = source->SortList().Objects(BillRowToIndex(row - 1, count, downSort));
     const QString value = OneLine(source->FieldValue((*defs)[column], record));
     return (*amounts)[column] ? PrintAmountText(value) : value;
   };
@@ -203,7 +203,7 @@ TTableLayout BookingListLayout(const TCSVTableList& konto, bool downSort, TDateT
   const int count = layout.RowCount;
   const QDate first = ToQDate(from), last = ToQDate(to), today = TheClock().today();
   layout.Printed = [source, datum, count, downSort, first, last, today](int row) {
-    const int record = source->SortList.Objects(BillRowToIndex(row - 1, count, downSort));
+    const int record = source->SortList().Objects(BillRowToIndex(row - 1, count, downSort));
     const QDate date = BookingDate(source->FieldValue(datum, record), today);
     return date >= first && date <= last;
   };

@@ -81,7 +81,7 @@ QString ImportCellText(const QString& text) {
 }
 
 QStringList ImportTextLines(const QByteArray& bytes) {
-  return SplitLines(DecodeUtf8OrWin1252(bytes));
+  return DecodeLines(bytes);
 }
 
 QStringList SplitImportFields(const QString& line, QChar separator) {

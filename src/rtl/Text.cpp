@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 int Pos(const QString& sub, const QString& s, int offset) {
   if (sub.isEmpty() || offset < 1 || offset > s.size())
     return 0;
@@ -200,6 +203,39 @@ QString DecodeUtf8OrWin1252(const QByteArray& bytes) {
   if (!decoder.hasError())
     return text;
   return DecodeWin1252(data.toByteArray());
+}
+
+QStringList DecodeLines(const QByteArray& bytes) {
+  QByteArrayView data(bytes);
+  if (data.startsWith("\xEF\xBB\xBF"))
+    data = data.sliced(3);
+  const char* const begin = data.data();
+  const char* const end = begin + data.size();
+  QStringList lines;
+  lines.reserve(std::count(begin, end, '\n') + 1);
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  // LF and CR are never part of a multi-byte UTF-8 sequence, so the bytes split where the text does.
+  const char* start = begin;
+  const char* lf = nullptr;  // the next LF at or after start (end when there is none)
+  while (start < end) {
+    if (!lf || lf < start) {
+      lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
+      if (!lf)
+        lf = end;
+    }
+    const char* lineEnd = lf;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', lineEnd - start));
+    if (cr)
+      lineEnd = cr;
+    lines.append(decoder.decode(QByteArrayView(start, lineEnd - start)));
+    if (decoder.hasError())
+      return SplitLines(DecodeWin1252(data.toByteArray()));
+    start = lineEnd + 1;
+    if (cr && start < end && *start == '\n')
+      ++start;
+  }
+  return lines;
 }
 
 QStringList SplitLines(const QString& text) {

@@ -47,3 +47,7 @@ QString DecodeUtf8OrWin1252(const QByteArray& bytes);
 // Splits a text into lines as the runtime's string lists do: LF, CR or CR LF end a line;
 // a final line break adds no empty line; an empty text has no lines.
 QStringList SplitLines(const QString& text);
+
+// SplitLines(DecodeUtf8OrWin1252(bytes)), without the whole text as one string in between:
+// each line is decoded straight from the bytes into its own string.
+QStringList DecodeLines(const QByteArray& bytes);

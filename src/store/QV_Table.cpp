@@ -64,7 +64,8 @@ void TCSVTableList::ResetLists() {
   Fieldlist.clear();
   DataList = TStringList();
   OrgList = TStringList();
-  SortList = TStringList(true, TDuplicates::dupAccept);
+  sortList_ = TStringList(true, TDuplicates::dupAccept);
+  sortListLater_ = false;
   CheckList.Clear();
   fieldCache_.clear();
   keyDataStale_ = true;

@@ -67,7 +67,6 @@ class TCSVTableList {
   TFieldList Fieldlist;                                // owns the definitions, in header order
   TStringList OrgList;                                 // header lines
   TStringList DataList;                                // record lines; the position is the record index
-  TStringList SortList{true, TDuplicates::dupAccept};  // the sorted view (see above)
   TStringList CheckList{true, TDuplicates::dupIgnore, TCompareMode::Ordinal, true};
   QString FindField;
   QString OldFindText;
@@ -139,6 +138,14 @@ class TCSVTableList {
 
   // --- sorted view, filter and search ---
   void SetSortedList(const QString& ASortField);
+  // Records ASortField and builds the view when it is first used: a loaded table that is never
+  // shown costs no sort.
+  void SetSortedListLater(const QString& ASortField);
+  // The sorted view (see above); a view left for later is built here.
+  TStringList& SortList();
+  const TStringList& SortList() const;
+  // The view for a caller that fills it anew: a view left for later is dropped, not built.
+  TStringList& SortListToRefill();
 
   // --- calculated, relational and multiple-choice fields ---
   // The value of a calculated field: "operand|operator|operand|result type". Empty when the
@@ -195,6 +202,8 @@ class TCSVTableList {
   mutable QHash<QString, int> keyData_;
   mutable bool keyDataStale_ = false;
   bool hasRelations_ = false;  // set by the view builder for the all-fields search
+  TStringList sortList_{true, TDuplicates::dupAccept};
+  bool sortListLater_ = false;  // SetSortedListLater: build the view on first use
 };
 
 // One data file holding several tables (not owning them).

@@ -187,27 +187,28 @@ void TCSVTableList::DelFieldFromFieldList(const QString& S) {
 }
 
 void TCSVTableList::FilterSortedList(const QString& ASortField) {
+  const QVector<TStringList::Entry> entries = SortList().Entries();
   SortField = ASortField;
   QStringList terms;
   for (const QString& item : SplitItems(u'+', FindText)) terms << AnsiLowerCase(Trim(item));
   const TCSVFieldDef2* findDef = FindField == kAllFields ? nullptr : FieldDef(FindField);
   hasRelations_ = std::any_of(Fieldlist.begin(), Fieldlist.end(),
                               [](const auto& def) { return IsRelational(def.get()); });
-  const QVector<TStringList::Entry> entries = SortList.Entries();
-  SortList.Clear();
-  SortList.SetSorted(false);
+  TStringList& view = SortListToRefill();
+  view.Clear();
+  view.SetSorted(false);
   for (const auto& entry : entries)
     if (FindText.isEmpty() || RecordMatches(entry.Object, terms, findDef))
-      SortList.AddUnsorted(entry.Text, entry.Object);
+      view.AddUnsorted(entry.Text, entry.Object);
   const TCSVFieldDef2* primary = FieldDef(SortField);
   if (primary && (primary->Typ == 1 || primary->Typ == 2))
     SortViewNumerically(primary->Typ == 1);
   else
-    SortList.SetSorted(true);
+    view.SetSorted(true);
 }
 
 int TCSVTableList::GetIDX(int idx) const {
-  return SortAToZ ? idx : SortList.Count() - idx - 1;
+  return SortAToZ ? idx : SortList().Count() - idx - 1;
 }
 
 void TCSVTableList::FixSpecialSeperatorsInField(const QString& FieldName, QChar sSearchSep,

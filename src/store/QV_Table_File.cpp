@@ -99,7 +99,7 @@ std::unique_ptr<TCSVTableList> ReadTable(const QStringList& lines, const QString
     t->SortAToZ = StrToIntDef(t->GetSectionKeyVal(user, QStringLiteral("SortATOZ"), QString()), 0) != 0;
     if (t->SortField.isEmpty())
       t->SortField = t->Fieldlist.front()->Feldname;
-    t->SetSortedList(t->SortField);
+    t->SetSortedListLater(t->SortField);
   }
   t->TableHidden = t->GetSectionKeyVal(user, QStringLiteral("TableHidden"), QString());
   return t;
@@ -137,7 +137,7 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
 }
 
 bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
-  const QStringList lines = SplitLines(DecodeUtf8OrWin1252(ReadWholeFile(FName)));
+  const QStringList lines = DecodeLines(ReadWholeFile(FName));
   if (lines.isEmpty())
     return false;
   return ReadcsvFromStringList(lines, Standard);

@@ -148,12 +148,35 @@ bool TCSVTableList::RecordMatches(int Idx, const QStringList& terms, const TCSVF
   return true;
 }
 
+void TCSVTableList::SetSortedListLater(const QString& ASortField) {
+  SortField = ASortField;
+  sortList_.Clear();
+  sortListLater_ = true;
+}
+
+TStringList& TCSVTableList::SortList() {
+  if (sortListLater_)
+    SetSortedList(SortField);
+  return sortList_;
+}
+
+const TStringList& TCSVTableList::SortList() const {
+  // Building the view changes no record: it is the cache of what the view shows.
+  return const_cast<TCSVTableList*>(this)->SortList();
+}
+
+TStringList& TCSVTableList::SortListToRefill() {
+  sortListLater_ = false;
+  return sortList_;
+}
+
 void TCSVTableList::SetSortedList(const QString& ASortField) {
-  SortList.Clear();
-  SortList.SetSorted(false);
+  sortListLater_ = false;
+  sortList_.Clear();
+  sortList_.SetSorted(false);
   const int count = DataList.Count();
   if (ASortField.isEmpty() || Fieldlist.empty()) {
-    for (int i = 0; i < count; ++i) SortList.AddUnsorted(QString(), i);
+    for (int i = 0; i < count; ++i) sortList_.AddUnsorted(QString(), i);
     return;
   }
 
@@ -166,8 +189,8 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
   const TCSVFieldDef2* second = SortField2.isEmpty() ? nullptr : FieldDef(SortField2);
   const TCSVFieldDef2* third = SortField3.isEmpty() ? nullptr : FieldDef(SortField3);
   const bool allText = primary->Typ == 0 && (!second || second->Typ == 0) && (!third || third->Typ == 0);
-  SortList.SetCaseSensitive(false);
-  SortList.SetCompareMode(allText ? TCompareMode::Locale : TCompareMode::Ascii);
+  sortList_.SetCaseSensitive(false);
+  sortList_.SetCompareMode(allText ? TCompareMode::Locale : TCompareMode::Ascii);
   const bool numeric = primary->Typ == 1 || primary->Typ == 2;
 
   QStringList terms;
@@ -188,7 +211,7 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
       if (third)
         key += SortKeyPart(third, i);
     }
-    SortList.AddUnsorted(key, i);
+    sortList_.AddUnsorted(key, i);
   }
 
   if (numeric) {
@@ -197,14 +220,14 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
   }
   if (!allText)
     PresortWithoutLetters();
-  SortList.SetSorted(true);
+  sortList_.SetSorted(true);
 }
 
 // Keys without lower-case ASCII letters (dates, numbers) order by code units under the list's
 // rule. Sorting them that way first is much faster, and the list's own sort then finds them in
 // order and keeps it.
 void TCSVTableList::PresortWithoutLetters() {
-  const auto& entries = SortList.Entries();
+  const auto& entries = sortList_.Entries();
   const bool plain = std::none_of(entries.begin(), entries.end(), [](const TStringList::Entry& e) {
     return std::any_of(e.Text.begin(), e.Text.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
   });
@@ -237,8 +260,8 @@ void TCSVTableList::PresortWithoutLetters() {
                        return QStringView(a.Text).compare(QStringView(b.Text)) < 0;
                      });
   }
-  SortList.Clear();
-  for (const auto& entry : sorted) SortList.AddUnsorted(entry.Text, entry.Object);
+  sortList_.Clear();
+  for (const auto& entry : sorted) sortList_.AddUnsorted(entry.Text, entry.Object);
 }
 
 // Keys that read as numbers compare as numbers, all others by character codes. Mixed keys would
@@ -251,7 +274,7 @@ void TCSVTableList::SortViewNumerically(bool integers) {
     int index;
   };
   std::vector<Item> numbers, texts;
-  for (const auto& entry : SortList.Entries()) {
+  for (const auto& entry : sortList_.Entries()) {
     double number = 0;
     bool isNumber = false;
     if (integers) {
@@ -267,12 +290,12 @@ void TCSVTableList::SortViewNumerically(bool integers) {
                    [](const Item& a, const Item& b) { return a.number < b.number; });
   std::stable_sort(texts.begin(), texts.end(),
                    [](const Item& a, const Item& b) { return CompareStr(a.key, b.key) < 0; });
-  SortList.Clear();
+  sortList_.Clear();
   size_t n = 0, t = 0;
   while (n < numbers.size() || t < texts.size()) {
     const bool takeNumber =
         t == texts.size() || (n < numbers.size() && CompareStr(numbers[n].key, texts[t].key) <= 0);
     const Item& item = takeNumber ? numbers[n++] : texts[t++];
-    SortList.AddUnsorted(item.key, item.index);
+    sortList_.AddUnsorted(item.key, item.index);
   }
 }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "platform/UiServices.h"
@@ -66,7 +67,7 @@ DecodedTableFile Damaged(const QString& fileName) {
 }
 
 QStringList TextLines(const QByteArray& bytes) {
-  return SplitLines(DecodeUtf8OrWin1252(bytes));
+  return DecodeLines(bytes);
 }
 
 // A text is a table file when its first line carries the header.
@@ -174,28 +175,34 @@ InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& targe
     return InflateResult::Damaged;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
   stream.avail_in = static_cast<uInt>(source.size());
-  char chunk[kInflateChunk];
+  // Inflated straight into the target, which grows by doubling; one byte beyond maxSize tells
+  // that the result would be too large.
+  const qint64 limit = maxSize < std::numeric_limits<qint64>::max() ? maxSize + 1 : maxSize;
+  qint64 produced = 0;
   int rc = Z_OK;
-  while (rc == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(chunk);
-    stream.avail_out = sizeof chunk;
-    rc = inflate(&stream, Z_NO_FLUSH);
-    if (rc == Z_OK || rc == Z_STREAM_END) {
-      const auto produced = static_cast<qsizetype>(sizeof chunk - stream.avail_out);
-      if (produced > maxSize - target.size()) {
-        inflateEnd(&stream);
-        target.clear();
-        return InflateResult::TooLarge;
-      }
-      target.append(chunk, produced);
+  while (rc == Z_OK && produced <= maxSize) {
+    if (produced == target.size()) {
+      const qint64 grown = std::max<qint64>({qint64(target.size()) * 2, qint64(source.size()) * 4, kInflateChunk});
+      target.resize(static_cast<qsizetype>(std::min(grown, limit)));
     }
+    const auto room = static_cast<uInt>(
+        std::min<qint64>(target.size() - produced, std::numeric_limits<uInt>::max()));
+    stream.next_out = reinterpret_cast<Bytef*>(target.data() + produced);
+    stream.avail_out = room;
+    rc = inflate(&stream, Z_NO_FLUSH);
+    produced += room - stream.avail_out;
     // Z_BUF_ERROR here means the input ended before the stream did.
   }
   inflateEnd(&stream);
+  if (produced > maxSize) {
+    target.clear();
+    return InflateResult::TooLarge;
+  }
   if (rc != Z_STREAM_END) {
     target.clear();
     return InflateResult::Damaged;
   }
+  target.resize(static_cast<qsizetype>(produced));
   return InflateResult::Ok;
 }
 

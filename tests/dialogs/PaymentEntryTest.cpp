@@ -144,7 +144,7 @@ TEST_F(PaymentEntryTest, NewPaymentIsStoredSortedLearnedAndSavedOnce) {
   EXPECT_EQ(v("Jahresbetrag"), "14814");
   // The sorted view gets the new record at its place: receipt 7 before 9.
   EXPECT_EQ(out.SortPosition, 0);
-  ASSERT_EQ(zahlungen->SortList.Count(), 2);
+  ASSERT_EQ(zahlungen->SortList().Count(), 2);
   EXPECT_EQ(zahlungen->Datalistpos, 1);
 
   EXPECT_EQ(saves, 1);

@@ -31,7 +31,7 @@ inline std::unique_ptr<TCSVTableList> MakeKonto(const std::vector<BookingRow>& r
 // The given field of the listed records, in list order (SortList entry 0 first).
 inline QStringList Listed(const TCSVTableList& konto, const QString& field) {
   QStringList values;
-  for (const auto& entry : konto.SortList.Entries()) values << konto.gfc(field, entry.Object);
+  for (const auto& entry : konto.SortList().Entries()) values << konto.gfc(field, entry.Object);
   return values;
 }
 

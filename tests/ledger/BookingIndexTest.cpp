@@ -129,7 +129,7 @@ TEST(BookingPeriod, ListedBookingsIncludeBothEnds) {
   SetSortedList(*konto, "Datum", Period(qiJanuar + 4, 2024), QString(), kToday);
   EXPECT_EQ(Listed(*konto, "Buchungstext"), QStringList{"undated"});
   SetSortedList(*konto, "Datum", Period(qiAlleJahre, 2024), QString(), kToday);
-  EXPECT_EQ(konto->SortList.Count(), 5);
+  EXPECT_EQ(konto->SortList().Count(), 5);
 }
 
 TEST(BookingFilter, MatchesValuesOnly) {

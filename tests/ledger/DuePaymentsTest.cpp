@@ -101,8 +101,8 @@ TEST(DuePayments, BannerCountsUpToTodayWhateverTheListShows) {
   EXPECT_EQ(month.Count, 4);
   EXPECT_EQ(CountDuePayments(*table, today), 2);
   // The list runs from the oldest date.
-  EXPECT_EQ(table->gfc("Datum", table->SortList.Objects(0)), "01.01.2023");
-  EXPECT_EQ(table->gfc("Datum", table->SortList.Objects(3)), "29.02.2024");
+  EXPECT_EQ(table->gfc("Datum", table->SortList().Objects(0)), "01.01.2023");
+  EXPECT_EQ(table->gfc("Datum", table->SortList().Objects(3)), "29.02.2024");
 }
 
 TEST(DuePayments, WhatABookingOfADuePaymentIsFilledWith) {

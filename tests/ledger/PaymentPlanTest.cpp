@@ -37,7 +37,7 @@ class PaymentPlanTest : public ::testing::Test {
   void List(const QString& type) { SetSortedFilterList(*table, "Datum", type, QDate(2024, 3, 4)); }
   QList<int> Listed() const {
     QList<int> records;
-    for (int i = 0; i < table->SortList.Count(); ++i) records << table->SortList.Objects(i);
+    for (int i = 0; i < table->SortList().Count(); ++i) records << table->SortList().Objects(i);
     return records;
   }
   // The payment rows of one month (1..12) of a year plan, as "day.month|Aus|text".

@@ -92,6 +92,27 @@ TEST(Text, SplitLines) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
+// Decoding line by line gives what decoding the whole text and splitting it gives.
+TEST(Text, DecodeLinesMatchesDecodingThenSplitting) {
+  const QByteArray cases[] = {
+      "",
+      "\xEF\xBB\xBF",
+      "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\nzwei",
+      "a\r\nb\rc\nd",
+      "a\n\nb\r\n",
+      "a\r\r\n",
+      "\r\r\r",
+      "\n",
+      "gr\xC3\xBC\xC3\x9F\ngr\xFC\xDF \x80",  // Windows-1252 in the second line: the whole text is read so
+      "ab\n\xC3",                          // a sequence cut off at the end
+      "\xC3\n\xBC",                        // a sequence cut by a line break is no UTF-8
+      "a\n\xEF\xBB\xBFb",                  // a byte-order mark inside the text stays
+      QByteArray("a\0b\nc", 5),
+  };
+  for (const QByteArray& bytes : cases)
+    EXPECT_EQ(DecodeLines(bytes), SplitLines(DecodeUtf8OrWin1252(bytes))) << bytes.toHex().constData();
+}
+
 TEST(Guid, NewGuidHasTheFixedForm) {
   const QString a = NewGUIDString(), b = NewGUIDString();
   EXPECT_EQ(a.size(), 38);

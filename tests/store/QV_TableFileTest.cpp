@@ -100,7 +100,7 @@ TEST_F(TableFileTest, ThreeTablesRoundTripByteForByte) {
     ASSERT_EQ(b.Fieldlist.size(), a.Fieldlist.size());
     for (size_t f = 0; f < a.Fieldlist.size(); ++f)
       EXPECT_EQ(b.Fieldlist[f]->Feldname, a.Fieldlist[f]->Feldname);
-    EXPECT_EQ(b.SortList.Count(), b.DataList.Count());
+    EXPECT_EQ(b.SortList().Count(), b.DataList.Count());
   }
   const TCSVTableList& giro = *loaded.TheTableList[0];
   EXPECT_EQ(giro.SortField, "Buchungstext");
@@ -109,7 +109,7 @@ TEST_F(TableFileTest, ThreeTablesRoundTripByteForByte) {
   EXPECT_FALSE(giro.SortAToZ);
   EXPECT_EQ(giro.slFilter.ToQStringList(), QStringList({"erste", "zweite"}));
   EXPECT_EQ(giro.GetSectionKeyVal("Konto", "BLZ", ""), "123");
-  EXPECT_EQ(giro.gfc("Buchungstext", giro.SortList.Objects(0)), QString::fromUtf8("Buchungstext 1 ä"));
+  EXPECT_EQ(giro.gfc("Buchungstext", giro.SortList().Objects(0)), QString::fromUtf8("Buchungstext 1 ä"));
   EXPECT_EQ(loaded.TheTableList[2]->SortField, "Kategorie");
 
   ASSERT_TRUE(loaded.SaveToFile(Path("b.dbKonto"), false));

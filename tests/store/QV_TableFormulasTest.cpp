@@ -113,7 +113,7 @@ TEST(CalculatedFieldTest, FormulasThatLeadBackToThemselvesGiveEmptyTextAndStillS
   EXPECT_EQ(table.gfc("Hin", 0), "");
   for (const char* field : {"Selbst", "Hin", "Her"}) {
     table.SetSortedList(field);
-    EXPECT_EQ(table.SortList.Count(), 3) << field;
+    EXPECT_EQ(table.SortList().Count(), 3) << field;
   }
 
   // A file whose view is sorted on such a field opens.
@@ -157,7 +157,7 @@ class RelationalFieldTest : public ::testing::Test {
   }
   QList<int> View() const {
     QList<int> rows;
-    for (int i = 0; i < bookings.SortList.Count(); ++i) rows << bookings.SortList.Objects(i);
+    for (int i = 0; i < bookings.SortList().Count(); ++i) rows << bookings.SortList().Objects(i);
     return rows;
   }
 
@@ -275,7 +275,7 @@ TEST(TableMaintenanceTest, FilterNarrowsTheViewAndTextFormsAreWritten) {
   table.FindField = kAllFields;
   table.FindText = "miet";
   table.FilterSortedList("Name");
-  ASSERT_EQ(table.SortList.Count(), 2);
+  ASSERT_EQ(table.SortList().Count(), 2);
   table.SortAToZ = false;
   EXPECT_EQ(table.GetIDX(0), 1);
 

@@ -32,10 +32,10 @@ class SortedViewTest : public ::testing::Test {
   }
   QList<int> View() const {
     QList<int> rows;
-    for (int i = 0; i < table.SortList.Count(); ++i) rows << table.SortList.Objects(i);
+    for (int i = 0; i < table.SortList().Count(); ++i) rows << table.SortList().Objects(i);
     return rows;
   }
-  QStringList Keys() const { return table.SortList.ToQStringList(); }
+  QStringList Keys() const { return table.SortList().ToQStringList(); }
 
   TCSVTableList table;
 };
@@ -60,7 +60,7 @@ TEST_F(SortedViewTest, IntegerKeysArePaddedAndOrderedAsNumbers) {
   EXPECT_EQ(Keys()[1], "00000000000000000009");
   table.SortAToZ = false;
   // Read backwards, the first row shows the last entry.
-  EXPECT_EQ(table.SortList.Objects(table.SortList.Count() - 1 - 0), 1);
+  EXPECT_EQ(table.SortList().Objects(table.SortList().Count() - 1 - 0), 1);
 }
 
 TEST_F(SortedViewTest, DateKeysAreTwelveDigitsAndNonDatesGetAnEmptyKey) {
@@ -116,7 +116,7 @@ TEST_F(SortedViewTest, MixedNumberAndTextKeysStillGiveOneConsistentOrder) {
     const QStringList pool = {"5 ", "6", "1x", "abc", "abd", "-3", "7,5", "", "10", "9", "x9", "0012"};
     for (int i = 0; i < 400; ++i) Add({pool[random.bounded(pool.size())]});
     table.SetSortedList("Wert");
-    ASSERT_EQ(table.SortList.Count(), 400);
+    ASSERT_EQ(table.SortList().Count(), 400);
     QList<int> seen = View();
     std::sort(seen.begin(), seen.end());
     for (int i = 0; i < 400; ++i) ASSERT_EQ(seen[i], i);

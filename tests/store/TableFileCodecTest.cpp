@@ -82,6 +82,34 @@ TEST(TableFileCodec, CompressesAtTheHighestLevelAndInflatesItsOwnStream) {
   EXPECT_EQ(inflated, big);
 }
 
+// The cap holds at its exact edge, whatever size the inflated text has against the growing buffer.
+TEST(TableFileCodec, InflatingStopsJustBeyondTheCap) {
+  QByteArray big;
+  for (int n = 0; n < 20000; ++n) big += QByteArray::number(n * 7919) + '\n';
+  const QByteArray compressed = CompressToMemory(big);
+  const struct {
+    qint64 maxSize;
+    InflateResult result;
+  } cases[] = {
+      {big.size(), InflateResult::Ok},
+      {big.size() + 1, InflateResult::Ok},
+      {big.size() - 1, InflateResult::TooLarge},
+      {0, InflateResult::TooLarge},
+      {16384, InflateResult::TooLarge},
+  };
+  for (const auto& c : cases) {
+    QByteArray inflated = "left over";
+    EXPECT_EQ(DecompressStreamAtMost(compressed, inflated, c.maxSize), c.result) << c.maxSize;
+    EXPECT_EQ(inflated, c.result == InflateResult::Ok ? big : QByteArray()) << c.maxSize;
+  }
+  QByteArray inflated;
+  EXPECT_EQ(DecompressStreamAtMost(compressed.left(compressed.size() / 2), inflated, big.size()),
+            InflateResult::Damaged);
+  EXPECT_TRUE(inflated.isEmpty());
+  EXPECT_EQ(DecompressStreamAtMost(CompressToMemory(QByteArray()), inflated, 0), InflateResult::Ok);
+  EXPECT_TRUE(inflated.isEmpty());
+}
+
 TEST(TableFileCodec, FourFormsRoundTripAndAreRecognised) {
   const QByteArray text = Fixture("table.txt");
   struct Case {

@@ -66,19 +66,19 @@ int TSortedTableModel::RecordIndex(int row) const {
   const int position = SortPosition(row);
   if (position < 0)
     return -1;
-  const int record = table_->SortList.Objects(position);
+  const int record = table_->SortList().Objects(position);
   return record >= 0 && record < table_->DataList.Count() ? record : -1;
 }
 
 int TSortedTableModel::RowOfRecord(int recordIndex) const {
   if (!table_ || recordIndex < 0)
     return -1;
-  const int position = table_->SortList.IndexOfObject(recordIndex);
+  const int position = table_->SortList().IndexOfObject(recordIndex);
   return position < 0 ? -1 : BillRowToIndex(position, rowCount(), downSort_);
 }
 
 int TSortedTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !table_ ? 0 : table_->SortList.Count();
+  return parent.isValid() || !table_ ? 0 : table_->SortList().Count();
 }
 
 int TSortedTableModel::columnCount(const QModelIndex& parent) const {

@@ -140,7 +140,7 @@ int Tfrm_Main::GetBillDataPos() const {
 
 bool Tfrm_Main::HasSelectedBooking() const {
   TCSVTableList* table = Data().CurrentKontoTable;
-  return table && table->SortList.Count() > 0 && BookingList->GetBillDataPos() >= 0;
+  return table && table->SortList().Count() > 0 && BookingList->GetBillDataPos() >= 0;
 }
 
 void Tfrm_Main::RefreshBookings() {
@@ -337,8 +337,8 @@ void Tfrm_Main::pop_ChangeBelegClick() {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || rows.size() < 2)
     return;
-  const int top = table->SortList.Objects(BookingList->BillRowToIndex(rows.first()));
-  const int bottom = table->SortList.Objects(BookingList->BillRowToIndex(rows.last()));
+  const int top = table->SortList().Objects(BookingList->BillRowToIndex(rows.first()));
+  const int bottom = table->SortList().Objects(BookingList->BillRowToIndex(rows.last()));
   SwapBelegNr(*table, top, bottom);
   TF->IsChanged = true;
   SaveDataFile();
@@ -359,7 +359,7 @@ int Tfrm_Main::FirstRowWhere(const std::function<bool(int record)>& matches) con
     return -1;
   for (int row = 0; row < BookingList->RowCount(); ++row) {
     const int pos = BookingList->BillRowToIndex(row);
-    if (pos >= 0 && matches(table->SortList.Objects(pos)))
+    if (pos >= 0 && matches(table->SortList().Objects(pos)))
       return row;
   }
   return -1;

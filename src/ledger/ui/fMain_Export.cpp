@@ -24,7 +24,7 @@ void Tfrm_Main::Exportieren1Click() {
     return;
   QList<int> records;
   for (int row = 0; row < BookingList->RowCount(); ++row)
-    records << table->SortList.Objects(BookingList->BillRowToIndex(row));
+    records << table->SortList().Objects(BookingList->BillRowToIndex(row));
   Tf_Export dialog(*table, records, this);
   Ui().ExecDialog(dialog);
 }

@@ -58,7 +58,7 @@ void Tfrm_Main::sbPrintClick() {
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   const TCSVTableList* table = Data().CurrentKontoTable;
-  if (!table || table->SortList.Count() == 0)
+  if (!table || table->SortList().Count() == 0)
     return;
   SelectActivePrinter();
   Data().PrintMode = pmBuchungsListe;
