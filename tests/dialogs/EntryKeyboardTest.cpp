@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 #include "dialogs/BelegFixture.h"
 #include "dialogs/ui/fBeleg.h"
@@ -176,4 +177,14 @@ TEST_F(EntryKeyboardTest, ADateTypedOverTheShownOneIsTakenOrRefused) {
       EXPECT_EQ(QApplication::focusWidget(), dialog.dtp) << "the box asks again";
     }
   }
+}
+
+// A dialog freed while it is shown loses the focus field by field; its handlers must not run then.
+TEST_F(EntryKeyboardTest, ADialogFreedWhileShownRunsNoHandler) {
+  auto dialog = std::make_unique<Tf_Beleg>();
+  ASSERT_NO_FATAL_FAILURE(ShowActive(*dialog));
+  dialog->cbKat->setFocus();
+  Type("Lebensmittel");
+  dialog.reset();  // the sanitizer build stops here when a handler of the half-gone dialog runs
+  SUCCEED();
 }

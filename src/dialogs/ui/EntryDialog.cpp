@@ -64,6 +64,12 @@ TEntryDialog::TEntryDialog(QWidget* parent, int categoryRows) : QDialog(parent) 
   bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
 }
 
+TEntryDialog::~TEntryDialog() {
+  // A dialog destroyed while shown moves the focus as its fields go; their signals must no longer
+  // reach the handlers of a dialog that is half gone.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 void TEntryDialog::ConnectEntryFields(QWidget* afterCategoryChoice) {
   // The focus moves on only when the user picks from a list or leaves a box with Tab or Enter;
   // a click into another field keeps the focus where the user put it.

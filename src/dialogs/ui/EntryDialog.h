@@ -19,6 +19,8 @@ class TCSVTableList;
 class TEntryDialog : public QDialog {
   Q_OBJECT
  public:
+  ~TEntryDialog() override;
+
   // Selects an entry of a list box by its text (none when absent).
   static void SelectText(QComboBox* box, const QString& text);
 
