@@ -294,13 +294,12 @@ bool LearnPayeeInDatabase(TDataState& data, const QString& typed) {
   return true;
 }
 
-bool LearnPayee(TDataState& data, const QString& payee, bool* learned) {
-  const bool isNew = LearnPayeeInDatabase(data, payee);
-  if (learned)
-    *learned = isNew;
-  if (!isNew || data.Datapath.isEmpty())
-    return true;
-  return data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true);
+QString LearnPayees(TDataState& data, const QStringList& payees) {
+  bool learned = false;
+  for (const QString& payee : payees) learned = LearnPayeeInDatabase(data, payee) || learned;
+  if (!learned || data.Datapath.isEmpty() || data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true))
+    return {};
+  return QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.").arg(EmpfaengerFileName(data));
 }
 
 // ---------------------------------------------------------------- storing
@@ -406,9 +405,8 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   data.LastDate = in.Datum;
   LearnKategorie(data.KategorieList, MainCategory(BelegKategorie(in)));
   LearnKategorie(data.KategorieList, BelegKategorie(in));
-  if (!LearnPayee(data, in.Empfaenger))
-    out.Problems << QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.")
-                        .arg(EmpfaengerFileName(data));
+  if (const QString problem = LearnPayees(data, {in.Empfaenger}); !problem.isEmpty())
+    out.Problems << problem;
   if (request.Mode.Kind == BelegKind::Umbuchung)
     RunTransferStep(data, request, cents, out);
   if (request.AfterStored)

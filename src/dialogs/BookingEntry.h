@@ -126,9 +126,10 @@ QString EmpfaengerFileName(const TDataState& data);
 // list and into the payee table of the database (unless a record names it already). True when it
 // was new.
 bool LearnPayeeInDatabase(TDataState& data, const QString& payee);
-// The same, and the payee list file is written whole.
-// Returns false only when the file could not be written; `learned` tells whether it was new.
-bool LearnPayee(TDataState& data, const QString& payee, bool* learned = nullptr);
+// Learns every payee of a stored entry or change the same way, and writes the payee list file
+// whole (once) when one was new. Empty when all went well, else the German message that the list
+// could not be saved.
+QString LearnPayees(TDataState& data, const QStringList& payees);
 
 // ---------------------------------------------------------------- storing
 

@@ -73,13 +73,9 @@ qint64 SplitSumCents(const SplitParts& rows) {
 
 SplitSum CalcSplitSum(const QString& totalText, const SplitParts& rows) {
   SplitSum out;
-  out.Remainder = CentsToStr(0);
-  qint64 sum = 0;
-  if (!rows.isEmpty() && !rows[0].Betrag.isEmpty()) {
-    sum = SplitSumCents(rows);
-    if (!totalText.isEmpty())
-      out.Remainder = CentsToStr(SplitPartCents(totalText) - sum);
-  }
+  // The same rest as the part dialog's caption shows: the total while there is no part yet.
+  const qint64 sum = SplitSumCents(rows);
+  out.Remainder = CentsToStr(totalText.isEmpty() ? 0 : SplitPartCents(totalText) - sum);
   out.Label = totalText.isEmpty()
                   ? CentsToStr(sum) + QStringLiteral(" €")
                   : CentsToStr(sum) + QStringLiteral(" € (Differenz: ") + out.Remainder + u')';
@@ -90,7 +86,7 @@ QString SplitPartCaption(const QString& totalText, const SplitParts& rows) {
   const QString caption = QStringLiteral("Neue Ausgabe buchen... (Splittbuchung)");
   if (totalText.isEmpty())
     return caption;
-  return caption + QStringLiteral(", Rest = ") + CentsToStr(SplitPartCents(totalText) - SplitSumCents(rows));
+  return caption + QStringLiteral(", Rest = ") + CalcSplitSum(totalText, rows).Remainder;
 }
 
 SplitCheck CheckSplitBooking(const QString& beschreibung, const QString& empfaenger, const QString& totalText,

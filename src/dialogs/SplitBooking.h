@@ -43,7 +43,7 @@ qint64 SplitPartCents(const QString& betrag);
 qint64 SplitSumCents(const SplitParts& rows);
 
 // The sum label ("100,00 € (Differenz: 0,00)", or "20,00 €" without a total) and the remainder
-// text; the remainder is only computed while the first row holds an amount.
+// text: the total minus the parts, "0,00" without a total.
 struct SplitSum {
   QString Label;
   QString Remainder;

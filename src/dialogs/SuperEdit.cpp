@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/BookingEntry.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "rtl/Text.h"
@@ -259,8 +260,9 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
 }
 
 int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accountName,
-                   const QList<SuperEditChange>& changes, const SuperEditOptions& o) {
+                   const QList<SuperEditChange>& changes, const SuperEditOptions& o, QString* problem) {
   int written = 0;
+  QStringList payees;
   for (const SuperEditChange& change : changes) {
     const int idx = table.RecordIndexOfID(change.RecordID);
     if (idx < 0)
@@ -276,6 +278,9 @@ int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accoun
     if (o.Action == saTausche)
       table.sfc(o.OtherField, change.OtherNew, idx);
     ++written;
+    const QString payeeField = QStringLiteral("Empfänger");
+    if (o.Field == payeeField || (o.Action == saTausche && o.OtherField == payeeField))
+      payees << table.gfc(payeeField, idx);
     // The two sides of a transfer share date, text, payee and amount.
     QString partnerName;
     const TransferSide side = ParseTransferCategory(table.gfc(kKategorie, idx), &partnerName);
@@ -286,5 +291,8 @@ int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accoun
       UpdatePartnerBooking(*partner->csvlKonto, change.RecordID, side == TransferSide::Outgoing,
                            TransferValuesOf(table, idx), accountName);
   }
+  const QString learnProblem = LearnPayees(data, payees);
+  if (problem)
+    *problem = learnProblem;
   return written;
 }

@@ -94,6 +94,9 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
                             const SuperEditOptions& options);
 
 // Writes the changes into the table (and a transfer's text and payee into its partner, found in
-// data by name); returns how many were written. A booking gone meanwhile is passed over.
+// data by name); returns how many were written. A booking gone meanwhile is passed over. A payee
+// written is learnt like one typed into a booking; `problem` gets the message when the payee list
+// could not be saved.
 int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accountName,
-                   const QList<SuperEditChange>& changes, const SuperEditOptions& options);
+                   const QList<SuperEditChange>& changes, const SuperEditOptions& options,
+                   QString* problem = nullptr);

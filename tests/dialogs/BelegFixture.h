@@ -11,6 +11,7 @@
 
 #include "dialogs/BookingEntry.h"
 #include "ledger/KontenDB.h"
+#include "platform/Clock.h"
 #include "rtl/DateTime.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -69,5 +70,25 @@ class BelegTest : public ::testing::Test {
   QByteArray FileBytes(const QString& name) const {
     QFile file(dir.path() + "/" + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+// The same database with the planned payments, a fixed clock (15.03.2024, 15:00), the last booking
+// date and two persons.
+class ZahlungTest : public BelegTest {
+ protected:
+  TCSVTableList* zahlungen = nullptr;
+
+  void SetUp() override {
+    BelegTest::SetUp();
+    zahlungen = Add(NewZahlungenTable());
+    BindDatabaseTables(tf, Data());
+    InstallClock(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(15, 0))));
+    Data().LastDate = EncodeDate(2024, 3, 15);
+    Data().PersonenNamen = QString("Ben") + QChar(3) + "Anna";
+  }
+  void TearDown() override {
+    InstallClock(nullptr);
+    BelegTest::TearDown();
   }
 };

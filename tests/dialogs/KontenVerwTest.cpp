@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -259,6 +261,26 @@ TEST_F(KontenVerwTest, PropertiesAreShownForTheAccountAndStoredOnOk) {
   TestUi().Calls.clear();
   EXPECT_FALSE(ShowKontoProperties("Gibtsnicht"));
   EXPECT_TRUE(TestUi().Calls.isEmpty());
+}
+
+TEST_F(KontenVerwTest, EscapeAndTheCloseButtonGiveCancel) {
+  Tf_Konten konten(Hooks());
+  Tf_RenameKonto rename;
+  Tf_KontoProp prop;
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&konten, &rename, &prop}) {
+    for (const bool viaClose : {false, true}) {
+      SCOPED_TRACE(dialog->metaObject()->className() + std::string(viaClose ? " close" : " Esc"));
+      dialog->show();
+      if (viaClose) {
+        dialog->close();
+      } else {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog, &esc);
+      }
+      EXPECT_FALSE(dialog->isVisible());
+      EXPECT_EQ(dialog->result(), mrCancel);
+    }
+  }
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ TEST(SplitSumTest, LabelAndRemainder) {
       {"", {"12,5", "7,5"}, "20,00 €", ""},
       {"1.000", {"1.234,56"}, "1234,56 € (Differenz: -234,56)", ", Rest = -234,56"},
       {"100", {"abc", "10"}, "10,00 € (Differenz: 90,00)", ", Rest = 90,00"},
-      // With no amount in the first row the remainder stays 0,00.
-      {"100", {""}, "0,00 € (Differenz: 0,00)", ", Rest = 100,00"},
+      // Footer and part caption name the same rest, also before the first part.
+      {"100", {""}, "0,00 € (Differenz: 100,00)", ", Rest = 100,00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parts.join('|').toStdString());

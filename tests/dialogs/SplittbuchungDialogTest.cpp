@@ -39,6 +39,8 @@ class SplittbuchungDialogTest : public BelegTest {
       auto& dlg = dynamic_cast<Tf_Beleg&>(d);
       captions << dlg.windowTitle();
       shownPayee << dlg.cbEmpfaenger->currentText() + (dlg.cbEmpfaenger->isEnabled() ? "" : " (fest)");
+      shownAmount << dlg.edBetrag->text();
+      shownDate << dlg.dtp->date();
       if (parts.isEmpty()) {
         dlg.bnESC->click();
         return dlg.result();
@@ -55,7 +57,8 @@ class SplittbuchungDialogTest : public BelegTest {
       return dlg.result();
     };
   }
-  QStringList captions, shownPayee;
+  QStringList captions, shownPayee, shownAmount;
+  QList<QDate> shownDate;
 
   static QStringList Cells(const QTableWidget* grid, int row) {
     QStringList cells;
@@ -78,7 +81,7 @@ TEST_F(SplittbuchungDialogTest, StartsWithTheCommonDataOfTheCurrentAccount) {
   EXPECT_FALSE(dlg.bnAdd->isEnabled());
   dlg.edSumme->setText("100");
   EXPECT_TRUE(dlg.bnAdd->isEnabled());
-  EXPECT_EQ(dlg.lbSumme->text(), "0,00 € (Differenz: 0,00)");
+  EXPECT_EQ(dlg.lbSumme->text(), "0,00 € (Differenz: 100,00)");
   dlg.edSumme->clear();
   EXPECT_FALSE(dlg.bnAdd->isEnabled());
   // Another account gives its own receipt number.
@@ -91,12 +94,17 @@ TEST_F(SplittbuchungDialogTest, ASeriesOfPartsThenOk) {
   Tf_Splittbuchung dlg;
   dlg.edInhalt->setText("Wocheneinkauf");
   dlg.edSumme->setText("100");
+  dlg.dtp->setDate(QDate(2024, 4, 2));
   AnswerParts({{"Anna", "Lebensmittel", "", "Brot\nButter", "60", true, "Markt"},
                {"Ben", "Haushalt", "Putzmittel", "", "1.234,56", true, ""}});
   dlg.bnAddClick();
   EXPECT_EQ(captions, (QStringList{"Neue Ausgabe buchen... (Splittbuchung), Rest = 100,00",
                                    "Neue Ausgabe buchen... (Splittbuchung), Rest = 40,00",
                                    "Neue Ausgabe buchen... (Splittbuchung), Rest = -1194,56"}));
+  // Each new part proposes the rest (none once the parts exceed the total) and shows the
+  // booking's date, not the date of the last booking.
+  EXPECT_EQ(shownAmount, (QStringList{"100,00", "40,00", ""}));
+  EXPECT_EQ(shownDate, (QList<QDate>(3, QDate(2024, 4, 2))));
   // The payee typed in the first part becomes the booking's and is fixed for the next parts.
   EXPECT_EQ(shownPayee, (QStringList{"", "Markt (fest)", "Markt (fest)"}));
   EXPECT_EQ(dlg.cbSplittEmpfaenger->currentText(), "Markt");
@@ -178,7 +186,7 @@ TEST_F(SplittbuchungDialogTest, ChangingAndDeletingParts) {
   dlg.Einzelbuchunglschen1Click();
   dlg.Einzelbuchunglschen1Click();
   EXPECT_EQ(dlg.Parts(), InitialSplitRows());
-  EXPECT_EQ(dlg.lbSumme->text(), "0,00 € (Differenz: 0,00)");
+  EXPECT_EQ(dlg.lbSumme->text(), "0,00 € (Differenz: 100,00)");
   dlg.bnOKClick();
   EXPECT_EQ(TestUi().Texts("message").last(), "Bitte geben Sie mehrere Einzelbuchungen an.");
 }

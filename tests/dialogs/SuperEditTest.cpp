@@ -162,6 +162,8 @@ TEST_F(SuperEditTest, OnlyMatchingBookingsChange) {
   for (int i = 0; i < giro->DataList.Count(); ++i) payees << giro->gfc("Empfänger", i);
   EXPECT_EQ(payees, (QStringList{"miete", "Markt", "Vermieter", "Markt", "Markt", "Markt", "Markt", "Miete",
                                  "Markt"}));
+  // The payee written is learnt as if it had been typed into a booking.
+  EXPECT_EQ(Data().EmpfaengerList.ToQStringList(), QStringList{"Vermieter"});
 }
 
 TEST_F(SuperEditTest, SplitPartChangesInsideItsRowOnly) {

@@ -25,23 +25,12 @@ QColor TitleColor(const Tf_Zahlung& d) {
   return d.lbBuchung->palette().color(QPalette::WindowText);
 }
 
-class ZahlungDialogTest : public BelegTest {
+class ZahlungDialogTest : public ZahlungTest {
  protected:
-  TCSVTableList* zahlungen = nullptr;
-
   void SetUp() override {
-    BelegTest::SetUp();
-    zahlungen = Add(NewZahlungenTable());
-    BindDatabaseTables(tf, Data());
-    InstallClock(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(15, 0))));
-    Data().LastDate = EncodeDate(2024, 3, 15);
-    Data().PersonenNamen = QString("Ben") + QChar(3) + "Anna";
+    ZahlungTest::SetUp();
     Data().KategorieList.Add("Wohnung:Miete");
     Data().KategorieList.Add("Umbuchung nach");
-  }
-  void TearDown() override {
-    InstallClock(nullptr);
-    BelegTest::TearDown();
   }
 
   // Presses OK through the dialog run the way the program runs it.

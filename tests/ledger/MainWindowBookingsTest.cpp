@@ -13,7 +13,9 @@
 #include "LedgerFixture.h"
 #include "dialogs/ui/FMyMsgDlg.h"
 #include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/fSplittbuchung.h"
 #include "dialogs/ui/qv_Input.h"
+#include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "ledger/TransferStep.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -351,4 +353,54 @@ TEST_F(MainWindowBookingsTest, ADuplicateIsEditedItselfAndShownWhereverItsDateFa
   EXPECT_NE(giro->gfc(kRecordIdField, copy), original);
   EXPECT_EQ(giro->gfc("Aus", copy), "12,00");
   EXPECT_EQ(giro->gfc("Datum", copy), "04.03.2024");
+}
+
+// A series that moves to another account numbers each booking from the account it goes into.
+TEST_F(MainWindowBookingsTest, ASeriesOnAnotherAccountTakesThatAccountsReceiptNumbers) {
+  Tfrm_Main window;
+  ASSERT_NO_FATAL_FAILURE(AddAccount(window, "Sparbuch"));
+  TCSVTableList* spar = Table("Sparbuch");
+  TCSVTableList* giro = Table("Girokonto");
+  for (int i = 0; i < 5; ++i) giro->sfc("Beleg", QString::number(20 + i), giro->AddNewRecord());
+  const int sparNext = NextBelegNr(*spar);
+  ASSERT_NE(sparNext, NextBelegNr(*giro));
+
+  QStringList proposed;
+  int dialogs = 0;
+  TestUi().DialogHandler = [&](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    if (dialogs++ == 0) {
+      // The user moves the first booking to the savings account.
+      Tf_Beleg::SelectText(dlg.cbKonto, "Sparbuch");
+      dlg.cbKontoClick();
+    }
+    proposed << dlg.cbKonto->currentText() + " " + dlg.edBeleg->text();
+    Values("Zinsen", "1,00", "Zins " + QString::number(dialogs))(dlg);
+    (dialogs == 1 ? dlg.bnMore : dlg.bnOK)->click();
+    return dlg.result();
+  };
+  window.sbInClick();
+  ASSERT_EQ(dialogs, 2);
+  EXPECT_EQ(proposed, (QStringList{"Sparbuch " + QString::number(sparNext),
+                                   "Sparbuch " + QString::number(sparNext + 1)}));
+  EXPECT_EQ(spar->gfc("Beleg", Find(spar, "Zins 2")), QString::number(sparNext + 1));
+}
+
+TEST_F(MainWindowBookingsTest, ASplitBookingLearnsItsPayee) {
+  Tfrm_Main window;
+  ASSERT_EQ(Data().EmpfaengerList.IndexOf("Wochenmarkt"), -1);
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Splittbuchung&>(d);
+    dlg.edInhalt->setText("Einkauf");
+    dlg.cbSplittEmpfaenger->setEditText("Wochenmarkt");
+    dlg.edSumme->setText("30");
+    dlg.SetParts({{"", "Obst", "Essen", "10"}, {"", "Brot", "Essen", "20"}});
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  window.bnSplittbuchungClick();
+  ASSERT_GE(Find(Table("Girokonto"), "Einkauf"), 0);
+  EXPECT_GE(Data().EmpfaengerList.IndexOf("Wochenmarkt"), 0);
+  ASSERT_TRUE(Data().EmpfaengerTable);
+  EXPECT_GE(Data().EmpfaengerTable->IndexOF("Name", "Wochenmarkt", true), 0);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/ui/DialogParts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -65,6 +67,40 @@ void SetItemsSorted(QComboBox* box, const QStringList& items) {
   box->setCurrentIndex(-1);
   if (box->isEditable())
     box->setEditText(text);
+}
+
+namespace {
+
+// The drop-down list hides before the combo box reports the chosen item; a choice reported while
+// the list has just closed is one the user made in the list.
+class CloseUpWatcher : public QObject {
+ public:
+  CloseUpWatcher(QComboBox* box, std::function<void()> handler) : QObject(box), handler_(std::move(handler)) {
+    box->view()->parentWidget()->installEventFilter(this);
+    connect(box, &QComboBox::activated, this, [this] {
+      if (justClosed_)
+        handler_();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      justClosed_ = true;
+      QTimer::singleShot(0, this, [this] { justClosed_ = false; });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> handler_;
+  bool justClosed_ = false;
+};
+
+}  // namespace
+
+void OnCloseUp(QComboBox* box, std::function<void()> handler) {
+  new CloseUpWatcher(box, std::move(handler));
 }
 
 bool CapitalizeFirstLetter(QComboBox* box, const QKeyEvent* key) {

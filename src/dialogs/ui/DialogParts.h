@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QColor;
 class QComboBox;
@@ -32,6 +33,10 @@ QComboBox* EntryComboBox(QWidget* parent, bool editable, int rows);
 // Replaces the items by `items` in German alphabetical order (case ignored, stable), with no item
 // selected; an editable box keeps its text.
 void SetItemsSorted(QComboBox* box, const QStringList& items);
+// Runs `handler` when the user chooses an item from the box's drop-down list. Unlike
+// QComboBox::activated it stays silent when the box merely loses the focus with a listed text, or
+// when an arrow key changes the choice without the list.
+void OnCloseUp(QComboBox* box, std::function<void()> handler);
 // A name starts with a capital: a lower-case letter typed into the empty box is sent on as its
 // capital. True when the key was replaced (the caller swallows the original).
 bool CapitalizeFirstLetter(QComboBox* box, const QKeyEvent* key);

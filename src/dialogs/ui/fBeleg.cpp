@@ -1,18 +1,14 @@
 #include "dialogs/ui/fBeleg.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -48,10 +44,6 @@ Tf_Beleg::CalendarPicker& InstalledCalendarPicker() {
   return picker;
 }
 
-bool IsTransferWord(const QString& category) {
-  return category == KatUmbuchungNach || category == KatUmbuchungVon;
-}
-
 }  // namespace
 
 void Tf_Beleg::SetTemplatePicker(TemplatePicker picker) {
@@ -61,84 +53,32 @@ void Tf_Beleg::SetCalendarPicker(CalendarPicker picker) {
   InstalledCalendarPicker() = std::move(picker);
 }
 
-Tf_Beleg::Tf_Beleg(QWidget* parent) : QDialog(parent) {
+Tf_Beleg::Tf_Beleg(QWidget* parent) : TEntryDialog(parent, 12) {
   setObjectName(QStringLiteral("f_Beleg"));
   setWindowTitle(QStringLiteral("Beleg buchen"));
   BuildLayout();
-
-  connect(cbKat, &QComboBox::activated, this, [this] {
-    cbKatClick();
-    cbUKat->setFocus();
-  });
-  connect(cbKat, &QComboBox::editTextChanged, this, [this] {
-    cbKatChange();
-    EnableOK();
-  });
-  connect(cbUKat, &QComboBox::activated, edBuchung, qOverload<>(&QWidget::setFocus));
-  connect(cbUKat, &QComboBox::editTextChanged, this, &Tf_Beleg::EnableOK);
-  // A transfer's partner is chosen from a list only, which changes no edit text.
-  connect(cbUKat, &QComboBox::currentIndexChanged, this, &Tf_Beleg::EnableOK);
-  connect(edBuchung, &QPlainTextEdit::textChanged, this, &Tf_Beleg::EnableOK);
-  connect(cbEmpfaenger, &QComboBox::activated, cbPerson, qOverload<>(&QWidget::setFocus));
-  connect(cbEmpfaenger, &QComboBox::editTextChanged, this, &Tf_Beleg::EnableOK);
-  connect(cbPerson, &QComboBox::activated, edBetrag, qOverload<>(&QWidget::setFocus));
-  connect(cbPerson, &QComboBox::currentIndexChanged, this, &Tf_Beleg::EnableOK);
-  connect(edBetrag, &QLineEdit::textChanged, this, &Tf_Beleg::edBetragChange);
-  connect(cbKonto, &QComboBox::activated, this, [this] {
-    cbKontoClick();
-    dtp->setFocus();
-  });
+  ConnectEntryFields(cbUKat);
+  connect(cbKonto, &QComboBox::activated, this, &Tf_Beleg::cbKontoClick);
+  OnCloseUp(cbKonto, [this] { dtp->setFocus(); });
   connect(cbBuchType, &QComboBox::activated, this, &Tf_Beleg::cbBuchTypeClick);
   connect(dtp, &QDateEdit::dateChanged, this, &Tf_Beleg::EnableOK);
   connect(bnOK, &QPushButton::clicked, this, [this] { bnOKClick(bnOK); });
   connect(bnMore, &QPushButton::clicked, this, [this] { bnOKClick(bnMore); });
-  connect(bnESC, &QPushButton::clicked, this, &Tf_Beleg::reject);
   connect(bnHelp, &QPushButton::clicked, this, &Tf_Beleg::bnHelpClick);
   connect(bnSchablone, &QPushButton::clicked, this, &Tf_Beleg::bnSchabloneClick);
   connect(bnKalender, &QPushButton::clicked, this, &Tf_Beleg::bnKalenderClick);
-  for (QObject* watched : {static_cast<QObject*>(cbKat), static_cast<QObject*>(cbUKat),
-                           static_cast<QObject*>(cbEmpfaenger), static_cast<QObject*>(edBuchung)})
-    watched->installEventFilter(this);
 
   FormCreate();
 }
 
 void Tf_Beleg::BuildLayout() {
-  pnTitle = TitlePanel(this, lbBuchung);
-
-  pnBack = new QWidget(this);
-  cbKat = EntryComboBox(pnBack, true, 12);
-  lbKat = BuddyLabel(QStringLiteral("&Kategorie:"), cbKat, pnBack);
-  cbUKat = EntryComboBox(pnBack, true, 12);
-  lbUkat = BuddyLabel(QStringLiteral("&Unterkategorie:"), cbUKat, pnBack);
-  edBuchung = new QPlainTextEdit(pnBack);
-  edBuchung->setTabChangesFocus(true);
-  edBuchung->setMinimumHeight(61);
-  edBuchung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Label3 = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
-  cbEmpfaenger = EntryComboBox(pnBack, true, 10);
-  lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbEmpfaenger, pnBack);
-  cbPerson = EntryComboBox(pnBack, false, 10);
-  lbPerson = BuddyLabel(QStringLiteral("&Für Person:"), cbPerson, pnBack);
-  edBetrag = new QLineEdit(pnBack);
-  edBetrag->setAlignment(Qt::AlignRight);
-  lbBetrag2 = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
-  edBeleg = new QLineEdit(pnBack);
-  Label8 = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
   cbBuchType = EntryComboBox(pnBack, false, 8);
   cbBuchType->addItems({kEinnahme, kAusgabe});
   lbBuchType = BuddyLabel(QStringLiteral("Buchungsty&p"), cbBuchType, pnBack);
-  cbKonto = EntryComboBox(pnBack, false, 20);
-  lbKonto = BuddyLabel(QStringLiteral("&Von Konto:"), cbKonto, pnBack);
-  dtp = new QDateEdit(pnBack);
-  dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtp->setCalendarPopup(true);
   Label1 = BuddyLabel(QStringLiteral("&Datum:"), dtp, pnBack);
   bnKalender = new QPushButton(QStringLiteral("..."), pnBack);
   bnKalender->setFixedWidth(32);
   bnSchablone = new QPushButton(QStringLiteral("Buchungs&vorlage..."), pnBack);
-  lbID = new QLabel(pnBack);
-  lbID->hide();
 
   auto* dateRow = new QHBoxLayout;
   dateRow->setSpacing(4);
@@ -176,13 +116,8 @@ void Tf_Beleg::BuildLayout() {
   grid->addWidget(cbBuchType, 5, 1);
   grid->addWidget(bnSchablone, 5, 4, Qt::AlignRight);
 
-  bnOK = new QPushButton(QStringLiteral("&Ok"), this);
-  bnOK->setDefault(true);
-  bnOK->setEnabled(false);
   bnMore = new QPushButton(QStringLiteral("Ok + &weitere Buchung"), this);
   bnMore->setEnabled(false);
-  bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
-  bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
   for (QPushButton* button : {bnOK, bnMore, bnESC, bnHelp}) button->setAutoDefault(false);
   buttonRow_ = DialogButtonRow();
   buttonRow_->addWidget(bnOK);
@@ -216,28 +151,19 @@ void Tf_Beleg::FormCreate() {
   SetTitle(lbBuchung->text(), kSilver);
   bnKalender->setVisible(static_cast<bool>(InstalledCalendarPicker()));
   bnSchablone->setVisible(static_cast<bool>(InstalledTemplatePicker()));
-  Zahlungsverkehr = false;
-
-  SetItemsSorted(cbKonto, KontoNames(data));
+  FillEntryLists(true);
   if (data.CurrentKonto)
     SelectText(cbKonto, data.CurrentKonto->KontoName);
   TargetKonto = FindKonto(data, cbKonto->currentText());
-  QStringList persons = SplitItems(SepPerson, data.PersonenNamen);
-  persons.removeAll(QString());
-  SetItemsSorted(cbPerson, persons);
-  SetItemsSorted(cbEmpfaenger, data.EmpfaengerList.ToQStringList());
-  RemoveTransferCategories(data.KategorieList);
-  SetItemsSorted(cbKat, MainCategories(data.KategorieList, data.CurrentKontoTable));
-  // The date of the last booking; today before anything was booked.
-  dtp->setDate(data.LastDate > 0 ? ToQDate(data.LastDate) : TheClock().today());
 }
 
-void Tf_Beleg::SelectText(QComboBox* box, const QString& text) {
-  box->setCurrentIndex(box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+const TCSVTableList* Tf_Beleg::CompletionTable() const {
+  return Data().CurrentKontoTable;
 }
 
-void Tf_Beleg::SetTitle(const QString& text, const QColor& color) {
-  SetTitleText(lbBuchung, text, color);
+bool Tf_Beleg::OffersAccounts() const {
+  // Only a transfer offers the accounts; elsewhere the transfer words are refused on OK.
+  return Mode().Kind == BelegKind::Umbuchung;
 }
 
 // ---------------------------------------------------------------- mode
@@ -323,35 +249,6 @@ void Tf_Beleg::HideMoreButton() {
   bnMore->hide();
 }
 
-// ---------------------------------------------------------------- categories
-
-void Tf_Beleg::cbKatClick() {
-  const QString category = cbKat->currentText();
-  if (IsTransferWord(category))
-    return;
-  const QString remembered = cbUKat->currentText();
-  cbUKat->setEditText(QString());
-  SetItemsSorted(cbUKat, SubCategories(category, Data().CurrentKontoTable, Data().KategorieList));
-  SelectText(cbUKat, remembered);
-}
-
-void Tf_Beleg::cbKatChange() {
-  // Only a transfer offers the accounts; elsewhere the transfer words are refused on OK.
-  if (Mode().Kind != BelegKind::Umbuchung || !IsTransferWord(cbKat->currentText()))
-    return;
-  cbUKat->setEditText(QString());
-  SetItemsSorted(cbUKat, KontoNames(Data()));
-}
-
-void Tf_Beleg::cbKatExit() {
-  // Nothing is learnt here: a category joins the list only when the entry is stored.
-  cbKatClick();
-}
-
-void Tf_Beleg::cbUKatExit() {
-  AddTypedItem(cbUKat);
-}
-
 // ---------------------------------------------------------------- other boxes
 
 void Tf_Beleg::cbKontoClick() {
@@ -386,25 +283,10 @@ void Tf_Beleg::cbBuchTypeClick() {
   }
 }
 
-void Tf_Beleg::edBetragChange() {
-  FilterAmountBox(edBetrag);
-  EnableOK();
-}
-
 void Tf_Beleg::EnableOK() {
   const bool ok = BelegOkAllowed(Data(), Mode(), Input());
   bnOK->setEnabled(ok);
   bnMore->setEnabled(ok);
-}
-
-void Tf_Beleg::edBuchungKeyUp(int key) {
-  if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !Data().CurrentKontoTable)
-    return;
-  const QString typed = edBuchung->toPlainText();
-  const QString full = CompleteBuchungstext(*Data().CurrentKontoTable, typed);
-  if (full.isEmpty())
-    return;
-  ShowCompletion(edBuchung, full, edBuchung->textCursor().position());
 }
 
 // ---------------------------------------------------------------- templates and calendar
@@ -492,39 +374,4 @@ void Tf_Beleg::bnOKClick(QObject* sender) {
 
 void Tf_Beleg::bnHelpClick() {
   ShowHelpTopic(HelpTopics::Booking);
-}
-
-void Tf_Beleg::reject() {
-  done(mrCancel);
-}
-
-// ---------------------------------------------------------------- keys and focus
-
-bool Tf_Beleg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edBuchung) {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      // Enter belongs to the default button, not to a new line.
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (bnOK->isEnabled() && bnOK->isVisible())
-          bnOK->click();
-        return true;
-      }
-    } else if (event->type() == QEvent::KeyRelease) {
-      edBuchungKeyUp(static_cast<QKeyEvent*>(event)->key());
-    }
-    return QDialog::eventFilter(watched, event);
-  }
-  auto* box = qobject_cast<QComboBox*>(watched);
-  if (box && event->type() == QEvent::KeyPress) {
-    if (CapitalizeFirstLetter(box, static_cast<QKeyEvent*>(event)))
-      return true;
-  } else if (box && event->type() == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-    if (box == cbKat)
-      cbKatExit();
-    else if (box == cbUKat)
-      cbUKatExit();
-  }
-  return QDialog::eventFilter(watched, event);
 }

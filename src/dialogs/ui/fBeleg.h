@@ -5,23 +5,16 @@
 // 1 OK, 4 stored and "open the next one", 2 cancelled.
 
 #include <QDate>
-#include <QDialog>
 #include <functional>
 #include <optional>
 
 #include "dialogs/BookingEntry.h"
+#include "dialogs/ui/EntryDialog.h"
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QHBoxLayout;
 class TKonto;
 
-class Tf_Beleg : public QDialog {
+class Tf_Beleg : public TEntryDialog {
   Q_OBJECT
  public:
   explicit Tf_Beleg(QWidget* parent = nullptr);
@@ -46,43 +39,14 @@ class Tf_Beleg : public QDialog {
   // Transfer set-up: the category is the transfer word, the sub-category the partner account,
   // both chosen from lists only; the account box offers the source account alone.
   void SetupTransfer(const QString& word, const QString& partner, const QString& sourceKonto);
-  // Selects an entry of a list box by its text (none when absent).
-  static void SelectText(QComboBox* box, const QString& text);
 
-  QFrame* pnTitle;
-  QLabel* lbBuchung;
-  QWidget* pnBack;
-  QLabel* lbKat;
-  QComboBox* cbKat;
-  QLabel* lbUkat;
-  QComboBox* cbUKat;
-  QLabel* Label3;
-  QPlainTextEdit* edBuchung;
-  QLabel* lbEmpf;
-  QComboBox* cbEmpfaenger;
-  QLabel* lbPerson;
-  QComboBox* cbPerson;
-  QLabel* lbBetrag2;
-  QLineEdit* edBetrag;
-  QLabel* Label8;
-  QLineEdit* edBeleg;
   QLabel* lbBuchType;
   QComboBox* cbBuchType;
-  QPushButton* bnOK;
   QPushButton* bnMore;
-  QPushButton* bnESC;
-  QPushButton* bnHelp;
-  QLabel* lbKonto;
-  QComboBox* cbKonto;
   QLabel* Label1;
-  QDateEdit* dtp;
   QPushButton* bnSchablone;
   QPushButton* bnKalender;
-  QLabel* lbID;
 
-  bool Zahlungsverkehr = false;
-  QString ToID;          // counter-booking created by the last transfer
-  QString StartKat;      // edit of a transfer: the partner when the dialog opened
   int DataEditPos = -1;  // edit: the record index in the current account
   TKonto* TargetKonto = nullptr;
   // Runs when OK has stored the booking, before it is saved (see BelegRequest::AfterStored).
@@ -95,29 +59,20 @@ class Tf_Beleg : public QDialog {
 
  public slots:
   void FormCreate();
-  void cbKatClick();
-  void cbKatChange();
-  void cbKatExit();
-  void cbUKatExit();
   void cbKontoClick();
   void cbBuchTypeClick();
-  void edBetragChange();
-  void EnableOK();
-  void edBuchungKeyUp(int key);
+  void EnableOK() override;
   void bnSchabloneClick();
   void bnKalenderClick();
   void bnOKClick(QObject* sender);
   void bnHelpClick();
 
- public:
-  void reject() override;  // Esc and the close button: Cancel (2)
-
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  const TCSVTableList* CompletionTable() const override;
+  bool OffersAccounts() const override;
 
  private:
   void BuildLayout();
-  void SetTitle(const QString& text, const QColor& color);
 
   std::optional<BelegMode> mode_;
   QHBoxLayout* buttonRow_ = nullptr;

@@ -67,6 +67,10 @@ void Tf_Konten::FormCreate() {
     lbKonten->setCurrentRow(0);
 }
 
+void Tf_Konten::reject() {
+  done(mrCancel);
+}
+
 QString Tf_Konten::SelectedName() const {
   const QListWidgetItem* item = lbKonten->currentItem();
   return item ? item->text() : QString();

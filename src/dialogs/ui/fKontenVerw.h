@@ -39,6 +39,9 @@ class Tf_Konten : public QDialog {
   void bnDelKontoClick();
   void bnKontoPropClick();
 
+ public:
+  void reject() override;  // Esc and the close button: Cancel (2)
+
  private:
   QString SelectedName() const;
   void KontoChanged();

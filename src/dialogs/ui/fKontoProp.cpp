@@ -117,6 +117,10 @@ void Tf_KontoProp::showEvent(QShowEvent* event) {
   edBankName->setFocus();
 }
 
+void Tf_KontoProp::reject() {
+  done(mrCancel);
+}
+
 bool ShowKontoProperties(const QString& KontoName) {
   TKonto* konto = FindKonto(Data(), KontoNameFromTitle(KontoName));
   if (!konto || !konto->csvlKonto)

@@ -36,6 +36,8 @@ class Tf_KontoProp : public QDialog {
   QStringList Values() const;
   void SetValues(const QStringList& values);
 
+  void reject() override;  // Esc and the close button: Cancel (2)
+
  protected:
   void showEvent(QShowEvent* event) override;
 

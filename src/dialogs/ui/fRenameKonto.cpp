@@ -49,3 +49,7 @@ Tf_RenameKonto::Tf_RenameKonto(QWidget* parent) : QDialog(parent) {
   connect(bnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
+
+void Tf_RenameKonto::reject() {
+  done(mrCancel);
+}

@@ -19,4 +19,6 @@ class Tf_RenameKonto : public QDialog {
   QLabel* Label3;  // the note
   QPushButton* bnOK;
   QPushButton* bnCancel;
+
+  void reject() override;  // Esc and the close button: Cancel (2)
 };

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/ui/DateBox.h"
 #include "dialogs/ui/DialogParts.h"
 #include "dialogs/ui/fBeleg.h"
 #include "ledger/Bookings.h"
@@ -90,9 +91,7 @@ void Tf_Splittbuchung::BuildLayout() {
   edSumme = new QLineEdit(back);
   edSumme->setAlignment(Qt::AlignRight);
   Label2 = BuddyLabel(QStringLiteral("&Summe:"), edSumme, back);
-  dtp = new QDateEdit(back);
-  dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtp->setCalendarPopup(true);
+  dtp = new TDateBox(back);
   QPalette red = dtp->palette();
   red.setColor(QPalette::Text, Qt::red);
   dtp->setPalette(red);
@@ -289,6 +288,7 @@ void Tf_Splittbuchung::SetupPartDialog(Tf_Beleg& dlg) const {
   Tf_Beleg::SelectText(dlg.cbKonto, cbKontoSplitt->currentText());
   dlg.cbKontoClick();
   dlg.cbKonto->setEnabled(false);
+  dlg.dtp->setDate(dtp->date());
   dlg.dtp->setEnabled(false);
   dlg.bnKalender->setEnabled(false);  // the parts share the split booking's date
   dlg.edBeleg->setEnabled(false);
@@ -320,6 +320,10 @@ void Tf_Splittbuchung::bnAddClick() {
     SetupPartDialog(dlg);
     dlg.lbPerson->setText(QStringLiteral("Für Person:"));
     dlg.setWindowTitle(SplitPartCaption(edSumme->text(), parts_));
+    // The new part proposes what is still to divide.
+    const QString rest = CalcSplitSum(edSumme->text(), parts_).Remainder;
+    if (!edSumme->text().isEmpty() && SplitPartCents(rest) > 0)
+      dlg.edBetrag->setText(rest);
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry)
       TakePart(dlg, -1);

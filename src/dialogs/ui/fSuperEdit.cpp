@@ -307,8 +307,11 @@ void Tf_SuperEdit::SpeedButton3Click() {
   if (answer == mrCancel)
     return;
   if (answer == mrYes) {
-    Written = ApplySuperEdit(Data(), table_, accountName_, marked_, runOptions_);
+    QString problem;
+    Written = ApplySuperEdit(Data(), table_, accountName_, marked_, runOptions_, &problem);
     DataChanged = Written > 0;
+    if (!problem.isEmpty())
+      Ui().ShowMessage(problem);
     done(mrOk);
     return;
   }

@@ -2,21 +2,17 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <algorithm>
 
 #include "dialogs/ui/DialogParts.h"
-#include "dialogs/ui/fBeleg.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "platform/Clock.h"
@@ -32,10 +28,6 @@ namespace {
 const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
-
-bool IsTransferWord(const QString& category) {
-  return category == KatUmbuchungNach || category == KatUmbuchungVon;
-}
 
 // "Regelmäßige Ausgaben" -> "Regelmäßige Ausgabe": the title names one payment.
 QString Singular(const QString& type) {
@@ -55,74 +47,32 @@ QString NewTitle(const TZahlungstyp& type) {
 
 }  // namespace
 
-Tf_Zahlung::Tf_Zahlung(QWidget* parent) : QDialog(parent) {
+Tf_Zahlung::Tf_Zahlung(QWidget* parent) : TEntryDialog(parent, 16) {
   setObjectName(QStringLiteral("f_Zahlung"));
   setWindowTitle(QStringLiteral("Zahlung buchen"));
+  keepsSubCategoryBeforeShow_ = true;
   BuildLayout();
+  ConnectEntryFields(cbKat);
 
-  connect(cbKonto, &QComboBox::activated, this, &Tf_Zahlung::FocusAfterKonto);
-  connect(cbRepeat, &QComboBox::activated, this, &Tf_Zahlung::FocusDateOrCategory);
+  OnCloseUp(cbKonto, [this] { FocusAfterKonto(); });
+  OnCloseUp(cbRepeat, [this] { FocusDateOrCategory(); });
   connect(cbRepeat, &QComboBox::currentIndexChanged, this, &Tf_Zahlung::edBuchungChange);
-  connect(cbKat, &QComboBox::activated, this, [this] {
-    cbKatClick();
-    cbKat->setFocus();
-  });
-  connect(cbKat, &QComboBox::editTextChanged, this, &Tf_Zahlung::cbKatChange);
-  connect(cbKat, &QComboBox::currentIndexChanged, this, &Tf_Zahlung::cbKatChange);
-  connect(cbUKat, &QComboBox::activated, edBuchung, qOverload<>(&QWidget::setFocus));
-  connect(cbUKat, &QComboBox::editTextChanged, this, &Tf_Zahlung::edBuchungChange);
-  connect(cbUKat, &QComboBox::currentIndexChanged, this, &Tf_Zahlung::edBuchungChange);
-  connect(edBuchung, &QPlainTextEdit::textChanged, this, &Tf_Zahlung::edBuchungChange);
-  connect(cbEmpfaenger, &QComboBox::activated, cbPerson, qOverload<>(&QWidget::setFocus));
-  connect(cbPerson, &QComboBox::activated, edBetrag, qOverload<>(&QWidget::setFocus));
-  connect(edBetrag, &QLineEdit::textChanged, this, &Tf_Zahlung::edBetragChange);
   connect(bnOK, &QPushButton::clicked, this, &Tf_Zahlung::bnOKClick);
-  connect(bnESC, &QPushButton::clicked, this, &Tf_Zahlung::reject);
   connect(bnHelp, &QPushButton::clicked, this, &Tf_Zahlung::bnHelpClick);
-  for (QObject* watched : {static_cast<QObject*>(cbKat), static_cast<QObject*>(cbUKat),
-                           static_cast<QObject*>(cbEmpfaenger), static_cast<QObject*>(edBuchung)})
-    watched->installEventFilter(this);
 
   FormCreate();
 }
 
 void Tf_Zahlung::BuildLayout() {
-  pnTitle = TitlePanel(this, lbBuchung);
   pnTitle->setFixedHeight(37);
   pnTitle->layout()->setContentsMargins(12, 4, 12, 4);
 
-  pnBack = new QWidget(this);
-  cbKonto = EntryComboBox(pnBack, false, 20);
-  lbKonto = BuddyLabel(QStringLiteral("&Von Konto:"), cbKonto, pnBack);
   cbRepeat = EntryComboBox(pnBack, false, 20);
   Label1 = BuddyLabel(QStringLiteral("&Wiedherholung:"), cbRepeat, pnBack);
-  dtp = new QDateEdit(pnBack);
-  dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtp->setCalendarPopup(true);
   QPalette datePalette = dtp->palette();
   datePalette.setColor(QPalette::Text, kRed);
   dtp->setPalette(datePalette);
   lbDate = BuddyLabel(QStringLiteral("&Nächstes mal:"), dtp, pnBack);
-  cbKat = EntryComboBox(pnBack, true, 16);
-  lbKat = BuddyLabel(QStringLiteral("&Kategorie:"), cbKat, pnBack);
-  cbUKat = EntryComboBox(pnBack, true, 16);
-  lbUkat = BuddyLabel(QStringLiteral("&Unterkategorie:"), cbUKat, pnBack);
-  edBuchung = new QPlainTextEdit(pnBack);
-  edBuchung->setTabChangesFocus(true);
-  edBuchung->setMinimumHeight(61);
-  edBuchung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Label3 = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
-  cbEmpfaenger = EntryComboBox(pnBack, true, 10);
-  lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbEmpfaenger, pnBack);
-  cbPerson = EntryComboBox(pnBack, false, 10);
-  lbPerson = BuddyLabel(QStringLiteral("&Für Person:"), cbPerson, pnBack);
-  edBetrag = new QLineEdit(pnBack);
-  edBetrag->setAlignment(Qt::AlignRight);
-  lbBetrag2 = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
-  edBeleg = new QLineEdit(pnBack);
-  Label8 = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
-  lbID = new QLabel(pnBack);
-  lbID->hide();
 
   auto* grid = new QGridLayout(pnBack);
   grid->setContentsMargins(12, 10, 12, 4);
@@ -153,11 +103,6 @@ void Tf_Zahlung::BuildLayout() {
   grid->addWidget(Label8, 5, 3);
   grid->addWidget(edBeleg, 5, 4);
 
-  bnOK = new QPushButton(QStringLiteral("&Ok"), this);
-  bnOK->setDefault(true);
-  bnOK->setEnabled(false);
-  bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
-  bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
   for (QPushButton* button : {bnOK, bnESC, bnHelp}) button->setAutoDefault(false);
   QHBoxLayout* buttons = DialogButtonRow();
   buttons->addWidget(bnOK);
@@ -175,30 +120,20 @@ void Tf_Zahlung::BuildLayout() {
 }
 
 void Tf_Zahlung::FormCreate() {
-  TDataState& data = Data();
-  Zahlungsverkehr = false;
-  SetItemsSorted(cbKonto, KontoNames(data));
-  QStringList persons = SplitItems(SepPerson, data.PersonenNamen);
-  persons.removeAll(QString());
-  cbPerson->addItems(persons);
-  cbPerson->setCurrentIndex(-1);
-  SetItemsSorted(cbEmpfaenger, data.EmpfaengerList.ToQStringList());
-  RemoveTransferCategories(data.KategorieList);
-  SetItemsSorted(cbKat, MainCategories(data.KategorieList, data.CurrentKontoTable));
+  FillEntryLists(false);
   SetRepetitions(RecurringRepetitions(), QString());
-  // The date of the last booking; today before anything was booked.
-  dtp->setDate(data.LastDate > 0 ? ToQDate(data.LastDate) : TheClock().today());
 }
 
-void Tf_Zahlung::SetTitle(const QString& text, const QColor& color) {
-  SetTitleText(lbBuchung, text, color);
+const TCSVTableList* Tf_Zahlung::CompletionTable() const {
+  // Completed from the planned payments, not from the account's bookings.
+  return Data().ZahlungenTable;
 }
 
 void Tf_Zahlung::SetRepetitions(const QStringList& items, const QString& selected) {
   const QSignalBlocker block(cbRepeat);
   cbRepeat->clear();
   cbRepeat->addItems(items);
-  Tf_Beleg::SelectText(cbRepeat, selected);
+  SelectText(cbRepeat, selected);
   edBuchungChange();
 }
 
@@ -223,7 +158,7 @@ void Tf_Zahlung::SetupNew(const QString& typeName) {
   SetTitle(NewTitle(*type), type->Einnahme ? kGreen : kRed);
   edBeleg->setText(Data().ZahlungenTable ? QString::number(NextBelegNr(*Data().ZahlungenTable)) : "1");
   if (Data().CurrentKonto)
-    Tf_Beleg::SelectText(cbKonto, Data().CurrentKonto->KontoName);
+    SelectText(cbKonto, Data().CurrentKonto->KontoName);
   SetRepetitions(RepetitionsFor(*type), type->Recurring ? QString() : type->SingleRepetition);
   if (!type->HasDatum)
     HideDate(false);
@@ -281,7 +216,7 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   lbID->setText(recordID);
   edBeleg->setText(value("Beleg"));
   // The account the payment names, so that an edit never moves it to another account.
-  Tf_Beleg::SelectText(cbKonto, value("Konto"));
+  SelectText(cbKonto, value("Konto"));
   if (einnahme || typeName == ZtAusgabenOhneDatum)
     lbKonto->setText(QStringLiteral("Auf Konto:"));
   const QString repeat = value("Wiederholung");
@@ -295,7 +230,7 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
     if (date.isValid())
       dtp->setDate(date);
   }
-  Tf_Beleg::SelectText(cbPerson, value("Person"));
+  SelectText(cbPerson, value("Person"));
   edBuchung->setPlainText(MemoText(value("Buchungstext")));
   cbEmpfaenger->setEditText(value("Empfänger"));
   const QString aus = value("Aus");
@@ -305,7 +240,7 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   if (!einnahme && MainCategory(kategorie) == KatUmbuchungNach) {
     kind_ = BelegKind::Umbuchung;
     MakeTransferForm();
-    Tf_Beleg::SelectText(cbUKat, SubCategory(kategorie));
+    SelectText(cbUKat, SubCategory(kategorie));
     SetTitle(lbBuchung->text() + QStringLiteral(" (Umbuchung)"), kBlue);
   } else {
     cbKat->setEditText(MainCategory(kategorie));
@@ -316,59 +251,15 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   return true;
 }
 
-// ---------------------------------------------------------------- categories
-
-void Tf_Zahlung::cbKatClick() {
-  const QString category = cbKat->currentText();
-  if (IsTransferWord(category))
-    return;
-  const QString remembered = cbUKat->currentText();
-  cbUKat->setEditText(QString());
-  SetItemsSorted(cbUKat, SubCategories(category, Data().CurrentKontoTable, Data().KategorieList));
-  if (!remembered.isEmpty() && !isVisible())
-    cbUKat->setEditText(remembered);
-  Tf_Beleg::SelectText(cbUKat, remembered);
-}
-
-void Tf_Zahlung::cbKatChange() {
-  if (IsTransferWord(cbKat->currentText())) {
-    if (cbUKat->isEditable())
-      cbUKat->setEditText(QString());
-    SetItemsSorted(cbUKat, KontoNames(Data()));
-  }
-  edBuchungChange();
-}
-
-void Tf_Zahlung::cbKatExit() {
-  // Nothing is learnt here: a category joins the list only when the entry is stored.
-  cbKatClick();
-}
-
-void Tf_Zahlung::cbUKatExit() {
-  if (cbUKat->isEditable())
-    AddTypedItem(cbUKat);
-}
-
 // ---------------------------------------------------------------- input
 
 void Tf_Zahlung::edBuchungChange() {
+  EnableOK();
+}
+
+void Tf_Zahlung::EnableOK() {
   bnOK->setEnabled(ZahlungOkAllowed(cbKat->currentText(), cbUKat->currentText(), edBetrag->text(),
                                     cbRepeat->currentText()));
-}
-
-void Tf_Zahlung::edBetragChange() {
-  FilterAmountBox(edBetrag);
-  edBuchungChange();
-}
-
-void Tf_Zahlung::edBuchungKeyUp(int key) {
-  if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !Data().ZahlungenTable)
-    return;
-  // Completed from the planned payments, not from the account's bookings.
-  const QString full = CompleteBuchungstext(*Data().ZahlungenTable, edBuchung->toPlainText());
-  if (full.isEmpty())
-    return;
-  ShowCompletion(edBuchung, full, edBuchung->textCursor().position());
 }
 
 void Tf_Zahlung::FocusAfterKonto() {
@@ -428,40 +319,6 @@ void Tf_Zahlung::bnOKClick() {
 
 void Tf_Zahlung::bnHelpClick() {
   ShowHelpTopic(HelpTopics::PaymentPlanning);
-}
-
-void Tf_Zahlung::reject() {
-  done(mrCancel);
-}
-
-// ---------------------------------------------------------------- keys and focus
-
-bool Tf_Zahlung::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edBuchung) {
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      // Enter belongs to the default button, not to a new line.
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        bnOKClick();
-        return true;
-      }
-    } else if (event->type() == QEvent::KeyRelease) {
-      edBuchungKeyUp(static_cast<QKeyEvent*>(event)->key());
-    }
-    return QDialog::eventFilter(watched, event);
-  }
-  auto* box = qobject_cast<QComboBox*>(watched);
-  if (box && event->type() == QEvent::KeyPress) {
-    if (box->isEditable() && CapitalizeFirstLetter(box, static_cast<QKeyEvent*>(event)))
-      return true;
-  } else if (box && event->type() == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-    if (box == cbKat && box->isEditable())
-      cbKatExit();
-    else if (box == cbUKat)
-      cbUKatExit();
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- openers

@@ -5,19 +5,10 @@
 // it through Ui().ExecDialog; ShowNewZahlung and ShowEditZahlung do both. Results: 1 OK (stored),
 // 2 cancelled (nothing changed).
 
-#include <QDialog>
-
 #include "dialogs/PaymentEntry.h"
+#include "dialogs/ui/EntryDialog.h"
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-class Tf_Zahlung : public QDialog {
+class Tf_Zahlung : public TEntryDialog {
   Q_OBJECT
  public:
   explicit Tf_Zahlung(QWidget* parent = nullptr);
@@ -43,62 +34,26 @@ class Tf_Zahlung : public QDialog {
   int StoredIndex() const { return storedIndex_; }
   int StoredSortPosition() const { return storedSortPosition_; }
 
-  QFrame* pnTitle;
-  QLabel* lbBuchung;
-  QWidget* pnBack;
-  QLabel* lbKonto;
-  QComboBox* cbKonto;
   QLabel* Label1;
   QComboBox* cbRepeat;
   QLabel* lbDate;
-  QDateEdit* dtp;
-  QLabel* lbKat;
-  QComboBox* cbKat;
-  QLabel* lbUkat;
-  QComboBox* cbUKat;
-  QLabel* Label3;
-  QPlainTextEdit* edBuchung;
-  QLabel* lbEmpf;
-  QComboBox* cbEmpfaenger;
-  QLabel* lbPerson;
-  QComboBox* cbPerson;
-  QLabel* lbBetrag2;
-  QLineEdit* edBetrag;
-  QLabel* Label8;
-  QLineEdit* edBeleg;
-  QPushButton* bnOK;
-  QPushButton* bnESC;
-  QPushButton* bnHelp;
-  QLabel* lbID;
-
-  bool Zahlungsverkehr = false;
-  QString ToID;
-  QString StartKat;
 
   // The values of the boxes as a planned payment.
   ZahlungInput Input() const;
 
  public slots:
   void FormCreate();
-  void cbKatClick();
-  void cbKatChange();
-  void cbKatExit();
-  void cbUKatExit();
   void edBuchungChange();
-  void edBetragChange();
-  void edBuchungKeyUp(int key);
+  void EnableOK() override;
   void bnOKClick();
   void bnHelpClick();
 
- public:
-  void reject() override;  // Esc and the close button: Cancel (2)
-
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  const TCSVTableList* CompletionTable() const override;
+  bool OffersAccounts() const override { return true; }
 
  private:
   void BuildLayout();
-  void SetTitle(const QString& text, const QColor& color);
   void SetRepetitions(const QStringList& items, const QString& selected);
   void HideDate(bool hideLabel);
   void MakeTransferForm();

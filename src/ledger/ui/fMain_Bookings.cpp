@@ -159,8 +159,8 @@ void Tfrm_Main::NewIncomeOrExpense(BelegKind kind) {
     Tf_Beleg dlg(this);
     dlg.SetMode(kind, BelegSetup::Neu);
     Tf_Beleg::SelectText(dlg.cbKonto, seriesAccount);
+    // Proposes the next receipt number of the account the booking goes into.
     dlg.cbKontoClick();
-    dlg.edBeleg->setText(QString::number(NextBelegNr(*Data().CurrentKontoTable)));
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry) {
       seriesAccount = dlg.cbKonto->currentText();

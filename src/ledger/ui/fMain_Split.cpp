@@ -2,6 +2,7 @@
 // The split dialog collects the data; the parent record is written by the core (ledger/SplitBookings),
 // saved once, and the booking list refreshed.
 
+#include "dialogs/BookingEntry.h"
 #include "dialogs/ui/fSplittbuchung.h"
 #include "ledger/KontenDB.h"
 #include "ledger/SplitBookings.h"
@@ -10,6 +11,16 @@
 #include "platform/UiServices.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
+
+namespace {
+
+// The payee of a stored split booking is learnt as any booking's payee.
+void LearnSplitPayee(const QString& payee) {
+  if (const QString problem = LearnPayees(Data(), {payee}); !problem.isEmpty())
+    Ui().ShowMessage(problem);
+}
+
+}  // namespace
 
 void Tfrm_Main::bnSplittbuchungClick() {
   if (!Data().CurrentKonto)
@@ -27,6 +38,7 @@ void Tfrm_Main::bnSplittbuchungClick() {
   const QString id = table->gfc(kRecordIdField, idx);
   // Marked first, so a save that fails now is tried again by the timer and on closing.
   TF->IsChanged = true;
+  LearnSplitPayee(dlg.Values().Empfaenger);
   SaveDataFile();
   RefreshBookings();
   if (table == Data().CurrentKontoTable)
@@ -53,6 +65,7 @@ void Tfrm_Main::EditSplittbuchung(int P) {
   }
   WriteSplitBooking(*table, idx, dlg.Values());
   TF->IsChanged = true;
+  LearnSplitPayee(dlg.Values().Empfaenger);
   SaveDataFile();
   RefreshBookings();
   BookingList->SelectRecord(table->RecordIndexOfID(id));
