@@ -355,6 +355,8 @@ void TStringList::AddStrings(const TStringList& other) {
 void TStringList::AddStrings(const QStringList& lines) {
   const bool nested = bulk_;
   BeginBulk();
+  if (entries_.isEmpty())
+    entries_.reserve(lines.size());
   for (const QString& line : lines) AddObject(line, 0);
   if (!nested)
     EndBulk();
