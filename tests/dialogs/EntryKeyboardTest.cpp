@@ -179,6 +179,27 @@ TEST_F(EntryKeyboardTest, ADateTypedOverTheShownOneIsTakenOrRefused) {
   }
 }
 
+// A click on OK while a refused date is in the box stores nothing: the user is told, sees the
+// date the box kept, and only the next OK books with it.
+TEST_F(EntryKeyboardTest, OkClickedOverARefusedDateStoresNothing) {
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Neu);
+  ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+  TypeFields({"Lebensmittel", "Obst", "Wochenmarkt", "Aldi", "A", "12,5"});
+  dialog.dtp->setDate(QDate(2024, 3, 15));
+  dialog.dtp->setFocus();
+  Type("31.02.2026");
+  QTest::mouseClick(dialog.bnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(giro->DataList.Count(), 0);
+  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(dialog.isVisible());
+
+  QTest::mouseClick(dialog.bnOK, Qt::LeftButton);
+  ASSERT_EQ(giro->DataList.Count(), 1);
+  EXPECT_EQ(giro->gfc("Datum", 0), "15.03.2024");
+}
+
 // A dialog freed while it is shown loses the focus field by field; its handlers must not run then.
 TEST_F(EntryKeyboardTest, ADialogFreedWhileShownRunsNoHandler) {
   auto dialog = std::make_unique<Tf_Beleg>();

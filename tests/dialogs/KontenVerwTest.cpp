@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "dialogs/ui/fKontoProp.h"
+#include "dialogs/ui/fPersonenVerw.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/DatabaseFiles.h"
@@ -267,7 +268,8 @@ TEST_F(KontenVerwTest, EscapeAndTheCloseButtonGiveCancel) {
   Tf_Konten konten(Hooks());
   Tf_RenameKonto rename;
   Tf_KontoProp prop;
-  for (QDialog* dialog : std::initializer_list<QDialog*>{&konten, &rename, &prop}) {
+  Tf_Personen personen;
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&konten, &rename, &prop, &personen}) {
     for (const bool viaClose : {false, true}) {
       SCOPED_TRACE(dialog->metaObject()->className() + std::string(viaClose ? " close" : " Esc"));
       dialog->show();

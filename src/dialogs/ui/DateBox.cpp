@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
 #include "platform/UiServices.h"
 
@@ -62,7 +63,8 @@ bool TDateBox::TakeTyped(bool tell) {
     return true;
   typing_ = false;
   const QDate typed = ParseTyped(typed_, date().year());
-  if (typed.isValid()) {
+  refused_ = !typed.isValid();
+  if (!refused_) {
     setDate(typed);
     return true;
   }
@@ -76,7 +78,14 @@ bool TDateBox::TakeTyped(bool tell) {
   return false;
 }
 
+bool TDateBox::DateAccepted() {
+  if (typing_)
+    return TakeTyped(true);
+  return !std::exchange(refused_, false);
+}
+
 void TDateBox::keyPressEvent(QKeyEvent* event) {
+  refused_ = false;
   const QString text = event->text();
   if (text.size() == 1 && (text[0].isDigit() || text[0] == u'.')) {
     // The first digit replaces what the box shows; the date is read when the box is left.

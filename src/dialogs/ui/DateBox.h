@@ -18,6 +18,10 @@ class TDateBox : public QDateEdit {
 
   QValidator::State validate(QString& input, int& pos) const override;
 
+  // For OK: takes a date still being typed. False when the box refused the date, now or as the
+  // click on OK took the focus away, so that this OK stores nothing; the refusal counts once.
+  bool DateAccepted();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -29,5 +33,6 @@ class TDateBox : public QDateEdit {
   void ShowDate();
 
   bool typing_ = false;
+  bool refused_ = false;  // the last typed date was refused and no OK has seen it yet
   QString typed_;
 };

@@ -7,8 +7,9 @@
 
 #include <QDialog>
 
+#include "dialogs/ui/DateBox.h"
+
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -43,7 +44,7 @@ class TEntryDialog : public QDialog {
   QLineEdit* edBeleg;
   QLabel* lbKonto;
   QComboBox* cbKonto;
-  QDateEdit* dtp;
+  TDateBox* dtp;
   QPushButton* bnOK;
   QPushButton* bnESC;
   QPushButton* bnHelp;

@@ -347,6 +347,8 @@ BelegInput Tf_Beleg::Input() const {
 }
 
 void Tf_Beleg::bnOKClick(QObject* sender) {
+  if (!dtp->DateAccepted())
+    return;
   TargetKonto = FindKonto(Data(), cbKonto->currentText());
   BelegRequest request;
   request.Mode = Mode();

@@ -148,3 +148,7 @@ void Tf_Personen::bnRenamePersonClick() {
   if (bookingsChanged_)
     bookingsChanged_();
 }
+
+void Tf_Personen::reject() {
+  done(mrCancel);
+}

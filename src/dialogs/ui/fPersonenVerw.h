@@ -29,6 +29,9 @@ class Tf_Personen : public QDialog {
   void bnRenamePersonClick();
   void bnDelPersonClick();
 
+ protected:
+  void reject() override;  // Esc and the close button: Cancel (2)
+
  private:
   QStringList Names() const;
   void SavePersonData();

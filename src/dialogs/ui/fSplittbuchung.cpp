@@ -368,6 +368,8 @@ void Tf_Splittbuchung::Einzelbuchunglschen1Click() {
 // ---------------------------------------------------------------- OK, help, cancel
 
 void Tf_Splittbuchung::bnOKClick() {
+  if (!dtp->DateAccepted())
+    return;
   const SplitCheck check =
       CheckSplitBooking(edInhalt->text(), cbSplittEmpfaenger->currentText(), edSumme->text(), parts_);
   if (!check.Message.isEmpty())

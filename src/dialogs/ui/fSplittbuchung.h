@@ -5,10 +5,11 @@
 
 #include <QDialog>
 
+#include "dialogs/ui/DateBox.h"
+
 #include "ledger/SplitBookings.h"
 
 class QComboBox;
-class QDateEdit;
 class QHeaderView;
 class QLabel;
 class QLineEdit;
@@ -40,7 +41,7 @@ class Tf_Splittbuchung : public QDialog {
   QLabel* Label2;
   QLineEdit* edSumme;
   QLabel* Label3;
-  QDateEdit* dtp;
+  TDateBox* dtp;
   QLabel* Label8;
   QLineEdit* edBeleg;
   QLabel* lbEmpf;

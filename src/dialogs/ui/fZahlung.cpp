@@ -295,7 +295,7 @@ ZahlungInput Tf_Zahlung::Input() const {
 }
 
 void Tf_Zahlung::bnOKClick() {
-  if (!bnOK->isEnabled())
+  if (!bnOK->isEnabled() || !dtp->DateAccepted())
     return;
   ZahlungRequest request;
   request.Kind = kind_;
