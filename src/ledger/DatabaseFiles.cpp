@@ -53,6 +53,8 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
   // Its last write finishes, and is reported, before the file may be opened again or replaced.
   FinishPendingSave();
+  // The text of its last save goes with it.
+  data.Writer->TakeSpareBuffer();
   ReleaseDatabaseBindings(data);
   for (qsizetype i = tf.TheTableList.size() - 1; i >= 0; --i) delete tf.TheTableList[i];
   tf.TheTableList.clear();

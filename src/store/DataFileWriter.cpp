@@ -69,6 +69,11 @@ void DataFileWriter::WaitUntilIdle() {
   idle_.wait(lock, [this] { return !writing_ && waiting_.empty(); });
 }
 
+QByteArray DataFileWriter::TakeSpareBuffer() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(spare_, {});
+}
+
 std::vector<SaveOutcome> DataFileWriter::TakeOutcomes() {
   std::lock_guard lock(mutex_);
   return std::exchange(outcomes_, {});
@@ -86,7 +91,7 @@ void DataFileWriter::Run() {
     wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
     if (waiting_.empty())
       return;
-    const SaveSnapshot snapshot = std::move(waiting_.front());
+    SaveSnapshot snapshot = std::move(waiting_.front());
     waiting_.pop_front();
     writing_ = true;
     const std::function<void()> beforeWrite = beforeWrite_;
@@ -96,6 +101,7 @@ void DataFileWriter::Run() {
     SaveOutcome outcome = Write(snapshot);
     lock.lock();
     outcomes_.push_back(std::move(outcome));
+    spare_ = std::move(snapshot.plainText);
     writing_ = false;
     idle_.notify_all();
     if (notify_) {

@@ -53,6 +53,9 @@ class DataFileWriter {
   bool Busy() const;  // a snapshot waiting or being written
   void WaitUntilIdle();
   std::vector<SaveOutcome> TakeOutcomes();
+  // The text of the last snapshot written, for the next snapshot to write into: memory that is
+  // mapped already is much cheaper to fill than fresh pages (empty when there is none).
+  QByteArray TakeSpareBuffer();
 
   // Runs on the writer's thread before every write (tests hold a write in progress with it).
   void SetBeforeWrite(std::function<void()> hook);
@@ -68,6 +71,7 @@ class DataFileWriter {
   bool writing_ = false;
   bool stop_ = false;
   std::vector<SaveOutcome> outcomes_;
+  QByteArray spare_;
   std::function<void()> notify_;
   std::function<void()> beforeWrite_;
   std::thread thread_;

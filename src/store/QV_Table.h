@@ -234,8 +234,8 @@ class TCSVTableFile {
   bool SaveToFile(const QString& fn, bool DoCompress);
   bool SaveToCSVStream(const QString& fn, bool Docompress);
   // The plain text of all tables (UTF-8 with byte-order mark), after updating every table's
-  // option and per-user sections.
-  QByteArray GetPlainText();
+  // option and per-user sections. room: a former text whose memory is written over.
+  QByteArray GetPlainText(QByteArray room = {});
   // Reads all tables of fn and appends them. Adds nothing unless the whole file was read.
   // A file that cannot be read raises EFileError; a wrong password, a cancelled prompt or a
   // damaged file give false (with a message where there is something to say).

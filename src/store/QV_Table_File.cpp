@@ -185,9 +185,10 @@ qsizetype TCSVTableFile::ReservedTextSize() const {
   return size;
 }
 
-QByteArray TCSVTableFile::GetPlainText() {
+QByteArray TCSVTableFile::GetPlainText(QByteArray room) {
   const QString user = CurrentUserName();
-  QByteArray text;
+  QByteArray text = std::move(room);
+  text.resize(0);
   text.reserve(ReservedTextSize());
   for (TCSVTableList* t : TheTableList) {
     WriteTableSettings(*t, *this, user);
@@ -195,7 +196,6 @@ QByteArray TCSVTableFile::GetPlainText() {
   }
   if (text.isEmpty())
     text = QByteArrayLiteral("\xEF\xBB\xBF");
-  text.squeeze();
   return text;
 }
 

@@ -170,7 +170,7 @@ bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/
   snapshot.changes = data.TF->IsChanged.Changes();
   snapshot.reportEveryFailure = report == SaveFailureReport::Always;
   snapshot.backup = PrepareAutoBackup(data, snapshot.fileName);
-  snapshot.plainText = data.TF->GetPlainText();
+  snapshot.plainText = data.TF->GetPlainText(data.Writer->TakeSpareBuffer());
   data.Writer->Submit(std::move(snapshot));
   return true;
 }

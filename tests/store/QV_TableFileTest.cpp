@@ -116,6 +116,23 @@ TEST_F(TableFileTest, ThreeTablesRoundTripByteForByte) {
   EXPECT_EQ(ReadBytes(Path("b.dbKonto")), first);
 }
 
+// A save writes its text over the memory of an earlier one: whatever that held, the text is the
+// same, and a copy of the earlier text that is still in use stays as it was.
+TEST_F(TableFileTest, TheTextWrittenIntoAFormerTextsRoomIsTheSame) {
+  FillThreeTables();
+  const QByteArray expected = saved.GetPlainText();
+  const QByteArray longer = QByteArray(3 * expected.size(), 'x');
+  QByteArray stillUsed = QByteArray(10, 'y');
+  const QByteArray rooms[] = {QByteArray(), QByteArray(5, 'z'), longer, stillUsed, expected};
+  for (const QByteArray& room : rooms) {
+    QByteArray reused = room;
+    reused.detach();
+    EXPECT_EQ(saved.GetPlainText(std::move(reused)), expected) << room.size();
+  }
+  EXPECT_EQ(saved.GetPlainText(stillUsed), expected);
+  EXPECT_EQ(stillUsed, QByteArray(10, 'y'));
+}
+
 TEST_F(TableFileTest, FirstSaveListsTheSectionsInTheirKnownOrder) {
   AddTable("Giro", {"Beleg"}, 0)->slFilter.Add("a");
   saved.TheTableList[0]->slFilter.Add("b");
