@@ -13,8 +13,8 @@
 #include <zlib.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +61,8 @@ LoadMemory LoadMemoryInChild(const QString& fileName) {
   child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kLoadMemoryOption), fileName});
   if (!child.waitForFinished(600000) || child.exitCode() != 0)
     return {};
-  const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+  const QStringList figures =
+      QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
   if (figures.size() != 2)
     return {};
   return {figures[0].toDouble() / 1024.0, figures[1].toDouble() / 1024.0};

@@ -182,11 +182,12 @@ InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& targe
   int rc = Z_OK;
   while (rc == Z_OK && produced <= maxSize) {
     if (produced == target.size()) {
-      const qint64 grown = std::max<qint64>({qint64(target.size()) * 2, qint64(source.size()) * 4, kInflateChunk});
+      const qint64 grown =
+          std::max<qint64>({qint64(target.size()) * 2, qint64(source.size()) * 4, kInflateChunk});
       target.resize(static_cast<qsizetype>(std::min(grown, limit)));
     }
-    const auto room = static_cast<uInt>(
-        std::min<qint64>(target.size() - produced, std::numeric_limits<uInt>::max()));
+    const auto room =
+        static_cast<uInt>(std::min<qint64>(target.size() - produced, std::numeric_limits<uInt>::max()));
     stream.next_out = reinterpret_cast<Bytef*>(target.data() + produced);
     stream.avail_out = room;
     rc = inflate(&stream, Z_NO_FLUSH);
