@@ -205,18 +205,29 @@ QString DecodeUtf8OrWin1252(const QByteArray& bytes) {
   return DecodeWin1252(data.toByteArray());
 }
 
-QStringList DecodeLines(const QByteArray& bytes) {
-  QByteArrayView data(bytes);
-  if (data.startsWith("\xEF\xBB\xBF"))
-    data = data.sliced(3);
-  const char* const begin = data.data();
-  const char* const end = begin + data.size();
-  QStringList lines;
-  lines.reserve(std::count(begin, end, '\n') + 1);
-  QStringDecoder decoder(QStringConverter::Utf8,
-                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-  // LF and CR are never part of a multi-byte UTF-8 sequence, so the bytes split where the text does.
-  const char* start = begin;
+TUtf8LineReader::TUtf8LineReader()
+    : decoder_(QStringConverter::Utf8,
+               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom) {}
+
+bool TUtf8LineReader::Add(QByteArrayView bytes, bool last) {
+  // Whole lines are decoded straight from the new bytes; only an unfinished line is kept.
+  QByteArrayView data = bytes;
+  if (!pending_.isEmpty()) {
+    pending_.append(bytes);
+    data = pending_;
+  }
+  if (!started_) {
+    if (data.size() < 3 && !last) {
+      if (pending_.isEmpty())
+        pending_ = bytes.toByteArray();
+      return true;
+    }
+    started_ = true;
+    if (data.startsWith("\xEF\xBB\xBF"))
+      data = data.sliced(3);
+  }
+  const char* const end = data.data() + data.size();
+  const char* start = data.data();
   const char* lf = nullptr;  // the next LF at or after start (end when there is none)
   while (start < end) {
     if (!lf || lf < start) {
@@ -224,18 +235,33 @@ QStringList DecodeLines(const QByteArray& bytes) {
       if (!lf)
         lf = end;
     }
-    const char* lineEnd = lf;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', lineEnd - start));
-    if (cr)
-      lineEnd = cr;
-    lines.append(decoder.decode(QByteArrayView(start, lineEnd - start)));
-    if (decoder.hasError())
-      return SplitLines(DecodeWin1252(data.toByteArray()));
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', lf - start));
+    const char* lineEnd = cr ? cr : lf;
+    // A line that has not ended, or a CR whose LF may still come, waits for the next bytes.
+    if (!last && (lineEnd == end || lineEnd + 1 == end))
+      break;
+    // LF and CR are never part of a multi-byte UTF-8 sequence, so the bytes split where the text does.
+    lines_.append(decoder_.decode(QByteArrayView(start, lineEnd - start)));
+    if (decoder_.hasError())
+      return false;
     start = lineEnd + 1;
     if (cr && start < end && *start == '\n')
       ++start;
   }
-  return lines;
+  pending_ = start < end ? QByteArray(start, end - start) : QByteArray();
+  return true;
+}
+
+QStringList DecodeLines(const QByteArray& bytes) {
+  TUtf8LineReader reader;
+  reader.Lines().reserve(std::count(bytes.begin(), bytes.end(), '\n') + 1);
+  if (!reader.Add(bytes, true)) {
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xEF\xBB\xBF"))
+      data = data.sliced(3);
+    return SplitLines(DecodeWin1252(data.toByteArray()));
+  }
+  return std::move(reader.Lines());
 }
 
 QStringList SplitLines(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCollator>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 // Position of sub in s counted from 1 (search starts at offset, 1-based); 0 when absent.
@@ -55,3 +56,20 @@ QString CountText(qint64 count, const QString& singular, const QString& plural);
 // SplitLines(DecodeUtf8OrWin1252(bytes)), without the whole text as one string in between:
 // each line is decoded straight from the bytes into its own string.
 QStringList DecodeLines(const QByteArray& bytes);
+
+// The lines of a UTF-8 text that arrives in pieces (as it is inflated, say), split as SplitLines
+// splits and decoded line by line; a byte-order mark at the start is dropped. A text that is no
+// UTF-8 stops the reader: its caller reads the whole text again as DecodeLines does.
+class TUtf8LineReader {
+ public:
+  TUtf8LineReader();
+  // Takes the next bytes; last: no more follow. False once the text proved to be no UTF-8.
+  bool Add(QByteArrayView bytes, bool last);
+  QStringList& Lines() { return lines_; }
+
+ private:
+  QStringDecoder decoder_;
+  QByteArray pending_;  // the start of a line that has not ended yet
+  bool started_ = false;
+  QStringList lines_;
+};

@@ -20,6 +20,7 @@ const QByteArray kZlibBestHeader = QByteArrayLiteral("\x78\xDA");
 constexpr qsizetype kWindowSize = 19;
 constexpr qsizetype kMinSizeForWindow = 20;
 constexpr qsizetype kInflateChunk = 16384;
+constexpr qsizetype kInflatePiece = 256 * 1024;
 
 PasswordPrompt& InstalledPrompt() {
   static PasswordPrompt prompt;
@@ -70,6 +71,40 @@ QStringList TextLines(const QByteArray& bytes) {
   return DecodeLines(bytes);
 }
 
+// Inflates a zlib stream and splits its text into lines piece by piece, so the whole text never
+// stands in memory beside its lines. False when the stream is damaged or ends early.
+bool InflateLines(const QByteArray& source, QStringList& lines) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK)
+    return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
+  stream.avail_in = static_cast<uInt>(source.size());
+  TUtf8LineReader reader;
+  QByteArray piece(kInflatePiece, Qt::Uninitialized);
+  bool utf8 = true;
+  int rc = Z_OK;
+  while (rc == Z_OK && utf8) {
+    stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+    stream.avail_out = static_cast<uInt>(piece.size());
+    rc = inflate(&stream, Z_NO_FLUSH);
+    if (rc == Z_OK || rc == Z_STREAM_END)
+      utf8 = reader.Add(QByteArrayView(piece.constData(), piece.size() - stream.avail_out), rc == Z_STREAM_END);
+  }
+  inflateEnd(&stream);
+  if (!utf8) {
+    // No UTF-8 after all: the whole text is read again, as Windows-1252.
+    QByteArray text;
+    if (!DecompressStream(source, text))
+      return false;
+    lines = TextLines(text);
+    return true;
+  }
+  if (rc != Z_STREAM_END)
+    return false;
+  lines = std::move(reader.Lines());
+  return true;
+}
+
 // A text is a table file when its first line carries the header.
 bool IsTableText(const QStringList& lines) {
   return !lines.isEmpty() && lines.first().contains(QString::fromLatin1(kHeaderLine));
@@ -101,11 +136,9 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
 
   DecodedTableFile result;
   if (decrypted.startsWith(kZlibBestHeader)) {
-    QByteArray text;
     // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
-    if (!DecompressStream(decrypted, text))
+    if (!InflateLines(decrypted, result.lines))
       return Failure(Status::WrongPassword, WrongPasswordMessage());
-    result.lines = TextLines(text);
     result.compressed = true;
   } else {
     result.lines = TextLines(decrypted);
@@ -237,10 +270,8 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
   if (!window.startsWith(kZlibBestHeader))
     return DecodeEncrypted(fileBytes, fileName, password, prompt);
 
-  QByteArray text;
-  const bool inflated = DecompressStream(fileBytes, text);
+  const bool inflated = InflateLines(fileBytes, result.lines);
   if (inflated) {
-    result.lines = TextLines(text);
     if (IsTableText(result.lines)) {
       result.compressed = true;
       result.status = Status::Ok;

@@ -3,6 +3,9 @@
 #include "rtl/Guid.h"
 #include "rtl/Text.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 TEST(Text, PosAndCopyCountFromOne) {
   EXPECT_EQ(Pos("b", "abcb"), 2);
   EXPECT_EQ(Pos("b", "abcb", 3), 4);
@@ -92,25 +95,48 @@ TEST(Text, SplitLines) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
-// Decoding line by line gives what decoding the whole text and splitting it gives.
+// Decoding line by line, also from pieces of any size, gives what decoding the whole text and
+// splitting it gives; a text that is no UTF-8 stops the piecewise reader.
 TEST(Text, DecodeLinesMatchesDecodingThenSplitting) {
   const QByteArray cases[] = {
       "",
       "\xEF\xBB\xBF",
+      "\xEF\xBB",
       "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\nzwei",
       "a\r\nb\rc\nd",
       "a\n\nb\r\n",
       "a\r\r\n",
       "\r\r\r",
+      "\r\n\r\n",
       "\n",
       "gr\xC3\xBC\xC3\x9F\ngr\xFC\xDF \x80",  // Windows-1252 in the second line: the whole text is read so
       "ab\n\xC3",                          // a sequence cut off at the end
       "\xC3\n\xBC",                        // a sequence cut by a line break is no UTF-8
-      "a\n\xEF\xBB\xBF" "b",               // a byte-order mark inside the text stays
+      "a\n\xEF\xBB\xBF"
+      "b",  // a byte-order mark inside the text stays
       QByteArray("a\0b\nc", 5),
   };
-  for (const QByteArray& bytes : cases)
-    EXPECT_EQ(DecodeLines(bytes), SplitLines(DecodeUtf8OrWin1252(bytes))) << bytes.toHex().constData();
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(bytes.toHex().constData());
+    const QStringList expected = SplitLines(DecodeUtf8OrWin1252(bytes));
+    EXPECT_EQ(DecodeLines(bytes), expected);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString whole = utf8.decode(bytes);
+    for (const qsizetype piece : {1, 2, 3, 7}) {
+      TUtf8LineReader reader;
+      bool ok = true;
+      for (qsizetype at = 0; ok && (at < bytes.size() || at == 0); at += piece) {
+        const bool last = at + piece >= bytes.size();
+        ok = reader.Add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)), last);
+        if (last)
+          break;
+      }
+      EXPECT_EQ(ok, !utf8.hasError()) << piece;
+      if (ok) {
+        EXPECT_EQ(reader.Lines(), expected) << piece;
+      }
+    }
+  }
 }
 
 TEST(Guid, NewGuidHasTheFixedForm) {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Text.h"
 #include "store/TableFileCodec.h"
 #include "store/uCoded.h"
 #include "support/ScriptedUiServices.h"
@@ -108,6 +109,26 @@ TEST(TableFileCodec, InflatingStopsJustBeyondTheCap) {
   EXPECT_TRUE(inflated.isEmpty());
   EXPECT_EQ(DecompressStreamAtMost(CompressToMemory(QByteArray()), inflated, 0), InflateResult::Ok);
   EXPECT_TRUE(inflated.isEmpty());
+}
+
+// A compressed text is split into lines as it is inflated: line ends and characters that fall on
+// the border of two pieces, CR LF among them, come out as in the whole text; a text that turns out
+// not to be UTF-8 far into the file is read as Windows-1252 as a whole.
+TEST(TableFileCodec, LargeCompressedTextsGiveTheLinesOfTheWholeText) {
+  QByteArray utf8 = "\xEF\xBB\xBF@csv-quorvelan-file\r\n";
+  for (int n = 0; utf8.size() < 700000; ++n)
+    utf8 += QByteArray::number(n) + (n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\r" : " Gr\xC3\xBC\xC3\x9F\n");
+  QByteArray win1252 = utf8;
+  win1252 += "Stra\xDF" "e\n";
+  for (const QByteArray& text : {utf8, win1252}) {
+    for (const QString& password : {QString(), QStringLiteral("geheim1")}) {
+      CountingPrompt prompt{password};
+      const DecodedTableFile decoded =
+          DecodeTableFileBytes(EncodeTableFileBytes(text, true, password), kFileName, QString(), prompt.Fn());
+      ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
+      EXPECT_EQ(decoded.lines, SplitLines(DecodeUtf8OrWin1252(text)));
+    }
+  }
 }
 
 TEST(TableFileCodec, FourFormsRoundTripAndAreRecognised) {
