@@ -200,6 +200,23 @@ TEST_F(EntryKeyboardTest, OkClickedOverARefusedDateStoresNothing) {
   EXPECT_EQ(giro->gfc("Datum", 0), "15.03.2024");
 }
 
+// A date refused when the user tabbed on was told already: the next OK books with the date kept.
+TEST_F(EntryKeyboardTest, OkAfterADateRefusedOnTabBooksAtOnce) {
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Neu);
+  ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+  TypeFields({"Lebensmittel", "Obst", "Wochenmarkt", "Aldi", "A", "12,5"});
+  dialog.dtp->setDate(QDate(2024, 3, 15));
+  dialog.dtp->setFocus();
+  Type("31.02.2026");
+  Press(Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+  QTest::mouseClick(dialog.bnOK, Qt::LeftButton);
+  ASSERT_EQ(giro->DataList.Count(), 1);
+  EXPECT_EQ(giro->gfc("Datum", 0), "15.03.2024");
+}
+
 // A dialog freed while it is shown loses the focus field by field; its handlers must not run then.
 TEST_F(EntryKeyboardTest, ADialogFreedWhileShownRunsNoHandler) {
   auto dialog = std::make_unique<Tf_Beleg>();

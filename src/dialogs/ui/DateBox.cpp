@@ -1,5 +1,7 @@
 #include "dialogs/ui/DateBox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,8 +65,7 @@ bool TDateBox::TakeTyped(bool tell) {
     return true;
   typing_ = false;
   const QDate typed = ParseTyped(typed_, date().year());
-  refused_ = !typed.isValid();
-  if (!refused_) {
+  if (typed.isValid()) {
     setDate(typed);
     return true;
   }
@@ -135,7 +136,10 @@ void TDateBox::keyPressEvent(QKeyEvent* event) {
 
 void TDateBox::focusOutEvent(QFocusEvent* event) {
   // The calendar pop-up belongs to the box; a window that closes or loses the focus is told nothing.
-  if (event->reason() != Qt::PopupFocusReason)
-    TakeTyped(event->reason() != Qt::ActiveWindowFocusReason);
+  if (event->reason() != Qt::PopupFocusReason) {
+    const bool taken = TakeTyped(event->reason() != Qt::ActiveWindowFocusReason);
+    // The focus went to a button (OK) whose click must not go on with the date the box kept.
+    refused_ = !taken && qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  }
   QDateEdit::focusOutEvent(event);
 }

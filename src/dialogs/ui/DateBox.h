@@ -19,7 +19,7 @@ class TDateBox : public QDateEdit {
   QValidator::State validate(QString& input, int& pos) const override;
 
   // For OK: takes a date still being typed. False when the box refused the date, now or as the
-  // click on OK took the focus away, so that this OK stores nothing; the refusal counts once.
+  // click on a button took the focus away, so that this OK stores nothing; that refusal counts once.
   bool DateAccepted();
 
  protected:
@@ -33,6 +33,6 @@ class TDateBox : public QDateEdit {
   void ShowDate();
 
   bool typing_ = false;
-  bool refused_ = false;  // the last typed date was refused and no OK has seen it yet
+  bool refused_ = false;  // a typed date was refused as a button took the focus; no OK has seen it
   QString typed_;
 };
