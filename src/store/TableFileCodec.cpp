@@ -67,10 +67,6 @@ DecodedTableFile Damaged(const QString& fileName) {
           .arg(ShownName(fileName)));
 }
 
-QStringList TextLines(const QByteArray& bytes) {
-  return DecodeLines(bytes);
-}
-
 // Inflates a zlib stream and splits its text into lines piece by piece, so the whole text never
 // stands in memory beside its lines. False when the stream is damaged or ends early.
 bool InflateLines(const QByteArray& source, QStringList& lines) {
@@ -96,7 +92,7 @@ bool InflateLines(const QByteArray& source, QStringList& lines) {
     QByteArray text;
     if (!DecompressStream(source, text))
       return false;
-    lines = TextLines(text);
+    lines = DecodeLines(text);
     return true;
   }
   if (rc != Z_STREAM_END)
@@ -141,7 +137,7 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
       return Failure(Status::WrongPassword, WrongPasswordMessage());
     result.compressed = true;
   } else {
-    result.lines = TextLines(decrypted);
+    result.lines = DecodeLines(decrypted);
   }
   if (!IsTableText(result.lines))
     return Failure(Status::WrongPassword, WrongPasswordMessage());
@@ -263,7 +259,7 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
   DecodedTableFile result;
   const QByteArray window = RecognitionWindow(fileBytes);
   if (window == kHeaderLine) {
-    result.lines = TextLines(fileBytes);
+    result.lines = DecodeLines(fileBytes);
     result.status = Status::Ok;
     return result;
   }
