@@ -3,13 +3,12 @@
 // application with its title, the main window and the event loop.
 
 #include "dialogs/ui/BookingPickers.h"
-#include "ledger/TransferStep.h"
 #include "ledger/ui/NoDblTsk.h"
 #include "ledger/ui/fMain.h"
-#include "platform/UiServices.h"
-#include "platform/ui/Application.h"
 #include "output/ui/fPassDlg.h"
 #include "output/ui/uHelpTxtVCL.h"
+#include "platform/UiServices.h"
+#include "platform/ui/Application.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
   InstallQtGermanTranslation();
   InstallUiServices(CreateQtUiServices());
   InstallPasswordDialogPrompt();
-  InstallTransferStep();
   InstallBookingPickers();
   InstallHelpViewer();
   InitQvTools();

@@ -2,8 +2,11 @@
 
 #include <QSet>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "ledger/KontenDB.h"
+#include "ledger/TransferStep.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
@@ -55,12 +58,28 @@ bool HasOpenPartner(const TDataState& data, const BelegInput& in) {
 }
 }  // namespace
 
-bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in) {
-  return BelegOkAllowed(in.Kategorie, in.Betrag) &&
-         (mode.Kind != BelegKind::Umbuchung || HasOpenPartner(data, in));
+bool TransferPartnerChanged(const QString& partner, const QString& startKat) {
+  return Trim(partner) != Trim(startKat);
 }
 
-QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in) {
+namespace {
+// A transfer is stored with a counter-booking unless it is an edit that keeps its partner.
+bool NeedsOpenPartner(const BelegMode& mode, const BelegInput& in, const QString& startKat) {
+  if (mode.Kind != BelegKind::Umbuchung)
+    return false;
+  return mode.Setup != BelegSetup::Bearbeiten || Trim(startKat).isEmpty() ||
+         TransferPartnerChanged(in.Unterkategorie, startKat);
+}
+}  // namespace
+
+bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in,
+                    const QString& startKat) {
+  return BelegOkAllowed(in.Kategorie, in.Betrag) &&
+         (!NeedsOpenPartner(mode, in, startKat) || HasOpenPartner(data, in));
+}
+
+QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in,
+                     const QString& startKat) {
   qint64 cents = 0;
   if (Trim(in.Kategorie).isEmpty())
     return QStringLiteral("Bitte geben Sie eine Kategorie ein.");
@@ -75,7 +94,7 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
     return QStringLiteral(
         "\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten und können nicht als "
         "Kategorie gewählt werden. Eine Umbuchung erfassen Sie mit \"Neue Umbuchung\".");
-  if (mode.Kind == BelegKind::Umbuchung && !HasOpenPartner(data, in))
+  if (NeedsOpenPartner(mode, in, startKat) && !HasOpenPartner(data, in))
     return QStringLiteral("Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
   return {};
 }
@@ -152,11 +171,6 @@ void AddOnce(QStringList& list, QSet<QString>& seen, const QString& text) {
     return;
   seen.insert(key);
   list << text;
-}
-
-TransferHook& InstalledTransferHook() {
-  static TransferHook hook;
-  return hook;
 }
 
 }  // namespace
@@ -304,10 +318,6 @@ QString LearnPayees(TDataState& data, const QStringList& payees) {
 
 // ---------------------------------------------------------------- storing
 
-void SetTransferHook(TransferHook hook) {
-  InstalledTransferHook() = std::move(hook);
-}
-
 namespace {
 
 // The record index of the edited booking: where it was, or wherever its ID is now.
@@ -321,10 +331,43 @@ int EditedRecordIndex(const TCSVTableList& table, const BelegRequest& request) {
   return table.RecordIndexOfID(request.RecordID);
 }
 
-void RunTransferStep(TDataState& data, const BelegRequest& request, qint64 cents, BelegOutcome& out) {
-  const TransferHook& hook = InstalledTransferHook();
-  if (!hook)
-    return;
+// The record lines of the accounts a transfer touches, put back when its other side failed.
+class TransferUndo {
+ public:
+  void Keep(TKonto* konto) {
+    TCSVTableList* table = konto ? konto->csvlKonto : nullptr;
+    if (!table)
+      return;
+    for (const auto& kept : kept_)
+      if (kept.first == table)
+        return;
+    kept_.emplace_back(table, table->DataList);
+  }
+  void Restore() {
+    for (auto& [table, lines] : kept_) {
+      table->DataList = lines;
+      table->SetKeyData();
+    }
+  }
+
+ private:
+  std::vector<std::pair<TCSVTableList*, TStringList>> kept_;
+};
+
+// Both sides of the transfer are there and name each other.
+bool TransferComplete(const TDataState& data, const TCSVTableList& source, const QString& id,
+                      const QString& partnerName, const QString& toId) {
+  const TKonto* partner = FindKonto(data, Trim(partnerName));
+  const int idx = source.RecordIndexOfID(id);
+  if (!partner || !partner->csvlKonto || idx < 0 || toId.isEmpty() || source.gfc(kBuchungslink, idx) != toId)
+    return false;
+  const int counter = partner->csvlKonto->RecordIndexOfID(toId);
+  return counter >= 0 && partner->csvlKonto->gfc(kBuchungslink, counter) == id;
+}
+
+// Runs the transfer step for the side just written. Empty when the transfer is whole; else the
+// German reason, and the caller puts the kept lines back.
+QString WriteOtherSide(TDataState& data, const BelegRequest& request, qint64 cents, BelegOutcome& out) {
   TransferBooking step{data,
                        request.Mode.Setup,
                        out.Target,
@@ -336,22 +379,50 @@ void RunTransferStep(TDataState& data, const BelegRequest& request, qint64 cents
                        request.Input,
                        cents,
                        QString()};
+  QString cause;
   try {
-    hook(step);
+    RunTransferStep(step);
   } catch (const Exception& e) {
-    out.Problems << e.Message();
+    cause = e.Message();
   } catch (const std::exception& e) {
-    out.Problems << QString::fromLocal8Bit(e.what());
+    cause = QString::fromLocal8Bit(e.what());
   }
   out.ToID = step.ToID;
+  const bool counterBookingMade =
+      !NeedsOpenPartner(request.Mode, request.Input, request.StartKat) ||
+      TransferComplete(data, *out.Target->csvlKonto, out.RecordID, request.Input.Unterkategorie, step.ToID);
+  if (cause.isEmpty() && counterBookingMade)
+    return {};
+  QString reason =
+      QStringLiteral(
+          "Die Gegenbuchung im Konto \"%1\" konnte nicht geschrieben werden. Die Umbuchung wurde "
+          "nicht gespeichert.")
+          .arg(Trim(request.Input.Unterkategorie));
+  if (!cause.isEmpty())
+    reason += QStringLiteral("\n\n") + cause;
+  return reason;
 }
 
 }  // namespace
 
+QString NewPartnerQuestion(const TDataState& data, const BelegRequest& request) {
+  const QString oldPartner = Trim(request.StartKat);
+  if (request.Mode.Kind != BelegKind::Umbuchung || request.Mode.Setup != BelegSetup::Bearbeiten ||
+      oldPartner.isEmpty() || !TransferPartnerChanged(request.Input.Unterkategorie, oldPartner))
+    return {};
+  const TKonto* old = FindKonto(data, oldPartner);
+  if (old && old->csvlKonto)
+    return {};
+  return QStringLiteral(
+             "Das Konto \"%1\" der Gegenbuchung gibt es nicht mehr.\nDie Gegenbuchung wird jetzt im Konto "
+             "\"%2\" mit dem Datum %3 angelegt.\n\nFortfahren?")
+      .arg(oldPartner, Trim(request.Input.Unterkategorie), DateToStr(request.Input.Datum));
+}
+
 BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   BelegOutcome out;
   const BelegInput& in = request.Input;
-  out.Refusal = BelegRefusal(data, request.Mode, in);
+  out.Refusal = BelegRefusal(data, request.Mode, in, request.StartKat);
   if (!out.Refusal.isEmpty())
     return out;
   qint64 cents = 0;
@@ -387,6 +458,16 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   const bool inCurrent = table == data.CurrentKontoTable;
   const std::optional<double> saldo = inCurrent ? std::optional<double>(data.CurrentSaldo) : std::nullopt;
   const QString fields = BuildBillFields(*table, in, request.Mode.Kind, cents, saldo);
+  // A transfer touches its account, the partner and, when the partner changed, the old partner.
+  const bool transfer = request.Mode.Kind == BelegKind::Umbuchung;
+  TransferUndo undo;
+  if (transfer) {
+    undo.Keep(out.Target);
+    undo.Keep(FindKonto(data, Trim(in.Unterkategorie)));
+    undo.Keep(FindKonto(data, Trim(request.StartKat)));
+  }
+  const int datalistpos = table->Datalistpos;
+  const QString billRecordLine = data.BillRecordLine;
   if (request.Mode.Setup == BelegSetup::Neu) {
     out.RecordID = NewGUIDString();
     table->DataList.Append(NewBillLine(*table, out.RecordID, fields));
@@ -398,6 +479,19 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   }
   table->Datalistpos = idx;
   out.Index = idx;
+  if (transfer) {
+    out.Refusal = WriteOtherSide(data, request, cents, out);
+    if (!out.Refusal.isEmpty()) {
+      undo.Restore();
+      table->Datalistpos = datalistpos;
+      data.BillRecordLine = billRecordLine;
+      out.Index = -1;
+      out.ToID.clear();
+      if (request.Mode.Setup == BelegSetup::Neu)
+        out.RecordID.clear();
+      return out;
+    }
+  }
   out.Stored = true;
   if (data.TF)
     data.TF->IsChanged = true;
@@ -407,8 +501,6 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   LearnKategorie(data.KategorieList, BelegKategorie(in));
   if (const QString problem = LearnPayees(data, {in.Empfaenger}); !problem.isEmpty())
     out.Problems << problem;
-  if (request.Mode.Kind == BelegKind::Umbuchung)
-    RunTransferStep(data, request, cents, out);
   if (request.AfterStored)
     request.AfterStored();
 

@@ -56,11 +56,17 @@ struct BelegInput {
 };
 
 // The OK rule of the dialog: a transfer also needs an open account as its partner, so that it is
-// never stored without its counter-booking.
-bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in);
+// never stored without its counter-booking. An edited transfer whose partner stays as it was
+// (startKat, also when that account is gone) changes this side only and needs none.
+bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegInput& in,
+                    const QString& startKat = QString());
 // Why the booking cannot be stored (empty when it can): no category, an amount that does not
-// read, a transfer word outside a transfer, or a transfer without an open partner account.
-QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in);
+// read, a transfer word outside a transfer, or a transfer that needs an open partner account and
+// has none.
+QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in,
+                     const QString& startKat = QString());
+// An edited transfer names another partner than the one it had (blanks around ignored).
+bool TransferPartnerChanged(const QString& partner, const QString& startKat);
 
 // "Main" or "Main:Sub", both trimmed.
 QString BelegKategorie(const BelegInput& in);
@@ -133,9 +139,8 @@ QString LearnPayees(TDataState& data, const QStringList& payees);
 
 // ---------------------------------------------------------------- storing
 
-// The transfer step after the outgoing side (or an edited side) of a transfer was written. It
-// writes or updates the counter-booking and links the pair; it must not save (the booking dialog
-// saves once afterwards). It may raise Exception; the message is reported and the booking stays.
+// The transfer step StoreBeleg runs after one side of a transfer was written (ledger/TransferStep):
+// it writes or updates the counter-booking and links the pair; it does not save.
 struct TransferBooking {
   TDataState& Data;
   BelegSetup Setup;   // Neu or Bearbeiten
@@ -149,9 +154,6 @@ struct TransferBooking {
   qint64 Cents;
   QString ToID;  // out: the record ID of a counter-booking created
 };
-using TransferHook = std::function<void(TransferBooking&)>;
-// Installed by the transfer code; without one a transfer is stored as a single booking.
-void SetTransferHook(TransferHook hook);
 
 struct BelegRequest {
   BelegMode Mode;
@@ -159,7 +161,7 @@ struct BelegRequest {
   QString KontoText;     // the account box: the account that receives a new booking
   QString RecordID;      // edit: the record's own ID
   int DataEditPos = -1;  // edit: where the record was when the dialog opened
-  QString StartKat;
+  QString StartKat;      // edit of a transfer: the partner when the dialog opened
   // Runs once the booking is stored, before the one save, so that a change that belongs to the
   // booking (a due payment moving on) is saved together with it.
   std::function<void()> AfterStored;
@@ -175,7 +177,14 @@ struct BelegOutcome {
   QString ToID;
 };
 
+// The question the dialog asks before an edited transfer whose partner account is gone gets a
+// new partner: the counter-booking is made there, with the booking's date. Empty when there is
+// nothing to ask.
+QString NewPartnerQuestion(const TDataState& data, const BelegRequest& request);
+
 // OK of the booking dialog. A split part only remembers the person. Otherwise the record is
-// written (appended, or replacing the edited one found by its ID), then the date is remembered,
-// category and payee learned, the transfer step and AfterStored run, and the database saved once.
+// written (appended, or replacing the edited one found by its ID); a transfer's other side is
+// written with it, and when that fails nothing of the transfer stays (Refusal says why). Then the
+// date is remembered, category and payee learned, AfterStored runs, and the database is saved
+// once.
 BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request);

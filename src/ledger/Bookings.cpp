@@ -135,13 +135,36 @@ DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool
   return result;
 }
 
+namespace {
+// The partner account of a transfer booking; nullptr when it is gone or the booking is none.
+TKonto* TransferPartner(const TDataState& data, const TCSVTableList& table, int idx) {
+  QString partnerName;
+  if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None)
+    return nullptr;
+  TKonto* partner = FindKonto(data, partnerName);
+  return partner && partner->csvlKonto ? partner : nullptr;
+}
+}  // namespace
+
+QString DuplicateRefusal(const TDataState& data, const TCSVTableList& table, int idx) {
+  QString partnerName;
+  if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None ||
+      TransferPartner(data, table, idx))
+    return {};
+  return QStringLiteral(
+             "Diese Umbuchung kann nicht dupliziert werden: Das Konto \"%1\" der Gegenbuchung gibt es nicht "
+             "mehr.")
+      .arg(partnerName);
+}
+
 int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName,
                      TDateTime today) {
+  if (!DuplicateRefusal(data, table, idx).isEmpty())
+    return -1;
   // The copy's own values are fixed before anything is written.
   const int beleg = NextBelegNr(table);
-  const QString partnerName = SubCategory(table.gfc("Kategorie", idx));
-  const bool transfer = !table.gfc("Buchungslink", idx).isEmpty();
-  TKonto* partner = transfer ? FindKonto(data, partnerName) : nullptr;
+  const bool transfer = ParseTransferCategory(table.gfc("Kategorie", idx)) != TransferSide::None;
+  TKonto* partner = TransferPartner(data, table, idx);
 
   table.DataList.Append(table.DataList[idx]);
   const int copy = table.DataList.Count() - 1;
@@ -150,10 +173,9 @@ int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QStr
   table.sfc("Datum", DateToStr(today), copy);
   if (transfer) {
     // A copy that shared the original's link would take the original's counter-booking with it
-    // when deleted: it gets a counter-booking of its own, or none when the partner is gone.
+    // when deleted: it gets a counter-booking of its own.
     table.sfc("Buchungslink", "", copy);
-    if (partner && partner->csvlKonto)
-      AddPartnerBooking(table, copy, accountName, *partner->csvlKonto);
+    AddPartnerBooking(table, copy, accountName, *partner->csvlKonto);
   }
   return table.RecordIndexOfID(table.gfc(kRecordIdField, copy));
 }

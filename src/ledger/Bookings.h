@@ -55,9 +55,13 @@ struct DeleteResult {
 // deleteCounterBooking, else its "Buchungslink" emptied. Partner accounts are looked up in data.
 DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool deleteCounterBooking);
 
+// Why booking idx cannot be duplicated (empty when it can): a transfer whose partner account is
+// gone, whose copy would have no counter-booking.
+QString DuplicateRefusal(const TDataState& data, const TCSVTableList& table, int idx);
 // Appends a copy of booking idx with a new identifier, the next receipt number and today's date.
 // A transfer's copy becomes a complete transfer of its own: the partner gets a new counter-booking
-// linked to the copy (the original pair stays as it was). Returns the copy's index.
+// linked to the copy (the original pair stays as it was). Returns the copy's index; -1 (nothing
+// stored) when DuplicateRefusal refuses.
 int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName,
                      TDateTime today);
 

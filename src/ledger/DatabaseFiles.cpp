@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
+#include "rtl/Numbers.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
@@ -51,6 +52,8 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
 }  // namespace
 
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
+  if (data.ReleasingTables)
+    data.ReleasingTables();
   // Its last write finishes, and is reported, before the file may be opened again or replaced.
   FinishPendingSave();
   // The text of its last save goes with it.
@@ -185,6 +188,22 @@ void NewKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fileName, c
   LoadDefaultCategories(data, categoriesFile);
   FillCategoryTable(data);
   data.NewKontoName = FirstKontoTitle;
+}
+
+bool IsUnusedNewDatabase(const TDataState& data) {
+  if (data.KontoList.size() != 1 || (data.ZahlungenTable && data.ZahlungenTable->DataList.Count() > 0) ||
+      (data.EmpfaengerTable && data.EmpfaengerTable->DataList.Count() > 0))
+    return false;
+  const TKonto* konto = data.KontoList.first();
+  const TCSVTableList* table = konto->csvlKonto;
+  if (konto->KontoName != KontoNameFromTitle(FirstKontoTitle) || !table || table->DataList.Count() != 1)
+    return false;
+  qint64 cents = 0;
+  const QString ein = table->gfc(QStringLiteral("Ein"), 0);
+  return table->gfc(QStringLiteral("Kategorie"), 0) == KatAnfangsbestand &&
+         table->gfc(QStringLiteral("Buchungstext"), 0) == OpeningRecordText &&
+         table->gfc(QStringLiteral("Aus"), 0).isEmpty() &&
+         (ein.isEmpty() || (TryParseCents(ein, cents) && cents == 0));
 }
 
 QString DefaultDatabaseFileName(const QString& dataDir) {

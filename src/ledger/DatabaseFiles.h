@@ -23,7 +23,7 @@ inline const QString KatVorgabeFileName = QStringLiteral("KatVorgabe.dat");
 inline const QString OldEmpfaengerFileName = QStringLiteral("Empfaenger.dat");
 
 // Frees every table and account and forgets the file's name and password; the category and payee
-// lists are emptied with them.
+// lists are emptied with them. Whatever shows the tables is told first (TDataState::ReleasingTables).
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
 // The category and payee lists of the database in tf: its category table and every category its
 // bookings, split parts and planned payments use; the names of its payee table. Nothing of a
@@ -59,6 +59,11 @@ bool SaveStdCategories(TDataState& data);
 // tables, the default categories.
 void NewKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fileName, const QString& categoriesFile,
                  TDateTime today);
+
+// The open database is still as NewKontenDB made it: its one account "Girokonto" holds only the
+// opening record as made (amount 0), and there are no planned payments and no payees. Categories
+// do not count.
+bool IsUnusedNewDatabase(const TDataState& data);
 
 // data folder + "/Kontendatei.dbKonto", or the first free numbered name when that exists.
 QString DefaultDatabaseFileName(const QString& dataDir);

@@ -17,11 +17,15 @@ int IndexOfFile(const QStringList& list, const QString& fileName) {
 }  // namespace
 
 void HandleReopen(QStringList& list, const QString& fileName) {
+  ForgetReopen(list, fileName);
+  while (list.size() >= MaxReopenEntries) list.removeLast();
+  list.prepend(fileName);
+}
+
+void ForgetReopen(QStringList& list, const QString& fileName) {
   const int existing = IndexOfFile(list, fileName);
   if (existing >= 0)
     list.removeAt(existing);
-  while (list.size() >= MaxReopenEntries) list.removeLast();
-  list.prepend(fileName);
 }
 
 QString ReopenCaption(int position, const QString& fileName) {

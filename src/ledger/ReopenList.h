@@ -14,6 +14,9 @@ inline const QString ReopenSection = QStringLiteral("Files");
 // goes, and the list keeps at most nine entries.
 void HandleReopen(QStringList& list, const QString& fileName);
 
+// Takes the entry naming fileName (compared as HandleReopen does) out of the list.
+void ForgetReopen(QStringList& list, const QString& fileName);
+
 // The menu caption of the entry at position (1 ... 9); an "&" of the name is shown as it is.
 QString ReopenCaption(int position, const QString& fileName);
 

@@ -3,6 +3,7 @@
 #include "dialogs/BookingEntry.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
+#include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -17,11 +18,11 @@ void RunTransferStep(TransferBooking& t) {
   const TransferSide side = ParseTransferCategory(table.gfc("Kategorie", t.Index));
   if (side == TransferSide::None)
     return;
-  // The booking dialog stores no transfer without an open partner; a partner gone meanwhile
-  // (or a step run from elsewhere) only skips the counter-booking.
-  TCSVTableList* partner = TableOf(FindKonto(t.Data, t.Partner));
+  // A new transfer (or a new partner) needs an open partner, which StoreBeleg checks and, when
+  // no counter-booking results, takes back; an unchanged partner that is gone is left alone.
+  TCSVTableList* partner = TableOf(FindKonto(t.Data, Trim(t.Partner)));
 
-  if (t.Setup == BelegSetup::Neu || t.Partner != t.StartKat) {
+  if (t.Setup == BelegSetup::Neu || TransferPartnerChanged(t.Partner, t.StartKat)) {
     if (t.Setup != BelegSetup::Neu) {
       // The partner was changed: the old counter-booking goes, a new one is made.
       if (TCSVTableList* old = TableOf(FindKonto(t.Data, t.StartKat))) {
@@ -42,5 +43,3 @@ void RunTransferStep(TransferBooking& t) {
     UpdatePartnerBooking(*partner, t.RecordID, side == TransferSide::Outgoing,
                          TransferValuesOf(table, table.RecordIndexOfID(t.RecordID)), t.Source->KontoName);
 }
-
-void InstallTransferStep() { SetTransferHook(RunTransferStep); }

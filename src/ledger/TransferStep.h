@@ -1,9 +1,9 @@
 #pragma once
-// The step the booking dialog runs after it has written one side of a transfer: it writes or
-// updates the other side. Installed once at program start.
+// The other side of a transfer, written by StoreBeleg right after one side was stored: a new
+// counter-booking, an updated one, or one moved to another partner account.
 
 struct TransferBooking;
 
-void RunTransferStep(TransferBooking& booking);
-// Makes the booking dialog run RunTransferStep for every transfer.
-void InstallTransferStep();
+// Writes or updates the counter-booking of t and links the pair. Saves nothing. A transfer edited
+// with its partner unchanged whose partner account is gone changes this side only.
+void RunTransferStep(TransferBooking& t);

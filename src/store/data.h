@@ -90,6 +90,10 @@ struct TDataState {
   int LastTopLine = 0;
   bool GotoFaelligPage = false;
 
+  // Called by ReleaseDatabase before the tables are freed: whatever shows them (the main window's
+  // pages) lets go of them first, so that nothing reads a freed table while the next database loads.
+  std::function<void()> ReleasingTables;
+
   // Carried between the windows.
   QString PersonenNamen;  // person names separated by #3
   QString LastPerson;

@@ -28,7 +28,6 @@ class BelegTest : public ::testing::Test {
 
   void SetUp() override {
     ResetData();
-    SetTransferHook(nullptr);
     spar = Add(NewKontoTable("Sparbuch.konto"));
     giro = Add(NewKontoTable("Girokonto.konto"));
     empf = Add(NewEmpfaengerTable());
@@ -45,7 +44,6 @@ class BelegTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    SetTransferHook(nullptr);
     ReleaseDatabaseBindings(Data());
     Data().TF = nullptr;
     Data().AutoBackup = nullptr;

@@ -307,43 +307,6 @@ TEST_F(BelegTest, LearntNamesAreExactlyWhatTheRecordStores) {
   EXPECT_EQ(FileBytes("Empfaenger.dat").count('\n'), 2) << "one payee a line";
 }
 
-TEST_F(BelegTest, TransferHookGetsTheWrittenBookingAndItsFailureIsReportedOnce) {
-  BelegInput in = Income();
-  in.Kategorie = KatUmbuchungNach;
-  in.Unterkategorie = "Sparbuch";
-  QString seenPartner;
-  int seenIndex = -1;
-  int savesAtHook = -1;
-  SetTransferHook([&](TransferBooking& step) {
-    seenPartner = step.Partner;
-    seenIndex = step.Index;
-    savesAtHook = saves;
-    EXPECT_EQ(step.Source->csvlKonto, giro);
-    EXPECT_EQ(step.Cents, 1230);
-    step.ToID = "{GEGEN}";
-    step.Source->csvlKonto->sfc("Buchungslink", step.ToID, step.Index);
-  });
-  BelegOutcome out = StoreBeleg(Data(), NewBooking(BelegKind::Umbuchung, in));
-  ASSERT_TRUE(out.Stored);
-  EXPECT_EQ(seenPartner, "Sparbuch");
-  EXPECT_EQ(seenIndex, 0);
-  EXPECT_EQ(savesAtHook, 0);
-  EXPECT_EQ(saves, 1);
-  EXPECT_EQ(out.ToID, "{GEGEN}");
-  EXPECT_EQ(giro->gfc("Kategorie", 0), "Umbuchung nach:Sparbuch");
-  EXPECT_EQ(giro->gfc("Aus", 0), "12,30");
-  EXPECT_EQ(giro->gfc("Ein", 0), "");
-  EXPECT_EQ(giro->gfc("Bestand", 0), "");
-  EXPECT_EQ(giro->gfc("Buchungslink", 0), "{GEGEN}");
-
-  SetTransferHook([](TransferBooking&) { throw Exception("Gegenbuchung fehlgeschlagen"); });
-  out = StoreBeleg(Data(), NewBooking(BelegKind::Umbuchung, in));
-  EXPECT_TRUE(out.Stored);
-  EXPECT_EQ(out.Problems, QStringList{"Gegenbuchung fehlgeschlagen"});
-  EXPECT_EQ(giro->DataList.Count(), 2);
-  EXPECT_EQ(saves, 2);
-}
-
 TEST(BelegLogic, ModeFollowsTheCaptions) {
   const struct {
     const char* caption;

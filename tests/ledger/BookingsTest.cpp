@@ -163,6 +163,24 @@ TEST_F(BookingsTest, DuplicatingATransferMakesANewPair) {
   EXPECT_EQ(spar->gfc("XIDX", 0), originalLink);
 }
 
+TEST_F(BookingsTest, ATransferWhosePartnerIsGoneIsNotDuplicated) {
+  // Linked (its counter-booking went with the account) and unlinked: a copy would send the money
+  // to nowhere.
+  const int linked = Book(giro, "1", TransferToCategory("Weg"), "100,00");
+  giro->sfc("Buchungslink", "{WEG}", linked);
+  const int unlinked = Book(giro, "2", TransferFromCategory("Weg"), "", "20,00");
+  for (const int idx : {linked, unlinked}) {
+    EXPECT_EQ(
+        DuplicateRefusal(Data(), *giro, idx),
+        "Diese Umbuchung kann nicht dupliziert werden: Das Konto \"Weg\" der Gegenbuchung gibt es nicht "
+        "mehr.");
+    EXPECT_EQ(DuplicateBooking(Data(), *giro, idx, "Girokonto", EncodeDate(2026, 12, 16)), -1);
+    EXPECT_EQ(giro->DataList.Count(), 2);
+  }
+  EXPECT_EQ(DuplicateRefusal(Data(), *giro, Transfer(spar, "Sparbuch")), "");
+  EXPECT_EQ(DuplicateRefusal(Data(), *giro, Book(giro, "4", "Haushalt", "5,00")), "");
+}
+
 TEST_F(BookingsTest, DuplicateAndSwapOfPlainBookings) {
   const int a = Book(giro, "1", "Haushalt", "5,00");
   const int b = Book(giro, "2", "Haushalt", "6,00");

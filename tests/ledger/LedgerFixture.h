@@ -1,7 +1,6 @@
 #pragma once
 // A fresh home folder (settings, documents), a fixed clock on a Monday and a fresh data state for
-// every test of the ledger: what the program start sets up (the transfer step included), without
-// touching the real home.
+// every test of the ledger: what the program start sets up, without touching the real home.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 #include <memory>
 
 #include "dialogs/BookingEntry.h"
-#include "ledger/TransferStep.h"
 #include "platform/Clock.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -39,10 +37,8 @@ class LedgerFixture : public ::testing::Test {
     ResetData();
     InitQvTools();
     InitData();
-    InstallTransferStep();
   }
   void TearDown() override {
-    SetTransferHook(nullptr);
     ResetData();
     QvTools() = savedTools;
     qputenv("HOME", savedHome);

@@ -17,7 +17,6 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
-#include "ledger/TransferStep.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
@@ -403,4 +402,86 @@ TEST_F(MainWindowBookingsTest, ASplitBookingLearnsItsPayee) {
   EXPECT_GE(Data().EmpfaengerList.IndexOf("Wochenmarkt"), 0);
   ASSERT_TRUE(Data().EmpfaengerTable);
   EXPECT_GE(Data().EmpfaengerTable->IndexOF("Name", "Wochenmarkt", true), 0);
+}
+
+// A transfer whose partner account was deleted (its category still names it).
+class MainWindowOrphanTransferTest : public MainWindowBookingsTest {
+ protected:
+  static int Orphan(TCSVTableList* giro) {
+    const int idx = giro->AddNewRecord();
+    const std::pair<const char*, const char*> fields[] = {{"Beleg", "7"},
+                                                          {"Datum", "01.03.2024"},
+                                                          {"Buchungstext", "Sparrate"},
+                                                          {"Kategorie", "Umbuchung nach:Weg"},
+                                                          {"Aus", "100,00"},
+                                                          {"Buchungslink", "{WEG}"}};
+    for (const auto& [field, value] : fields) giro->sfc(field, value, idx);
+    return idx;
+  }
+};
+
+TEST_F(MainWindowOrphanTransferTest, ItIsNotDuplicated) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  Orphan(giro);
+  window.RefreshBookings();
+  window.TF->IsChanged = false;
+  const int before = giro->DataList.Count();
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Sparrate")));
+  window.Duplizieren1Click();
+  EXPECT_EQ(giro->DataList.Count(), before);
+  EXPECT_FALSE(window.TF->IsChanged);
+  EXPECT_TRUE(TestUi().Texts("exec").isEmpty()) << "no edit dialog";
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      QStringList{"Diese Umbuchung kann nicht dupliziert werden: Das Konto \"Weg\" der Gegenbuchung gibt es "
+                  "nicht mehr."});
+}
+
+TEST_F(MainWindowOrphanTransferTest, ItsSideIsCorrectedAndANewPartnerIsBookedOnlyAfterAsking) {
+  Tfrm_Main window;
+  AddAccount(window, "Kasse");
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* kasse = Table("Kasse");
+  const QString id = giro->gfc(kRecordIdField, Orphan(giro));
+  window.RefreshBookings();
+  const int kasseBefore = kasse->DataList.Count();
+
+  // The partner kept: OK is offered and changes this side only.
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    EXPECT_EQ(dlg.cbUKat->currentText(), "Weg");
+    dlg.edBuchung->setPlainText("Sparrate März");
+    dlg.edBetrag->setText("120");
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
+  });
+  window.sbEditClick();
+  EXPECT_EQ(giro->gfc("Buchungstext", giro->RecordIndexOfID(id)), "Sparrate März");
+  EXPECT_EQ(giro->gfc("Aus", giro->RecordIndexOfID(id)), "120,00");
+  EXPECT_EQ(giro->gfc("Kategorie", giro->RecordIndexOfID(id)), "Umbuchung nach:Weg");
+  EXPECT_EQ(kasse->DataList.Count(), kasseBefore);
+  EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
+
+  // Another partner: Nein keeps the dialog open and books nothing; Ja books the counter-booking.
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  bool openAfterNo = false;
+  TestUi().DialogHandler = [&](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+    dlg.bnOK->click();
+    openAfterNo = dlg.result() != mrOk && kasse->DataList.Count() == kasseBefore;
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  window.sbEditClick();
+  EXPECT_TRUE(openAfterNo);
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 2);
+  EXPECT_EQ(TestUi().Texts("dialog").first(),
+            "Das Konto \"Weg\" der Gegenbuchung gibt es nicht mehr.\nDie Gegenbuchung wird jetzt im Konto "
+            "\"Kasse\" mit dem Datum 01.03.2024 angelegt.\n\nFortfahren?");
+  ASSERT_EQ(kasse->DataList.Count(), kasseBefore + 1);
+  EXPECT_EQ(kasse->gfc("Buchungslink", kasseBefore), id);
+  EXPECT_EQ(kasse->gfc("Ein", kasseBefore), "120,00");
+  EXPECT_EQ(giro->gfc("Kategorie", giro->RecordIndexOfID(id)), "Umbuchung nach:Kasse");
 }

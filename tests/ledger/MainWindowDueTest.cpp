@@ -16,10 +16,12 @@
 #include "LedgerFixture.h"
 #include "dialogs/PaymentEntry.h"
 #include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/DatabaseFiles.h"
 #include "ledger/DuePayments.h"
 #include "ledger/KontenDB.h"
-#include "ledger/TransferStep.h"
 #include "ledger/ui/DuePanel.h"
+#include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -70,6 +72,13 @@ class MainWindowDueTest : public LedgerFixture {
         w.Faellig->FaelligeZahlungenClick(item);
   }
   static int DialogsRun() { return TestUi().Texts("exec").size(); }
+  // The next input dialog ("Neue Datei") answers with text.
+  static void AnswerInput(const QString& text) {
+    TestUi().DialogHandler = [text](QDialog& dialog) {
+      dynamic_cast<TqvInput&>(dialog).edInput->setEditText(text);
+      return int(mrOk);
+    };
+  }
 };
 
 }  // namespace
@@ -287,5 +296,65 @@ TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs
       EXPECT_EQ(DateOf(id), "01.03.2024");
     }
     Data().ZahlungenTable->DeleteRecord(Data().ZahlungenTable->RecordIndexOfID(id));
+  }
+}
+
+// Every command that replaces or closes the database while the due page shows its list: the page
+// lets go of the old payments table before it is freed (the sanitizer build reads freed memory
+// otherwise) and then shows the new database's payments.
+TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreedTable) {
+  Tfrm_Main window;
+  window.show();
+  const QString first = window.TF->Filename;
+  Plan(ZtRegelAusgaben, "Monatlich", "01.03.2024", "Miete", "Wohnung:Miete", "", "750,00");
+  Plan(ZtRegelAusgaben, "Monatlich", "03.03.2024", "Strom", "Wohnung:Strom", "", "60");
+  window.TF->IsChanged = true;
+  // A second database with one due payment of its own.
+  AnswerInput(QStringLiteral("Zweite"));
+  window.Neu1Click();
+  Plan(ZtRegelAusgaben, "Monatlich", "02.03.2024", "Zeitung", "Medien", "", "12");
+  window.TF->IsChanged = true;
+  const QString second = window.TF->Filename;
+
+  const struct {
+    const char* command;
+    std::function<void()> run;
+    int rowsAfter;  // due payments listed afterwards
+  } cases[] = {
+      {"Öffnen",
+       [&] {
+         TestUi().FileAnswers << second;
+         window.mnu_OpenClick();
+       },
+       1},
+      {"Wieder öffnen",
+       [&] {
+         for (QAction* entry : window.mnu_Reopen->actions())
+           if (entry->data().toString() == second) {
+             window.mnu_ReopenClick(entry);  // the menu is rebuilt: entry is gone
+             break;
+           }
+       },
+       1},
+      {"Neu",
+       [&] {
+         AnswerInput(QStringLiteral("Dritte"));
+         window.Neu1Click();
+       },
+       0},
+      {"Schließen", [&] { window.Schliessen1Click(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    if (window.TF->Filename != first)
+      ASSERT_TRUE(window.OpenKontenDBFile(first));
+    window.AnstehendeZahlungen1Click();
+    ASSERT_EQ(window.CurrentPageName(), "Faellig");
+    ASSERT_GT(window.Faellig->RowCount(), 0);
+    window.Faellig->SelectRow(window.Faellig->RowCount() - 1);
+    c.run();
+    window.AnstehendeZahlungen1Click();
+    EXPECT_EQ(window.Faellig->RowCount(), c.rowsAfter);
+    EXPECT_EQ(window.Zahlungen->Table(), Data().ZahlungenTable);
   }
 }

@@ -16,6 +16,7 @@
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/DatabaseFiles.h"
+#include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
@@ -53,6 +54,8 @@ class MainWindowTest : public LedgerFixture {
     WriteSetting("Optionen", "LastKontenDBFile", file);
     return file;
   }
+
+  QStringList ReopenFromSettings() const { return ReadReopenList(TMemIniFile(SettingsFile())); }
 
   // The input dialog answers with text (nullopt: Abbrechen).
   void AnswerInput(std::optional<QString> text) {
@@ -201,15 +204,23 @@ TEST_F(MainWindowTest, CloseThenOpenRunsTheSaveTimerAgain) {
 
 TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   Tfrm_Main window;
-  const QString caption = window.windowTitle();
   const QString original = window.TF->Filename;
+  // An account's name is no proposal for the database's file.
+  ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  FinishPendingSave();
   const QByteArray originalBytes = ReadBytes(original);
   TestUi().FileAnswers << DataDir() + "/Kopie";
   window.Speichernunter1Click();
+  EXPECT_EQ(TestUi().SaveProposals, QStringList{original});
   const QString copy = DataDir() + "/Kopie.dbKonto";
   EXPECT_TRUE(QFileInfo::exists(copy));
   EXPECT_EQ(window.TF->Filename, copy);
-  EXPECT_EQ(window.windowTitle(), caption);
+  // Whatever names the file names the one that receives the work.
+  EXPECT_EQ(window.windowTitle(), "Quorvelan - Tallibo 2020 - [ Kopie.dbKonto] in " + DataDir() + "/");
+  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + copy);
+  EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{copy, original}));
+  EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), copy);
 
   clock->advanceSecs(60);
   Data().CurrentKontoTable->sfc("Buchungstext", "nur in der Kopie", 0);
@@ -222,6 +233,67 @@ TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   ASSERT_TRUE(reread.LoadFromFile(copy, QString()));
   EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "nur in der Kopie");
   qDeleteAll(reread.TheTableList);
+}
+
+TEST_F(MainWindowTest, AFailedSaveAsLeavesTheDatabaseWithItsOwnFile) {
+  Tfrm_Main window;
+  const QString original = window.TF->Filename;
+  const QString caption = window.windowTitle();
+  const QStringList reopen = window.WindowSettings.ReopenFiles;
+  const QString missing = DataDir() + "/fehlt/Kopie.dbKonto";
+  TestUi().FileAnswers << missing;
+  window.Speichernunter1Click();
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_EQ(window.TF->Filename, original);
+  EXPECT_EQ(window.windowTitle(), caption);
+  EXPECT_EQ(window.osbPanels2->text(), " Datei: " + original);
+  EXPECT_EQ(window.WindowSettings.ReopenFiles, reopen);
+  EXPECT_FALSE(window.TF->IsChanged);
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message").first().contains(missing));
+  EXPECT_TRUE(TestUi().Texts("message").first().endsWith(
+      "Die Kontendatei bleibt \"" + original + "\"; Ihre Änderungen werden weiter dort gespeichert."));
+
+  // The next change goes into the file the caption names, and the next start opens it.
+  Data().CurrentKontoTable->sfc("Buchungstext", "nach dem Fehler", 0);
+  window.TF->IsChanged = true;
+  window.Speichern1Click();
+  FinishPendingSave();
+  window.close();
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(original, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "nach dem Fehler");
+  qDeleteAll(reread.TheTableList);
+  EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), original);
+}
+
+// "Wieder öffnen" lists what the user works with: new and saved-as databases enter it, the untouched
+// database of the first start leaves it once another is opened.
+TEST_F(MainWindowTest, TheReopenListHoldsTheDatabasesTheUserWorksWith) {
+  const QString haushalt = DataDir() + "/Haushalt.dbKonto";
+  const QString verein = DataDir() + "/Verein.dbKonto";
+  {
+    Tfrm_Main window;
+    ASSERT_EQ(window.WindowSettings.ReopenFiles, QStringList{DefaultDb()});
+    AnswerInput(QString("Haushalt"));
+    window.Neu1Click();
+    EXPECT_EQ(window.WindowSettings.ReopenFiles, QStringList{haushalt}) << "the unused start database went";
+    ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
+    EXPECT_EQ(window.mnu_Reopen->actions()[0]->data().toString(), haushalt);
+
+    // A used database stays: the one of the first start, once booked into, and a new one.
+    ASSERT_TRUE(window.OpenKontenDBFile(DefaultDb()));
+    Data().CurrentKontoTable->sfc("Buchungstext", "Anfangsbestand gezählt", 0);
+    window.TF->IsChanged = true;
+    AnswerInput(QString("Verein"));
+    window.Neu1Click();
+    EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{verein, DefaultDb(), haushalt}));
+    ASSERT_TRUE(window.OpenKontenDBFile(haushalt));
+    EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{haushalt, verein, DefaultDb()}))
+        << "an untouched database the user made stays";
+    window.close();
+  }
+  EXPECT_EQ(ReopenFromSettings(), (QStringList{haushalt, verein, DefaultDb()}));
 }
 
 TEST_F(MainWindowTest, SaveAsWithAnotherExtensionAsksBeforeReplacingTheDatabaseFile) {

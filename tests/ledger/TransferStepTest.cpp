@@ -2,17 +2,11 @@
 
 #include "dialogs/BelegFixture.h"
 #include "ledger/Bookings.h"
-#include "ledger/TransferStep.h"
 
 namespace {
 
 class TransferStepTest : public BelegTest {
  protected:
-  void SetUp() override {
-    BelegTest::SetUp();
-    InstallTransferStep();
-  }
-
   static BelegInput Transfer(const QString& partner, const QString& amount = "100") {
     BelegInput in;
     in.Beleg = "1";
@@ -116,4 +110,111 @@ TEST_F(TransferStepTest, ChangingThePartnerMovesTheCounterBooking) {
   ASSERT_EQ(kasse->DataList.Count(), 1);
   EXPECT_EQ(giro->gfc("Buchungslink", giro->RecordIndexOfID(first.RecordID)), kasse->gfc("XIDX", 0));
   EXPECT_EQ(kasse->gfc("Buchungslink", 0), first.RecordID);
+}
+
+TEST_F(TransferStepTest, ACounterBookingThatCannotBeWrittenLeavesNeitherSideAndNoSave) {
+  // An account table of an older layout without "Buchungslink": no counter-booking can link back.
+  auto* alt = Add(new TCSVTableList(QChar(4), QChar(5), QChar(6)));
+  alt->NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Ein", "Aus"});
+  alt->TableName = "Alt.konto";
+  BindDatabaseTables(tf, Data());
+  Data().CurrentKonto = FindKonto(Data(), "Girokonto");
+  Data().CurrentKontoTable = giro;
+  const BelegOutcome first = Store(Transfer("Sparbuch"));
+  ASSERT_TRUE(first.Stored);
+  const QString giroBefore = giro->DataList.Entries().first().Text, sparBefore = spar->DataList[0];
+  const int savesBefore = saves;
+
+  const struct {
+    const char* what;
+    BelegSetup setup;
+  } cases[] = {{"a new transfer into it", BelegSetup::Neu},
+               {"a transfer moved to it", BelegSetup::Bearbeiten}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BelegOutcome out =
+        c.setup == BelegSetup::Neu
+            ? Store(Transfer("Alt"))
+            : Store(Transfer("Alt", "250"), BelegSetup::Bearbeiten, first.RecordID, "Sparbuch");
+    EXPECT_FALSE(out.Stored);
+    EXPECT_EQ(out.Refusal,
+              "Die Gegenbuchung im Konto \"Alt\" konnte nicht geschrieben werden. Die Umbuchung wurde nicht "
+              "gespeichert.");
+    EXPECT_EQ(alt->DataList.Count(), 0);
+    ASSERT_EQ(giro->DataList.Count(), 1);
+    EXPECT_EQ(giro->DataList[0], giroBefore);
+    ASSERT_EQ(spar->DataList.Count(), 1) << "the old counter-booking stays";
+    EXPECT_EQ(spar->DataList[0], sparBefore);
+    EXPECT_EQ(giro->RecordIndexOfID(first.RecordID), 0);
+    EXPECT_EQ(saves, savesBefore);
+  }
+}
+
+// A transfer whose partner account was deleted: its side can still be corrected, and another
+// partner gets the counter-booking (the dialog asks first).
+TEST_F(TransferStepTest, ATransferWhosePartnerIsGoneCanBeEdited) {
+  const struct {
+    const char* what;
+    QString kategorie;    // the stored side
+    const char* partner;  // the partner chosen in the dialog
+    const char* betrag;
+    const char* storedBetrag;
+    int day;
+    bool stored;
+    bool asks;
+  } cases[] = {
+      {"new text", KatUmbuchungNach, "Weg", "100", "100,00", 1, true, false},
+      {"new amount", KatUmbuchungNach, "Weg", "75,50", "75,50", 1, true, false},
+      {"new date", KatUmbuchungNach, " Weg ", "100", "100,00", 9, true, false},
+      {"the incoming side", KatUmbuchungVon, "Weg", "20", "20,00", 3, true, false},
+      {"another open partner", KatUmbuchungNach, "Sparbuch", "100", "100,00", 1, true, true},
+      {"another partner that does not exist", KatUmbuchungNach, "Kasse", "100", "100,00", 1, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString stored = c.kategorie + ":Weg";
+    const int idx = AddRecord(*giro, {{"Beleg", "7"},
+                                      {"Datum", "01.12.2026"},
+                                      {"Buchungstext", "alt"},
+                                      {"Kategorie", stored},
+                                      {c.kategorie == KatUmbuchungNach ? "Aus" : "Ein", "100,00"},
+                                      {"Buchungslink", "{WEG}"}});
+    const QString id = giro->gfc(kRecordIdField, idx);
+    const int sparBefore = spar->DataList.Count(), savesBefore = saves;
+    BelegInput in = Transfer(c.partner, c.betrag);
+    in.Kategorie = c.kategorie;
+    in.Buchungstext = QStringLiteral("neu: ") + c.what;
+    in.Datum = EncodeDate(2026, 12, c.day);
+
+    const BelegMode mode{BelegKind::Umbuchung, BelegSetup::Bearbeiten};
+    EXPECT_EQ(BelegOkAllowed(Data(), mode, in, "Weg"), c.stored);
+    BelegRequest r;
+    r.Mode = mode;
+    r.Input = in;
+    r.StartKat = "Weg";
+    EXPECT_EQ(!NewPartnerQuestion(Data(), r).isEmpty(), c.asks);
+    const BelegOutcome out = Store(in, BelegSetup::Bearbeiten, id, "Weg");
+    EXPECT_EQ(out.Stored, c.stored) << out.Refusal.toStdString();
+    const int now = giro->RecordIndexOfID(id);
+    ASSERT_GE(now, 0);
+    if (!c.stored) {
+      EXPECT_EQ(giro->gfc("Buchungstext", now), "alt");
+      EXPECT_EQ(saves, savesBefore);
+      continue;
+    }
+    EXPECT_EQ(saves, savesBefore + 1);
+    EXPECT_EQ(giro->gfc("Buchungstext", now), in.Buchungstext);
+    EXPECT_EQ(giro->gfc("Datum", now), DateToStr(in.Datum));
+    EXPECT_EQ(giro->gfc(c.kategorie == KatUmbuchungNach ? "Aus" : "Ein", now), c.storedBetrag);
+    if (!c.asks) {
+      EXPECT_EQ(giro->gfc("Kategorie", now), stored) << "this side only";
+      EXPECT_EQ(spar->DataList.Count(), sparBefore);
+      continue;
+    }
+    // The new partner holds the counter-booking, linked both ways.
+    ASSERT_EQ(spar->DataList.Count(), sparBefore + 1);
+    EXPECT_EQ(spar->gfc("Buchungslink", sparBefore), id);
+    EXPECT_EQ(giro->gfc("Buchungslink", now), spar->gfc(kRecordIdField, sparBefore));
+    EXPECT_EQ(spar->gfc("Datum", sparBefore), "01.12.2026");
+  }
 }

@@ -26,6 +26,7 @@ public:
   QList<std::optional<QString>> InputAnswers;     // nullopt: cancelled
   QList<std::optional<QString>> PasswordAnswers;  // nullopt: cancelled
   QStringList FileAnswers;                        // "" : cancelled
+  QStringList SaveProposals;                      // the name each save chooser proposed
   bool OpenUrlResult = true;
   // Runs a dialog "modally": the handler may drive its controls and returns the modal result.
   std::function<int(QDialog&)> DialogHandler;
@@ -62,8 +63,9 @@ public:
     Calls.push_back({"open", caption});
     return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
   }
-  QString SaveFileName(const QString& caption, const QString&, const QString&) override {
+  QString SaveFileName(const QString& caption, const QString& proposed, const QString&) override {
     Calls.push_back({"save", caption});
+    SaveProposals << proposed;
     return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
   }
   QString ExistingDirectory(const QString& caption, const QString&) override {

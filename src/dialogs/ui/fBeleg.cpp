@@ -284,7 +284,7 @@ void Tf_Beleg::cbBuchTypeClick() {
 }
 
 void Tf_Beleg::EnableOK() {
-  const bool ok = BelegOkAllowed(Data(), Mode(), Input());
+  const bool ok = BelegOkAllowed(Data(), Mode(), Input(), StartKat);
   bnOK->setEnabled(ok);
   bnMore->setEnabled(ok);
 }
@@ -358,6 +358,11 @@ void Tf_Beleg::bnOKClick(QObject* sender) {
   request.DataEditPos = DataEditPos;
   request.StartKat = StartKat;
   request.AfterStored = OnStored;
+  // A counter-booking in another account is made only once the user agreed to it.
+  if (const QString question = NewPartnerQuestion(Data(), request);
+      !question.isEmpty() && Ui().MessageDlg(question, MsgKind::Confirmation, mbYes | mbNo,
+                                             QStringLiteral("Umbuchung bearbeiten")) != mrYes)
+    return;
   const BelegOutcome outcome = StoreBeleg(Data(), request);
   if (!outcome.Refusal.isEmpty()) {
     Ui().ShowMessage(outcome.Refusal);

@@ -35,6 +35,8 @@ class TEvaluationPanel : public QWidget {
   // Rebuilds the category choice and the rows from the categories of the data state's category
   // list and of the current account's bookings, and the persons; then evaluates the account.
   void PageEntry(const TDataState& data);
+  // Forgets the account's table before it is freed; the next page entry evaluates anew.
+  void Detach() { table_ = nullptr; }
 
   // The source record index of the selected result row; -1 when none is selected.
   int SelectedSource() const;
@@ -96,7 +98,7 @@ class TEvaluationPanel : public QWidget {
   QStringList KategorieEntries() const;
   bool Income() const;
 
-  TCSVTableList* table_ = nullptr;
+  TCSVTableList* table_ = nullptr;  // the account evaluated at the last page entry
   TStringList kategorien_;  // the categories offered at the last page entry
   QStringList persons_;
   EvaluationResult result_;

@@ -394,8 +394,13 @@ class Tfrm_Main : public QMainWindow {
   // the data as it is now; a failure is shown, or handed to the caller when `failure` is given.
   bool WaitForSave(QString* failure = nullptr);
   void ShowOpenDatabase();
+  void ShowDatabaseFile();
   void ShowClosedState();
+  void ForgetUnusedStartDatabase();
   void ShowCurrentKonto();
+  // Every page lets go of the database's tables (they are about to be freed); the new ones are
+  // bound when ShowCurrentKonto tells the pages.
+  void ReleaseTables();
   // The status bar's " Datei: " and the open database file.
   void ShowFileLine();
   QString CategoriesFile() const;
@@ -419,5 +424,6 @@ class Tfrm_Main : public QMainWindow {
 
   QList<QAction*> databaseCommands_;
   bool shown_ = false;
+  QString startCreatedFile_;  // the database made at this start, when one was
   bool saving_ = false;
 };

@@ -218,8 +218,9 @@ void Tfrm_Main::EditKontoEntry(int P) {
   } else {
     dlg.SetupTransfer(side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner,
                       Data().CurrentKonto->KontoName);
-    // The partner stays open to choice: a transfer whose partner is missing or gone is repaired
-    // by choosing an open account (OK waits for one).
+    // The partner stays open to choice. With its partner kept, a transfer whose partner account
+    // is gone changes this side only; another partner gets the counter-booking once the dialog
+    // asked.
     dlg.cbKat->setEnabled(false);
     dlg.cbKonto->setEnabled(false);
     if (side == TransferSide::Outgoing)
@@ -306,7 +307,12 @@ void Tfrm_Main::Duplizieren1Click() {
   if (!HasSelectedBooking())
     return;
   TCSVTableList* table = Data().CurrentKontoTable;
-  const int copy = DuplicateBooking(Data(), *table, BookingList->GetBillDataPos(), Data().CurrentKonto->KontoName,
+  const int original = BookingList->GetBillDataPos();
+  if (const QString refused = DuplicateRefusal(Data(), *table, original); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
+  const int copy = DuplicateBooking(Data(), *table, original, Data().CurrentKonto->KontoName,
                                     FromQDate(TheClock().today()));
   // The copy (and a transfer's new counter-booking) is kept even when its edit is cancelled.
   TF->IsChanged = true;

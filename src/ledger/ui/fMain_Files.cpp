@@ -13,7 +13,11 @@
 #include "ledger/DatabaseFiles.h"
 #include "ledger/KontenDB.h"
 #include "ledger/KontenVerwaltung.h"
+#include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/DuePanel.h"
+#include "ledger/ui/EvaluationPanel.h"
+#include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
@@ -47,9 +51,23 @@ bool Tfrm_Main::SaveBeforeReplacing() {
   return WaitForSave();
 }
 
+// The database about to be replaced leaves the reopen list when it is the one made at the first
+// start and was never used: nobody means to open it again.
+void Tfrm_Main::ForgetUnusedStartDatabase() {
+  const QString file = TF->Filename;
+  if (file.isEmpty() || !IsUnusedNewDatabase(Data()))
+    return;
+  if (file != startCreatedFile_ && QFileInfo(file) != QFileInfo(Data().Datapath + "/" + DefaultDatabaseName))
+    return;
+  ForgetReopen(WindowSettings.ReopenFiles, file);
+  RebuildReopenMenu();
+}
+
 bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
   if (!SaveBeforeReplacing())
     return false;
+  if (QFileInfo(FN) != QFileInfo(TF->Filename))
+    ForgetUnusedStartDatabase();
   if (!LoadKontenDB(*TF, Data(), FN)) {
     ShowClosedState();
     return false;
@@ -86,12 +104,14 @@ void Tfrm_Main::Neu1Click() {
   }
   if (!SaveBeforeReplacing())
     return;
+  ForgetUnusedStartDatabase();
   NewKontenDB(*TF, data, fileName, CategoriesFile(), Date());
   // Written at once, so quitting right away keeps it.
   SaveDataFile();
   data.LastKontenDBFile = fileName;
   ShowOpenDatabase();
   ShowPage(QStringLiteral("Buchungen"));
+  HandleReopenMenu(fileName);
   StartSaveTimer();
 }
 
@@ -100,9 +120,8 @@ void Tfrm_Main::Speichern1Click() {
 }
 
 void Tfrm_Main::Speichernunter1Click() {
-  TDataState& data = Data();
-  const QString proposed = data.Datapath + "/" + QFileInfo(data.KontoFileName).fileName();
-  const QString chosen = Ui().SaveFileName(QStringLiteral("Speichern unter"), proposed, SaveFilter);
+  // The database's own name is proposed, in its own folder.
+  const QString chosen = Ui().SaveFileName(QStringLiteral("Speichern unter"), TF->Filename, SaveFilter);
   if (chosen.isEmpty())
     return;
   const QString fileName = WithDatabaseExtension(chosen);
@@ -115,11 +134,27 @@ void Tfrm_Main::Speichernunter1Click() {
     return;
   // What is still being written belongs to the old file.
   WaitForSave();
-  data.KontoFileName = fileName;
+  const QString oldFile = TF->Filename;
+  const bool changed = TF->IsChanged;
   TF->Filename = fileName;
-  ShowFileLine();
-  SaveDataFile();
-  WaitForSave();
+  TF->IsChanged = true;
+  QString failure;
+  if (!WaitForSave(&failure)) {
+    // The work stays with the file it came from; the new name holds nothing of it.
+    TF->Filename = oldFile;
+    TF->IsChanged = changed;
+    TF->LastSaveError.clear();
+    Ui().ShowMessage(
+        (failure.isEmpty() ? QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(fileName)
+                           : failure) +
+        QStringLiteral("\n\nDie Kontendatei bleibt \"%1\"; Ihre Änderungen werden weiter dort gespeichert.")
+            .arg(oldFile));
+    return;
+  }
+  // From now on the work goes into the new file: everything that names the file says so.
+  Data().LastKontenDBFile = fileName;
+  ShowDatabaseFile();
+  HandleReopenMenu(fileName);
 }
 
 void Tfrm_Main::Schliessen1Click() {
@@ -144,13 +179,19 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
 
 // The window after a database was opened or created.
 void Tfrm_Main::ShowOpenDatabase() {
+  ShowDatabaseFile();
+  EnableDisableButtons(true);
+  ShowCurrentKonto();
+}
+
+// The open database's file: in the settings (for the next start), the caption and the status bar.
+void Tfrm_Main::ShowDatabaseFile() {
   TMemIniFile ini(QvTools().IniPath);
   WriteOpenedDatabase(ini, Data(), TF->Filename);
   ini.UpdateFile();
   ShowFileSize();
-  EnableDisableButtons(true);
   setWindowTitle(GetProgCaption());
-  ShowCurrentKonto();
+  ShowFileLine();
 }
 
 void Tfrm_Main::ShowFileLine() {
@@ -166,6 +207,13 @@ void Tfrm_Main::ShowClosedState() {
   EnableDisableButtons(false);
   ShowPage(QStringLiteral("Buchungen"));
   ShowCurrentKonto();
+}
+
+void Tfrm_Main::ReleaseTables() {
+  Faellig->Detach();
+  Zahlungen->SetTable(nullptr);
+  Auswertung->Detach();
+  BookingList->SetTable(nullptr);
 }
 
 void Tfrm_Main::ShowCurrentKonto() {

@@ -35,6 +35,7 @@ void Tfrm_Main::FormCreate() {
   mDatei->setTitle(QStringLiteral("Ablage"));
   setWindowTitle(ProgTitle);
   InstallAutoBackup();
+  data.ReleasingTables = [this] { ReleaseTables(); };
 
   const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);
   TF = std::make_unique<TCSVTableFile>();
@@ -71,9 +72,10 @@ void Tfrm_Main::FormCreate() {
 
   // A database made at start is written at once; converted data counts as converted only once it
   // is safely on disk.
-  if (opened == StartupOpen::Created)
+  if (opened == StartupOpen::Created) {
+    startCreatedFile_ = TF->Filename;
     SaveDataFile();
-  else if (opened == StartupOpen::Converted && SaveAndWait())
+  } else if (opened == StartupOpen::Converted && SaveAndWait())
     data.IsConvertedToVersion3 = true;
 
   if (opened == StartupOpen::Failed) {
@@ -141,6 +143,7 @@ void Tfrm_Main::FormDestroy() {
   ini.UpdateFile();
   if (TF)
     ReleaseDatabase(*TF, data);
+  data.ReleasingTables = nullptr;
   if (data.TF == TF.get())
     data.TF = nullptr;
 }
