@@ -61,8 +61,23 @@ QToolButton* ToolButton(QWidget* parent, QHBoxLayout* layout, const char* name, 
   return button;
 }
 
-QString WithPdfExtension(const QString& fileName) {
-  return QFileInfo(fileName).suffix().isEmpty() ? fileName + QStringLiteral(".pdf") : fileName;
+// The PDF file for a name the user chose: ".pdf" added when it has no extension. The chooser
+// asked about replacing the name typed, so only a file that the extension makes another is asked
+// about here. "" when the file is refused or not to be replaced.
+QString PdfTarget(const QString& chosen) {
+  const QString file = QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".pdf") : chosen;
+  return AcceptExportTarget(file, QStringLiteral("Drucken"), file == chosen) ? file : QString();
+}
+
+PrintProgress ProgressOf(QProgressDialog& dialog) {
+  return [&dialog](int done, int total) {
+    dialog.setMaximum(total);
+    dialog.setValue(done);
+    dialog.setLabelText(QStringLiteral("Seite %1 von %2 gedruckt").arg(done).arg(total));
+    // The windows keep painting themselves and "Abbrechen" stays live while the pages are drawn.
+    QCoreApplication::processEvents();
+    return !dialog.wasCanceled();
+  };
 }
 
 }  // namespace
@@ -267,17 +282,6 @@ void Tf_Preview::Timer1Timer() {
   img->resize(w, h);
 }
 
-PrintProgress Tf_Preview::ProgressOf(QProgressDialog& dialog) {
-  return [this, &dialog](int done, int total) {
-    dialog.setMaximum(total);
-    dialog.setValue(done);
-    dialog.setLabelText(QStringLiteral("Seite %1 von %2 gedruckt").arg(done).arg(total));
-    // The window keeps painting itself and the button stays live while the pages are drawn.
-    QCoreApplication::processEvents();
-    return !dialog.wasCanceled();
-  };
-}
-
 bool Tf_Preview::PrintRange(QPrinter& printer, int from, int to) {
   printer.setDocName(kJobTitle);
   QProgressDialog progress(QStringLiteral("%1 Seiten werden gedruckt...").arg(to - from + 1),
@@ -352,9 +356,8 @@ void Tf_Preview::bnPrintDirectClick() {
                                            Data().Datapath, QStringLiteral("PDF-Dateien (*.pdf)"));
   if (chosen.isEmpty())
     return;
-  const QString file = WithPdfExtension(chosen);
-  // The chooser asked about replacing the name typed, not about the one with ".pdf".
-  if (!AcceptExportTarget(file, QStringLiteral("Drucken"), file == chosen))
+  const QString file = PdfTarget(chosen);
+  if (file.isEmpty())
     return;
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -374,10 +377,8 @@ void Tf_Preview::bnPrintClick() {
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-    // The print dialog asked about replacing the name typed, not about the one with ".pdf".
-    const QString typed = printer.outputFileName();
-    const QString file = WithPdfExtension(typed);
-    if (!AcceptExportTarget(file, QStringLiteral("Drucken"), file == typed))
+    const QString file = PdfTarget(printer.outputFileName());
+    if (file.isEmpty())
       return;
     printer.setOutputFileName(file);
   }

@@ -17,7 +17,6 @@
 
 class QLabel;
 class QPrinter;
-class QProgressDialog;
 class QScrollArea;
 class QTimer;
 class QToolButton;
@@ -93,7 +92,6 @@ class Tf_Preview : public QDialog {
 
  private:
   void ShowPage(int page);
-  PrintProgress ProgressOf(QProgressDialog& dialog);
   bool WritePdf(const QPrinter& printer, int from, int to, const PrintProgress& progress);
   void SetPaperFormat(const QString& name);
   void PageSetupCheck();
