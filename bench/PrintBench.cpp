@@ -1,5 +1,6 @@
 // Speed of the printed booking list on one account of 100,000 bookings: the counting pass that
-// finds where every page starts, and the drawing of one page, each as a ratio to one scan of the
+// finds where every page starts, the pass that measures the widest amounts (the amount columns
+// take the room they need), and the drawing of one page, each as a ratio to one scan of the
 // account's dates measured in the same run. A page must cost the same whatever the account's size.
 
 #include "BenchSupport.h"
@@ -11,8 +12,11 @@
 #include "store/Qv_tools.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -68,6 +72,19 @@ int main(int argc, char** argv) {
   const double counting = Measure([] {}, [&] { pages = BookingList(konto).PageCount(); });
   Report("counting pass (pages and their first rows)", counting, baseline, 3);
   std::printf("%-44s %9d\n", "pages", pages);
+
+  // Measured once per document, on its first page: every row's three amounts are read and
+  // formatted as printed (about what three scans and three formattings cost), while each shape of
+  // digits is measured in the font only once.
+  {
+    QImage sheet(16, 16, QImage::Format_RGB32);
+    QPainter painter(&sheet);
+    TPainterCanvas canvas(painter, false);
+    std::optional<TPrintDocument> fresh;
+    const double widths =
+        Measure([&] { fresh.emplace(BookingList(konto)); }, [&] { fresh->ColumnWidths(canvas); });
+    Report("widest amounts pass (column widths)", widths, baseline, 12);
+  }
 
   const TPrintDocument bigList = BookingList(konto);
   const TPrintDocument smallList = BookingList(*small->file.TheTableList.front());

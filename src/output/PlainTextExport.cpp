@@ -1,5 +1,6 @@
 #include "output/PlainTextExport.h"
 
+#include "ledger/ListColumns.h"
 #include "output/TableExport.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -7,13 +8,19 @@
 QByteArray PlainTextExport(const TCSVTableList& table, const QList<int>& records, QChar separator) {
   static const QString specials = QStringLiteral(";\t");
   QString header;
-  for (const auto& def : table.Fieldlist) header += DelimitedValue(def->Feldname, specials) + separator;
+  std::vector<const TCSVFieldDef2*> defs;
+  for (const TListColumn& column : BookingListColumns()) {
+    header += DelimitedValue(column.Caption, specials) + separator;
+    defs.push_back(table.FieldDef(column.Caption));
+  }
   QByteArray bytes("\xEF\xBB\xBF");
   bytes += (header + u'\n').toUtf8();
   for (const int record : records) {
     QString line;
-    for (const auto& def : table.Fieldlist)
-      line += DelimitedValue(table.FieldValue(def.get(), record, false), specials) + separator;
+    for (const TCSVFieldDef2* def : defs) {
+      const QString value = def ? table.FieldValue(def, record, false) : QString();
+      line += DelimitedValue(SpreadsheetText(value), specials) + separator;
+    }
     bytes += (line + u'\n').toUtf8();
   }
   return bytes;
@@ -26,9 +33,4 @@ QString PlainTextFileName(const QString& edited, const QString& dataFolder) {
   if (ExtractFileExt(name).isEmpty())
     name += QStringLiteral(".txt");
   return name;
-}
-
-QString PlainTextDoneText(const QString& fileName) {
-  return QStringLiteral("Die Datensätze wurden erfolgreich in die Datei \n\n") + fileName +
-         QStringLiteral("\n\nexportiert.");
 }

@@ -1,10 +1,12 @@
 #include "output/PrintLayouts.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <memory>
 
 #include "dialogs/BookingSearch.h"
+#include "dialogs/SplitBooking.h"
 #include "ledger/AssetOverview.h"
 #include "ledger/BookingIndex.h"
 #include "output/PrintCanvas.h"
@@ -16,7 +18,9 @@
 namespace {
 
 constexpr int kTitleHeight = 40;
+constexpr int kAmountGap = 20;  // 2 mm
 const QString kEllipsis = QStringLiteral("...");
+const QString kGoesOn = QStringLiteral("…");
 
 QStringList ColumnList(const char* names) {
   return QString::fromUtf8(names).split(QLatin1Char('@'));
@@ -28,18 +32,16 @@ QList<int> WidthList(const char* widths) {
   return out;
 }
 
-// A stored value on one line: its line breaks become blanks.
+// A stored value on one line: its line breaks and tabs become blanks (a tab would jump to the
+// painter's next tab stop, over the columns beside it).
 QString OneLine(QString value) {
-  return value.replace(SepLine, QLatin1Char(' '));
+  return value.replace(SepLine, QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
-// A cell cut to its column; an amount too wide with its currency loses the currency before any
-// of its digits.
-QString FitCell(const QString& text, int width, TPrintCanvas& canvas) {
-  const QString currency = QStringLiteral(" €");
-  if (text.endsWith(currency) && canvas.TextWidth(text) > width)
-    return FitTextWidth(text.chopped(currency.size()), width, canvas);
-  return FitTextWidth(text, width, canvas);
+// A line of text that goes on: it ends with "…", within the width.
+QString EndedShort(QString line, int width, TPrintCanvas& canvas) {
+  while (!line.isEmpty() && canvas.TextWidth(line + kGoesOn) > width) line.chop(1);
+  return line + kGoesOn;
 }
 
 // The cells of a table's sorted view, in the order of its list, as the printed columns name them.
@@ -76,6 +78,102 @@ void SetMargins(TTableLayout& layout, int left, int right, int top, int bottom, 
   layout.MarginTop = top;
   layout.MarginBottom = bottom;
   layout.X0 = x0;
+}
+
+// A printed amount whose width depends only on where its digits are: in the print font every digit
+// is as wide as every other, so "0" stands for all of them when the widths are measured.
+bool DigitShape(QString& text) {
+  for (QChar& ch : text) {
+    if (ch.isDigit())
+      ch = u'0';
+    else if (!QStringView(u".,- €").contains(ch))
+      return false;
+  }
+  return true;
+}
+
+// The room a right-aligned value has in a column of the width.
+int ValueRoom(const TTableLayout& t, int width) {
+  return width - std::max(6, t.RightBoxShrink);
+}
+
+// Shares `amount` out over the columns in proportion to their weights; the rounding goes to the
+// last column with a weight.
+std::vector<int> Shares(int amount, const QList<int>& columns, const std::vector<int>& weights) {
+  std::vector<int> shares(weights.size(), 0);
+  qint64 total = 0;
+  int last = -1;
+  for (const int k : columns)
+    if (weights[k] > 0) {
+      total += weights[k];
+      last = k;
+    }
+  int given = 0;
+  for (const int k : columns)
+    if (weights[k] > 0 && k != last) {
+      shares[k] = static_cast<int>(qint64(amount) * weights[k] / total);
+      given += shares[k];
+    }
+  if (last >= 0)
+    shares[last] = amount - given;
+  return shares;
+}
+
+// The columns' widths with every amount column as wide as its widest printed value needs, as far
+// as the spare text columns can give room: each down to half its width, never below its title.
+std::vector<int> WidenAmountColumns(const TTableLayout& t, TPrintCanvas& canvas, int lineHeight) {
+  std::vector<int> widths;
+  for (int k = 0; k < t.Columns.size(); ++k) widths.push_back(t.WidthsMm.value(k) * 10);
+  if (t.AmountColumns.isEmpty())
+    return widths;
+  std::vector<int> widest(widths.size(), 0);
+  QHash<QString, int> shapeWidths;  // a handful of shapes stand for all the rows' amounts
+  const auto measure = [&](const QString& text, bool bold) {
+    canvas.SetFont(lineHeight, bold);
+    return canvas.TextWidth(text);
+  };
+  for (int row = NextPrinted(1, t.RowCount, t.Printed); row <= t.RowCount;
+       row = NextPrinted(row + 1, t.RowCount, t.Printed))
+    for (const int k : t.AmountColumns) {
+      const QString text = t.Cell(row, k);
+      if (text.isEmpty())
+        continue;
+      const bool bold = t.Bold && t.Bold(row, k);
+      QString shape = text;
+      int width = 0;
+      if (DigitShape(shape)) {
+        if (bold)
+          shape += u'b';
+        auto it = shapeWidths.constFind(shape);
+        if (it == shapeWidths.cend())
+          it = shapeWidths.insert(shape, measure(bold ? shape.chopped(1) : shape, bold));
+        width = *it;
+      } else {
+        width = measure(text, bold);
+      }
+      widest[k] = std::max(widest[k], width);
+    }
+  canvas.SetFont(lineHeight, false);
+
+  std::vector<int> need(widths.size(), 0), slack(widths.size(), 0);
+  int deficit = 0, spare = 0;
+  for (const int k : t.AmountColumns) {
+    // A widened column keeps a gap before its widest value, so it does not run into the edge.
+    need[k] = widest[k] > ValueRoom(t, widths[k]) ? widest[k] + kAmountGap - ValueRoom(t, widths[k]) : 0;
+    deficit += need[k];
+  }
+  for (const int k : t.SpareColumns) {
+    const int floor = std::max(widths[k] / 2, canvas.TextWidth(t.Columns[k]) + 6);
+    slack[k] = std::max(0, widths[k] - floor);
+    spare += slack[k];
+  }
+  const int moved = std::min(deficit, spare);
+  if (moved == 0)
+    return widths;
+  const std::vector<int> given = Shares(moved, t.SpareColumns, slack);
+  const std::vector<int> got = Shares(moved, t.AmountColumns, need);
+  for (size_t k = 0; k < widths.size(); ++k) widths[k] += got[k] - given[k];
+  return widths;
 }
 
 }  // namespace
@@ -186,6 +284,12 @@ std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const Q
   r.Person = konto.gfc(QStringLiteral("Person"), index);
   r.Ein = konto.gfc(QStringLiteral("Ein"), index);
   r.Aus = konto.gfc(QStringLiteral("Aus"), index);
+  for (const SplitPart& part : ParseSplitField(konto.gfc(QStringLiteral("Splittbuchung"), index, false))) {
+    qint64 cents = 0;
+    r.Parts << TReceiptPart{
+        part.Kategorie, part.Person,
+        TryParseCents(part.Betrag, cents) ? CentsToDisplay(cents) + QStringLiteral(" €") : part.Betrag};
+  }
   return r;
 }
 
@@ -197,6 +301,8 @@ TTableLayout BookingListLayout(const TCSVTableList& konto, bool downSort, TDateT
   layout.Title = QStringLiteral("Buchungsliste, ") + headerLine;
   layout.WidthsMm = WidthList("12@20@20@53@45@55@17@17@20");
   layout.FirstRightColumn = 6;
+  layout.AmountColumns = {6, 7, 8};
+  layout.SpareColumns = {2, 3, 4, 5};
   SetMargins(layout, 8, 5, 8, 8, 80);
   const TCSVFieldDef2* datum = konto.FieldDef(QStringLiteral("Datum"));
   const TCSVTableList* source = &konto;
@@ -219,6 +325,8 @@ TTableLayout PaymentListLayout(const TCSVTableList& payments, bool downSort, con
   layout.Title = QStringLiteral("Zahlungsliste, Ausdruck vom ") + today + QStringLiteral(", ") + sumCaption;
   layout.WidthsMm = WidthList("10@20@46@52@44@17@17@27@20");
   layout.FirstRightColumn = 5;
+  layout.AmountColumns = {5, 6, 8};
+  layout.SpareColumns = {2, 3, 4};
   SetMargins(layout, 10, 0, 10, 10, 100);
   return layout;
 }
@@ -231,6 +339,8 @@ TTableLayout SearchResultLayout(const QList<SearchHit>& hits, const QString& hea
   layout.WidthsMm = WidthList("10@20@20@58@55@53@17@10");
   // The amount and the split mark; the payee reads from the left like every other text.
   layout.FirstRightColumn = 6;
+  layout.AmountColumns = {6};
+  layout.SpareColumns = {2, 3, 4, 5};
   SetMargins(layout, 10, 10, 10, 10, 100);
   layout.RowCount = hits.size();
   auto rows = std::make_shared<const QList<SearchHit>>(hits);
@@ -247,6 +357,8 @@ TTableLayout OverviewLayout(const std::vector<TOverviewRow>& rows, const QString
   layout.Columns = ColumnList("Berechnet@Konto@Betrag");
   layout.WidthsMm = WidthList("20@130@25");
   layout.FirstRightColumn = 2;
+  layout.AmountColumns = {2};
+  layout.SpareColumns = {1};
   SetMargins(layout, 10, 0, 10, 10, 100);
   layout.TextInset = 5;
   layout.RightBoxShrink = 30;
@@ -257,7 +369,7 @@ TTableLayout OverviewLayout(const std::vector<TOverviewRow>& rows, const QString
     if (column == 0)
       return r.IncludedText();
     if (column == 1)
-      return r.Name;
+      return OneLine(r.Name);
     const QString amount = r.AmountText();
     return amount.isEmpty() ? amount : amount + QStringLiteral(" €");
   };
@@ -295,6 +407,12 @@ void TPrintDocument::DrawPage(TPrintCanvas& canvas, int page) const {
   }
 }
 
+const std::vector<int>& TPrintDocument::ColumnWidths(TPrintCanvas& canvas) const {
+  if (columnWidths_.empty() && table_)
+    columnWidths_ = WidenAmountColumns(*table_, canvas, lineHeight_);
+  return columnWidths_;
+}
+
 void TPrintDocument::DrawTablePage(TPrintCanvas& canvas, int page) const {
   const TTableLayout& t = *table_;
   const TSheet sheet = Sheet();
@@ -311,11 +429,12 @@ void TPrintDocument::DrawTablePage(TPrintCanvas& canvas, int page) const {
   canvas.Line(t.X0, y, xRight, y);
   const int top = y;
   y += h;
+  const std::vector<int>& widths = ColumnWidths(canvas);
   canvas.SetFont(h, false);
   int x = t.X0;
   for (int k = 0; k < t.Columns.size(); ++k) {
     canvas.Text(x + 3, y, t.Columns[k]);
-    x += t.WidthsMm.value(k) * 10;
+    x += widths[k];
   }
   y += h;
   canvas.Line(t.X0, y, xRight, y);
@@ -326,9 +445,17 @@ void TPrintDocument::DrawTablePage(TPrintCanvas& canvas, int page) const {
   for (int slot = 0; slot < rows && row <= t.RowCount; ++slot) {
     x = t.X0;
     for (int k = 0; k < t.Columns.size(); ++k) {
-      const int width = t.WidthsMm.value(k) * 10;
-      canvas.SetFont(h, t.Bold && t.Bold(row, k));
-      const QString text = FitCell(t.Cell(row, k), width - 6, canvas);
+      const int width = widths[k];
+      const bool bold = t.Bold && t.Bold(row, k);
+      canvas.SetFont(h, bold);
+      QString text = t.Cell(row, k);
+      if (t.AmountColumns.contains(k)) {
+        // Money is never cut: what the widened column still cannot hold is set smaller.
+        const int room = ValueRoom(t, width);
+        for (int fh = h - 1; fh > 1 && canvas.TextWidth(text) > room; --fh) canvas.SetFont(fh, bold);
+      } else {
+        text = FitTextWidth(text, width - 6, canvas);
+      }
       if (k < t.FirstRightColumn)
         canvas.Text(x + t.TextInset, y, text);
       else
@@ -346,7 +473,7 @@ void TPrintDocument::DrawTablePage(TPrintCanvas& canvas, int page) const {
   x = t.X0;
   for (int k = 0; k < t.Columns.size(); ++k) {
     canvas.Line(x, top, x, yBottom);
-    x += t.WidthsMm.value(k) * 10;
+    x += widths[k];
   }
   canvas.Line(xRight, top, xRight, yBottom);
   canvas.Line(t.X0, yBottom, xRight, yBottom);
@@ -404,12 +531,32 @@ void TPrintDocument::DrawReceipt(TPrintCanvas& canvas) const {
   entry(y, QStringLiteral("Buchungsdatum: "), r.Datum, 2);
   entry(y, QStringLiteral("Belegnummer: "), r.Beleg, 2);
   canvas.Text(label, y, QStringLiteral("Buchungstext: "));
+  // The text's box has a fixed height, whatever the text's length.
+  QStringList lines;
   if (!r.Buchungstext.isEmpty())
-    for (const QString& text : WrapText(canvas, r.Buchungstext, W - 400)) {
-      canvas.Text(value, y, text);
+    lines = WrapText(canvas, QString(r.Buchungstext).replace(u'\t', u' '), W - 400);
+  if (lines.size() > ReceiptTextLines) {
+    lines = lines.mid(0, ReceiptTextLines);
+    lines.last() = EndedShort(lines.last(), W - 400, canvas);
+  }
+  for (int k = 0; k < lines.size(); ++k) canvas.Text(value, y + k * h, lines[k]);
+  y += static_cast<int>(lines.size()) * h + h;
+  if (!r.Parts.isEmpty()) {
+    canvas.Text(label, y, QStringLiteral("Aufteilung: "));
+    const int person = value + 700, amountRight = x0 + W;
+    for (int k = 0; k < r.Parts.size() && k < ReceiptPartLines; ++k) {
+      const TReceiptPart& part = r.Parts[k];
+      if (k + 1 == ReceiptPartLines && r.Parts.size() > ReceiptPartLines) {
+        canvas.Text(value, y, kGoesOn);
+      } else {
+        canvas.Text(value, y, FitTextWidth(OneLine(part.Kategorie), person - value - 20, canvas));
+        canvas.Text(person, y, FitTextWidth(OneLine(part.Person), 380, canvas));
+        canvas.TextRight(QRect(amountRight - 400, y, 400, h), part.Betrag);
+      }
       y += h;
     }
-  y += h;
+    y += h;
+  }
   entry(y, QStringLiteral("Kategorie: "), OneLine(r.Kategorie), 2);
   entry(y, QStringLiteral("Empfänger: "), OneLine(r.Empfaenger), 2);
   if (!r.Person.isEmpty())

@@ -61,6 +61,10 @@ struct TTableLayout {
   QStringList Columns;
   QList<int> WidthsMm;
   int FirstRightColumn = 0;  // this column and the ones after it are right-aligned
+  // Columns of money, which is never cut: they widen to their widest value, taking the room from
+  // the text columns in SpareColumns, and only a value that still does not fit is set smaller.
+  QList<int> AmountColumns;
+  QList<int> SpareColumns;
   int MarginLeft = 10, MarginRight = 10, MarginTop = 10, MarginBottom = 10;  // mm
   int X0 = 100;
   int TextInset = 3;       // left-aligned text from the column's edge
@@ -78,11 +82,20 @@ int RowsPerPage(const TTableLayout& layout, TSheet sheet, int lineHeight);
 // no room, and rows passed over after the last printed one start no page.
 std::vector<int> PageFirstRows(int rowCount, int rowsPerPage, const std::function<bool(int row)>& printed);
 
-// The receipt of one booking.
+// The receipt of one booking; a split booking's parts are listed under its text.
+struct TReceiptPart {
+  QString Kategorie, Person, Betrag;
+};
 struct TReceipt {
   QString KontoName, Bankname, BLZ, Nummer;
   QString Datum, Beleg, Buchungstext, Kategorie, Empfaenger, Person, Ein, Aus;
+  QList<TReceiptPart> Parts;
 };
+// The receipt's booking text takes at most this many lines (a longer one ends with "…"), its
+// list of parts at most this many (the last one "…" when there are more), so the amount and the
+// closing rule always stay on the page.
+inline constexpr int ReceiptTextLines = 16;
+inline constexpr int ReceiptPartLines = 16;
 // The booking at the record index of the account's table; none when the index is out of range.
 std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const QString& kontoName);
 
@@ -112,6 +125,10 @@ class TPrintDocument {
 
   // Draws page 1 to PageCount() (any other page draws an empty sheet).
   void DrawPage(TPrintCanvas& canvas, int page) const;
+  // The table's column widths in 0.1 mm as printed: WidthsMm with the amount columns widened to
+  // their widest printed value. Measured over all printed rows on the first call and kept (every
+  // canvas the document is drawn on measures text alike).
+  const std::vector<int>& ColumnWidths(TPrintCanvas& canvas) const;
 
  private:
   void DrawTablePage(TPrintCanvas& canvas, int page) const;
@@ -123,4 +140,5 @@ class TPrintDocument {
   std::optional<TReceipt> receipt_;
   QString today_;
   std::vector<int> pageFirstRow_{1};
+  mutable std::vector<int> columnWidths_;
 };

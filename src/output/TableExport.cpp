@@ -1,6 +1,10 @@
 #include "output/TableExport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "dialogs/BookingSearch.h"
+#include "rtl/Numbers.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/Qv_tools.h"
@@ -55,7 +59,7 @@ void AppendWord(QByteArray& bytes, int value) {
   bytes += char((value >> 8) & 0xff);
 }
 
-QByteArray XlsText(QString text) {
+QByteArray XlsText(QString text, int* cut = nullptr) {
   static const std::pair<QString, QString> spelled[] = {
       {QStringLiteral("Ä"), QStringLiteral("Ae")}, {QStringLiteral("Ü"), QStringLiteral("Ue")},
       {QStringLiteral("Ö"), QStringLiteral("Oe")}, {QStringLiteral("ä"), QStringLiteral("ae")},
@@ -67,6 +71,8 @@ QByteArray XlsText(QString text) {
     if (static_cast<unsigned char>(c) < 32)
       c = ' ';
   // The record length is 16 bits; readers of the format expect at most 255 characters.
+  if (bytes.size() > MaxXlsText && cut)
+    ++*cut;
   bytes.truncate(MaxXlsText);
   return bytes;
 }
@@ -143,7 +149,7 @@ QChar ExportSeparator(int choice, const QString& other) {
     case esTabulator:
       return u'\t';
     default:
-      return other.isEmpty() ? QChar() : other.front();
+      return other.isEmpty() || other.front() == u'"' ? QChar() : other.front();
   }
 }
 
@@ -160,11 +166,24 @@ TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& c
   return table;
 }
 
+QString WithExportExtension(const QString& name, int format) {
+  if (format == efHtml && ExtractFileExt(name).compare(QStringLiteral(".html"), Qt::CaseInsensitive) == 0)
+    return name;
+  return ChangeFileExt(name, ExportExtension(format));
+}
+
 QString ExportFileName(const QString& edited, int format, const QString& folder) {
   QString name = edited.isEmpty() ? QStringLiteral("Datendatei") : edited;
   if (!HasFolderPart(name))
     name = IncludeTrailingSlash(folder) + name;
-  return ChangeFileExt(name, ExportExtension(format));
+  return WithExportExtension(name, format);
+}
+
+QString SpreadsheetText(const QString& text) {
+  if (text.isEmpty() || !QStringView(u"=+-@").contains(text.front()))
+    return text;
+  double number = 0;
+  return TryStrToFloat(text, number) ? text : u'\'' + text;
 }
 
 QString DelimitedValue(const QString& value, QStringView specials) {
@@ -192,7 +211,8 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
   };
   const auto line = [&](const QStringList& values) {
     QStringList fields;
-    for (const QString& value : values) fields << field(value);
+    for (int col = 0; col < values.size(); ++col)
+      fields << field(col == table.AmountColumn ? values[col] : SpreadsheetText(values[col]));
     return (fields.join(separator) + u'\n').toUtf8();
   };
   QByteArray bytes = kUtf8Bom;
@@ -222,7 +242,7 @@ QByteArray ExportGridRtf(const TExportTable& table, bool header) {
   return rtf + "\\pard\\ltrpar\\par\\par}\n";
 }
 
-QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut) {
+QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut, int* cut) {
   QByteArray bytes("\x09\x08\x08\x00\x00\x00\x10\x00\x00\x00\x00\x00", 12);
   int row = 0;
   if (header) {
@@ -230,18 +250,20 @@ QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut) {
       AppendXlsCell(bytes, row, col, XlsText(table.Titles[col]));
     ++row;
   }
-  int skipped = 0;
+  int skipped = 0, cutCells = 0;
   for (const QStringList& cells : table.Rows) {
     if (row > MaxXlsRow) {
       ++skipped;
       continue;
     }
     for (int col = 0; col < cells.size(); ++col)
-      AppendXlsCell(bytes, row, col, XlsText(CleanCell(cells[col])));
+      AppendXlsCell(bytes, row, col, XlsText(CleanCell(cells[col]), &cutCells));
     ++row;
   }
   if (leftOut)
     *leftOut = skipped;
+  if (cut)
+    *cut = cutCells;
   return bytes + QByteArray("\x0A\x00\x00\x00", 4);
 }
 
@@ -277,13 +299,23 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
     case efWord:
       return ExportGridRtf(table, options.Header);
     case efExcel: {
-      int leftOut = 0;
-      QByteArray bytes = ExportGridXls(table, options.Header, &leftOut);
-      if (leftOut > 0 && notice)
-        *notice =
-            QStringLiteral("Eine Excel-Datei kann höchstens %1 Zeilen aufnehmen. ").arg(MaxXlsRow + 1) +
-            (leftOut == 1 ? QStringLiteral("Die letzte Zeile wurde nicht exportiert.")
+      int leftOut = 0, cut = 0;
+      QByteArray bytes = ExportGridXls(table, options.Header, &leftOut, &cut);
+      QStringList notes;
+      if (leftOut > 0)
+        notes << QStringLiteral("Eine Excel-Datei kann höchstens %1 Zeilen aufnehmen. ").arg(MaxXlsRow + 1) +
+                     (leftOut == 1
+                          ? QStringLiteral("Die letzte Zeile wurde nicht exportiert.")
                           : QStringLiteral("Die letzten %1 Zeilen wurden nicht exportiert.").arg(leftOut));
+      if (cut > 0)
+        notes
+            << (cut == 1
+                    ? QStringLiteral("Ein Text war länger als %1 Zeichen und wurde gekürzt.").arg(MaxXlsText)
+                    : QStringLiteral("%1 Texte waren länger als %2 Zeichen und wurden gekürzt.")
+                          .arg(cut)
+                          .arg(MaxXlsText));
+      if (notice)
+        *notice = notes.join(u' ');
       return bytes;
     }
     case efHtml:
@@ -291,6 +323,39 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
     default:
       return ExportGridCsv(table, options);
   }
+}
+
+namespace {
+
+// The path a name stands for, links resolved as far as the path exists.
+QString ResolvedPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder) {
+  const QString target = ResolvedPath(fileName);
+  if (!database.isEmpty() && target == ResolvedPath(database))
+    return QStringLiteral(
+               "Die Datei \"%1\" ist die geöffnete Kontendatei; ein Export darf sie nicht "
+               "überschreiben. Bitte wählen Sie einen anderen Dateinamen.")
+        .arg(fileName);
+  const QString backup = ResolvedPath(backupFolder);
+  const QString folder = ResolvedPath(QFileInfo(fileName).absolutePath());
+  if (!backupFolder.isEmpty() && (folder == backup || folder.startsWith(backup + u'/')))
+    return QStringLiteral(
+               "Der Ordner \"%1\" enthält die Sicherungskopien; dorthin wird nicht exportiert. "
+               "Bitte wählen Sie einen anderen Ordner.")
+        .arg(backupFolder);
+  return {};
+}
+
+QString ExportDoneText(const QString& fileName) {
+  return QStringLiteral("Die Datensätze wurden erfolgreich in die Datei \n\n") + fileName +
+         QStringLiteral("\n\nexportiert.");
 }
 
 QString WriteExportFile(const QString& fileName, const QByteArray& bytes) {

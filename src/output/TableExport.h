@@ -28,7 +28,8 @@ QString ExportExtension(int format);
 // The separators in the order of the dialog's list: "Komma", "Semikolon", "Tabulator", "Andere".
 const QStringList& ExportSeparatorNames();
 enum TExportSeparator : int { esKomma = 0, esSemikolon, esTabulator, esAndere };
-// The separator character; for "Andere" the first character of other (QChar() when it is empty).
+// The separator character; for "Andere" the first character of other (QChar() when it is empty or a
+// double quote, which would end the quoted values).
 QChar ExportSeparator(int choice, const QString& other);
 
 struct TExportOptions {
@@ -41,9 +42,15 @@ struct TExportOptions {
 // The result list's columns (grid column numbers, in list order) for every hit.
 TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& columns);
 
+// The name with the form's extension in place of its last one; ".html" stays for an HTML file.
+QString WithExportExtension(const QString& name, int format);
 // The file an export writes: an empty name becomes "Datendatei", a name without a folder goes into
-// folder, and the form's extension replaces the name's last one.
+// folder (the user's documents folder), and the extension is the form's (WithExportExtension).
 QString ExportFileName(const QString& edited, int format, const QString& folder);
+
+// A text cell as a spreadsheet program shows it, never reads as a formula: a text starting with
+// "=", "+", "-" or "@" that is no number gets a leading apostrophe; anything else stays.
+QString SpreadsheetText(const QString& text);
 
 // A value for a delimited line: enclosed in double quotes (inner quotes doubled) when it holds one
 // of the characters in specials, a double quote, CR or LF; otherwise unchanged.
@@ -51,7 +58,8 @@ QString DelimitedValue(const QString& value, QStringView specials);
 
 // CSV: UTF-8 with byte-order mark, LF after every line. With UseQuotes every value is enclosed in
 // double quotes and a double quote inside becomes an apostrophe; without, values that would break
-// the line are quoted as DelimitedValue does. A line break inside a value becomes ", ".
+// the line are quoted as DelimitedValue does. A line break inside a value becomes ", ". Cells
+// other than the amount pass through SpreadsheetText.
 QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options);
 // RTF: one table row per line of the table, as Windows-1252 with \uN? for other characters.
 QByteArray ExportGridRtf(const TExportTable& table, bool header);
@@ -61,14 +69,21 @@ inline constexpr int MaxXlsRow = 65535;
 inline constexpr int MaxXlsText = 255;
 // XLS: the minimal BIFF stream (beginning record, one text record per cell, end record). Texts are
 // Windows-1252 with umlauts and "ß" spelled out. Rows past MaxXlsRow are left out; their number
-// goes to *leftOut.
-QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut = nullptr);
+// goes to *leftOut, the number of texts cut at MaxXlsText to *cut.
+QByteArray ExportGridXls(const TExportTable& table, bool header, int* leftOut = nullptr, int* cut = nullptr);
 // HTML: a styled table, UTF-8; cell texts escaped, line breaks as <br>, empty cells as &nbsp;.
 QByteArray ExportGridHtml(const TExportTable& table, bool header);
 
 // The bytes of the chosen form; *notice receives what the user should know about the result
 // ("" when nothing).
 QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options, QString* notice);
+
+// Why an export must not write the file: it is the open database, or it lies in the backup folder
+// (whose copies a restore relies on). The German message, "" when the file may be written.
+QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder);
+
+// The message after a written export, with the file's whole path.
+QString ExportDoneText(const QString& fileName);
 
 // Writes an export file (a new file renamed over the old one); "" on success, else the German
 // message.

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 #include "store/TempSettingsFile.h"
 #include "support/ScriptedUiServices.h"
@@ -53,12 +54,21 @@ TEST_F(ExportTableDialogTest, ChoicesAreKeptInTheExportSection) {
   EXPECT_TRUE(again.lbTrenn->isHidden());
 }
 
-TEST_F(ExportTableDialogTest, AndereWithoutASeparatorIsRefused) {
+TEST_F(ExportTableDialogTest, AndereWithoutASeparatorOrWithADoubleQuoteIsRefused) {
   TF_ExportTable dialog(kColumns);
+  dialog.lbFields->item(0)->setCheckState(Qt::Checked);
   dialog.lbTrenn->setCurrentRow(esAndere);
   dialog.bnOK->click();
   EXPECT_EQ(dialog.result(), 0);
   EXPECT_EQ(TestUi().Texts("message"), QStringList{"Bitte geben Sie das Trennzeichen für \"Andere\" ein."});
+
+  // A double quote would end the quoted values and break every line.
+  TestUi().Calls.clear();
+  dialog.edOther->setText("\"");
+  dialog.bnOK->click();
+  EXPECT_EQ(dialog.result(), 0);
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message")[0].startsWith("Das Anführungszeichen kann nicht Trennzeichen sein."));
 
   dialog.edOther->setText("|");
   dialog.bnOK->click();
@@ -67,6 +77,7 @@ TEST_F(ExportTableDialogTest, AndereWithoutASeparatorIsRefused) {
 
   // Other forms need no separator.
   TF_ExportTable excel(kColumns);
+  excel.lbFields->item(0)->setCheckState(Qt::Checked);
   excel.lbTrenn->setCurrentRow(esAndere);
   excel.lbFormat->setCurrentRow(efExcel);
   excel.bnOK->click();
@@ -85,6 +96,28 @@ TEST_F(ExportTableDialogTest, ColumnsAreTickedSingleOrAllAtOnce) {
   EXPECT_EQ(dialog.TickedColumns(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
   actions[0]->trigger();
   EXPECT_TRUE(dialog.TickedColumns().isEmpty());
+}
+
+TEST_F(ExportTableDialogTest, OkWaitsForATickedColumnAndABareNameGoesToTheDocuments) {
+  TF_ExportTable dialog(kColumns);
+  EXPECT_FALSE(dialog.bnOK->isEnabled());
+  dialog.lbFields->item(3)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(dialog.bnOK->isEnabled());
+  dialog.lbFields->item(3)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(dialog.bnOK->isEnabled());
+  dialog.popFields->actions()[1]->trigger();
+  EXPECT_TRUE(dialog.bnOK->isEnabled());
+
+  const QString documents = QvTools().DocumentsDir;
+  QvTools().DocumentsDir = "/home/anna/Dokumente";
+  dialog.edFile->setText("auszug");
+  EXPECT_EQ(dialog.FileName(), "/home/anna/Dokumente/auszug.csv");
+  QvTools().DocumentsDir = documents;
+  // ".html" stays as typed when the form is HTML.
+  dialog.edFile->setText("/tmp/seite.html");
+  dialog.lbFormat->setCurrentRow(efHtml);
+  EXPECT_EQ(dialog.edFile->text(), "/tmp/seite.html");
+  EXPECT_EQ(dialog.FileName(), "/tmp/seite.html");
 }
 
 TEST_F(ExportTableDialogTest, ChosenFileNameIsTaken) {

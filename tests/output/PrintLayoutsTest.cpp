@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/BookingSearch.h"
+#include "dialogs/SplitBooking.h"
 #include "ledger/AssetOverview.h"
 #include "ledger/BookingFixture.h"
 #include "ledger/BookingIndex.h"
@@ -227,6 +228,52 @@ TEST(PrintReceipt, IncomeExpenseBankKeysAndWrappedText) {
   EXPECT_EQ(date->rect.right() + 1, 100 + 1800);
 }
 
+TEST(PrintReceipt, ALongTextEndsWithDotsAndTheAmountStaysOnThePage) {
+  QStringList lines;
+  for (int i = 1; i <= 60; ++i) lines << QStringLiteral("Zeile\t%1").arg(i);
+  auto konto = MakeKonto({{"1", "04.03.2024", lines.join(SepLine), "Haus", "", "250000"}});
+  konto->SetSectionKeyVal("Konto", "Bankname", "Stadtbank");
+  konto->SetSectionKeyVal("Konto", "BLZ", "10020030");
+  konto->SetSectionKeyVal("Konto", "Nummer", "123456");
+  TRecordingCanvas canvas;
+  TPrintDocument(*ReceiptOf(*konto, 0, "Giro"), "04.03.2024").DrawPage(canvas, 1);
+  const int rule = 2820 - 100;
+  EXPECT_EQ(canvas.Lines().last().rect.top(), rule);
+  const Op* amount = canvas.Find("250.000,00 €");
+  ASSERT_TRUE(amount);
+  EXPECT_LT(amount->rect.bottom(), rule);
+  EXPECT_TRUE(canvas.Find("04.03.2024"));
+  EXPECT_TRUE(canvas.Find("Zeile " + QString::number(ReceiptTextLines - 1)));
+  EXPECT_TRUE(canvas.Find("Zeile " + QString::number(ReceiptTextLines) + "…"));
+  EXPECT_FALSE(canvas.Find("Zeile " + QString::number(ReceiptTextLines + 1)));
+}
+
+TEST(PrintReceipt, ASplitBookingListsItsParts) {
+  auto konto = MakeKonto({{"1", "04.03.2024", "Wocheneinkauf", "Splittbuchung", "", "1234,5"}});
+  konto->sfc("Person", "Splitt", 0);
+  konto->sfc(
+      "Splittbuchung",
+      JoinSplitField({{"Anna", "", "Lebensmittel", "1.200,00"}, {"Ben", "", "Haushalt:Putzmittel", "34,5"}}),
+      0);
+  TRecordingCanvas canvas;
+  TPrintDocument(*ReceiptOf(*konto, 0, "Giro"), "04.03.2024").DrawPage(canvas, 1);
+  const Op* caption = canvas.Find("Aufteilung: ");
+  ASSERT_TRUE(caption);
+  const Op* text = canvas.Find("Wocheneinkauf");
+  const Op* first = canvas.Find("Lebensmittel");
+  const Op* second = canvas.Find("Haushalt:Putzmittel");
+  ASSERT_TRUE(text && first && second);
+  EXPECT_GT(first->rect.top(), text->rect.top());
+  EXPECT_EQ(first->rect.top(), caption->rect.top());
+  EXPECT_EQ(second->rect.top() - first->rect.top(), 38);
+  EXPECT_EQ(canvas.Find("Anna")->rect.top(), first->rect.top());
+  EXPECT_EQ(canvas.Find("Ben")->rect.top(), second->rect.top());
+  EXPECT_EQ(canvas.Find("1.200,00 €")->rect.top(), first->rect.top());
+  EXPECT_EQ(canvas.Find("34,50 €")->rect.top(), second->rect.top());
+  // The total stays where the amount goes, under the parts.
+  EXPECT_GT(canvas.Find("1.234,50 €")->rect.top(), second->rect.top());
+}
+
 TEST(PrintReceipt, AMissingRecordAndANonNumericAmount) {
   auto konto = MakeKonto({{"1", "04.03.2024", "Text", "Haus", "", "zwölf"}});
   EXPECT_FALSE(ReceiptOf(*konto, 1, "Giro"));
@@ -268,20 +315,96 @@ TEST(PrintHeader, PeriodForEveryModeButTheSearchResult) {
   EXPECT_EQ(PrintHeaderLine(pmGefundenListe, now, 0, 0), "Ausdruck vom 04.03.2024, 09:15");
 }
 
-TEST(PrintTablePage, AnAmountTooWideLosesItsCurrencyBeforeItsDigits) {
-  auto konto = MakeKonto({{"1", "04.03.2024", "Text", "Haus", "12345,67", ""},
-                          {"2", "04.03.2024", "Text", "Haus", "1234567,89", ""}});
+// Every right-aligned money text on the page: it must lie whole in its box, in its column.
+void ExpectAmountsWhole(const TRecordingCanvas& canvas, const QStringList& amounts, const char* mode) {
+  for (const QString& amount : amounts) {
+    const Op* op = canvas.Find(amount);
+    ASSERT_TRUE(op) << mode << " " << amount.toStdString();
+    EXPECT_EQ(op->kind, Op::TextRight) << mode;
+    EXPECT_LE(amount.size() * op->fontHeight / 2, op->rect.width()) << mode << " " << amount.toStdString();
+  }
+  for (const QString& text : canvas.Texts())
+    EXPECT_FALSE(text.endsWith("...")) << mode << " " << text.toStdString();
+}
+
+// The vertical column edges of a table page, left to right.
+QList<int> ColumnEdges(const TRecordingCanvas& canvas) {
+  QList<int> edges;
+  for (const Op& op : canvas.Lines())
+    if (op.rect.left() == op.rect.right() && op.rect.top() != op.rect.bottom())
+      edges << op.rect.left();
+  return edges;
+}
+
+TEST(PrintTablePage, AmountsAreNeverCutTheirColumnsTakeRoomFromTheTexts) {
+  const QString income = "250.000,00 €", expense = "-1.234.567,89 €", balance = "-12.345.678,90 €";
+  auto konto = MakeKonto({{"1", "04.03.2024", "Lohn", "Haus", "250000", ""},
+                          {"2", "04.03.2024", "Kauf", "Haus", "", "-1234567,89"}});
+  SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  konto->sfc("Bestand", "-12345678,9", 1);
+  TRecordingCanvas list;
+  const TPrintDocument doc = BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31));
+  doc.DrawPage(list, 1);
+  ExpectAmountsWhole(list, {income, expense, balance}, "Buchungsliste");
+  // The frame keeps its width; the text columns gave the room and still hold their titles.
+  const QList<int> edges = ColumnEdges(list);
+  ASSERT_EQ(edges.size(), 10);
+  EXPECT_EQ(edges.first(), 80);
+  EXPECT_EQ(edges.last(), 2820 - 130);
+  EXPECT_LT(edges[4] - edges[3], 530);
+  EXPECT_GE(edges[4] - edges[3], int(QString("Buchungstext").size()) * 19 + 6);
+  EXPECT_EQ(list.Find(balance)->fontHeight, 38);
+
+  std::unique_ptr<TCSVTableList> payments(NewZahlungenTable());
+  const int p = payments->AddNewRecord();
+  payments->sfc("Zahlungstyp", "Regelmäßige Ausgaben", p);
+  payments->sfc("Datum", "10.03.2024", p);
+  payments->sfc("Ein", "250000", p);
+  payments->sfc("Aus", "-1234567,89", p);
+  payments->sfc("Jahresbetrag", "-123456789", p);
+  SetSortedFilterList(*payments, "Datum", "Regelmäßige Ausgaben", QDate(2024, 3, 4));
+  TRecordingCanvas plan;
+  TPrintDocument(pmZahlungsListe, PaymentListLayout(*payments, true, "04.03.2024", "")).DrawPage(plan, 1);
+  ExpectAmountsWhole(plan, {income, expense, "-123.456.789,00 €"}, "Zahlungsliste");
+
+  SearchHit hit;
+  hit.Cents = -1000000000000;
+  TRecordingCanvas found;
+  TPrintDocument(pmGefundenListe, SearchResultLayout({hit}, "Kopf", "")).DrawPage(found, 1);
+  ExpectAmountsWhole(found, {"-10.000.000.000,00 €"}, "Suchergebnis");
+
+  using K = OverviewRowKind;
+  TRecordingCanvas overview;
+  TPrintDocument(pmVermoegensuebersicht, OverviewLayout({{K::Account, "Giro", -123456789012, true},
+                                                         {K::Saldo, "SALDO", -123456789012}},
+                                                        "04.03.2024"))
+      .DrawPage(overview, 1);
+  ExpectAmountsWhole(overview, {"-1.234.567.890,12 €"}, "Vermögensübersicht");
+}
+
+TEST(PrintTablePage, AnAmountWiderThanAllTheRoomIsSetSmallerNotCut) {
+  // A stored amount that is no number prints as it stands, and is never cut either.
+  const QString unreadable = QString("unleserlich ").repeated(10).trimmed();
+  auto konto = MakeKonto({{"1", "04.03.2024", "Kauf", "Haus", "", unreadable}});
   SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
   TRecordingCanvas canvas;
   BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31)).DrawPage(canvas, 1);
-  // 19 units a character in a box of 164: eight characters fit.
-  EXPECT_TRUE(canvas.Find("12.34..."));
-  EXPECT_TRUE(canvas.Find("1.234..."));
-  auto wide = MakeKonto({{"1", "04.03.2024", "Text", "Haus", "1234,5", ""}});
-  SetSortedList(*wide, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
-  TRecordingCanvas fits;
-  BookingList(*wide, QDate(2024, 1, 1), QDate(2024, 12, 31)).DrawPage(fits, 1);
-  EXPECT_TRUE(fits.Find("1.234,50"));
+  const Op* op = canvas.Find(unreadable);
+  ASSERT_TRUE(op);
+  EXPECT_LT(op->fontHeight, 38);
+  EXPECT_LE(unreadable.size() * op->fontHeight / 2, op->rect.width());
+  // The row's other cells keep the list's font.
+  EXPECT_EQ(canvas.Find("Kauf")->fontHeight, 38);
+}
+
+TEST(PrintTablePage, ATabInsideATextPrintsAsABlank) {
+  auto konto = MakeKonto({{"1", "04.03.2024", "Miete\tMärz", "Haus\tBau", "", "10"}});
+  SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  TRecordingCanvas canvas;
+  BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31)).DrawPage(canvas, 1);
+  EXPECT_TRUE(canvas.Find("Miete März"));
+  EXPECT_TRUE(canvas.Find("Haus Bau"));
+  for (const QString& text : canvas.Texts()) EXPECT_FALSE(text.contains('\t'));
 }
 
 TEST(PrintSearchResult, CellsOfTheHits) {

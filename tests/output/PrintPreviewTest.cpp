@@ -1,13 +1,16 @@
 // The print preview: paging, the paper format, and the printed pages of every mode as PDF files,
 // checked with poppler's pdfinfo and pdftotext (page count, orientation, texts).
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ledger/BookingFixture.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Printers.h"
 #include "store/QV_Table.h"
 #include "store/Qv_toolsSettings.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -128,6 +132,20 @@ TEST_F(PrintPreviewTest, PagingStatusAndPaperFormat) {
   EXPECT_EQ(preview.CurrentPage, 1);
 }
 
+TEST_F(PrintPreviewTest, NoButtonIsCutEvenInTheSmallestWindow) {
+  Data().PrintMode = pmBuchungsListe;
+  Tf_Preview preview;
+  preview.setWindowState(Qt::WindowNoState);
+  preview.resize(400, 300);
+  preview.show();
+  QCoreApplication::processEvents();
+  const QList<QToolButton*> buttons = preview.pnPrint->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 9);
+  for (const QToolButton* button : buttons)
+    EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  EXPECT_GE(preview.width(), preview.pnPrint->sizeHint().width());
+}
+
 TEST_F(PrintPreviewTest, UnknownModeShowsOneEmptyPage) {
   Data().PrintMode = 7;
   Tf_Preview preview;
@@ -186,11 +204,12 @@ TEST_F(PrintPreviewTest, DialogPrintOfPagesTwoToThreeGivesTwoPages) {
     GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) fehlen";
   Data().PrintMode = pmBuchungsListe;
   Tf_Preview preview;
+  // A file name typed without an extension gets ".pdf".
   const QString file = out.filePath("range.pdf");
   TestUi().DialogHandler = [&](QDialog& d) {
     QPrinter* printer = dynamic_cast<QPrintDialog&>(d).printer();
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
+    printer->setOutputFileName(out.filePath("range"));
     printer->setPrintRange(QPrinter::PageRange);
     printer->setFromTo(2, 3);
     return int(mrOk);
@@ -220,11 +239,129 @@ TEST_F(PrintPreviewTest, DirectPrintWithoutPrinterWritesAPdfOrSaysWhyNot) {
   EXPECT_EQ(pdf.pages, 1);
   EXPECT_FALSE(pdf.landscape);
 
-  // A file that cannot be written: a German message, nothing else.
+  // A file that cannot be written: a German message with its cause, nothing else.
   TestUi().FileAnswers = {out.filePath("fehlt/nirgends/direkt.pdf")};
   preview.bnPrintDirect->click();
+  EXPECT_EQ(TestUi().Texts("message"),
+            QStringList{"Die PDF-Datei \"" + out.filePath("fehlt/nirgends/direkt.pdf") +
+                        "\" konnte nicht geschrieben werden: Der Ordner existiert nicht."});
+}
+
+TEST_F(PrintPreviewTest, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy) {
+  if (HasPrinters())
+    GTEST_SKIP() << "this machine has a printer; nothing is printed on it from a test";
+  Data().PrintMode = pmBuchungsListe;
+  Tf_Preview preview;
+  // The name without an extension gets ".pdf"; the chooser asked about the name typed only.
+  const QString file = out.filePath("liste.pdf");
+  WriteBytes(file, "alt");
+  TestUi().FileAnswers = {out.filePath("liste")};
+  TestUi().MessageAnswers = {mrYes};
+  {
+    const FileSizeLimit full(2000);
+    preview.bnPrintDirect->click();
+  }
+  EXPECT_EQ(TestUi().Texts("dialog"),
+            QStringList{"Die Datei \"" + file + "\" existiert bereits.\r\nWollen Sie sie ersetzen?"});
+  EXPECT_EQ(TestUi().Texts("message"),
+            QStringList{"Die PDF-Datei \"" + file +
+                        "\" konnte nicht geschrieben werden: Die Datei ist zu groß für den Datenträger."});
+  EXPECT_EQ(ReadBytes(file), "alt");
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"liste.pdf"});
+
+  // "Nein" keeps the file; with room the answer "Ja" writes the whole PDF.
+  TestUi().Calls.clear();
+  TestUi().FileAnswers = {out.filePath("liste"), out.filePath("liste")};
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  preview.bnPrintDirect->click();
+  EXPECT_EQ(ReadBytes(file), "alt");
+  preview.bnPrintDirect->click();
+  EXPECT_TRUE(ReadBytes(file).startsWith("%PDF"));
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+  if (HavePoppler())
+    EXPECT_EQ(ReadPdf(file).pages, 5);
+
+  // The open database is no place for a print.
+  TestUi().Calls.clear();
+  Data().KontoFileName = out.filePath("Haushalt.pdf");
+  WriteBytes(Data().KontoFileName, "Kontendatei");
+  TestUi().FileAnswers = {Data().KontoFileName};
+  preview.bnPrintDirect->click();
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("message").first().startsWith("Der Drucker"));
+  EXPECT_TRUE(TestUi().Texts("message")[0].contains("ist die geöffnete Kontendatei"));
+  EXPECT_EQ(ReadBytes(Data().KontoFileName), "Kontendatei");
+}
+
+TEST_F(PrintPreviewTest, ALongPrintShowsItsProgressAndAStoppedPdfLeavesNoFile) {
+  Data().PrintMode = pmBuchungsListe;
+  Tf_Preview preview;
+  const QString file = out.filePath("abgebrochen.pdf");
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(file);
+  // "Abbrechen" once the second of five pages is done.
+  QStringList labels;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = preview.findChild<QProgressDialog*>();
+    if (!progress)
+      return;
+    if (labels.isEmpty() || labels.last() != progress->labelText())
+      labels << progress->labelText();
+    if (progress->value() >= 2)
+      progress->cancel();
+  });
+  watch.start(0);
+  EXPECT_FALSE(preview.PrintRange(pdf, 1, preview.PageCount()));
+  watch.stop();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+  ASSERT_FALSE(labels.isEmpty());
+  EXPECT_EQ(labels.last(), "Seite 2 von 5 gedruckt");
+  auto* progress = preview.findChild<QProgressDialog*>();
+  EXPECT_EQ(progress, nullptr);  // gone with its print
+
+  // Not stopped, the whole file is there.
+  EXPECT_TRUE(preview.PrintRange(pdf, 1, preview.PageCount()));
+  EXPECT_TRUE(ReadBytes(file).startsWith("%PDF"));
+}
+
+TEST_F(PrintPreviewTest, LargeAmountsArePrintedWholeInEveryMode) {
+  if (!HavePoppler())
+    GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) fehlen";
+  konto->sfc("Ein", "250000", 1);
+  konto->sfc("Aus", "", 1);
+  konto->sfc("Aus", "1234567,89", 2);
+  konto->sfc("Bestand", "-10234567,89", 2);
+  payments->sfc("Ein", "250000", 0);
+  payments->sfc("Aus", "1234567,89", 0);
+  payments->sfc("Jahresbetrag", "-10234567,89", 0);
+  SearchHit income, expense;
+  income.Cents = 25000000;
+  expense.Cents = -123456789;
+  TPrintSource source;
+  source.SearchHits = {income, expense};
+  source.Overview = {{OverviewRowKind::Account, "Girokonto", 25000000, true},
+                     {OverviewRowKind::Account, "Kredit", -123456789, true},
+                     {OverviewRowKind::Saldo, "SALDO", -1023456789, true}};
+  PrintBelegIndex = 2;
+  const struct {
+    int mode;
+    QStringList amounts;
+  } cases[] = {
+      {pmBuchungsListe, {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmZahlungsListe, {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmVermoegensuebersicht, {"250.000,00 €", "-1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmGefundenListe, {"250.000,00 €", "-1.234.567,89 €"}},
+      {pmBeleg, {"1.234.567,89 €"}},
+  };
+  for (const auto& c : cases) {
+    const PdfFacts pdf = PrintMode(c.mode, source);
+    for (const QString& amount : c.amounts)
+      EXPECT_TRUE(pdf.text.contains(amount)) << c.mode << " " << amount.toStdString();
+    EXPECT_FALSE(pdf.text.contains("...")) << c.mode;
+  }
 }
 
 TEST_F(PrintPreviewTest, AReceiptWhoseBookingIsGoneIsNotPreviewed) {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "dialogs/BookingSearch.h"
 #include "output/PlainTextExport.h"
@@ -137,6 +140,21 @@ TEST(TableExportTest, XlsStopsAtTheLastRowTheFormatCanNumber) {
   EXPECT_TRUE(notice.isEmpty());
 }
 
+TEST(TableExportTest, XlsTextsCutAtTheirLimitAreNamedInTheNotice) {
+  TExportTable table;
+  table.Titles = {"Text"};
+  table.Rows = {{QString(300, 'a')}, {QString(MaxXlsText, 'b')}, {QString(256, 'c')}};
+  QString notice;
+  ExportBytes(table, {efExcel, true, u';', false}, &notice);
+  EXPECT_EQ(notice, "2 Texte waren länger als 255 Zeichen und wurden gekürzt.");
+  table.Rows.removeLast();
+  ExportBytes(table, {efExcel, true, u';', false}, &notice);
+  EXPECT_EQ(notice, "Ein Text war länger als 255 Zeichen und wurde gekürzt.");
+  table.Rows.removeFirst();
+  ExportBytes(table, {efExcel, true, u';', false}, &notice);
+  EXPECT_TRUE(notice.isEmpty());
+}
+
 TEST(TableExportTest, NoTickedColumnWritesEmptyRows) {
   const TExportTable table = ExportTableOfHits(Hits(), {});
   EXPECT_EQ(ExportGridXls(table, true), QByteArray::fromHex("0908080000001000000000000a000000"));
@@ -196,6 +214,36 @@ TEST(TableExportTest, CsvIsReadBackByPythonsCsvModule) {
     ASSERT_TRUE(output);
     EXPECT_EQ(JsonRows(*output), c.expected);
   }
+}
+
+// A bank statement's text such as "=1+1" must not be computed when the file is opened: texts that a
+// spreadsheet would read as a formula start with an apostrophe; amounts and other numbers do not.
+TEST(TableExportTest, CsvTextsThatLookLikeFormulasStayTexts) {
+  if (!HavePython())
+    GTEST_SKIP() << "python3 not found";
+  const QList<SearchHit> hits = {Hit("1", "01.02.2024", "=1+1", "@Laden", -1250),
+                                 Hit("2", "02.02.2024", "+49 170 1234567", "-Rabatt-", 700),
+                                 Hit("3", "03.02.2024", "-5", "=HYPERLINK(\"x\")", 100)};
+  const TExportTable table = ExportTableOfHits(hits, {3, 5, 6});
+  const QList<QStringList> expected = {{"Buchungstext", "Empfänger", "Betrag"},
+                                       {"'=1+1", "'@Laden", "-12,50"},
+                                       {"'+49 170 1234567", "'-Rabatt-", "7,00"},
+                                       {"-5", "'=HYPERLINK(\"x\")", "1,00"}};
+  for (const bool quotes : {false, true}) {
+    SCOPED_TRACE(quotes);
+    QList<QStringList> rows = expected;
+    if (quotes)
+      rows[3][1] = "'=HYPERLINK('x')";
+    const auto output = RunPython(kReadCsv, {";"}, ExportGridCsv(table, {efCsv, true, u';', quotes}));
+    ASSERT_TRUE(output);
+    EXPECT_EQ(JsonRows(*output), rows);
+  }
+}
+
+TEST(TableExportTest, ADoubleQuoteIsNoSeparator) {
+  EXPECT_TRUE(ExportSeparator(esAndere, "\"").isNull());
+  EXPECT_TRUE(ExportSeparator(esAndere, "").isNull());
+  EXPECT_EQ(ExportSeparator(esAndere, "|"), u'|');
 }
 
 TEST(TableExportTest, CsvQuotesOnlyWhatNeedsIt) {
@@ -293,6 +341,9 @@ TEST(TableExportTest, FileNames) {
       {"/tmp/a.b/liste", efHtml, "/tmp/a.b/liste.htm"},
       {"/tmp/archiv.tar.gz", efRtf, "/tmp/archiv.tar.rtf"},
       {".profil", efCsv, "/daten/.profil.csv"},
+      {"seite.html", efHtml, "/daten/seite.html"},
+      {"seite.HTML", efHtml, "/daten/seite.HTML"},
+      {"seite.html", efCsv, "/daten/seite.csv"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ExportFileName(c.edited, c.format, "/daten"), c.expected) << c.edited.toStdString();
@@ -305,6 +356,37 @@ TEST(TableExportTest, FileNames) {
   };
   for (const auto& [edited, expected] : plain)
     EXPECT_EQ(PlainTextFileName(edited, "/daten/"), expected) << edited.toStdString();
+}
+
+TEST(TableExportTest, TheOpenDatabaseAndTheBackupFolderAreNoExportTargets) {
+  QTemporaryDir dir;
+  const QString database = dir.filePath("Haushalt.dbKonto");
+  const QString backup = dir.filePath("TalliboBackup");
+  ASSERT_TRUE(QDir().mkpath(backup + "/Montag"));
+  {
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::link(database, dir.filePath("verweis.dbKonto")));
+  const struct {
+    QString file;
+    const char* refusal;  // nullptr: may be written
+  } cases[] = {
+      {database, "ist die geöffnete Kontendatei"},
+      {dir.filePath("./unter/../Haushalt.dbKonto"), "ist die geöffnete Kontendatei"},
+      {dir.filePath("verweis.dbKonto"), "ist die geöffnete Kontendatei"},
+      {backup + "/liste.csv", "enthält die Sicherungskopien"},
+      {backup + "/Montag/liste.csv", "enthält die Sicherungskopien"},
+      {dir.filePath("TalliboBackup2/liste.csv"), nullptr},
+      {dir.filePath("Haushalt.csv"), nullptr},
+  };
+  for (const auto& c : cases) {
+    const QString refused = RefusedExportTarget(c.file, database, backup);
+    if (c.refusal)
+      EXPECT_TRUE(refused.contains(QString::fromUtf8(c.refusal))) << c.file.toStdString();
+    else
+      EXPECT_TRUE(refused.isEmpty()) << c.file.toStdString();
+  }
 }
 
 TEST(TableExportTest, AFailedWriteIsReportedInGerman) {

@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPrinter>
 #include <QtMath>
 #include <algorithm>
 
@@ -73,11 +74,12 @@ QImage PageImageOf(const TPrintDocument& document, int page) {
   return image;
 }
 
-bool PaintPages(const TPrintDocument& document, QPagedPaintDevice& device, int from, int to) {
+PaintResult PaintPages(const TPrintDocument& document, QPagedPaintDevice& device, int from, int to,
+                       const PrintProgress& progress) {
   device.setPageOrientation(document.Portrait() ? QPageLayout::Portrait : QPageLayout::Landscape);
   QPainter painter;
   if (!painter.begin(&device))
-    return false;
+    return PaintResult::NotOpened;
   const TSheet sheet = document.Sheet();
   // The printable area in the painter's coordinates, which start at its top left corner.
   const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
@@ -91,6 +93,12 @@ bool PaintPages(const TPrintDocument& document, QPagedPaintDevice& device, int f
     TPainterCanvas canvas(painter, true);
     document.DrawPage(canvas, page);
     painter.restore();
+    if (progress && !progress(page - from + 1, to - from + 1)) {
+      if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->abort();
+      painter.end();
+      return PaintResult::Cancelled;
+    }
   }
-  return painter.end();
+  return painter.end() ? PaintResult::Done : PaintResult::NotOpened;
 }

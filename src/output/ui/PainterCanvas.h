@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <functional>
 
 #include "output/PrintCanvas.h"
 
@@ -34,6 +35,10 @@ class TPainterCanvas : public TPrintCanvas {
 
 // The page drawn into an image of the drawing area's size.
 QImage PageImageOf(const TPrintDocument& document, int page);
+// Told after every page: the pages done and the pages in all; false stops the print.
+using PrintProgress = std::function<bool(int done, int total)>;
+enum class PaintResult { Done, Cancelled, NotOpened };
 // Prints pages from..to (both included) on the device, turned as the document's mode asks, each
-// page one job page. False when the device cannot be opened for painting.
-bool PaintPages(const TPrintDocument& document, QPagedPaintDevice& device, int from, int to);
+// page one job page. A stopped print on a printer aborts its job.
+PaintResult PaintPages(const TPrintDocument& document, QPagedPaintDevice& device, int from, int to,
+                       const PrintProgress& progress = {});

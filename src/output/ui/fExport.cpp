@@ -11,6 +11,7 @@
 #include "dialogs/ui/DialogParts.h"
 #include "output/PlainTextExport.h"
 #include "output/TableExport.h"
+#include "output/ui/fExportTable.h"
 #include "platform/UiServices.h"
 #include "store/data.h"
 
@@ -29,6 +30,8 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
   BitBtn1 = new QPushButton(QStringLiteral("Starten"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setDefault(true);
+  bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  bnCancel->setObjectName(QStringLiteral("bnCancel"));
 
   auto* separator = new QGroupBox(QStringLiteral("Trennung der Datensätze durch:"), this);
   auto* radios = new QHBoxLayout(separator);
@@ -38,6 +41,7 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
+  buttons->addWidget(bnCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
@@ -50,6 +54,7 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
   resize(349, 193);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tf_Export::BitBtn1Click);
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   edFile->setFocus();
 }
 
@@ -60,12 +65,16 @@ void Tf_Export::BitBtn1Click() {
     edFile->setFocus();
     return;
   }
+  if (!AcceptExportTarget(fileName, QStringLiteral("Exportieren"))) {
+    edFile->setFocus();
+    return;
+  }
   const QChar separator = rbSemi->isChecked() ? u';' : u'\t';
   const QString error = WriteExportFile(fileName, PlainTextExport(table_, records_, separator));
   if (!error.isEmpty()) {
     Ui().ShowMessage(error);
     return;
   }
-  Ui().ShowMessage(PlainTextDoneText(fileName));
+  Ui().ShowMessage(ExportDoneText(fileName));
   done(mrOk);
 }

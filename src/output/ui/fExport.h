@@ -1,6 +1,6 @@
 #pragma once
 // The plain-text export of the current account's listed bookings: a file name and the separator;
-// "Starten" writes the file and closes the dialog.
+// "Starten" writes the file and closes the dialog, "Abbrechen" closes it without writing.
 
 #include <QDialog>
 #include <QList>
@@ -20,6 +20,7 @@ class Tf_Export : public QDialog {
   QRadioButton* rbSemi;
   QRadioButton* rbTab;
   QPushButton* BitBtn1;
+  QPushButton* bnCancel;
 
  public slots:
   void BitBtn1Click();

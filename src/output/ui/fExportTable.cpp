@@ -1,6 +1,7 @@
 #include "output/ui/fExportTable.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,10 +13,13 @@
 
 #include "dialogs/BookingSearch.h"
 #include "dialogs/ui/DialogParts.h"
+#include "output/BackupRestore.h"
 #include "platform/UiServices.h"
 #include "store/HelpTopics.h"
+#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
+#include "store/data.h"
 
 namespace {
 
@@ -122,6 +126,7 @@ TF_ExportTable::TF_ExportTable(const QStringList& columns, QWidget* parent) : QD
   connect(lbFormat, &QListWidget::currentRowChanged, this, &TF_ExportTable::lbFormatClick);
   connect(lbTrenn, &QListWidget::currentRowChanged, this, &TF_ExportTable::lbTrennClick);
   connect(bnOK, &QPushButton::clicked, this, &TF_ExportTable::bnOKClick);
+  connect(lbFields, &QListWidget::itemChanged, this, &TF_ExportTable::UpdateOK);
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(bnHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopics::Export); });
 
@@ -131,7 +136,17 @@ TF_ExportTable::TF_ExportTable(const QStringList& columns, QWidget* parent) : QD
   edFile->setText(IniReadString(kSection, QStringLiteral("Filename"), QString()));
   SelectStored(lbTrenn, QStringLiteral("TrennerIndex"), esTabulator);
   lbTrennClick();
+  UpdateOK();
   edFile->setFocus();
+}
+
+// Nothing to export while no column is ticked.
+void TF_ExportTable::UpdateOK() {
+  bnOK->setEnabled(!TickedColumns().isEmpty());
+}
+
+QString TF_ExportTable::FileName() const {
+  return ExportFileName(edFile->text(), lbFormat->currentRow(), QvTools().DocumentsDir);
 }
 
 TF_ExportTable::~TF_ExportTable() {
@@ -161,8 +176,10 @@ void TF_ExportTable::bnGetFileNameClick() {
   const QString fileName =
       Ui().SaveFileName(QStringLiteral("Exportdatei"), edFile->text(),
                         QStringLiteral("csv, rtf, doc, xls, html (*.csv *.rtf *.doc *.xls *.html)"));
-  if (!fileName.isEmpty())
+  if (!fileName.isEmpty()) {
     edFile->setText(fileName);
+    chosenName_ = FileName();
+  }
 }
 
 void TF_ExportTable::lbTrennClick() {
@@ -176,7 +193,7 @@ void TF_ExportTable::lbFormatClick() {
     option->setVisible(csv);
   lbTrennClick();
   if (!edFile->text().isEmpty())
-    edFile->setText(ChangeFileExt(edFile->text(), ExportExtension(lbFormat->currentRow())));
+    edFile->setText(WithExportExtension(edFile->text(), lbFormat->currentRow()));
 }
 
 void TF_ExportTable::SelectAll(bool ticked) {
@@ -185,12 +202,36 @@ void TF_ExportTable::SelectAll(bool ticked) {
 }
 
 void TF_ExportTable::bnOKClick() {
+  if (TickedColumns().isEmpty())
+    return;
   if (lbFormat->currentRow() == efCsv && Options().Separator.isNull()) {
-    Ui().ShowMessage(QStringLiteral("Bitte geben Sie das Trennzeichen für \"Andere\" ein."));
+    Ui().ShowMessage(
+        edOther->text().startsWith(u'"')
+            ? QStringLiteral("Das Anführungszeichen kann nicht Trennzeichen sein. Bitte geben Sie "
+                             "ein anderes Trennzeichen für \"Andere\" ein.")
+            : QStringLiteral("Bitte geben Sie das Trennzeichen für \"Andere\" ein."));
     edOther->setFocus();
     return;
   }
+  if (!AcceptExportTarget(FileName(), QStringLiteral("Exportieren"), FileName() == chosenName_)) {
+    edFile->setFocus();
+    return;
+  }
   done(mrOk);
+}
+
+bool AcceptExportTarget(const QString& fileName, const QString& title, bool replaceAsked) {
+  const TDataState& d = Data();
+  const QString refused = RefusedExportTarget(fileName, d.TF ? d.TF->Filename : d.KontoFileName,
+                                              BackupFolder(d.BackupPath, QvTools().ProgDataDir));
+  if (!refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return false;
+  }
+  return replaceAsked || !QFileInfo::exists(fileName) ||
+         Ui().MessageDlg(
+             QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
+             MsgKind::Confirmation, mbYes | mbNo, title) == mrYes;
 }
 
 void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
@@ -200,12 +241,12 @@ void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   const TExportOptions options = dialog.Options();
-  const QString fileName = ExportFileName(dialog.edFile->text(), options.Format, QvTools().ProgDataDir);
+  const QString fileName = dialog.FileName();
   QString notice;
   const QByteArray bytes = ExportBytes(ExportTableOfHits(hits, dialog.TickedColumns()), options, &notice);
   const QString error = WriteExportFile(fileName, bytes);
   if (!error.isEmpty())
     Ui().ShowMessage(error);
-  else if (!notice.isEmpty())
-    Ui().ShowMessage(notice);
+  else
+    Ui().ShowMessage(ExportDoneText(fileName) + (notice.isEmpty() ? QString() : QStringLiteral("\n\n") + notice));
 }

@@ -29,6 +29,8 @@ class TF_ExportTable : public QDialog {
   TExportOptions Options() const;
   // The ticked columns' positions in the list, in list order.
   QList<int> TickedColumns() const;
+  // The file the export writes (ExportFileName, a bare name in the user's documents folder).
+  QString FileName() const;
 
   QLineEdit* edFile;
   QPushButton* bnGetFileName;
@@ -50,8 +52,18 @@ class TF_ExportTable : public QDialog {
   void lbTrennClick();
   void SelectAll(bool ticked);
   void bnOKClick();
+
+ private:
+  void UpdateOK();
+  QString chosenName_;  // the name the file chooser gave (it asked about replacing it)
 };
 
+// Whether an export may write the file: the open database and the backup folder are refused with
+// a German message; an existing file is replaced only when the user says "Ja" (not asked again
+// when the file chooser has asked already). `title` is the question's window title.
+bool AcceptExportTarget(const QString& fileName, const QString& title, bool replaceAsked = false);
+
 // The search window's "Export": asks with the dialog and writes the hits' chosen columns in the
-// chosen form. A failed write or a cut-off file is reported.
+// chosen form. The written file is named with its whole path; a failed write or a cut-off file
+// is reported.
 void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner);

@@ -1,24 +1,32 @@
 #include "output/ui/frmprev.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 
 #include "output/ui/PainterCanvas.h"
+#include "output/ui/fExportTable.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Printers.h"
 #include "rtl/DateTime.h"
+#include "rtl/SaveFile.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -46,10 +54,30 @@ QToolButton* ToolButton(QWidget* parent, QHBoxLayout* layout, const char* name, 
   button->setText(caption);
   button->setToolTip(hint);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setMinimumWidth(34);
+  // Never narrower than the caption: the window cannot be made so small that a button is cut.
+  button->setMinimumWidth(std::max(34, button->sizeHint().width()));
   button->setAutoRaise(true);
   layout->addWidget(button);
   return button;
+}
+
+// The PDF file for a name the user chose: ".pdf" added when it has no extension. The chooser
+// asked about replacing the name typed, so only a file that the extension makes another is asked
+// about here. "" when the file is refused or not to be replaced.
+QString PdfTarget(const QString& chosen) {
+  const QString file = QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".pdf") : chosen;
+  return AcceptExportTarget(file, QStringLiteral("Drucken"), file == chosen) ? file : QString();
+}
+
+PrintProgress ProgressOf(QProgressDialog& dialog) {
+  return [&dialog](int done, int total) {
+    dialog.setMaximum(total);
+    dialog.setValue(done);
+    dialog.setLabelText(QStringLiteral("Seite %1 von %2 gedruckt").arg(done).arg(total));
+    // The windows keep painting themselves and "Abbrechen" stays live while the pages are drawn.
+    QCoreApplication::processEvents();
+    return !dialog.wasCanceled();
+  };
 }
 
 }  // namespace
@@ -155,6 +183,7 @@ Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(pa
   layout->addWidget(pnPrint);
   layout->addWidget(ScrollBox1, 1);
   layout->addWidget(pnStatus2);
+  resize(std::max(width(), minimumSizeHint().width()), height());
 
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
@@ -255,14 +284,64 @@ void Tf_Preview::Timer1Timer() {
 
 bool Tf_Preview::PrintRange(QPrinter& printer, int from, int to) {
   printer.setDocName(kJobTitle);
-  if (!PaintPages(document_, printer, from, to)) {
-    Ui().ShowMessage(
-        QStringLiteral("Der Drucker \"%1\" ist nicht bereit. Bitte prüfen Sie, ob er eingerichtet "
-                       "und eingeschaltet ist.")
-            .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
-    return false;
+  QProgressDialog progress(QStringLiteral("%1 Seiten werden gedruckt...").arg(to - from + 1),
+                           QStringLiteral("Abbrechen"), 0, to - from + 1, this);
+  progress.setObjectName(QStringLiteral("PrintProgress"));
+  progress.setWindowTitle(QStringLiteral("Drucken"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setAutoReset(false);
+  progress.setAutoClose(false);
+  // Shown at once: while it is up, nothing else in the preview or the main window takes input.
+  progress.setMinimumDuration(0);
+  progress.setValue(0);
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return WritePdf(printer, from, to, ProgressOf(progress));
+  switch (PaintPages(document_, printer, from, to, ProgressOf(progress))) {
+    case PaintResult::Done:
+      return true;
+    case PaintResult::Cancelled:
+      return false;
+    case PaintResult::NotOpened:
+      break;
   }
-  return true;
+  Ui().ShowMessage(QStringLiteral("Der Drucker \"%1\" ist nicht bereit. Bitte prüfen Sie, ob er eingerichtet "
+                                  "und eingeschaltet ist.")
+                       .arg(printer.printerName()));
+  return false;
+}
+
+// The PDF is written beside its file and put in its place only when it is whole: a full disk or a
+// stopped print leaves the old file as it was (and no new one).
+bool Tf_Preview::WritePdf(const QPrinter& printer, int from, int to, const PrintProgress& progress) {
+  const QString fileName = printer.outputFileName();
+  QSaveFile file(fileName);
+  QString cause;
+  if (!file.open(QIODevice::WriteOnly)) {
+    cause = FileErrorCause(errno, file.errorString());
+  } else {
+    PaintResult result;
+    {
+      QPdfWriter writer(&file);
+      writer.setTitle(kJobTitle);
+      writer.setCreator(QStringLiteral("Tallibo"));
+      writer.setResolution(printer.resolution());
+      writer.setPageLayout(printer.pageLayout());
+      result = PaintPages(document_, writer, from, to, progress);
+    }
+    if (result == PaintResult::Cancelled) {
+      file.cancelWriting();
+      return false;
+    }
+    if (result == PaintResult::Done && CommitSaveFile(file, &cause))
+      return true;
+    if (result != PaintResult::Done) {
+      file.cancelWriting();
+      cause = QStringLiteral("Die Seiten konnten nicht erzeugt werden.");
+    }
+  }
+  Ui().ShowMessage(
+      QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, cause));
+  return false;
 }
 
 void Tf_Preview::bnPrintDirectClick() {
@@ -273,8 +352,11 @@ void Tf_Preview::bnPrintDirectClick() {
     return;
   }
   // No printer installed: the pages go into a PDF file.
-  const QString file = Ui().SaveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"), Data().Datapath,
-                                         QStringLiteral("PDF-Dateien (*.pdf)"));
+  const QString chosen = Ui().SaveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"),
+                                           Data().Datapath, QStringLiteral("PDF-Dateien (*.pdf)"));
+  if (chosen.isEmpty())
+    return;
+  const QString file = PdfTarget(chosen);
   if (file.isEmpty())
     return;
   QPrinter pdf(QPrinter::HighResolution);
@@ -294,6 +376,12 @@ void Tf_Preview::bnPrintClick() {
   dialog.setFromTo(1, PageCount());
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    const QString file = PdfTarget(printer.outputFileName());
+    if (file.isEmpty())
+      return;
+    printer.setOutputFileName(file);
+  }
   int from = 1, to = PageCount();
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     from = std::max(1, printer.fromPage());

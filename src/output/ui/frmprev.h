@@ -13,6 +13,7 @@
 #include "dialogs/BookingSearch.h"
 #include "ledger/AssetOverview.h"
 #include "output/PrintLayouts.h"
+#include "output/ui/PainterCanvas.h"
 
 class QLabel;
 class QPrinter;
@@ -67,8 +68,9 @@ class Tf_Preview : public QDialog {
   QLabel* img;
   QTimer* Timer1;
 
-  // Prints pages from..to on the printer. A printer that cannot be opened gives a German message
-  // and false.
+  // Prints pages from..to on the printer, or into its PDF file, with a progress dialog that can
+  // stop the print. A printer that cannot be opened or a file that cannot be written gives a
+  // German message and false; a stopped print gives false without a message.
   bool PrintRange(QPrinter& printer, int from, int to);
 
  public slots:
@@ -90,6 +92,7 @@ class Tf_Preview : public QDialog {
 
  private:
   void ShowPage(int page);
+  bool WritePdf(const QPrinter& printer, int from, int to, const PrintProgress& progress);
   void SetPaperFormat(const QString& name);
   void PageSetupCheck();
 
