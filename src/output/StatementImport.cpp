@@ -194,16 +194,22 @@ QChar DetectImportSeparator(const QStringList& lines) {
   return best;
 }
 
+namespace {
+enum class TColumnRole;
+TColumnRole RoleOfTitle(const QString& title);
+bool IsDateRole(TColumnRole role);
+bool IsAmountRole(TColumnRole role);
+}  // namespace
+
 bool NamesImportDate(const QString& title) {
   const QString t = Trim(title).toLower();
   return t.contains(u"datum") || t.startsWith(u"buchungstag") || t.contains(u"valuta") ||
-         t.contains(u"wertstellung") || t == u"buchung" || t == u"wert" || t == u"tag";
+         t.contains(u"wertstellung") || t == u"tag" || IsDateRole(RoleOfTitle(title));
 }
 
 bool NamesImportAmount(const QString& title) {
   const QString t = Trim(title).toLower();
-  return t.contains(u"betrag") || t.contains(u"umsatz") || t == u"soll" || t == u"haben" || t == u"ein" ||
-         t == u"aus" || t == u"einnahme" || t == u"ausgabe";
+  return t.contains(u"betrag") || t.contains(u"umsatz") || IsAmountRole(RoleOfTitle(title));
 }
 
 int FindImportTableStart(const QStringList& lines, QChar separator) {
@@ -356,6 +362,14 @@ enum class TColumnRole {
   Category,
 };
 
+bool IsDateRole(TColumnRole role) {
+  return role == TColumnRole::BookingDate || role == TColumnRole::ValueDate;
+}
+
+bool IsAmountRole(TColumnRole role) {
+  return role == TColumnRole::Amount || role == TColumnRole::Debit || role == TColumnRole::Credit;
+}
+
 // Titles as the big German banks' exports write them (and other home-accounting programs), in
 // the form NormalizeImportTitle gives them.
 const QHash<QString, TColumnRole>& KnownTitles() {
@@ -408,7 +422,18 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"auftraggeber", R::Payer},
         {u"zahlungspflichtige", R::Payer},
         {u"zahlungspflichtiger", R::Payer},
+        {u"auftraggeber name", R::Payer},
+        {u"empfaenger name", R::Payee},
+        {u"zahlungsempfaenger name", R::Payee},
+        {u"text", R::TextOrType},
         {u"kategorie", R::Category},
+        // A direct bank exports its statements with English titles.
+        {u"booking date", R::BookingDate},
+        {u"value date", R::ValueDate},
+        {u"amount", R::Amount},
+        {u"partner name", R::Party},
+        {u"payment reference", R::Purpose},
+        {u"transaction type", R::Type},
     };
     QHash<QString, TColumnRole> hash;
     for (const auto& [title, role] : list) hash.insert(QString::fromUtf16(title), role);

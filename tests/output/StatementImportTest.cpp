@@ -82,9 +82,11 @@ TEST(ImportCsvTest, TheTableStartsAtItsHeaderLineAfterAnyPreamble) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindImportTableStart(c.lines, u';'), c.start) << c.lines.join('|').toStdString();
-  for (const char* title : {"Buchungstag", "Valutadatum", "Datum", " WERTSTELLUNG ", "Buchung"})
+  for (const char* title :
+       {"Buchungstag", "Valutadatum", "Datum", " WERTSTELLUNG ", "Buchung", "Booking Date"})
     EXPECT_TRUE(NamesImportDate(title)) << title;
-  for (const char* title : {"Betrag (EUR)", "Soll", "haben", "Umsatz", "Ein", "Aus"})
+  for (const char* title :
+       {"Betrag (EUR)", "Soll", "haben", "Umsatz", "Ein", "Aus", "Ausgang", "Amount (EUR)"})
     EXPECT_TRUE(NamesImportAmount(title)) << title;
   for (const char* title : {"Kontostand vom 31.03.2024:", "Zeitraum:", "Saldo", "Datei erstellt am"}) {
     EXPECT_FALSE(NamesImportDate(title)) << title;
