@@ -1,5 +1,7 @@
 #include "ledger/Bookings.h"
 
+#include <limits>
+
 #include "ledger/KontenDB.h"
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
@@ -8,13 +10,14 @@
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
-int NextBelegNr(const TCSVTableList& table) {
+qint64 NextBelegNr(const TCSVTableList& table) {
   const TCSVFieldDef2* beleg = table.FieldDef("Beleg");
-  int highest = 0;
+  qint64 highest = 0;
   if (beleg)
     for (int i = 0; i < table.DataList.Count(); ++i)
-      highest = std::max(highest, StrToIntDef(table.FieldValue(beleg, i, false), 0));
-  return highest + 1;
+      highest = std::max(highest, StrToInt64Def(table.FieldValue(beleg, i, false), 0));
+  // Counted in 64 bits: a receipt number beyond 2^31 goes on counting; the very last one repeats.
+  return highest < std::numeric_limits<qint64>::max() ? highest + 1 : highest;
 }
 
 int FindLinkedRecord(const TCSVTableList& table, const QString& id) {
@@ -162,7 +165,7 @@ int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QStr
   if (!DuplicateRefusal(data, table, idx).isEmpty())
     return -1;
   // The copy's own values are fixed before anything is written.
-  const int beleg = NextBelegNr(table);
+  const qint64 beleg = NextBelegNr(table);
   const bool transfer = ParseTransferCategory(table.gfc("Kategorie", idx)) != TransferSide::None;
   TKonto* partner = TransferPartner(data, table, idx);
 

@@ -13,9 +13,9 @@
 class TCSVTableList;
 struct TDataState;
 
-// The largest "Beleg" of the table read as a whole number, plus 1; a receipt number that is
-// empty or no whole number counts as 0, so one odd record never blocks new bookings.
-int NextBelegNr(const TCSVTableList& table);
+// The largest "Beleg" of the table read as a whole number (64 bits), plus 1; a receipt number that
+// is empty or no whole number counts as 0, so one odd record never blocks new bookings.
+qint64 NextBelegNr(const TCSVTableList& table);
 
 // The first record whose "Buchungslink" names id; -1 when there is none.
 int FindLinkedRecord(const TCSVTableList& table, const QString& id);

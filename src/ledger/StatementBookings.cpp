@@ -89,9 +89,22 @@ std::optional<TDateTime> ImportDate(const QString& cell, int currentYear) {
   return date;
 }
 
-struct Columns {
-  int Datum, Kategorie, Buchungstext, Empfaenger, Ein, Aus, Betrag;
-};
+// The cells of a row in the columns of one title, cleaned, the empty ones left out.
+QStringList CellsOf(const TImportGrid& grid, const QList<int>& cols, int row) {
+  QStringList cells;
+  for (const int c : cols)
+    if (const QString cell = CleanImportCell(grid.Cell(c, row)); !cell.isEmpty())
+      cells << cell;
+  return cells;
+}
+
+// An amount with more than two decimals ("1,234") would lose them: a typo or a thousands point
+// written as a comma.
+bool HasThirdDecimal(const QString& text) {
+  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*(€|EUR)?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return third.match(Trim(text)).hasMatch();
+}
 
 }  // namespace
 
@@ -100,8 +113,12 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   const auto column = [&grid](const char* title) {
     return grid.FindTitle(QString::fromUtf8(title), Qt::CaseInsensitive);
   };
-  const Columns cols{column("Datum"), column("Kategorie"), column("Buchungstext"), column("Empfänger"),
-                     column("Ein"),   column("Aus"),       column("Betrag")};
+  const int datumCol = column("Datum"), valutaCol = column("Wertstellung"),
+            kategorieCol = column("Kategorie"), typeCol = column("Umsatzart"),
+            empfaengerCol = column("Empfänger"), auftraggeberCol = column("Auftraggeber"),
+            einCol = column("Ein"), ausCol = column("Aus"), betragCol = column("Betrag"),
+            sollHabenCol = column("Soll/Haben");
+  const QList<int> textCols = grid.FindTitles(QStringLiteral("Buchungstext"));
   QHash<QString, int> booked = BookedKeys(konto);
   TStatementPlan plan;
   plan.Person = CleanImportCell(person);
@@ -112,12 +129,16 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       continue;
     TStatementRow row;
     row.Row = r;
-    row.Kategorie = CleanImportCell(grid.Cell(cols.Kategorie, r));
-    row.Buchungstext = CleanImportCell(grid.Cell(cols.Buchungstext, r));
-    row.Empfaenger = CleanImportCell(grid.Cell(cols.Empfaenger, r));
+    row.Kategorie = CleanImportCell(grid.Cell(kategorieCol, r));
+    // Several purpose columns make one text; the transaction type only stands in for none.
+    row.Buchungstext = CellsOf(grid, textCols, r).join(u' ');
+    if (row.Buchungstext.isEmpty())
+      row.Buchungstext = CleanImportCell(grid.Cell(typeCol, r));
     QStringList problems;
+    if (!grid.RowProblem(r).isEmpty())
+      problems << grid.RowProblem(r);
 
-    const QString dateCell = Trim(grid.Cell(cols.Datum, r));
+    const QString dateCell = Trim(grid.Cell(datumCol, r));
     row.Datum = dateCell;
     if (dateCell.isEmpty()) {
       problems << QStringLiteral("ohne Datum");
@@ -126,6 +147,9 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     } else {
       problems << QStringLiteral("„%1“ ist kein gültiges Datum").arg(dateCell);
     }
+    QString valuta;
+    if (const auto date = ImportDate(Trim(grid.Cell(valutaCol, r)), currentYear))
+      valuta = DateToStr(*date);
 
     // A filled cell sets its side; an empty or zero one leaves what an earlier column set.
     bool hasAmount = false, unreadable = false;
@@ -134,6 +158,11 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       qint64 cents = 0;
       if (text.isEmpty())
         return;
+      if (HasThirdDecimal(text)) {
+        problems << QStringLiteral("„%1“ hat mehr als zwei Nachkommastellen").arg(text);
+        unreadable = true;
+        return;
+      }
       if (!ParseImportAmount(text, cents)) {
         problems << QStringLiteral("„%1“ ist kein lesbarer Betrag").arg(text);
         unreadable = true;
@@ -144,11 +173,22 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       row.Cents = side == 0 ? cents : side * std::abs(cents);
       hasAmount = true;
     };
-    takeAmount(cols.Ein, 1);
-    takeAmount(cols.Aus, -1);
-    takeAmount(cols.Betrag, 0);
+    takeAmount(einCol, 1);
+    takeAmount(ausCol, -1);
+    takeAmount(betragCol, 0);
+    // An amount without sign beside "S" (Soll) or "H" (Haben).
+    const QString sollHaben = Trim(grid.Cell(sollHabenCol, r)).toUpper();
+    if (sollHaben == u"S")
+      row.Cents = -std::abs(row.Cents);
+    else if (sollHaben == u"H")
+      row.Cents = std::abs(row.Cents);
     if (!hasAmount && !unreadable)
       problems << QStringLiteral("ohne Betrag");
+    // Beside a payee column the payer's column names the other side of income.
+    row.Empfaenger = CleanImportCell(grid.Cell(empfaengerCol, r));
+    const QString auftraggeber = CleanImportCell(grid.Cell(auftraggeberCol, r));
+    if (!auftraggeber.isEmpty() && (row.Cents > 0 || row.Empfaenger.isEmpty()))
+      row.Empfaenger = auftraggeber;
     // These categories belong to split bookings and transfers, which carry parts and links.
     const QString main = MainCategory(row.Kategorie);
     if (main == KatSplittbuchung || main == KatUmbuchungNach || main == KatUmbuchungVon)
@@ -157,11 +197,17 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 
     row.Problem = problems.join(QStringLiteral("; "));
     if (row.Bookable()) {
-      int& count = booked[BookingKey(row.Datum, row.Cents, row.Buchungstext)];
-      if (count > 0) {
-        --count;
-        row.Duplicate = true;
-        row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
+      // A booking of either date counts: an earlier import may have taken the value date.
+      for (const QString& datum : {row.Datum, valuta}) {
+        if (datum.isEmpty())
+          continue;
+        int& count = booked[BookingKey(datum, row.Cents, row.Buchungstext)];
+        if (count > 0) {
+          --count;
+          row.Duplicate = true;
+          row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
+          break;
+        }
       }
     }
     plan.Rows << row;
@@ -170,7 +216,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 }
 
 int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan) {
-  int beleg = NextBelegNr(konto);
+  qint64 beleg = NextBelegNr(konto);
   int appended = 0;
   for (const TStatementRow& row : plan.Rows) {
     if (!row.Bookable())

@@ -121,6 +121,10 @@ const QStringList& ZoomItems() {
   return items;
 }
 
+bool ZoomViewFits(QSize size) {
+  return qint64(size.width()) * size.height() <= MaxZoomViewPixels;
+}
+
 TZoomView CalcZoomRect(QSize picture, const QString& zoom, QSize scrollBox) {
   const int W = picture.width(), H = picture.height();
   TZoomView view{picture, true};

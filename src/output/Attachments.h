@@ -57,6 +57,14 @@ struct TZoomView {
   QSize Size;       // the picture as drawn, at least 1 x 1
   bool ScrollBars;  // shown for every zoom but "Ganze Seite"
 };
+// The most pixels the viewer draws a picture with (about 200 MB): a picture of 1 x 60,000 pixels
+// stretched to the window's width would ask for tens of gigabytes.
+inline constexpr qint64 MaxZoomViewPixels = 50'000'000;
+inline const QString PictureTooLargeMessage = QStringLiteral(
+    "Das Bild ist in dieser Größe zu groß, um angezeigt zu werden. Bitte wählen Sie eine kleinere "
+    "Zoomstufe oder \"Ganze Seite\".");
+// Whether the viewer can draw a picture of this size.
+bool ZoomViewFits(QSize size);
 // The size a picture is drawn at in a scroll box of the given size: "Ganze Seite" fits it into
 // the box less 10 pixels (a smaller picture keeps its size), "Fensterbreite" stretches it to the
 // width, "NN%" scales it; a zoom text that is not a number counts as 100%.

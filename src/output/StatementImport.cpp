@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include "dialogs/BookingEntry.h"
@@ -20,7 +21,31 @@ void TImportGrid::SetColCount(int count) {
 
 void TImportGrid::SetRowCount(int count) {
   rows_.resize(std::max(count, 0));
+  rowProblems_.resize(rows_.size());
   for (QStringList& row : rows_) row.resize(colCount_);
+}
+
+void TImportGrid::InsertRow(int row) {
+  row = std::clamp(row, 0, RowCount());
+  rows_.insert(row, QStringList(colCount_));
+  rowProblems_.insert(row, QString());
+}
+
+QString TImportGrid::RowProblem(int row) const {
+  return rowProblems_.value(row);
+}
+
+void TImportGrid::SetRowProblem(int row, const QString& problem) {
+  if (row >= 0 && row < rowProblems_.size())
+    rowProblems_[row] = problem;
+}
+
+QList<int> TImportGrid::FindTitles(const QString& title) const {
+  QList<int> cols;
+  for (int c = 0; c < colCount_; ++c)
+    if (Cell(c, 0).compare(title, Qt::CaseInsensitive) == 0)
+      cols << c;
+  return cols;
 }
 
 QString TImportGrid::Cell(int col, int row) const {
@@ -59,6 +84,13 @@ bool IsBlank(const QStringList& fields) {
     if (!Trim(field).isEmpty())
       return false;
   return true;
+}
+
+// Fields up to the last one that holds more than blanks.
+int FilledFieldCount(const QStringList& fields) {
+  int count = static_cast<int>(fields.size());
+  while (count > 0 && Trim(fields[count - 1]).isEmpty()) --count;
+  return count;
 }
 
 quint16 Word(const QByteArray& bytes, qsizetype pos) {
@@ -162,16 +194,22 @@ QChar DetectImportSeparator(const QStringList& lines) {
   return best;
 }
 
+namespace {
+enum class TColumnRole;
+TColumnRole RoleOfTitle(const QString& title);
+bool IsDateRole(TColumnRole role);
+bool IsAmountRole(TColumnRole role);
+}  // namespace
+
 bool NamesImportDate(const QString& title) {
   const QString t = Trim(title).toLower();
   return t.contains(u"datum") || t.startsWith(u"buchungstag") || t.contains(u"valuta") ||
-         t.contains(u"wertstellung") || t == u"buchung" || t == u"wert" || t == u"tag";
+         t.contains(u"wertstellung") || t == u"tag" || IsDateRole(RoleOfTitle(title));
 }
 
 bool NamesImportAmount(const QString& title) {
   const QString t = Trim(title).toLower();
-  return t.contains(u"betrag") || t.contains(u"umsatz") || t == u"soll" || t == u"haben" || t == u"ein" ||
-         t == u"aus" || t == u"einnahme" || t == u"ausgabe";
+  return t.contains(u"betrag") || t.contains(u"umsatz") || IsAmountRole(RoleOfTitle(title));
 }
 
 int FindImportTableStart(const QStringList& lines, QChar separator) {
@@ -193,9 +231,12 @@ int FindImportTableStart(const QStringList& lines, QChar separator) {
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader) {
   // Whatever stands above the table (account, period, balance) is not part of it.
   const QStringList table = lines.mid(FindImportTableStart(lines, separator));
-  const int cols = table.isEmpty() ? 1 : std::max<int>(1, SplitImportFields(table.first(), separator).size());
+  const QStringList first = table.isEmpty() ? QStringList() : SplitImportFields(table.first(), separator);
+  const int cols = std::max<int>(1, first.size());
   if (!FitsImportLimit(cols, table.size() + 1))
     return false;
+  // Rows may leave out the places of empty titles at the end of the title line.
+  const int fewest = FilledFieldCount(first);
   TImportGrid result(cols, 2);
   const int offset = isHeader ? 0 : 1;
   int row = offset;
@@ -206,6 +247,12 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separ
       continue;
     for (int c = 0; c < std::min<int>(cols, fields.size()); ++c)
       result.SetCell(c, row, ImportCellText(fields[c]));
+    const int filled = FilledFieldCount(fields);
+    if (filled > cols || fields.size() < fewest)
+      result.SetRowProblem(row, QStringLiteral("die Zeile hat %1 Felder, die Titelzeile %2 (etwa ein "
+                                               "Trennzeichen im Text ohne Anführungszeichen)")
+                                    .arg(fields.size())
+                                    .arg(first.size()));
     ++row;
   }
   // Blank lines leave no rows.
@@ -228,7 +275,7 @@ bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset
   };
   QList<TextCell> cells;
   int cols = grid.ColCount(), rows = grid.RowCount();
-  qsizetype pos = kBiffHeaderSize;
+  qsizetype pos = kPlainBiffHeaderSize;  // after the beginning-of-file record
   while (pos + kBiffHeaderSize <= bytes.size()) {
     const int row = Word(bytes, pos + 4) + rowOffset;
     const int col = Word(bytes, pos + 6);
@@ -280,10 +327,8 @@ namespace {
 struct Rename {
   const char16_t* from;
   const char16_t* to;
-  bool sparkasse, wiso;  // "Sonstige" applies them all
+  bool sparkasse, wiso;
 };
-
-// The last ones serve "Sonstige" alone: the titles of other German banks' exports.
 
 constexpr Rename kRenames[] = {
     {u"Valutadatum", u"Datum", true, false},
@@ -292,11 +337,6 @@ constexpr Rename kRenames[] = {
     {u"Begünstigter/Zahlungspflichtiger", u"Empfänger", true, false},
     {u"Empfänger/Auftraggeber", u"Empfänger", false, true},
     {u"Betrag [€]", u"Betrag", false, true},
-    {u"Buchungstag", u"Datum", false, false},
-    {u"Betrag (EUR)", u"Betrag", false, false},
-    {u"Soll", u"Aus", false, false},
-    {u"Haben", u"Ein", false, false},
-    {u"Auftraggeber / Begünstigter", u"Empfänger", false, false},
 };
 
 void WriteTitles(TImportGrid& grid, const QString& titles) {
@@ -304,7 +344,363 @@ void WriteTitles(TImportGrid& grid, const QString& titles) {
   for (int c = 0; c < list.size(); ++c) grid.SetCell(c, 0, list[c]);
 }
 
+// What a column of a bank's export holds, by its title or its content.
+enum class TColumnRole {
+  None,
+  BookingDate,
+  ValueDate,
+  Amount,
+  Debit,        // "Soll": expenses
+  Credit,       // "Haben": income
+  DebitCredit,  // "S" or "H" beside an amount without sign
+  Purpose,
+  TextOrType,  // "Buchungstext": the purpose, or the transaction type beside a purpose column
+  Type,
+  Party,  // the other side, whichever way the money goes
+  Payee,
+  Payer,
+  Category,
+};
+
+bool IsDateRole(TColumnRole role) {
+  return role == TColumnRole::BookingDate || role == TColumnRole::ValueDate;
+}
+
+bool IsAmountRole(TColumnRole role) {
+  return role == TColumnRole::Amount || role == TColumnRole::Debit || role == TColumnRole::Credit;
+}
+
+// Titles as the big German banks' exports write them (and other home-accounting programs), in
+// the form NormalizeImportTitle gives them.
+const QHash<QString, TColumnRole>& KnownTitles() {
+  static const QHash<QString, TColumnRole> titles = [] {
+    using R = TColumnRole;
+    const std::pair<const char16_t*, R> list[] = {
+        {u"buchungstag", R::BookingDate},
+        {u"buchungsdatum", R::BookingDate},
+        {u"buchung", R::BookingDate},
+        {u"datum", R::BookingDate},
+        {u"valuta", R::ValueDate},
+        {u"valutadatum", R::ValueDate},
+        {u"wertstellung", R::ValueDate},
+        {u"wertstellungsdatum", R::ValueDate},
+        {u"wertstellung (valuta)", R::ValueDate},
+        {u"wert", R::ValueDate},
+        {u"betrag", R::Amount},
+        {u"umsatz", R::Amount},
+        {u"buchungsbetrag", R::Amount},
+        {u"soll", R::Debit},
+        {u"ausgang", R::Debit},
+        {u"ausgabe", R::Debit},
+        {u"aus", R::Debit},
+        {u"haben", R::Credit},
+        {u"eingang", R::Credit},
+        {u"einnahme", R::Credit},
+        {u"ein", R::Credit},
+        {u"soll/haben", R::DebitCredit},
+        {u"verwendungszweck", R::Purpose},
+        {u"vorgang/verwendungszweck", R::Purpose},
+        {u"buchungsdetails", R::Purpose},
+        {u"buchungstext", R::TextOrType},
+        {u"umsatzart", R::Type},
+        {u"umsatztyp", R::Type},
+        {u"buchungsart", R::Type},
+        {u"vorgang", R::Type},
+        {u"transaktionstyp", R::Type},
+        {u"auftraggeber/empfaenger", R::Party},
+        {u"empfaenger/auftraggeber", R::Party},
+        {u"auftraggeber/beguenstigter", R::Party},
+        {u"beguenstigter/auftraggeber", R::Party},
+        {u"beguenstigter/zahlungspflichtiger", R::Party},
+        {u"zahlungspflichtiger/beguenstigter", R::Party},
+        {u"name zahlungsbeteiligter", R::Party},
+        {u"zahlungsbeteiligter", R::Party},
+        {u"name", R::Party},
+        {u"empfaenger", R::Payee},
+        {u"zahlungsempfaenger", R::Payee},
+        {u"beguenstigter", R::Payee},
+        {u"auftraggeber", R::Payer},
+        {u"zahlungspflichtige", R::Payer},
+        {u"zahlungspflichtiger", R::Payer},
+        {u"auftraggeber name", R::Payer},
+        {u"empfaenger name", R::Payee},
+        {u"zahlungsempfaenger name", R::Payee},
+        {u"text", R::TextOrType},
+        {u"kategorie", R::Category},
+        // A direct bank exports its statements with English titles.
+        {u"booking date", R::BookingDate},
+        {u"value date", R::ValueDate},
+        {u"amount", R::Amount},
+        {u"partner name", R::Party},
+        {u"payment reference", R::Purpose},
+        {u"transaction type", R::Type},
+    };
+    QHash<QString, TColumnRole> hash;
+    for (const auto& [title, role] : list) hash.insert(QString::fromUtf16(title), role);
+    return hash;
+  }();
+  return titles;
+}
+
+// The booking field a column of this role always stands for; "" for the roles that depend on the
+// other columns, and for none.
+QString FixedTitle(TColumnRole role) {
+  using R = TColumnRole;
+  static const std::pair<R, const char16_t*> titles[] = {
+      {R::Amount, u"Betrag"},        {R::Debit, u"Aus"},
+      {R::Credit, u"Ein"},           {R::DebitCredit, u"Soll/Haben"},
+      {R::Purpose, u"Buchungstext"}, {R::Type, u"Umsatzart"},
+      {R::Party, u"Empfänger"},      {R::Payee, u"Empfänger"},
+      {R::Category, u"Kategorie"},
+  };
+  for (const auto& [r, title] : titles)
+    if (r == role)
+      return QString::fromUtf16(title);
+  return {};
+}
+
+TColumnRole RoleOfTitle(const QString& title) {
+  const QString t = NormalizeImportTitle(title);
+  // "Verwendungszweck 1", "Verwendungszweck2", ...: parts of one purpose.
+  static const QRegularExpression purposePart(QStringLiteral("^verwendungszweck ?\\d+$"));
+  if (purposePart.match(t).hasMatch())
+    return TColumnRole::Purpose;
+  return KnownTitles().value(t, TColumnRole::None);
+}
+
+bool LooksLikeDate(const QString& cell) {
+  static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.(\\d\\d|\\d{4})$"));
+  return date.match(Trim(cell)).hasMatch();
+}
+
+// An amount as statements write it: a decimal comma and two decimals, perhaps a sign, thousands
+// points and a currency.
+bool LooksLikeAmount(const QString& cell) {
+  static const QRegularExpression amount(
+      QStringLiteral("^[+-]?\\s*[+-]?\\d{1,3}(\\.?\\d{3})*,\\d\\d\\s*(€|EUR)?$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return amount.match(Trim(cell)).hasMatch();
+}
+
+// A name of a person or a firm: letters, a few digits at most (no account number), not too long.
+bool LooksLikeName(const QString& cell) {
+  const QString t = Trim(cell);
+  if (t.isEmpty() || t.size() > 70)
+    return false;
+  int letters = 0, digits = 0;
+  for (const QChar ch : t) {
+    if (ch.isLetter())
+      ++letters;
+    else if (ch.isDigit())
+      ++digits;
+  }
+  return letters >= 2 && digits <= 4;
+}
+
+// Every data row of the column passes the test (at least one row).
+template <typename Test>
+bool EveryRow(const TImportGrid& grid, int col, Test test) {
+  if (grid.RowCount() < 2)
+    return false;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (!test(grid.Cell(col, r)))
+      return false;
+  return true;
+}
+
+class TColumnFinder {
+ public:
+  explicit TColumnFinder(TImportGrid& grid) : grid_(grid), roles_(grid.ColCount(), TColumnRole::None) {}
+
+  void FromTitles() {
+    for (int c = 0; c < grid_.ColCount(); ++c) roles_[c] = RoleOfTitle(grid_.Cell(c, 0));
+  }
+
+  // Roles the titles did not give, from what the rows hold.
+  void FromContent() {
+    using R = TColumnRole;
+    if (!Has(R::BookingDate) && !Has(R::ValueDate)) {
+      for (int c = 0; c < grid_.ColCount() && !Has(R::ValueDate); ++c)
+        if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeDate))
+          roles_[c] = Has(R::BookingDate) ? R::ValueDate : R::BookingDate;
+    }
+    if (!Has(R::Amount) && !Has(R::Debit) && !Has(R::Credit))
+      FindAmountByContent();
+    if (!Has(R::Purpose) && !Has(R::TextOrType))
+      FindPurposeByContent();
+    if (!Has(R::Party) && !Has(R::Payee) && !Has(R::Payer))
+      FindPartyByContent();
+  }
+
+  // Row 0 receives the booking field each column stands for; other titles stay.
+  void WriteTitles() {
+    using R = TColumnRole;
+    const bool bookingDate = Has(R::BookingDate);
+    const bool purpose = Has(R::Purpose);
+    const bool payee = Has(R::Payee) || Has(R::Party);
+    bool dateGiven = false, valueGiven = false;
+    for (int c = 0; c < grid_.ColCount(); ++c) {
+      QString title;
+      switch (roles_[c]) {
+        case R::BookingDate:
+          if (!dateGiven)
+            title = QStringLiteral("Datum");
+          dateGiven = true;
+          break;
+        case R::ValueDate:
+          // A value date is the booking's date only where the statement has no booking date.
+          if (!bookingDate && !dateGiven) {
+            title = QStringLiteral("Datum");
+            dateGiven = true;
+          } else if (bookingDate && !valueGiven) {
+            title = QStringLiteral("Wertstellung");
+            valueGiven = true;
+          }
+          break;
+        case R::TextOrType:
+          title = purpose ? QStringLiteral("Umsatzart") : QStringLiteral("Buchungstext");
+          break;
+        case R::Payer:
+          // Beside a payee column the payer names the other side of income only.
+          title = payee ? QStringLiteral("Auftraggeber") : QStringLiteral("Empfänger");
+          break;
+        default:
+          title = FixedTitle(roles_[c]);
+          break;
+      }
+      if (!title.isEmpty())
+        grid_.SetCell(c, 0, title);
+    }
+  }
+
+ private:
+  TImportGrid& grid_;
+  QList<TColumnRole> roles_;
+
+  bool Has(TColumnRole role) const { return roles_.contains(role); }
+
+  void FindAmountByContent() {
+    using R = TColumnRole;
+    for (int c = 0; c < grid_.ColCount(); ++c) {
+      if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeAmount)) {
+        roles_[c] = R::Amount;
+        return;
+      }
+    }
+    // A pair in which every row fills exactly one column with an amount: first Soll, then Haben.
+    for (int a = 0; a < grid_.ColCount(); ++a) {
+      for (int b = a + 1; b < grid_.ColCount(); ++b) {
+        if (roles_[a] != R::None || roles_[b] != R::None || grid_.RowCount() < 2)
+          continue;
+        bool pair = true;
+        for (int r = 1; r < grid_.RowCount() && pair; ++r) {
+          const QString x = Trim(grid_.Cell(a, r)), y = Trim(grid_.Cell(b, r));
+          pair = x.isEmpty() != y.isEmpty() && LooksLikeAmount(x.isEmpty() ? y : x);
+        }
+        if (pair) {
+          roles_[a] = R::Debit;
+          roles_[b] = R::Credit;
+          return;
+        }
+      }
+    }
+  }
+
+  // The longest texts are the purpose.
+  void FindPurposeByContent() {
+    int best = -1;
+    qint64 bestLength = 0;
+    for (int c = 0; c < grid_.ColCount(); ++c) {
+      if (roles_[c] != TColumnRole::None)
+        continue;
+      qint64 length = 0;
+      for (int r = 1; r < grid_.RowCount(); ++r) {
+        const QString cell = Trim(grid_.Cell(c, r));
+        if (std::any_of(cell.cbegin(), cell.cend(), [](QChar ch) { return ch.isLetter(); }))
+          length += cell.size();
+      }
+      if (length > bestLength) {
+        best = c;
+        bestLength = length;
+      }
+    }
+    if (best >= 0)
+      roles_[best] = TColumnRole::Purpose;
+  }
+
+  // Names: most cells look like one, and they vary more than the few words of a transaction type
+  // ("Lastschrift", "Gutschrift") do.
+  void FindPartyByContent() {
+    int best = -1;
+    qsizetype bestDistinct = 1;
+    for (int c = 0; c < grid_.ColCount(); ++c) {
+      if (roles_[c] != TColumnRole::None)
+        continue;
+      QSet<QString> names;
+      int named = 0, filled = 0;
+      for (int r = 1; r < grid_.RowCount(); ++r) {
+        const QString cell = Trim(grid_.Cell(c, r));
+        if (cell.isEmpty())
+          continue;
+        ++filled;
+        if (LooksLikeName(cell)) {
+          ++named;
+          names.insert(cell.toLower());
+        }
+      }
+      if (filled > 0 && named * 2 > filled && names.size() > bestDistinct) {
+        best = c;
+        bestDistinct = names.size();
+      }
+    }
+    if (best >= 0)
+      roles_[best] = TColumnRole::Party;
+  }
+};
+
+// A file without a title line: its first row holds a date and an amount, which no title does.
+bool FirstRowIsData(const TImportGrid& grid) {
+  bool date = false, amount = false;
+  for (int c = 0; c < grid.ColCount(); ++c) {
+    date = date || LooksLikeDate(grid.Cell(c, 0));
+    amount = amount || LooksLikeAmount(grid.Cell(c, 0));
+  }
+  return date && amount;
+}
+
+// "Sonstige": the columns of any German bank's export, found by their titles, else by content.
+void FindStatementColumns(TImportGrid& grid) {
+  if (FirstRowIsData(grid)) {
+    grid.InsertRow(0);
+    SetFieldTitles(grid);
+  }
+  TColumnFinder finder(grid);
+  finder.FromTitles();
+  finder.FromContent();
+  finder.WriteTitles();
+}
+
 }  // namespace
+
+QString NormalizeImportTitle(const QString& title) {
+  QString t = Trim(title).toLower();
+  t.replace(u'ä', QStringLiteral("ae"))
+      .replace(u'ö', QStringLiteral("oe"))
+      .replace(u'ü', QStringLiteral("ue"));
+  t.replace(u'ß', QStringLiteral("ss"));
+  // Gender forms: "Zahlungsempfänger*in", "Zahlungspflichtige*r", "Empfänger:innen", "(in)".
+  static const QRegularExpression gender(QStringLiteral("[*:_](innen|in|r)\\b|\\((in|innen)\\)|/in\\b"));
+  t.remove(gender);
+  // Currency suffixes: "(€)", "[EUR]", "in EUR", "in Euro".
+  static const QRegularExpression currency(QStringLiteral(
+      "\\s*(\\(\\s*(€|eur|euro)\\s*\\)|\\[\\s*(€|eur|euro)\\s*\\]|\\bin\\s+(€|eur|euro)|€|\\beur|\\beuro)$"));
+  t.remove(currency);
+  static const QRegularExpression slash(QStringLiteral("\\s*/\\s*"));
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  t.replace(slash, QStringLiteral("/"));
+  t.replace(blanks, QStringLiteral(" "));
+  return t.trimmed();
+}
 
 void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear) {
   if (grid.RowCount() < 1)
@@ -324,11 +720,10 @@ void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYe
   }
   const bool sparkasse = context == QStringLiteral("Sparkasse (KölnBonn)");
   const bool wiso = context == QStringLiteral("WISO - Mein Geld");
-  const bool all = context == QStringLiteral("Sonstige");
-  if (sparkasse || wiso || all) {
+  if (sparkasse || wiso) {
     for (int c = 0; c < grid.ColCount(); ++c) {
       for (const Rename& rename : kRenames) {
-        if ((all || (sparkasse && rename.sparkasse) || (wiso && rename.wiso)) &&
+        if (((sparkasse && rename.sparkasse) || (wiso && rename.wiso)) &&
             grid.Cell(c, 0) == QString::fromUtf16(rename.from)) {
           grid.SetCell(c, 0, QString::fromUtf16(rename.to));
           break;
@@ -336,6 +731,8 @@ void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYe
       }
     }
   }
+  if (context == QStringLiteral("Sonstige"))
+    FindStatementColumns(grid);
   RepairImportDates(grid, currentYear);
 }
 

@@ -23,18 +23,33 @@ class TImportGrid {
   void SetCell(int col, int row, const QString& text);  // ignored outside the table
   // The first column whose row-0 title equals title; -1 when none.
   int FindTitle(const QString& title, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+  // Every column whose row-0 title equals title (case ignored), from the left.
+  QList<int> FindTitles(const QString& title) const;
+  // A row put in before row (the rows from there move down by one); row 0 makes a new title row.
+  void InsertRow(int row);
+  // Why a row of the file cannot be taken as it stands (its fields do not match the title line);
+  // "" when it can. Travels with the row.
+  QString RowProblem(int row) const;
+  void SetRowProblem(int row, const QString& problem);
 
   bool operator==(const TImportGrid& other) const = default;
 
  private:
   int colCount_;
   QList<QStringList> rows_;
+  QStringList rowProblems_;
 };
 
 // Tables larger than this are refused: no bank statement comes close, and a damaged XLS record
 // could otherwise ask for 65536 x 65536 cells.
 inline constexpr qint64 MaxImportCells = 2'000'000;
 
+// Files larger than this are refused before they are read: a bank statement of years is a few
+// megabytes.
+inline constexpr qint64 MaxImportFileBytes = 50LL * 1024 * 1024;
+inline const QString ImportFileTooLargeError = QStringLiteral(
+    "Die Datei ist größer als 50 MB und wird nicht importiert. Ein Kontoauszug ist weit kleiner; bitte "
+    "prüfen Sie, ob Sie die richtige Datei gewählt haben.");
 inline const QString ImportExcelError =
     QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
 inline const QString ImportEmptyFileError =
@@ -73,12 +88,16 @@ bool NamesImportAmount(const QString& title);
 // (trailing empty fields not counted). 0 for no lines.
 int FindImportTableStart(const QStringList& lines, QChar separator);
 // The preview of the lines from the table's start: row 0 that line (isHeader) or "Feld1".."FeldN";
-// blank lines are left out; each row holds at most as many fields as the first. False (grid
-// untouched) when the table would be too large.
+// blank lines are left out; each row holds at most as many fields as the first. A row with more
+// or fewer fields than the first line (trailing blank fields and the places of trailing empty
+// titles not counted) gets a row problem: its values would land in the wrong columns. False
+// (grid untouched) when the table would be too large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------
 
+// The beginning-of-file record's size: the bytes IsPlainBiffStream needs.
+inline constexpr qint64 kPlainBiffHeaderSize = 12;
 // True when the bytes start with the beginning-of-file record the table export writes.
 bool IsPlainBiffStream(const QByteArray& bytes);
 // Reads the text cells after that record into the grid, rows moved down by rowOffset; the grid
@@ -94,7 +113,16 @@ bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader)
 bool IsExcelImportFile(const QString& fileName);
 // The import contexts in the order of the choice list (index 0 "Ohne").
 const QStringList& ImportContexts();
+// A column title as the context "Sonstige" compares it: trimmed, lower case, umlauts written
+// "ae", "oe", "ue" and "ß" "ss", without gender forms ("*in", "*r", ":innen") and currency suffixes
+// ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
+QString NormalizeImportTitle(const QString& title);
 // Fixed titles or renames of the context's row 0, then the date repair of the "Datum" column.
+// "Sonstige" titles the columns of German bank exports with the booking fields: by their titles,
+// else by their content (dates, amounts or a Soll/Haben pair, the longest texts as the purpose, a
+// column of names as the counterparty); a first row of data gets a title row above it. Beside the
+// booking fields it may give "Wertstellung" (a value date beside the booking date), "Umsatzart"
+// (the transaction type), "Auftraggeber" (the payer beside a payee column) and "Soll/Haben".
 void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
 // The date repair: in the first column titled "Datum", cells are trimmed, 29.02/30.02 of an
 // invalid date become 28.02 and a two-digit year gets its century (WidenImportDate).

@@ -99,6 +99,28 @@ TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsF
   EXPECT_GE(Giro().IndexOF("Buchungstext", "Miete \"März\" Whg. 3", false), 0);
 }
 
+TEST_F(MainWindowImportTest, ADirectBanksExportKeepsPurposeAndCounterparty) {
+  const int before = Giro().DataList.Count();
+  Import(ImportFixture("direktbank_2023_utf8.csv"), "Sonstige", mrOk);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].startsWith("2 Zeilen werden als Buchungen")) << reports[0].toStdString();
+  ASSERT_EQ(Giro().DataList.Count(), before + 2);
+  const int strom = Giro().IndexOF("Buchungstext", "Abschlag Strom März", false);
+  ASSERT_GE(strom, 0);
+  EXPECT_EQ(Giro().gfc("Empfänger", strom), "Stadtwerke Musterstadt");
+  EXPECT_EQ(Giro().gfc("Datum", strom), "28.03.2024");
+  EXPECT_EQ(Giro().gfc("Aus", strom), "85,00");
+  const int gehalt = Giro().IndexOF("Buchungstext", "Gehalt März 2024", false);
+  ASSERT_GE(gehalt, 0);
+  EXPECT_EQ(Giro().gfc("Empfänger", gehalt), "Muster & Söhne GmbH");
+  EXPECT_EQ(Giro().gfc("Ein", gehalt), "2345,67");
+  EXPECT_LT(Giro().IndexOF("Buchungstext", "Kartenzahlung", false), 0) << "-1,234 is refused, not rounded";
+
+  Import(ImportFixture("direktbank_2023_utf8.csv"), "Sonstige", mrOk);
+  EXPECT_TRUE(reports.last().contains("davon 2 bereits gebucht")) << reports.last().toStdString();
+  EXPECT_EQ(Giro().DataList.Count(), before + 2);
+}
+
 TEST_F(MainWindowImportTest, ImportNeedsAnOpenDatabaseWithAnAccount) {
   EXPECT_TRUE(window->Importieren1->isEnabled());
   window->Schliessen1Click();

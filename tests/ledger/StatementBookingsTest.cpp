@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "BookingFixture.h"
+#include "ledger/Bookings.h"
 #include "output/ImportFixture.h"
 #include "output/StatementImport.h"
 #include "store/Qv_tools.h"
@@ -230,6 +231,207 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
     EXPECT_EQ(Appended(*konto, 0, "Ein"), c.ein) << c.file.toStdString();
     EXPECT_EQ(Appended(*konto, 0, "Aus"), c.aus) << c.file.toStdString();
   }
+}
+
+// Today's exports of German banks (layouts as the banks publish them, data made up), read as the
+// import window reads them under "Sonstige": UTF-8 with a byte-order mark or Windows-1252.
+TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
+  struct Booked {
+    QString datum;
+    qint64 cents;
+    QString text, party;
+  };
+  struct Case {
+    const char* name;
+    bool win1252;
+    QStringList lines;
+    QList<Booked> booked;
+    QStringList refused;  // the reasons of the rows left out, in order
+  } cases[] = {
+      {"direct bank 2023: gender forms, \"Betrag (€)\", payer and payee, two-digit years",
+       false,
+       {"\"Girokonto\";\"DE02120300000000202051\"", "\"\"", "\"Kontostand vom 31.03.2024:\";\"1.234,56 €\"",
+        "\"\"",
+        "\"Buchungsdatum\";\"Wertstellung\";\"Status\";\"Zahlungspflichtige*r\";\"Zahlungsempfänger*in\";"
+        "\"Verwendungszweck\";\"Umsatztyp\";\"IBAN\";\"Betrag (€)\";\"Gläubiger-ID\";\"Mandatsreferenz\";"
+        "\"Kundenreferenz\"",
+        "\"28.03.24\";\"28.03.24\";\"Gebucht\";\"Erika Mustermann\";\"Stadtwerke Musterstadt\";\"Abschlag "
+        "Strom März\";\"Ausgang\";\"DE12500105170648489890\";\"-85,00 "
+        "€\";\"DE98ZZZ09999999999\";\"M-4711\";\"\"",
+        "\"27.03.24\";\"27.03.24\";\"Gebucht\";\"Muster & Söhne GmbH\";\"Erika Mustermann\";\"Gehalt März "
+        "2024\";\"Eingang\";\"DE12500105170648489890\";\"2.345,67 €\";\"\";\"\";\"\""},
+       {{"28.03.2024", -8500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
+        {"27.03.2024", 234567, "Gehalt März 2024", "Muster & Söhne GmbH"}},
+       {}},
+      {"direct bank: preamble, \"Buchung\", transaction type beside the purpose",
+       true,
+       {"Umsatzanzeige;Datei erstellt am: 31.03.2024 10:00", "", "IBAN;DE02 5001 0517 0000 0000 00",
+        "Kontoname;Girokonto", "Zeitraum;01.03.2024 - 31.03.2024", "Saldo;1.234,56;EUR", "",
+        "Sortierung;Datum absteigend", "",
+        "Buchung;Valuta;Auftraggeber/Empfänger;Buchungstext;Verwendungszweck;Saldo;Währung;Betrag;Währung",
+        "30.03.2024;30.03.2024;Bäckerei Größ;Lastschrift;Brötchen und Kuchen;1.234,56;EUR;-12,40;EUR",
+        "29.03.2024;28.03.2024;Jörg Schäfer;Gutschrift;Anteil Urlaub;1.246,96;EUR;150,00;EUR"},
+       {{"30.03.2024", -1240, "Brötchen und Kuchen", "Bäckerei Größ"},
+        {"29.03.2024", 15000, "Anteil Urlaub", "Jörg Schäfer"}},
+       {}},
+      {"savings bank: every field quoted, type and purpose, value date",
+       true,
+       {"\"Auftragskonto\";\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";\"Verwendungszweck\";"
+        "\"Glaeubiger "
+        "ID\";\"Mandatsreferenz\";\"Beguenstigter/Zahlungspflichtiger\";\"Kontonummer/IBAN\";\"BIC "
+        "(SWIFT-Code)\";"
+        "\"Betrag\";\"Waehrung\";\"Info\"",
+        "\"DE11370501980000000000\";\"01.03.24\";\"01.03.24\";\"FOLGELASTSCHRIFT\";\"Beitrag Fitness "
+        "März\";\"DE77ZZZ00000000000\";\"FIT-1\";\"Sportpark "
+        "GmbH\";\"DE44500105175407324931\";\"INGDDEFFXXX\";"
+        "\"-29,90\";\"EUR\";\"Umsatz gebucht\"",
+        "\"DE11370501980000000000\";\"04.03.24\";\"04.03.24\";\"GUTSCHR. UEBERWEISUNG\";\"\";\"\";\"\";\"Max "
+        "Mustermann\";\"DE44500105175407324931\";\"\";\"20,00\";\"EUR\";\"Umsatz gebucht\""},
+       {{"01.03.2024", -2990, "Beitrag Fitness März", "Sportpark GmbH"},
+        // No purpose: the transaction type stands in.
+        {"04.03.2024", 2000, "GUTSCHR. UEBERWEISUNG", "Max Mustermann"}},
+       {}},
+      {"cooperative bank: unquoted fields, a separator in a name, a third decimal",
+       false,
+       {"Bezeichnung Auftragskonto;IBAN Auftragskonto;Buchungstag;Valutadatum;Name Zahlungsbeteiligter;IBAN "
+        "Zahlungsbeteiligter;Buchungstext;Verwendungszweck;Betrag;Waehrung;Saldo nach Buchung",
+        "Girokonto;DE02300606010012345678;05.03.2024;05.03.2024;Stadtwerke;DE12500105170648489890;"
+        "Lastschrift;"
+        "Wasser März;-6,00;EUR;4.711,00",
+        "Girokonto;DE02300606010012345678;06.03.2024;06.03.2024;Müller; Schmidt "
+        "GbR;DE12500105170648489890;Überweisung;Rechnung 17;-6,00;EUR;4.705,00",
+        "Girokonto;DE02300606010012345678;07.03.2024;07.03.2024;Kiosk;DE1;Kartenzahlung;Zeitung;-1,234;EUR;"
+        "4.703,77"},
+       {{"05.03.2024", -600, "Wasser März", "Stadtwerke"}},
+       {"die Zeile hat 12 Felder, die Titelzeile 11", "„-1,234“ hat mehr als zwei Nachkommastellen"}},
+      {"big bank: Soll and Haben, a title with a blank and the balance line below",
+       true,
+       {"Umsätze Girokonto;Zeitraum: 01.03.2024 - 31.03.2024", "",
+        "Buchungstag;Wert;Umsatzart;Begünstigter / Auftraggeber;Verwendungszweck;IBAN;BIC;Kundenreferenz;"
+        "Mandatsreferenz ;Gläubiger ID;Fremde Gebühren;Soll;Haben;Währung",
+        "02.03.2024;02.03.2024;SEPA-Lastschrift;Versicherung AG;Beitrag Hausrat;DE1;BIC1;;;;;-45,10;;EUR",
+        "03.03.2024;03.03.2024;SEPA-Gutschrift;Finanzamt;Erstattung 2023;DE2;BIC2;;;;;;312,00;EUR",
+        "Kontostand;31.03.2024;;;1.000,00;EUR"},
+       {{"02.03.2024", -4510, "Beitrag Hausrat", "Versicherung AG"},
+        {"03.03.2024", 31200, "Erstattung 2023", "Finanzamt"}},
+       {"die Zeile hat 6 Felder, die Titelzeile 14"}},
+      {"postal bank: payer and payee in two columns, amounts with €",
+       false,
+       {"Buchungstag;Wert;Umsatzart;Buchungsdetails;Auftraggeber;Empfänger;Betrag (€);Saldo (€)",
+        "01.03.2024;01.03.2024;Lastschrift;Miete März;Erika Mustermann;Hausverwaltung Nord;-750,00 €;250,00 "
+        "€",
+        "01.03.2024;01.03.2024;Gutschrift;Lohn März;Muster GmbH;Erika Mustermann;1.000,00 €;1.000,00 €"},
+       {{"01.03.2024", -75000, "Miete März", "Hausverwaltung Nord"},
+        {"01.03.2024", 100000, "Lohn März", "Muster GmbH"}},
+       {}},
+      {"no title line: columns found from their content",
+       false,
+       {"01.03.2024;Lastschrift;Stadtwerke Musterstadt;Abschlag Strom Vertrag 4711;-85,00",
+        "02.03.2024;Gutschrift;Muster GmbH;Gehalt Februar 2024 Personalnummer 12;2.000,00",
+        "03.03.2024;Lastschrift;Bäckerei Größ;Kartenzahlung vom 02.03.;-4,20"},
+       {{"01.03.2024", -8500, "Abschlag Strom Vertrag 4711", "Stadtwerke Musterstadt"},
+        {"02.03.2024", 200000, "Gehalt Februar 2024 Personalnummer 12", "Muster GmbH"},
+        {"03.03.2024", -420, "Kartenzahlung vom 02.03.", "Bäckerei Größ"}},
+       {}},
+      {"unknown titles, Soll/Haben found from their content",
+       true,
+       {"Tag;Partner;Info;Last;Gut",
+        "01.03.2024;Stadtwerke Musterstadt;Abschlag Strom Vertrag 4711 März;85,00;",
+        "02.03.2024;Muster GmbH;Gehalt Februar Personalnummer 12;;2.000,00"},
+       {{"01.03.2024", -8500, "Abschlag Strom Vertrag 4711 März", "Stadtwerke Musterstadt"},
+        {"02.03.2024", 200000, "Gehalt Februar Personalnummer 12", "Muster GmbH"}},
+       {}},
+      {"an amount without sign beside S or H",
+       false,
+       {"Buchungstag;Valuta;Zahlungsempfänger;Vorgang/Verwendungszweck;Währung;Umsatz;Soll/Haben",
+        "05.03.2024;05.03.2024;Stadtwerke;Strom;EUR;85,00;S",
+        "06.03.2024;06.03.2024;Muster GmbH;Lohn;EUR;10,00;H"},
+       {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 1000, "Lohn", "Muster GmbH"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const QString text = c.lines.join("\r\n") + "\r\n";
+    const QByteArray bytes = c.win1252 ? EncodeWin1252(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const QStringList lines = ImportTextLines(bytes);
+    TImportGrid grid;
+    ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << c.name;
+    ApplyImportContext(grid, "Sonstige", 2024);
+    EXPECT_EQ(ImportColumnsProblem(grid), "") << c.name;
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    QList<Booked> booked;
+    QStringList refused;
+    for (const TStatementRow& row : plan.Rows) {
+      if (row.Bookable())
+        booked.push_back({row.Datum, row.Cents, row.Buchungstext, row.Empfaenger});
+      else
+        refused << row.Problem;
+    }
+    ASSERT_EQ(booked.size(), c.booked.size()) << c.name << ": " << refused.join(" | ").toStdString();
+    for (int i = 0; i < booked.size(); ++i) {
+      EXPECT_EQ(booked[i].datum, c.booked[i].datum) << c.name << " row " << i;
+      EXPECT_EQ(booked[i].cents, c.booked[i].cents) << c.name << " row " << i;
+      EXPECT_EQ(booked[i].text, c.booked[i].text) << c.name << " row " << i;
+      EXPECT_EQ(booked[i].party, c.booked[i].party) << c.name << " row " << i;
+    }
+    ASSERT_EQ(refused.size(), c.refused.size()) << c.name << ": " << refused.join(" | ").toStdString();
+    for (int i = 0; i < refused.size(); ++i)
+      EXPECT_TRUE(refused[i].contains(c.refused[i])) << c.name << ": " << refused[i].toStdString();
+  }
+}
+
+// Titles as the banks write them: case, umlauts, currency and gender forms do not matter.
+TEST(StatementBookingsTest, SonstigeTitlesTheColumnsItFound) {
+  struct Case {
+    QStringList titles, given;
+  } cases[] = {
+      {{" BUCHUNGSTAG ", "Valutadatum", "Betrag (EUR)", "Zahlungsempfaenger*in", "verwendungszweck"},
+       {"Datum", "Wertstellung", "Betrag", "Empfänger", "Buchungstext"}},
+      {{"Valuta", "Umsatz in EUR", "Zahlungspflichtige*r", "Buchungstext"},
+       {"Datum", "Betrag", "Empfänger", "Buchungstext"}},
+      {{"Datum", "Buchungstext", "Verwendungszweck 1", "Verwendungszweck 2", "Betrag [€]", "Name"},
+       {"Datum", "Umsatzart", "Buchungstext", "Buchungstext", "Betrag", "Empfänger"}},
+      {{"Wertstellung", "Ausgang", "Eingang", "Kategorie", "Konto"},
+       {"Datum", "Aus", "Ein", "Kategorie", "Konto"}},
+  };
+  for (const Case& c : cases) {
+    TImportGrid grid = GridOf({c.titles});
+    ApplyImportContext(grid, "Sonstige", 2024);
+    QStringList given;
+    for (int col = 0; col < grid.ColCount(); ++col) given << grid.Cell(col, 0);
+    EXPECT_EQ(given, c.given) << c.titles.join('|').toStdString();
+  }
+  // Several purpose columns make one text.
+  auto konto = MakeKonto({});
+  TImportGrid grid = GridOf({{"Buchungstag", "Verwendungszweck 1", "Verwendungszweck 2", "Betrag"},
+                             {"01.03.2024", "Rechnung 17", "Kunde 4711", "-1,00"}});
+  ApplyImportContext(grid, "Sonstige", 2024);
+  EXPECT_EQ(PlanStatementBookings(grid, "", *konto, 2024).Rows.value(0).Buchungstext,
+            "Rechnung 17 Kunde 4711");
+}
+
+// A booking of either date counts, whichever date an earlier import took.
+TEST(StatementBookingsTest, ABookingOnTheValueDateCountsAsBooked) {
+  auto konto = MakeKonto({{"1", "02.03.2024", "Miete", "", "", "750,00"}});
+  TImportGrid grid = GridOf({{"Buchungstag", "Valuta", "Verwendungszweck", "Betrag"},
+                             {"01.03.2024", "02.03.2024", "Miete", "-750,00"},
+                             {"01.03.2024", "01.03.2024", "Miete", "-750,00"}});
+  ApplyImportContext(grid, "Sonstige", 2024);
+  const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+  ASSERT_EQ(plan.Rows.size(), 2);
+  EXPECT_TRUE(plan.Rows[0].Duplicate);
+  EXPECT_EQ(plan.Rows[0].Datum, "01.03.2024");
+  EXPECT_FALSE(plan.Rows[1].Duplicate) << "one booking absorbs one row";
+}
+
+// Receipt numbers are counted in 64 bits.
+TEST(StatementBookingsTest, ReceiptNumbersBeyondTwoToThe31stGoOnCounting) {
+  auto konto = MakeKonto({{"2147483647", "01.01.2024", "alt", "", "", "1,00"}});
+  CommitStatementBookings(
+      *konto, PlanStatementBookings(GridOf({{"Datum", "Betrag"}, {"01.03.2024", "1"}}), "", *konto, 2024));
+  EXPECT_EQ(konto->gfc("Beleg", 1), "2147483648");
+  auto big = MakeKonto({{"5000000000", "01.01.2024", "alt", "", "", "1,00"}});
+  EXPECT_EQ(NextBelegNr(*big), 5000000001LL);
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ class AttachDialogTest : public ::testing::Test {
     widget.show();
     QApplication::processEvents();
   }
+  // The attachment dialog in its design size, showing the file.
+  static void ShowViewer(TF_Attach& dialog, const QString& file) {
+    dialog.resize(790, 503);
+    dialog.Fr_Scanner->SetFileList({file});
+    ShowAndWait(dialog);
+  }
   static void KeepShot(QWidget& widget) {
     if (!qEnvironmentVariableIsEmpty("TALLIBO_SHOT"))
       widget.grab().save(qEnvironmentVariable("TALLIBO_SHOT"));
@@ -96,6 +102,37 @@ TEST_F(AttachDialogTest, EditingAnEntryRefusesControlCharactersAndLeavesTheFile)
   EXPECT_TRUE(TestUi().Texts("message").first().contains("Steuerzeichen"));
   EXPECT_EQ(form.Files(), QStringList{"/belege/neu.png"});
   EXPECT_TRUE(QFile::exists(file)) << "only the stored path changes";
+}
+
+TEST_F(AttachDialogTest, EditingsBrowseButtonPicksAFileNotAFolder) {
+  QDir(dir.path()).mkpath("neu");
+  const QString moved = Picture("neu/beleg.png", {10, 10});
+  TF_Files form;
+  form.SetFiles({"/alt/beleg.png"});
+  TestUi().FileAnswers << moved;
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& input = dynamic_cast<TqvInput&>(dialog);
+    EXPECT_TRUE(input.bnDir->isVisibleTo(&input));
+    input.bnDir->click();
+    return int(mrOk);
+  };
+  form.bnEditClick();
+  EXPECT_EQ(form.Files(), QStringList{moved}) << "the file name is kept";
+  EXPECT_TRUE(TestUi().Texts("dir").isEmpty());
+}
+
+TEST_F(AttachDialogTest, APictureTooLargeToDrawIsRefusedWithAMessage) {
+  const QString file = Picture("lang.png", {1, 60000});
+  TF_Attach dialog;
+  ShowViewer(dialog, file);
+  TFrame_Scanner& frame = *dialog.Fr_Scanner;
+  EXPECT_FALSE(frame.Display.isNull()) << "as a whole page it fits";
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+  frame.sbreitClick();  // the window's width would ask for gigabytes
+  EXPECT_TRUE(frame.Display.isNull());
+  EXPECT_EQ(TestUi().Texts("message"), QStringList{PictureTooLargeMessage});
+  frame.s100Click();
+  EXPECT_EQ(frame.Display.size(), QSize(1, 60000));
 }
 
 TEST_F(AttachDialogTest, RenameRefusesAnExistingNameAndLoeschenDropsVanishedFiles) {
@@ -135,9 +172,7 @@ TEST_F(AttachDialogTest, RenameRefusesAnExistingNameAndLoeschenDropsVanishedFile
 TEST_F(AttachDialogTest, PictureIsShownWholeZoomedAndTurned) {
   const QString file = Picture("quer.png", {2000, 1000});
   TF_Attach dialog;
-  dialog.resize(790, 503);
-  dialog.Fr_Scanner->SetFileList({file});
-  ShowAndWait(dialog);
+  ShowViewer(dialog, file);
   TFrame_Scanner& frame = *dialog.Fr_Scanner;
   EXPECT_EQ(frame.Files->currentRow(), 0) << "the first entry is shown on opening";
   EXPECT_EQ(frame.lbPixelInfo->text(), "2000 x 1000 Pixel");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "output/HelpText.h"
 
 TEST(HelpText, HtmlToTextDropsTagsAndBreaksAtParagraphsAndHeadings) {
@@ -42,4 +44,16 @@ TEST(HelpText, PageHtmlKeepsTheMarkupButDropsScriptsAndPictures) {
                        "<IMG SRC=\"file:///etc/bild.png\"><p>Text <img src=x.png/> weiter</p></body></html>";
   EXPECT_EQ(HelpPageHtml(page),
             "<html><body><h1>Konten</h1><ul><li>eins</li></ul><p>Text  weiter</p></body></html>");
+}
+
+// The import page describes what the import does today and the menu as the window names it.
+TEST(HelpText, ImportPageNamesTheMenuAblageAndTheReviewBeforeBooking) {
+  QFile file(QStringLiteral(TALLIBO_SOURCE_DIR "/resources/help-src/importieren.htm"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(page.contains("\"Ablage\", \"Importieren...\""));
+  EXPECT_FALSE(page.contains("\"Datei\", \"Importieren"));
+  EXPECT_TRUE(page.contains("bucht noch nichts"));
+  EXPECT_TRUE(page.contains("bereits gebucht"));
+  EXPECT_FALSE(page.contains("bricht der Import an dieser Stelle ab")) << "no longer so";
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +228,45 @@ TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOv
   EXPECT_EQ(result.Grid.Cell(2, 0), "Aus");
   EXPECT_EQ(IniReadInteger("Import", "Context", -1), 6);
   EXPECT_EQ(IniReadInteger("Import", "Persons", -1), 2);
+}
+
+TEST_F(ImportDialogTest, AHugeFileIsRefusedBeforeItIsRead) {
+  TF_Import form;
+  const TImportGrid before = form.sgImport->Grid();
+  for (const char* name : {"riesig.csv", "riesig.xls"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Datum;Betrag\n");
+    ASSERT_TRUE(file.resize(MaxImportFileBytes + 1));  // sparse: nothing to write
+    file.close();
+    TestUi().FileAnswers << file.fileName();
+    AnswerPreviews(mrOk);
+    form.Button1Click();
+  }
+  EXPECT_TRUE(previews.isEmpty());
+  EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportFileTooLargeError, ImportFileTooLargeError}));
+  EXPECT_EQ(form.sgImport->Grid(), before);
+}
+
+TEST_F(ImportDialogTest, ALongStatementIsShownUnderTheBusyCursorAndMeasuredByItsFirstRows) {
+  QByteArray csv = "Datum;Text;Betrag\n";
+  for (int i = 0; i < 3000; ++i) csv += "01.03.2024;" + QByteArray(i == 2500 ? 200 : 3, 'x') + ";-1,00\n";
+  TestUi().FileAnswers << WriteFile("lang.csv", csv);
+  AnswerPreviews(mrOk);
+  TF_Import form;
+  QList<Qt::CursorShape> cursors;  // while the import grid is filled
+  QObject::connect(form.sgImport->model(), &QAbstractItemModel::modelReset, [&] {
+    cursors << (QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                                  : Qt::ArrowCursor);
+  });
+  form.Button1Click();
+  ASSERT_EQ(form.sgImport->Grid().RowCount(), 3001);
+  ASSERT_FALSE(cursors.isEmpty());
+  for (const Qt::CursorShape shape : cursors) EXPECT_EQ(shape, Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "gone once the grid is shown";
+  // The very long text stands beyond the rows that are measured.
+  EXPECT_EQ(form.sgImport->columnWidth(1), 66);
+  EXPECT_GT(form.sgImport->columnWidth(0), 66);
 }
 
 TEST_F(ImportDialogTest, KeineGivesNoPerson) {

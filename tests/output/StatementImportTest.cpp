@@ -82,9 +82,11 @@ TEST(ImportCsvTest, TheTableStartsAtItsHeaderLineAfterAnyPreamble) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindImportTableStart(c.lines, u';'), c.start) << c.lines.join('|').toStdString();
-  for (const char* title : {"Buchungstag", "Valutadatum", "Datum", " WERTSTELLUNG ", "Buchung"})
+  for (const char* title :
+       {"Buchungstag", "Valutadatum", "Datum", " WERTSTELLUNG ", "Buchung", "Booking Date"})
     EXPECT_TRUE(NamesImportDate(title)) << title;
-  for (const char* title : {"Betrag (EUR)", "Soll", "haben", "Umsatz", "Ein", "Aus"})
+  for (const char* title :
+       {"Betrag (EUR)", "Soll", "haben", "Umsatz", "Ein", "Aus", "Ausgang", "Amount (EUR)"})
     EXPECT_TRUE(NamesImportAmount(title)) << title;
   for (const char* title : {"Kontostand vom 31.03.2024:", "Zeitraum:", "Saldo", "Datei erstellt am"}) {
     EXPECT_FALSE(NamesImportDate(title)) << title;
@@ -121,6 +123,10 @@ TEST(ImportCsvTest, BlankLinesGiveNoRowsAndRowsKeepTheHeaderLinesWidth) {
   EXPECT_EQ(grid.ColCount(), 4);
   EXPECT_EQ(RowOf(grid, 1), (QStringList{"1", "2", "3", "4"}));
   EXPECT_EQ(RowOf(grid, 2), (QStringList{"x", "y", "", ""}));
+  // Their values would stand in the wrong columns: the rows carry the reason they are refused.
+  EXPECT_EQ(grid.RowProblem(0), "");
+  EXPECT_TRUE(grid.RowProblem(1).startsWith("die Zeile hat 6 Felder, die Titelzeile 4"));
+  EXPECT_TRUE(grid.RowProblem(2).startsWith("die Zeile hat 2 Felder, die Titelzeile 4"));
 
   ASSERT_TRUE(ReadDelimitedLines(grid, {"a;b", "", "c;d"}, u';', false));
   EXPECT_EQ(grid.RowCount(), 3);
@@ -131,6 +137,33 @@ TEST(ImportCsvTest, BlankLinesGiveNoRowsAndRowsKeepTheHeaderLinesWidth) {
   // A blank first line does not make a table of one column.
   ASSERT_TRUE(ReadDelimitedLines(grid, {"", "Datum;Betrag", "01.01.2024;3"}, u';', true));
   EXPECT_EQ(RowOf(grid, 0), (QStringList{"Datum", "Betrag"}));
+}
+
+TEST(ImportCsvTest, RowsMayLeaveOutBlankFieldsAtTheEndButNoValue) {
+  struct Case {
+    QString title, row;
+    bool refused;
+  } cases[] = {
+      {"Datum;Text;Betrag", "01.03.2024;Miete;-750,00", false},
+      {"Datum;Text;Betrag;", "01.03.2024;Miete;-750,00", false},  // the empty title's place left out
+      {"Datum;Text;Betrag", "01.03.2024;Miete;-750,00;", false},  // a separator at the end
+      {"Datum;Text;Betrag", "01.03.2024;Miete; ;;", false},
+      {"Datum;Empfänger;Betrag", "01.03.2024;Müller; Schmidt;-6,00", true},
+      {"Datum;Text;Betrag", "01.03.2024;Miete", true},
+      {"Datum;Text;Betrag;Währung", "01.03.2024;Miete;-750,00", true},
+  };
+  for (const Case& c : cases) {
+    TImportGrid grid;
+    ASSERT_TRUE(ReadDelimitedLines(grid, {c.title, c.row}, u';', true));
+    EXPECT_EQ(!grid.RowProblem(1).isEmpty(), c.refused) << c.row.toStdString();
+  }
+  // The reason goes with its row when a title row is put above.
+  TImportGrid grid;
+  ASSERT_TRUE(ReadDelimitedLines(grid, {"01.03.2024;x;y;-1,00", "02.03.2024;-2,00"}, u';', true));
+  grid.InsertRow(0);
+  EXPECT_EQ(grid.RowProblem(1), "");
+  EXPECT_FALSE(grid.RowProblem(2).isEmpty());
+  EXPECT_EQ(grid.Cell(0, 2), "02.03.2024");
 }
 
 TEST(ImportCsvTest, RecordSeparatorsInValuesBecomeBlanks) {
@@ -237,7 +270,8 @@ TEST(ImportContextTest, RenamesBelongToTheirContext) {
       {"WISO - Mein Geld",
        {"Valutadatum", "Datum", "Buchungstext", "Begünstigter/Zahlungspflichtiger", "Empfänger", "Betrag",
         "Konto"}},
-      {"Sonstige", {"Datum", "Datum", "Buchungstext", "Empfänger", "Empfänger", "Betrag", "Konto"}},
+      // Without a booking date the first value date is the date.
+      {"Sonstige", {"Datum", "Wertstellung", "Buchungstext", "Empfänger", "Empfänger", "Betrag", "Konto"}},
       {"Ohne", titles},
   };
   for (const Case& c : cases) {
@@ -296,6 +330,43 @@ TEST(ImportContextTest, OtherBanksTitlesUnderSonstige) {
   TImportGrid ohne = GridOf({{"Buchungstag", "Soll"}});
   ApplyImportContext(ohne, "Sparkasse (KölnBonn)", 2024);
   EXPECT_EQ(RowOf(ohne, 0), (QStringList{"Buchungstag", "Soll"}));
+}
+
+TEST(ImportContextTest, TitlesAreComparedAsBanksVaryThem) {
+  struct Case {
+    QString title, normalized;
+  } cases[] = {
+      {" Betrag (€) ", "betrag"},
+      {"Betrag (EUR)", "betrag"},
+      {"Betrag [€]", "betrag"},
+      {"Umsatz in EUR", "umsatz"},
+      {"Saldo (€)", "saldo"},
+      {"Zahlungsempfänger*in", "zahlungsempfaenger"},
+      {"Zahlungspflichtige*r", "zahlungspflichtige"},
+      {"Empfänger:innen", "empfaenger"},
+      {"Begünstigter / Auftraggeber", "beguenstigter/auftraggeber"},
+      {"Beguenstigter/Zahlungspflichtiger", "beguenstigter/zahlungspflichtiger"},
+      {"Gläubiger  ID", "glaeubiger id"},
+      {"Größe", "groesse"},
+      {"Akteur", "akteur"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormalizeImportTitle(c.title), c.normalized) << c.title.toStdString();
+}
+
+TEST(ImportContextTest, AFileWithoutTitleLineGetsTitlesFromItsContent) {
+  const QStringList lines{"01.03.2024;Lastschrift;Stadtwerke Musterstadt;Abschlag Strom Vertrag 4711;-85,00",
+                          "02.03.2024;Gutschrift;Muster GmbH;Gehalt Februar 2024;2.000,00",
+                          "03.03.2024;Lastschrift;Bäckerei Größ;Kartenzahlung;-4,20"};
+  TImportGrid grid;
+  ASSERT_TRUE(ReadDelimitedLines(grid, lines, u';', true));
+  ApplyImportContext(grid, "Sonstige", 2024);
+  ASSERT_EQ(grid.RowCount(), 4) << "the first booking stays a booking";
+  EXPECT_EQ(RowOf(grid, 0), (QStringList{"Datum", "Feld2", "Empfänger", "Buchungstext", "Betrag"}));
+  EXPECT_EQ(RowOf(grid, 1).first(), "01.03.2024");
+  // Other contexts leave the titles to the file.
+  ASSERT_TRUE(ReadDelimitedLines(grid, lines, u';', true));
+  ApplyImportContext(grid, "Ohne", 2024);
+  EXPECT_EQ(grid.RowCount(), 3);
 }
 
 TEST(ImportCheckTest, ATableNeedsADateAndAnAmountColumn) {

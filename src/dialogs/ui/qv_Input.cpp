@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -120,8 +121,9 @@ void TqvInput::bnOKClick() {
 
 void TqvInput::bnDirClick() {
   const QString chosen =
-      BrowseMode == QStringLiteral("file")
-          ? Ui().OpenFileName(QString(), QString(), QString())
+      BrowseMode == BrowseFile
+          ? Ui().OpenFileName(QStringLiteral("Datei wählen"), QFileInfo(Text()).absolutePath(),
+                              QStringLiteral("Alle Dateien (*)"))
           : Ui().ExistingDirectory(QStringLiteral("Bitte wählen Sie ein Verzeichnis"), QDir::homePath());
   if (!chosen.isEmpty())
     edInput->setEditText(chosen);
@@ -185,8 +187,10 @@ bool RunInput(TqvInput& dlg, const QString& caption, const QString& prompt, QStr
 }
 }  // namespace
 
-bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse) {
+bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse,
+                 const QString& ABrowseMode) {
   TqvInput dlg(QApplication::activeWindow());
+  dlg.BrowseMode = ABrowseMode;
   return RunInput(dlg, ACaption, APrompt, AValue, ShowBrowse);
 }
 

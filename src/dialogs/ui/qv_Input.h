@@ -32,8 +32,9 @@ class TqvInput : public QDialog {
   QPushButton* bnHelp;
   QMenu* PopupMenu1;
 
-  QString HelpTopic;   // empty: no help button
-  QString BrowseMode;  // "file" chooses a file, anything else a folder
+  QString HelpTopic;  // empty: no help button
+  static inline const QString BrowseFile = QStringLiteral("file");
+  QString BrowseMode;  // BrowseFile chooses a file, anything else a folder
 
   // The entered text.
   QString Text() const;
@@ -54,7 +55,9 @@ class TqvInput : public QDialog {
 
 // Shows the window with caption and prompt, prefilled with value. True on OK, and value holds the
 // entered text (empty and blank texts included); false leaves value unchanged.
-bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse);
+// ABrowseMode: what "..." chooses (TqvInput::BrowseMode).
+bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse,
+                 const QString& ABrowseMode = QString());
 // The same with an information text and a check box (shown when ACheckCaption is not empty); on
 // OK AChecked holds the box's state.
 bool InputDialogEx(const QString& ACaption, const QString& APrompt, const QString& AInfo, QString& AValue,

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
+#include <memory>
 
 #include "ledger/StatementBookings.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -14,6 +15,7 @@
 #include "output/Attachments.h"
 #include "output/ui/FFiles.h"
 #include "output/ui/FImport.h"
+#include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -45,14 +47,27 @@ void Tfrm_Main::Importieren1Click() {
   if (!RunStatementImport(result, this))
     return;
   TCSVTableList& konto = *data.CurrentKontoTable;
-  const TStatementPlan plan = PlanStatementBookings(result.Grid, result.Person, konto, CurrentYear());
-  if (plan.Rows.isEmpty()) {
+  TStatementPlan plan;
+  std::unique_ptr<TF_ImportReport> report;
+  {
+    TBusyCursor busy;
+    plan = PlanStatementBookings(result.Grid, result.Person, konto, CurrentYear());
+    if (!plan.Rows.isEmpty())
+      report = std::make_unique<TF_ImportReport>(plan, data.CurrentKonto->KontoName, this);
+  }
+  if (!report) {
     Ui().ShowMessage(
         QStringLiteral("Die Datei enthält keine Zeilen, die als Buchungen übernommen werden können."));
     return;
   }
-  TF_ImportReport report(plan, data.CurrentKonto->KontoName, this);
-  if (Ui().ExecDialog(report) != mrOk || CommitStatementBookings(konto, plan) == 0)
+  if (Ui().ExecDialog(*report) != mrOk)
+    return;
+  int appended = 0;
+  {
+    TBusyCursor busy;
+    appended = CommitStatementBookings(konto, plan);
+  }
+  if (appended == 0)
     return;
   // Marked first, so a save that fails now is tried again by the timer and on closing.
   TF->IsChanged = true;

@@ -106,8 +106,9 @@ void TF_Files::bnEditClick() {
   if (!item)
     return;
   QString value = item->text();
+  // "..." chooses a file: the entry is a receipt's path, never a folder.
   while (InputDialog(QStringLiteral("Dateiname bearbeiten"), QStringLiteral("Bitte Namen angeben:"), value,
-                     true)) {
+                     true, TqvInput::BrowseFile)) {
     const QString problem = AttachmentPathProblem(value);
     if (problem.isEmpty()) {
       // Only the stored path changes; the file keeps its name.

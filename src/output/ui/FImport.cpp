@@ -160,6 +160,7 @@ void TF_Import::Button1Click() {
                                              QStringLiteral("CSV-Dateien (*.csv);;Excel-Dateien (*.xls)"));
   if (fileName.isEmpty() || !ReadFile(fileName))
     return;
+  TBusyCursor busy;
   TImportGrid grid = sgImport->Grid();
   ApplyImportContext(grid, cbImport->currentText(), CurrentYear());
   sgImport->SetGrid(grid);
@@ -175,12 +176,23 @@ bool TF_Import::ReadFile(const QString& fileName) {
                            : QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  // No statement comes near the limit; a wrong file of gigabytes would be held in memory several
+  // times over.
+  if (file.size() > MaxImportFileBytes) {
+    Ui().ShowMessage(ImportFileTooLargeError);
+    return false;
+  }
   // A spreadsheet saved by a spreadsheet program (a compound document, an .xlsx archive) is not
-  // the plain form the table export writes; its preview would be an empty table.
-  if (excel && !IsPlainBiffStream(bytes)) {
+  // the plain form the table export writes; its preview would be an empty table. Its beginning
+  // tells.
+  if (excel && !IsPlainBiffStream(file.peek(kPlainBiffHeaderSize))) {
     Ui().ShowMessage(ImportExcelError);
     return false;
+  }
+  QByteArray bytes;
+  {
+    TBusyCursor busy;
+    bytes = file.readAll();
   }
   std::unique_ptr<TImportPreview> reader;
   if (excel)
@@ -196,6 +208,7 @@ bool TF_Import::ReadFile(const QString& fileName) {
   }
   if (Ui().ExecDialog(*reader) != mrOk)
     return false;
+  TBusyCursor busy;
   ShowImportGrid(reader->StringGrid1->Grid());
   return true;
 }

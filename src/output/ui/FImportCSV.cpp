@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
 
 TF_ImportCSV::TF_ImportCSV(QWidget* parent) : TImportPreview(parent) {
@@ -52,21 +53,32 @@ TF_ImportCSV::TF_ImportCSV(QWidget* parent) : TImportPreview(parent) {
 }
 
 bool TF_ImportCSV::FormShow() {
-  lines_ = ImportTextLines(ms);
+  QChar separator;
+  {
+    TBusyCursor busy;
+    lines_ = ImportTextLines(ms);
+    separator = DetectImportSeparator(lines_);
+  }
   if (lines_.isEmpty()) {
     Ui().ShowMessage(ImportEmptyFileError);
     return false;
   }
   rdbAutomatic->setChecked(true);
-  if (!ProcessTabDelimitedFile(DetectImportSeparator(lines_)))
+  if (!ProcessTabDelimitedFile(separator))
     return false;
   shown_ = true;
   return true;
 }
 
 void TF_ImportCSV::rdbAutomaticClick() {
-  if (!lines_.isEmpty())
-    ProcessTabDelimitedFile(DetectImportSeparator(lines_));
+  if (lines_.isEmpty())
+    return;
+  QChar separator;
+  {
+    TBusyCursor busy;
+    separator = DetectImportSeparator(lines_);
+  }
+  ProcessTabDelimitedFile(separator);
 }
 
 void TF_ImportCSV::rdbDel5Click() {
@@ -75,13 +87,16 @@ void TF_ImportCSV::rdbDel5Click() {
 }
 
 bool TF_ImportCSV::ProcessTabDelimitedFile(QChar separator) {
-  TImportGrid grid;
-  if (!ReadDelimitedLines(grid, lines_, separator, cbIsHeader->isChecked())) {
-    Ui().ShowMessage(ImportTooLargeError);
-    return false;
+  {
+    TBusyCursor busy;
+    TImportGrid grid;
+    if (ReadDelimitedLines(grid, lines_, separator, cbIsHeader->isChecked())) {
+      ShowGrid(grid);
+      return true;
+    }
   }
-  ShowGrid(grid);
-  return true;
+  Ui().ShowMessage(ImportTooLargeError);
+  return false;
 }
 
 void TF_ImportCSV::cbIsHeaderClick() {

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 
+#include "output/ui/ImportGrid.h"
+
 TF_ImportXLS::TF_ImportXLS(QWidget* parent) : TImportPreview(parent) {
   setObjectName(QStringLiteral("F_ImportXLS"));
   setWindowTitle(QStringLiteral("Importieren von Excel-Datei..."));
@@ -14,6 +16,7 @@ bool TF_ImportXLS::FormShow() {
 }
 
 bool TF_ImportXLS::ProcessExcelFile() {
+  TBusyCursor busy;
   TImportGrid grid;
   if (!ReadExcelPreview(grid, ms, cbIsHeader->isChecked()))
     return false;

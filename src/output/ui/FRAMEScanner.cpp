@@ -238,6 +238,13 @@ void TFrame_Scanner::cbZoomClick() {
     return;
   }
   const TZoomView view = CalcZoomRect(Picture.size(), cbZoom->currentText(), ScrollPic->size());
+  if (!ZoomViewFits(view.Size)) {
+    Display = QImage();
+    PaintBoxPic->clear();
+    PaintBoxPic->resize(1, 1);
+    Ui().ShowMessage(PictureTooLargeMessage);
+    return;
+  }
   const Qt::ScrollBarPolicy bars = view.ScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   ScrollPic->setHorizontalScrollBarPolicy(bars);
   ScrollPic->setVerticalScrollBarPolicy(bars);

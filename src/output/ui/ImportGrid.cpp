@@ -1,5 +1,6 @@
 #include "output/ui/ImportGrid.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -51,10 +52,19 @@ void AutoSizeGridColumns(QTableView& grid) {
   if (!model)
     return;
   const QFontMetrics metrics(grid.font());
+  const int rows = std::min(model->rowCount(), AutoSizeRows);
   for (int c = 0; c < model->columnCount(); ++c) {
     int w = 50;
-    for (int r = 0; r < model->rowCount(); ++r)
+    for (int r = 0; r < rows && w < 250; ++r)
       w = std::max(w, metrics.horizontalAdvance(model->index(r, c).data().toString()));
     grid.setColumnWidth(c, std::min(w, 250) + 16);
   }
+}
+
+TBusyCursor::TBusyCursor() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor() {
+  QGuiApplication::restoreOverrideCursor();
 }
