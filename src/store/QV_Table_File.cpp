@@ -232,6 +232,7 @@ bool TCSVTableFile::SaveToFile(const QString& fn, bool DoCompress) {
 
 bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   LastTimeSave = Now();
+  LastLoadPasswordRefused = false;  // also when reading throws
   DecodedTableFile decoded = DecodeTableFileBytes(ReadWholeFile(fn), fn, pw, DefaultPasswordPrompt());
   LastLoadPasswordRefused = decoded.status == DecodedTableFile::Status::WrongPassword ||
                             decoded.status == DecodedTableFile::Status::NoPassword;
