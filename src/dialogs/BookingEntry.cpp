@@ -47,8 +47,7 @@ QString FilterBetragText(const QString& text) {
 }
 
 bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
-  qint64 cents = 0;
-  return !kategorie.isEmpty() && TryParseCents(betrag, cents);
+  return !kategorie.isEmpty() && IsAmountText(betrag);
 }
 
 namespace {
@@ -83,6 +82,8 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
   qint64 cents = 0;
   if (Trim(in.Kategorie).isEmpty())
     return QStringLiteral("Bitte geben Sie eine Kategorie ein.");
+  if (const QString tooLarge = AmountLimitRefusal(in.Betrag); !tooLarge.isEmpty())
+    return tooLarge;
   if (!TryParseCents(in.Betrag, cents))
     return QStringLiteral(
                "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als 1234,56 oder "

@@ -2,6 +2,7 @@
 
 #include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
+#include "platform/Clock.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 
@@ -32,8 +33,10 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
   if (term.isEmpty())
     return result;
   const QString amountField = options.Income ? QStringLiteral("Ein") : QStringLiteral("Aus");
-  const auto inPeriod = [&options](const QString& datum) {
-    const TDateTime date = StrToDate(datum);
+  const QDate today = TheClock().today();
+  const auto inPeriod = [&options, today](const QString& datum) {
+    // An empty or unreadable date counts as today, as in the booking list and the evaluation.
+    const TDateTime date = FromQDate(BookingDate(datum, today));
     return date >= options.Period.From && date <= options.Period.To;
   };
   const auto add = [&result](SearchHit hit, const QString& amount) {

@@ -42,8 +42,8 @@ struct SearchResult {
 
 // The hits in storage order. The term is compared without regard to case against the record's
 // values, as the booking list's filter does; an empty term finds nothing. Only records
-// with a non-empty amount field whose date lies in the period are listed; a date that does not
-// read raises the date conversion error.
+// with a non-empty amount field whose date lies in the period are listed; an empty or unreadable
+// date counts as today (the clock's), as the booking list and the evaluation count it.
 SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options);
 
 // A hit's amount as stored and listed ("%.2f").

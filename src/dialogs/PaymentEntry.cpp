@@ -1,7 +1,10 @@
 #include "dialogs/PaymentEntry.h"
 
+#include "ledger/DuePayments.h"
+
 #include "ledger/BookingIndex.h"
 #include "ledger/DatabaseFiles.h"
+#include "ledger/DuePayments.h"
 #include "ledger/KontenDB.h"
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
@@ -83,8 +86,7 @@ QString JahresbetragText(const QString& wiederholung, qint64 cents) {
 
 bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, const QString& betrag,
                       const QString& wiederholung) {
-  qint64 cents = 0;
-  if (kategorie.isEmpty() || wiederholung.isEmpty() || !TryParseCents(betrag, cents))
+  if (kategorie.isEmpty() || wiederholung.isEmpty() || !IsAmountText(betrag))
     return false;
   // A transfer without its partner account could never be booked.
   const bool transfer = kategorie == KatUmbuchungNach || kategorie == KatUmbuchungVon;
@@ -125,6 +127,10 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     out.Refusal = QStringLiteral("Es ist keine Kontendatei geöffnet.");
     return out;
   }
+  if (const QString tooLarge = AmountLimitRefusal(in.Betrag); !tooLarge.isEmpty()) {
+    out.Refusal = tooLarge;
+    return out;
+  }
   if (!ZahlungOkAllowed(in.Kategorie, in.Unterkategorie, in.Betrag, in.Wiederholung) ||
       !TryParseCents(in.Betrag, cents)) {
     out.Refusal = QStringLiteral(
@@ -152,6 +158,9 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     out.RecordID = request.RecordID;
     const QString link = QStringLiteral("Buchungslink");
     AppendStoredField(*table, fields, link, table->gfc(link, out.Index, false));
+    // The day a month-end payment was planned for stays while its date is left as it was.
+    if (DateToStr(in.Datum) == table->gfc(QStringLiteral("Datum"), out.Index, false))
+      AppendStoredField(*table, fields, PlannedDayField, table->gfc(PlannedDayField, out.Index, false));
     data.BillRecordLine = NewBillLine(*table, out.RecordID, fields);
     table->DataList.Put(out.Index, data.BillRecordLine);
   }

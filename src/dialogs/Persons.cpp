@@ -88,16 +88,46 @@ void SavePersonData(TDataState& data, const QStringList& names) {
 
 int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue) {
   int changed = 0;
+  // A list row "Splitt" or an empty one (older settings) names no person: renaming it must not
+  // rewrite the split marker of every split booking or name every booking without a person.
+  const bool renamesData = !IsBlankPersonName(oldName) && oldName != SplittPerson;
   for (TKonto* konto : data.KontoList) {
     if (!konto || !konto->csvlKonto)
       continue;
-    changed += RenameInTable(*konto->csvlKonto, oldName, newName, true);
+    if (renamesData)
+      changed += RenameInTable(*konto->csvlKonto, oldName, newName, true);
     if (!listValue.isEmpty())
       konto->csvlKonto->SetSectionKeyVal(kSection, kKey, listValue);
   }
-  if (data.ZahlungenTable)
+  if (data.ZahlungenTable && renamesData)
     changed += RenameInTable(*data.ZahlungenTable, oldName, newName, false);
   if (data.TF)
     data.TF->IsChanged = true;
   return changed;
+}
+
+QStringList AddUsedPersons(TDataState& data) {
+  QStringList names = PersonNames(data.PersonenNamen);
+  QStringList added;
+  const auto take = [&](const QString& person) {
+    const QString name = Trim(person);
+    if (name.isEmpty() || name == SplittPerson || !PersonNameError(names, name).isEmpty())
+      return;
+    names << name;
+    added << name;
+  };
+  for (const TKonto* konto : data.KontoList) {
+    const TCSVTableList* table = konto ? konto->csvlKonto : nullptr;
+    if (!table || !table->FieldDef(kPersonField))
+      continue;
+    for (int i = 0; i < table->DataList.Count(); ++i) {
+      const QString person = table->gfc(kPersonField, i, false);
+      take(person);
+      if (person == SplittPerson)
+        for (const SplitPart& part : ParseSplitField(table->gfc(kSplitField, i, false))) take(part.Person);
+    }
+  }
+  if (!added.isEmpty())
+    SavePersonData(data, names);
+  return added;
 }

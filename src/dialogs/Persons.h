@@ -29,3 +29,8 @@ void SavePersonData(TDataState& data, const QStringList& names);
 // list's stored value into each account table's section "Personen" when it is not empty.
 // Returns the number of records changed.
 int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue);
+
+// The persons the bookings of the open accounts use (split parts too) that the list lacks (case
+// ignored) join the list, in the order met; the split marker and blank names never do. Writes the
+// list when it grew. Returns the names added.
+QStringList AddUsedPersons(TDataState& data);

@@ -107,6 +107,11 @@ SplitCheck CheckSplitBooking(const QString& beschreibung, const QString& empfaen
   const qint64 sum = SplitSumCents(rows);
   if (sum == 0)
     return out;
+  if (!AmountWithinLimit(sum)) {
+    // Each part is within the limit, their total need not be.
+    out.Message = AmountLimitRefusal(CentsToStr(sum));
+    return out;
+  }
   if (totalText.isEmpty()) {
     out.NewTotal = FloatToStr(static_cast<double>(sum) / 100.0);
     out.Accept = true;

@@ -48,6 +48,15 @@ std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today
   return rows;
 }
 
+void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOverviewRow>& previous) {
+  for (TOverviewRow& row : rows)
+    if (row.Kind == OverviewRowKind::Account)
+      for (const TOverviewRow& old : previous)
+        if (old.Kind == OverviewRowKind::Account && old.Name == row.Name)
+          row.Included = old.Included;
+  SumOverview(rows);
+}
+
 void SumOverview(std::vector<TOverviewRow>& rows) {
   qint64 group = 0, total = 0;
   for (TOverviewRow& row : rows) {

@@ -82,37 +82,6 @@ void TFieldScanner::Scan(QStringView line, QStringView* values) const {
   }
 }
 
-qint64 AmountCentsOf(QStringView text) {
-  qsizetype i = 0, n = text.size();
-  while (i < n && text[i].unicode() <= u' ') ++i;
-  while (n > i && text[n - 1].unicode() <= u' ') --n;
-  const bool negative = i < n && text[i] == u'-';
-  qsizetype p = negative ? i + 1 : i;
-  qint64 units = 0;
-  int digits = 0;
-  while (p < n && text[p].unicode() >= u'0' && text[p].unicode() <= u'9' && digits < 13) {
-    units = units * 10 + (text[p].unicode() - u'0');
-    ++p;
-    ++digits;
-  }
-  qint64 fraction = 0;
-  int decimals = 0;
-  if (digits > 0 && p < n && text[p] == u',') {
-    ++p;
-    while (p < n && decimals < 2 && text[p].unicode() >= u'0' && text[p].unicode() <= u'9') {
-      fraction = fraction * 10 + (text[p].unicode() - u'0');
-      ++p;
-      ++decimals;
-    }
-    if (decimals == 0)
-      p = -1;
-  }
-  if (digits == 0 || p != n)
-    return ReadAmountCents(text.mid(i, n - i).toString());
-  const qint64 cents = units * 100 + (decimals == 1 ? fraction * 10 : fraction);
-  return negative ? -cents : cents;
-}
-
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today) {
   const TCSVFieldDef2* datum = csvl.FieldDef(QStringLiteral("Datum"));
   const TCSVFieldDef2* beleg = csvl.FieldDef(QStringLiteral("Beleg"));
@@ -140,7 +109,7 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
     else
       f.BelegText = receipt.toString();
     f.Income = !Blank(values[2]);
-    f.Cents = AmountCentsOf(f.Income ? values[2] : values[3]);
+    f.Cents = ReadAmountCents(f.Income ? values[2] : values[3]);
   }
   return facts;
 }

@@ -38,8 +38,4 @@ class TFieldScanner {
   char16_t sepFields_, sepCont_;
 };
 
-// An amount in whole cents: the stored form ("-1234,5") exactly, anything else as the program
-// reads numbers; empty, unreadable or absurdly large counts as 0.
-qint64 AmountCentsOf(QStringView text);
-
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today);

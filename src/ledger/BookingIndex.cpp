@@ -82,7 +82,7 @@ QString DatumKey(const TBookingFacts& f) {
 }
 
 QString AmountKey(QStringView value) {
-  return QStringLiteral("%1").arg(AmountCentsOf(value) + kAmountKeyOffset, 18, 10, QChar(u'0'));
+  return QStringLiteral("%1").arg(ReadAmountCents(value) + kAmountKeyOffset, 18, 10, QChar(u'0'));
 }
 
 }  // namespace

@@ -164,11 +164,8 @@ void CollectCategories(TDataState& data) {
 }
 
 void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
-  TCSVTableList* categoryTable = data.KategorienTable;
-  QSet<QString> inTable;
-  if (categoryTable)
-    for (int i = 0; i < categoryTable->DataList.Count(); ++i)
-      inTable.insert(categoryTable->gfc(kKategorie, i));
+  // Only the list learns them: the stored category table holds the user's own categories, not
+  // "Anfangsbestand", "Splittbuchung", transfers or whatever an opened file carries.
   QSet<QString> seen;  // each distinct text is looked at once, however many bookings carry it
   auto collect = [&](const QString& category) {
     if (Trim(category).isEmpty() || seen.contains(category))
@@ -177,10 +174,6 @@ void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
     int at;
     if (!data.KategorieList.Find(category, at))
       data.KategorieList.Add(category);
-    if (categoryTable && !inTable.contains(category)) {
-      inTable.insert(category);
-      AddRecord(*categoryTable, category);
-    }
   };
   for (TCSVTableList* table : TablesOutside(&tf, EmpfaengerTitle))
     ForEachBookingCategory(*table, [&](const QString& stored) {

@@ -29,9 +29,8 @@ QList<CategoryNode> CategoryTree(const TStringList& kategorieList);
 void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit);
 
 // Every category the database's tables use (all but the payee table; split parts included) goes
-// into the category list and, when missing there (exact), into the category table; of "main:sub"
-// the main part as well; "main:" as "main". The bare transfer names are skipped. Does not mark the
-// database changed.
+// into the category list; of "main:sub" the main part as well; "main:" as "main". The bare
+// transfer names are skipped. The stored category table is left as it is.
 void CollectCategories(TDataState& data);
 // The same over the tables of tf, the database being opened.
 void CollectCategories(TDataState& data, const TCSVTableFile& tf);

@@ -285,8 +285,13 @@ StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QStri
     return StartupOpen::Converted;
   }
   const QString last = data.LastKontenDBFile;
-  if (!last.isEmpty() && QFileInfo::exists(last))
-    return LoadKontenDB(tf, data, last) ? StartupOpen::Opened : StartupOpen::Failed;
+  if (!last.isEmpty() && QFileInfo::exists(last)) {
+    // A wrong password asks again (the window would otherwise stay empty); Abbrechen gives up.
+    while (!LoadKontenDB(tf, data, last))
+      if (!tf.LastLoadPasswordRefused)
+        return StartupOpen::Failed;
+    return StartupOpen::Opened;
+  }
   if (!last.isEmpty())
     Ui().ShowMessage(QStringLiteral("Die zuletzt geöffnete Kontendatei \"%1\" wurde nicht gefunden.\n"
                                     "Es wird eine neue Kontendatei angelegt.")

@@ -87,7 +87,8 @@ QStringList OldKontoFiles(const QString& dataDir);
 enum class StartupOpen { Opened, Created, Converted, Failed };
 // The first opening at start: converts older data once, else opens [Optionen] "LastKontenDBFile"
 // or, when it names nothing or a file that is gone (said so, with its path), creates the default
-// database. Created and converted databases are not written yet.
+// database. A wrong or empty password asks again until the file opens or the prompt is
+// cancelled. Created and converted databases are not written yet.
 StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QString& categoriesFile,
                                 TDateTime today);
 

@@ -1,5 +1,7 @@
 #include "ledger/DuePayments.h"
 
+#include <algorithm>
+
 #include "dialogs/PaymentEntry.h"
 #include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
@@ -86,6 +88,7 @@ namespace {
 struct TPlannedStep {
   TAdvance Kind = TAdvance::Unchanged;
   TDateTime NextDate = 0;
+  int PlannedDay = 0;  // a month step's planned day, 0 for a step by days
 };
 
 TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
@@ -105,20 +108,44 @@ TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
   TDateTime date;
   if (!TryStrToDate(Table.gfc(kDatum, Index), date))
     return step;
-  // The stored date is the clamped one, so a shortened day stays for later steps.
-  step.NextDate = rep->StepMonths > 0 ? IncMonth(date, rep->StepMonths) : date + rep->StepDays;
+  if (rep->StepMonths > 0) {
+    const QDate from = ToQDate(date);
+    step.PlannedDay = PlannedPaymentDay(Table, Index, from);
+    step.NextDate = FromQDate(StepToPlannedDay(from, rep->StepMonths, step.PlannedDay));
+  } else {
+    step.NextDate = date + rep->StepDays;
+  }
   step.Kind = TAdvance::Moved;
   return step;
 }
 
 }  // namespace
 
+int PlannedPaymentDay(const TCSVTableList& table, int index, QDate date) {
+  const int stored = StrToIntDef(Trim(table.gfc(PlannedDayField, index, false)), 0);
+  // Only a day later than the date's own, in a month that ended before it, is a planned day.
+  return stored > date.day() && stored <= 31 && date.day() == date.daysInMonth() ? stored : date.day();
+}
+
+QDate StepToPlannedDay(QDate date, int months, int plannedDay) {
+  const QDate first = QDate(date.year(), date.month(), 1).addMonths(months);
+  return QDate(first.year(), first.month(), std::min(plannedDay, first.daysInMonth()));
+}
+
 TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
   const TPlannedStep step = PlanStep(Table, Index);
-  if (step.Kind == TAdvance::Deleted)
+  if (step.Kind == TAdvance::Deleted) {
     Table.DeleteRecord(Index);
-  else if (step.Kind == TAdvance::Moved)
+  } else if (step.Kind == TAdvance::Moved) {
     Table.sfc(kDatum, DateToStr(step.NextDate), Index);
+    // The planned day is kept only while the date holds an earlier one; a table of an older file
+    // gains the field the first time it is needed.
+    const bool shortened = step.PlannedDay > ToQDate(step.NextDate).day();
+    if (shortened)
+      Table.EnsureField(PlannedDayField);
+    if (Table.FieldDef(PlannedDayField))
+      Table.sfc(PlannedDayField, shortened ? QString::number(step.PlannedDay) : QString(), Index);
+  }
   return step.Kind;
 }
 

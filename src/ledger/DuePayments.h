@@ -43,11 +43,20 @@ QString SkipQuestion(const TCSVTableList& table, int Index);
 
 // ---------------------------------------------------------------- scheduler step
 
+// The day of the month a payment was planned for, kept in the optional field "Plantag" while a
+// shorter month holds its date on an earlier day (31.01. -> 29.02. keeps 31). A record without
+// it (older files) is planned for the day of its date.
+inline const QString PlannedDayField = QStringLiteral("Plantag");
+int PlannedPaymentDay(const TCSVTableList& table, int index, QDate date);
+// date moved by months onto the planned day, or the last day of a month too short for it.
+QDate StepToPlannedDay(QDate date, int months, int plannedDay);
+
 enum class TAdvance { Deleted, Moved, Unchanged };
 // One step per booking or skip: a one-off payment ("Einmalige Einnahme" or "Einmalige zukünftige
 // Ausgaben") is deleted, a recurring one ("Regelmäßige ...") gets its next date by its repetition
-// (a month step keeps the day unless the month is shorter, then takes its last day), anything
-// else, and a recurring payment whose date does not read, stays as it is.
+// (a month step goes to the planned day, or to the last day of a shorter month, and the day comes
+// back in the next month long enough: 31.01. -> 29.02. -> 31.03.), anything else, and a recurring
+// payment whose date does not read, stays as it is.
 TAdvance AdvancePayment(TCSVTableList& Table, int Index);
 
 // Why the scheduler step cannot move the payment of record Index on (empty when it can): its

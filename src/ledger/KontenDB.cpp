@@ -150,13 +150,6 @@ QString AmountToStr(double value) { return FormatFloat2(value); }
 
 double ReadAmount(const QString& text) { return ReadNumber(Trim(text)); }
 
-qint64 ReadAmountCents(const QString& text) {
-  // An absurd amount (beyond any household's means) counts as unreadable rather than stopping
-  // every balance that includes it.
-  const double value = ReadAmount(text);
-  return std::isfinite(value) && std::abs(value) < 1e12 ? Round(value * 100.0) : 0;
-}
-
 qint64 RecordAmountCents(const TCSVTableList& table, int idx) {
   return ReadAmountCents(table.gfc("Ein", idx)) - ReadAmountCents(table.gfc("Aus", idx));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "rtl/DateTime.h"
+#include "rtl/Numbers.h"
 
 class TCSVTableFile;
 class TStringList;
@@ -87,7 +88,5 @@ TransferSide ParseTransferCategory(const QString& category, QString* partnerAcco
 QString AmountToStr(double value);
 // Reads a stored amount: blanks trimmed; empty or unreadable counts as 0.
 double ReadAmount(const QString& text);
-// The same in whole cents (exact, for sums); an absurdly large amount counts as 0.
-qint64 ReadAmountCents(const QString& text);
 // "Ein" minus "Aus" of record idx, in cents.
 qint64 RecordAmountCents(const TCSVTableList& table, int idx);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dialogs/PaymentEntry.h"
+#include "ledger/DuePayments.h"
 #include "ledger/KontenDB.h"
 #include "rtl/Currency.h"
 #include "rtl/Numbers.h"
@@ -108,9 +109,11 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
                                      repeat,
                                      ValueOf(table, "Person", index)}
                              .join(QChar(1));
-    // The day of the date in each month it falls into; a month too short for it takes its last day.
+    // The planned day in each month it falls into (as the due list steps it); a month too short
+    // for it takes its last day.
+    const int plannedDay = PlannedPaymentDay(table, index, ToQDate(date));
     const auto add = [&](int month) {
-      const int day = std::min(DayOf(date), QDate(year, month, 1).daysInMonth());
+      const int day = std::min(plannedDay, QDate(year, month, 1).daysInMonth());
       months[month - 1].Add(
           QStringLiteral("%1.%2.").arg(day, 2, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')) + QChar(1) +
           rest);

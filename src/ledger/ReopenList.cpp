@@ -29,7 +29,7 @@ void ForgetReopen(QStringList& list, const QString& fileName) {
 }
 
 QString ReopenCaption(int position, const QString& fileName) {
-  return QStringLiteral("&%1 %2").arg(position).arg(QString(fileName).replace('&', QStringLiteral("&&")));
+  return QStringLiteral("&%1 %2").arg(position).arg(CaptionText(fileName));
 }
 
 QStringList ReadReopenList(const TMemIniFile& ini) {

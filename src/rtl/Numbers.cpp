@@ -354,7 +354,8 @@ double RoundToCents(double value) {
   return RoundHalfEven(value * 100.0) / 100.0;
 }
 
-bool TryParseCents(const QString& text, qint64& cents) {
+namespace {
+bool ParseCentsUnlimited(const QString& text, qint64& cents) {
   const TFormatSettings& fs = FormatSettings();
   QString s = Trim(text);
   if (!fs.CurrencyString.isEmpty() && s.endsWith(fs.CurrencyString))
@@ -407,6 +408,66 @@ bool TryParseCents(const QString& text, qint64& cents) {
   }
   cents = negative ? -result : result;
   return true;
+}
+}  // namespace
+
+bool TryParseCents(const QString& text, qint64& cents) {
+  qint64 read = 0;
+  if (!ParseCentsUnlimited(text, read) || !AmountWithinLimit(read))
+    return false;
+  cents = read;
+  return true;
+}
+
+bool IsAmountText(const QString& text) {
+  qint64 read = 0;
+  return ParseCentsUnlimited(text, read);
+}
+
+QString AmountLimitRefusal(const QString& text) {
+  qint64 read = 0;
+  if (!ParseCentsUnlimited(text, read) || AmountWithinLimit(read))
+    return {};
+  return QStringLiteral("Der Betrag \"%1\" ist zu groß. Beträge bis %2 können gebucht werden.")
+      .arg(Trim(text), CentsToDisplay(kMaxAmountCents));
+}
+
+qint64 ReadAmountCents(QStringView text) {
+  qsizetype i = 0, n = text.size();
+  while (i < n && text[i].unicode() <= u' ') ++i;
+  while (n > i && text[n - 1].unicode() <= u' ') --n;
+  const bool negative = i < n && text[i] == u'-';
+  qsizetype p = negative ? i + 1 : i;
+  // The stored form, read exactly: at most the limit's twelve whole digits and two decimals.
+  qint64 units = 0;
+  int digits = 0;
+  while (p < n && IsDigit(text[p]) && digits < 12) {
+    units = units * 10 + (text[p].unicode() - u'0');
+    ++p;
+    ++digits;
+  }
+  qint64 fraction = 0;
+  int decimals = 0;
+  if (digits > 0 && p < n && text[p] == u',') {
+    ++p;
+    while (p < n && decimals < 2 && IsDigit(text[p])) {
+      fraction = fraction * 10 + (text[p].unicode() - u'0');
+      ++p;
+      ++decimals;
+    }
+    if (decimals == 0)
+      p = -1;
+  }
+  if (digits > 0 && p == n) {
+    const qint64 cents = units * 100 + (decimals == 1 ? fraction * 10 : fraction);
+    return negative ? -cents : cents;
+  }
+  // Any other number form as the program has always read it, rounded to cents.
+  const double value = StrToFloatDef(text.mid(i, n - i).toString(), 0.0);
+  if (!std::isfinite(value) || std::abs(value) * 100.0 > static_cast<double>(kMaxAmountCents) + 0.5)
+    return 0;
+  const qint64 cents = Round(value * 100.0);
+  return AmountWithinLimit(cents) ? cents : 0;
 }
 
 QString CentsToStr(qint64 cents) {

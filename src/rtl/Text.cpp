@@ -282,6 +282,10 @@ QStringList SplitLines(const QString& text) {
   return lines;
 }
 
+QString CaptionText(const QString& name) {
+  return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString CountText(qint64 count, const QString& singular, const QString& plural) {
   return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);
 }

@@ -53,6 +53,10 @@ QStringList SplitLines(const QString& text);
 // any other count (0 and negative ones too) takes the plural: "0 Zahlungen", "3 Zahlungen".
 QString CountText(qint64 count, const QString& singular, const QString& plural);
 
+// A name (an account, a file) as the caption of a button, menu entry or action: every "&" doubled,
+// so "Groß & Klein" shows as it is and marks no mnemonic.
+QString CaptionText(const QString& name);
+
 // SplitLines(DecodeUtf8OrWin1252(bytes)), without the whole text as one string in between:
 // each line is decoded straight from the bytes into its own string.
 QStringList DecodeLines(const QByteArray& bytes);

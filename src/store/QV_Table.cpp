@@ -75,18 +75,29 @@ void TCSVTableList::NewcsvList(const QStringList& FieldDefList) {
   ResetLists();
   OrgList.Append(QStringLiteral("@csv-quorvelan-file"));
   OrgList.Append(kFieldDefMarker);
+  for (const QString& input : FieldDefList) AddFieldFromItems(input);
+}
+
+void TCSVTableList::AddFieldFromItems(const QString& input) {
   static const char* const keys[] = {"Feldname", "Nr",           "MinVal",       "MaxVal",
                                      "Typ",      "NeedInput",    "CheckRange",   "VorgabenTyp",
                                      "Vorgaben", "SubTyp",       "OnlyDiffCont", "ColorCondition",
                                      "Formula",  "PersonalData", "Symbol"};
-  for (const QString& input : FieldDefList) {
-    const QStringList items = SplitItems(TrennDef, input);
-    QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
-    for (int n = 0; n < 15; ++n)
-      line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
-    AddFieldDef(line);
-    AddToOrgList(line);
-  }
+  const QStringList items = SplitItems(TrennDef, input);
+  QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
+  for (int n = 0; n < 15; ++n)
+    line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
+  AddFieldDef(line);
+  AddToOrgList(line);
+}
+
+const TCSVFieldDef2* TCSVTableList::EnsureField(const QString& name) {
+  if (const TCSVFieldDef2* def = FieldDef(name))
+    return def;
+  int last = 0;
+  for (const auto& def : Fieldlist) last = std::max(last, StrToIntDef(def->Nr, 0));
+  AddFieldFromItems(name + TrennDef + QString::number(last + 1));
+  return FieldDef(name);
 }
 
 void TCSVTableList::NewcsvList(const QString& FieldDefStr) {

@@ -92,6 +92,9 @@ class TCSVTableList {
   void NewcsvList(const QStringList& FieldDefList);
   void NewcsvList(const QString& FieldDefStr);  // names separated by #1
   TCSVFieldDef2* AddFieldDef(const QString& FDescr);
+  // The definition of field name, added with the next free number when the table has none (a
+  // table of an older file gains a field; readers that do not know it pass over its values).
+  const TCSVFieldDef2* EnsureField(const QString& name);
   void AddToOrgList(const QString& S);
   bool GetCsvField(TCSVFieldDef2*& csvField, const QString& FName) const;
   // The first definition whose name equals FName ignoring case; nullptr when none.
@@ -151,6 +154,8 @@ class TCSVTableList {
   // The value of a calculated field: "operand|operator|operand|result type". Empty when the
   // formula gives nothing (also for a division by 0 or a formula that leads back to itself).
   QString GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) const;
+  // How many calculated values this thread has computed so far (the cost of formulas, for tests).
+  static qint64 CalculatedReads();
   // A relational field holds the identifier of a record of another table of the same file;
   // its text is that record's value of the field the definition names (AKey when not found).
   static bool IsRelational(const TCSVFieldDef2* def);
@@ -179,6 +184,8 @@ class TCSVTableList {
 
  private:
   void ResetLists();
+  // Adds a definition from "name#6number#6..." (the items in the order NewcsvList takes them).
+  void AddFieldFromItems(const QString& input);
   QString CleanValue(const QString& value) const;
   bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
   int SectionHeaderIndex(const QString& SecName) const;
@@ -226,6 +233,8 @@ class TCSVTableFile {
   TDateTime LastTimeSave = 0;
   // Why the last save failed (German), empty after a successful one.
   QString LastSaveError;
+  // The last LoadFromFile failed on a wrong or empty password (a caller may ask again).
+  bool LastLoadPasswordRefused = false;
 
   void AddTable(TCSVTableList* csvL);
   // Writes all tables to fn (compressed when asked, encrypted when PassWord is set) by writing a

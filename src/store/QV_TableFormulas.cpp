@@ -6,21 +6,46 @@
 #include "rtl/Text.h"
 #include "store/Qv_tools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 // A formula may name another calculated field as its operand, and a file may lead such a chain
-// back to where it began. Deeper than this is taken as a circle: the value is then empty.
-constexpr int kMaxFormulaDepth = 16;
-thread_local int formulaDepth = 0;
+// back to where it began. The fields being evaluated for a row are kept: a field met again while
+// it is being evaluated is a circle and gives nothing at once (counting depth instead would let
+// a field naming itself twice cost 2^depth reads). The depth cap stays for long chains.
+constexpr std::size_t kMaxFormulaDepth = 16;
 
-struct DepthGuard {
-  DepthGuard() { ++formulaDepth; }
-  ~DepthGuard() { --formulaDepth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  bool tooDeep() const { return formulaDepth > kMaxFormulaDepth; }
+struct Evaluating {
+  const TCSVTableList* table;
+  const TCSVFieldDef2* field;
+  int row;
+  bool operator==(const Evaluating&) const = default;
+};
+thread_local std::vector<Evaluating> evaluating;
+thread_local qint64 calculatedReads = 0;
+
+class EvaluationGuard {
+ public:
+  explicit EvaluationGuard(Evaluating what) {
+    refused_ = evaluating.size() >= kMaxFormulaDepth ||
+               std::find(evaluating.begin(), evaluating.end(), what) != evaluating.end();
+    if (!refused_)
+      evaluating.push_back(what);
+  }
+  ~EvaluationGuard() {
+    if (!refused_)
+      evaluating.pop_back();
+  }
+  EvaluationGuard(const EvaluationGuard&) = delete;
+  EvaluationGuard& operator=(const EvaluationGuard&) = delete;
+  // A circle or a chain too deep: the value is empty.
+  bool refused() const { return refused_; }
+
+ private:
+  bool refused_ = false;
 };
 
 // A text counts as a date when its first ten characters read as one.
@@ -123,8 +148,9 @@ QString TwoNumbers(double a, double b, const QString& op, const QString& type) {
 }  // namespace
 
 QString TCSVTableList::GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) const {
-  const DepthGuard guard;
-  if (guard.tooDeep())
+  ++calculatedReads;
+  const EvaluationGuard guard({this, &csvField, Row});
+  if (guard.refused())
     return {};
   const QStringList items = SplitItems(u'|', csvField.Formula);
   const auto item = [&items](int n) { return n < items.size() ? items[n] : QString(); };
@@ -155,6 +181,10 @@ QString TCSVTableList::GetCalculatedVal(const TCSVFieldDef2& csvField, int Row) 
   return TwoNumbers(ReadNumber(a), ReadNumber(b), op, type);
 }
 
+qint64 TCSVTableList::CalculatedReads() {
+  return calculatedReads;
+}
+
 bool TCSVTableList::IsRelational(const TCSVFieldDef2* def) {
   return def && def->VorgabenTyp == 3 && !def->Vorgaben.isEmpty();
 }
@@ -170,8 +200,7 @@ QString TCSVTableList::GetRelationalContent(const QString& AKey, const TCSVField
     const auto found = table->KeyData().constFind(AKey);
     if (found == table->KeyData().constEnd())
       return AKey;
-    const DepthGuard guard;
-    return guard.tooDeep() ? QString() : table->gfc(fieldName, *found, true);
+    return table->gfc(fieldName, *found, true);
   }
   return AKey;
 }

@@ -232,7 +232,10 @@ bool TCSVTableFile::SaveToFile(const QString& fn, bool DoCompress) {
 
 bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   LastTimeSave = Now();
+  LastLoadPasswordRefused = false;  // also when reading throws
   DecodedTableFile decoded = DecodeTableFileBytes(ReadWholeFile(fn), fn, pw, DefaultPasswordPrompt());
+  LastLoadPasswordRefused = decoded.status == DecodedTableFile::Status::WrongPassword ||
+                            decoded.status == DecodedTableFile::Status::NoPassword;
   if (decoded.status != DecodedTableFile::Status::Ok) {
     if (!decoded.message.isEmpty())
       Ui().ShowMessage(decoded.message);

@@ -52,6 +52,19 @@ TEST_F(BelegTest, IncomeIsStoredAsOneExactRecordLineAndSavedOnce) {
   EXPECT_TRUE(QFile::exists(tf.Filename));
 }
 
+TEST_F(BelegTest, AnAmountTheSumsCannotCountIsRefusedAndNothingStored) {
+  BelegInput in = Income();
+  in.Betrag = "12.345.678.901.234,56";
+  EXPECT_TRUE(BelegOkAllowed(in.Kategorie, in.Betrag));  // OK says why, rather than staying grey
+  const BelegOutcome out = StoreBeleg(Data(), NewBooking(BelegKind::Einnahme, in));
+  EXPECT_FALSE(out.Stored);
+  EXPECT_TRUE(out.Refusal.contains("ist zu groß")) << out.Refusal.toStdString();
+  EXPECT_EQ(giro->DataList.Count(), 0);
+  EXPECT_EQ(saves, 0);
+  in.Betrag = "999.999.999.999,99";
+  EXPECT_TRUE(StoreBeleg(Data(), NewBooking(BelegKind::Einnahme, in)).Stored);
+}
+
 TEST_F(BelegTest, EmptyFieldsAreLeftOutOfTheRecord) {
   BelegInput in = Income();
   in.Beleg.clear();

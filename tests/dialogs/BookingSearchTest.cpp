@@ -110,7 +110,21 @@ TEST(BookingSearchTest, SplitBookingIsListedPartByPartOrOnceWithItsMark) {
   EXPECT_EQ(whole.Hits[0].Cents, 6000);
 }
 
-TEST(BookingSearchTest, DateThatDoesNotReadRaises) {
-  auto konto = MakeKonto({{"1", "kein Datum", "Brot", "Essen", "", "3,00"}});
-  EXPECT_THROW(SearchBookings(*konto, Options("*")), EConvertError);
+TEST(BookingSearchTest, DateThatDoesNotReadCountsAsTodayAsInTheListAndTheEvaluation) {
+  auto konto = MakeKonto({{"1", "kein Datum", "Brot", "Essen", "", "3,00"},
+                          {"2", "", "Milch", "Essen", "", "1,00"},
+                          {"3", "05.05.2024", "Käse", "Essen", "", "2,00"}});
+  AddSplit(*konto);
+  konto->sfc("Datum", "", 3);
+  StandOn(QDate(2024, 6, 1));
+  for (const bool resolve : {true, false}) {
+    const SearchResult inYear = SearchBookings(*konto, Options("*", false, resolve));
+    EXPECT_EQ(inYear.Sum, Currency::FromCents(6600)) << resolve;
+    SearchOptions lastYear = Options("*", false, resolve);
+    lastYear.Period = {EncodeDate(2023, 1, 1), EncodeDate(2023, 12, 31)};
+    EXPECT_TRUE(SearchBookings(*konto, lastYear).Hits.isEmpty()) << resolve;
+  }
+  StandOn(QDate(2023, 6, 1));
+  EXPECT_EQ(SearchBookings(*konto, Options("*")).Sum, Currency::FromCents(200));
+  InstallClock(nullptr);
 }

@@ -157,6 +157,15 @@ TEST_F(PaymentEntryTest, NewPaymentIsStoredSortedLearnedAndSavedOnce) {
   EXPECT_FALSE(QFile::exists(dir.path() + "/Empfaenger.dat"));
 }
 
+TEST_F(PaymentEntryTest, AnAmountTheSumsCannotCountIsRefusedAndNothingStored) {
+  EXPECT_TRUE(ZahlungOkAllowed("Wohnung", "", "12.345.678.901.234,56", "Monatlich"));  // OK says why
+  const ZahlungOutcome out = StoreZahlung(Data(), Monthly("12.345.678.901.234,56"), today);
+  EXPECT_FALSE(out.Stored);
+  EXPECT_TRUE(out.Refusal.contains("ist zu groß")) << out.Refusal.toStdString();
+  EXPECT_EQ(zahlungen->DataList.Count(), 0);
+  EXPECT_EQ(saves, 0);
+}
+
 TEST_F(PaymentEntryTest, EntryWithoutDateHasNoDateAndNoAnnualAmount) {
   ZahlungRequest r = Monthly("12");
   r.Kind = BelegKind::Einnahme;

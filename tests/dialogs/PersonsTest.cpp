@@ -157,6 +157,20 @@ TEST_F(PersonsTest, RenameReachesBookingsSplitPartsAndPlannedPaymentsExactly) {
   EXPECT_EQ(kasse->GetSectionKeyVal("Personen", "Namen", ""), PersonNamesValue({"Anne", "Annabell"}));
 }
 
+TEST_F(PersonsTest, TheSplitMarkerAndAnEmptyRowAreNeverRenamedInTheData) {
+  const int unnamed = Add(*giro, "");
+  const QStringList before = Persons(*giro);
+  const QString splitField = giro->gfc("Splittbuchung", split);
+  // A list from an older settings file may hold "Splitt" or an empty row.
+  for (const QString& oldName : {SplittPerson, QString(), QString("  ")}) {
+    EXPECT_EQ(RenamePerson(Data(), oldName, "Sam", PersonNamesValue({"Sam", "Anna"})), 0)
+        << oldName.toStdString();
+    EXPECT_EQ(Persons(*giro), before) << oldName.toStdString();
+    EXPECT_EQ(giro->gfc("Person", unnamed), "");
+    EXPECT_EQ(giro->gfc("Splittbuchung", split), splitField);
+  }
+}
+
 TEST_F(PersonsTest, DialogAddsAndDeletesAndWritesTheListEvenAfterCancel) {
   IniWriteString("Personen", "Namen", "");
   Tf_Personen dialog;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -42,6 +44,15 @@ class SuperEditTest : public AccountDatabaseFixture {
     giro->sfc("Person", "Anna", i);
     giro->sfc("Aus", aus, i);
     return i;
+  }
+  // Starts a run that writes "Vermieter" into every payee and confirms its first change.
+  static void ConfirmFirstPayeeChange(Tf_SuperEdit& dlg) {
+    dlg.cbField->setCurrentText("Empfänger");
+    dlg.cbConditioQuestion->setCurrentIndex(0);
+    dlg.cbResult->setCurrentIndex(saErsetze);
+    dlg.edRes->setText("Vermieter");
+    dlg.bnStartStop->click();
+    dlg.YesGo->click();
   }
   QList<SuperEditTarget> All() const {
     QList<SuperEditTarget> targets;
@@ -252,12 +263,7 @@ TEST_F(SuperEditTest, NewStartAsksBeforeDroppingMarkedChanges) {
   Book("1", "Haus AG");
   Book("2", "Haus AG");
   Tf_SuperEdit dlg(*giro, "Girokonto", All());
-  dlg.cbField->setCurrentText("Empfänger");
-  dlg.cbConditioQuestion->setCurrentIndex(0);
-  dlg.cbResult->setCurrentIndex(saErsetze);
-  dlg.edRes->setText("Vermieter");
-  dlg.bnStartStop->click();
-  dlg.YesGo->click();
+  ConfirmFirstPayeeChange(dlg);
   dlg.bnStartStop->click();  // stop after one confirmed change
   ASSERT_EQ(dlg.Marked().size(), 1);
 
@@ -273,4 +279,27 @@ TEST_F(SuperEditTest, NewStartAsksBeforeDroppingMarkedChanges) {
   dlg.bnStartStop->click();
   EXPECT_EQ(dlg.bnStartStop->text(), "Stop");
   EXPECT_TRUE(dlg.Marked().isEmpty());
+}
+
+TEST_F(SuperEditTest, EscAfterConfirmedChangesAsksWhetherToApplyThem) {
+  const struct {
+    int answer;
+    bool closed;
+    QString payee;
+  } cases[] = {{mrCancel, false, "Haus AG"}, {mrNo, true, "Haus AG"}, {mrYes, true, "Vermieter"}};
+  for (const auto& c : cases) {
+    giro->DataList.Clear();
+    const int idx = Book("1", "Haus AG");
+    Tf_SuperEdit dlg(*giro, "Girokonto", All());
+    ConfirmFirstPayeeChange(dlg);
+    ASSERT_EQ(dlg.Marked().size(), 1);
+    TestUi().Calls.clear();
+    TestUi().MessageAnswers = {c.answer};
+    dlg.setResult(-1);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &esc);
+    EXPECT_EQ(TestUi().Texts("dialog").size(), 1) << c.answer;
+    EXPECT_EQ(dlg.result() != -1, c.closed) << c.answer;
+    EXPECT_EQ(giro->gfc("Empfänger", idx), c.payee) << c.answer;
+  }
 }

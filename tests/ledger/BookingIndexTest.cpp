@@ -243,22 +243,14 @@ TEST(BookingFacts, OverlongFieldNumbersAndReceiptsAreReadWithoutOverflow) {
   EXPECT_EQ(facts[0].Day, QDate(2024, 1, 2).toJulianDay());
 }
 
-}  // namespace
-
-namespace {
-
-TEST(BookingAmounts, StoredFormIsExactAndOtherTextsReadAsBefore) {
-  struct Case {
-    QString text;
-    qint64 cents;
-  };
-  const Case cases[] = {{"1234,5", 123450}, {" -0,29 ", -29}, {"0,10", 10},   {"7", 700},
-                        {"", 0},            {"  ", 0},       {"abc", 0},     {"1.234,56", 0},
-                        {"2,675", 268},     {"-", 0},        {",5", 50},     {"1e300", 0}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(AmountCentsOf(c.text), c.cents) << c.text.toStdString();
-    EXPECT_EQ(AmountCentsOf(c.text), ReadAmountCents(c.text)) << c.text.toStdString();
-  }
+TEST(BookingFacts, TheListCountsAmountsUpToTheSameLimitAsEverySum) {
+  auto konto = MakeKonto({{"1", "02.01.2024", "a", "", "", "1234567890123,00"},
+                          {"2", "03.01.2024", "b", "", "", "999999999999,99"}});
+  const std::vector<TBookingFacts> facts = ReadBookingFacts(*konto, kToday);
+  ASSERT_EQ(facts.size(), 2u);
+  // Thirteen whole digits are beyond what the sums count: the list drops it as they do.
+  EXPECT_EQ(facts[0].Cents, 0);
+  EXPECT_EQ(facts[1].Cents, 99'999'999'999'999);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(CategoriesTest, TreeShowsRootsAndTheirSubsButNoTransferNorEmptyOrOrphanSu
   EXPECT_EQ(tree[1].Subs, (QStringList{"Miete", "Nebenkosten"}));
 }
 
-TEST_F(CategoriesTest, CollectingTakesEveryUsedCategoryIntoListAndTableWithoutMarkingChanged) {
+TEST_F(CategoriesTest, CollectingTakesEveryUsedCategoryIntoTheListAndLeavesTheStoredTable) {
   Book(giro, "Lebensmittel:Obst");
   Book(giro, "Umbuchung nach:Sparbuch");
   Book(spar, "Umbuchung von");  // a bare transfer name is never collected
@@ -96,9 +96,7 @@ TEST_F(CategoriesTest, CollectingTakesEveryUsedCategoryIntoListAndTableWithoutMa
   CollectCategories(Data());
   EXPECT_EQ(List(), (QStringList{"Lebensmittel", "Lebensmittel:Obst", "Umbuchung nach",
                                  "Umbuchung nach:Sparbuch", "Versicherung", "Versicherung:KFZ", "Zinsen"}));
-  EXPECT_EQ(Column(Data().KategorienTable),
-            (QStringList{"Zinsen", "Lebensmittel:Obst", "Lebensmittel", "Umbuchung nach:Sparbuch",
-                         "Umbuchung nach", "Versicherung:KFZ", "Versicherung"}));
+  EXPECT_EQ(Column(Data().KategorienTable), QStringList{"Zinsen"});
   FinishPendingSave();
   EXPECT_FALSE(tf.IsChanged);
 

@@ -275,6 +275,16 @@ TEST_F(DatabaseFilesTest, CategoryAndPayeeListsAreThoseOfTheDatabaseOpenCreatedO
             (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Wohnen"}));
   EXPECT_EQ(Data().EmpfaengerList.ToQStringList(), QStringList{"Aldi"});
   EXPECT_FALSE(tf.IsChanged);
+  // Opening and saving again leaves the stored category table as the user made it.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(SaveDataFile());
+    FinishPendingSave();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), haushalt));
+    EXPECT_EQ(Data().KategorienTable->DataList.Count(), 1) << round;
+    EXPECT_EQ(Data().KategorienTable->gfc("Kategorie", 0), "Wohnen");
+    EXPECT_EQ(Data().KategorieList.ToQStringList(),
+              (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Wohnen"}));
+  }
 
   ASSERT_TRUE(LoadKontenDB(tf, Data(), verein));
   LearnPayeeInDatabase(Data(), "Bäcker");

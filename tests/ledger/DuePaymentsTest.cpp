@@ -53,21 +53,54 @@ TEST(DuePayments, RecurringPaymentsMoveOneRepetitionPerStep) {
     const char* from;
     QStringList expected;
   } cases[] = {
-      // A shortened month end stays short for the later steps.
-      {"Regelmäßige Ausgaben", "Monatlich", "31.01.2024", {"29.02.2024", "29.03.2024"}},
-      {"Regelmäßige Ausgaben", "Monatlich", "31.01.2023", {"28.02.2023", "28.03.2023"}},
+      // A shorter month takes its last day; the planned day comes back after it.
+      {"Regelmäßige Ausgaben",
+       "Monatlich",
+       "31.01.2024",
+       {"29.02.2024", "31.03.2024", "30.04.2024", "31.05.2024", "30.06.2024"}},
+      {"Regelmäßige Ausgaben", "Monatlich", "31.01.2023", {"28.02.2023", "31.03.2023"}},
+      {"Regelmäßige Ausgaben", "Monatlich", "30.01.2024", {"29.02.2024", "30.03.2024"}},
+      {"Regelmäßige Ausgaben", "Monatlich", "29.02.2024", {"29.03.2024", "29.04.2024"}},
       {"Regelmäßige Einnahmen", "Wöchentlich", "26.02.2024", {"04.03.2024", "11.03.2024"}},
       {"Regelmäßige Ausgaben", "Alle 2 Wochen", "25.12.2023", {"08.01.2024"}},
       {"Regelmäßige Ausgaben", "Alle 3 Wochen", "01.02.2024", {"22.02.2024"}},
       {"Regelmäßige Ausgaben", "Alle 4 Wochen", "01.02.2024", {"29.02.2024"}},
-      {"Regelmäßige Ausgaben", "Alle 2 Monate", "31.12.2023", {"29.02.2024", "29.04.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 2 Monate", "31.12.2023", {"29.02.2024", "30.04.2024", "30.06.2024"}},
       {"Regelmäßige Ausgaben", "Alle 3 Monate", "30.11.2023", {"29.02.2024"}},
       {"Regelmäßige Ausgaben", "Alle 4 Monate", "15.10.2023", {"15.02.2024"}},
-      {"Regelmäßige Einnahmen", "Alle 6 Monate", "31.08.2023", {"29.02.2024", "29.08.2024"}},
-      {"Regelmäßige Ausgaben", "Jährlich", "29.02.2024", {"28.02.2025", "28.02.2026"}},
+      {"Regelmäßige Einnahmen", "Alle 6 Monate", "31.08.2023", {"29.02.2024", "31.08.2024"}},
+      {"Regelmäßige Ausgaben",
+       "Jährlich",
+       "29.02.2024",
+       {"28.02.2025", "28.02.2026", "28.02.2027", "29.02.2028"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Steps(c.type, c.repeat, c.from, c.expected.size()), c.expected) << c.repeat;
+}
+
+TEST(DuePayments, ATableOfAnOlderFileGainsThePlannedDayOnlyWhenAMonthShortensIt) {
+  // A table without the field: a record already on a shortened day steps on as before.
+  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "29.02.2024"},
+                      {"Regelmäßige Ausgaben", "Monatlich", "15.01.2024"}});
+  ASSERT_EQ(table->FieldDef("Plantag"), nullptr);
+  EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Moved);
+  EXPECT_EQ(AdvancePayment(*table, 1), TAdvance::Moved);
+  EXPECT_EQ(table->gfc("Datum", 0), "29.03.2024");
+  EXPECT_EQ(table->FieldDef("Plantag"), nullptr);
+  // 31.03. -> 30.04.: the table gains the field, the record keeps 31 for May.
+  table->sfc("Datum", "31.03.2024", 0);
+  AdvancePayment(*table, 0);
+  ASSERT_NE(table->FieldDef("Plantag"), nullptr);
+  EXPECT_EQ(table->gfc("Plantag", 0), "31");
+  EXPECT_EQ(table->gfc("Plantag", 1), "");
+  AdvancePayment(*table, 0);
+  EXPECT_EQ(table->gfc("Datum", 0), "31.05.2024");
+  EXPECT_EQ(table->gfc("Plantag", 0), "") << "back on its day, nothing more to keep";
+  // A planned day left on a date that is no month end (edited by hand) is not taken.
+  table->sfc("Plantag", "31", 1);
+  table->sfc("Datum", "15.04.2024", 1);
+  AdvancePayment(*table, 1);
+  EXPECT_EQ(table->gfc("Datum", 1), "15.05.2024");
 }
 
 TEST(DuePayments, OneOffPaymentsEndWithTheirStepAndOthersStay) {

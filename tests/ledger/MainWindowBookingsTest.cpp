@@ -239,6 +239,33 @@ TEST_F(MainWindowBookingsTest, AnEditWithoutChangesKeepsTheCategoryAsStored) {
   }
 }
 
+TEST_F(MainWindowBookingsTest, ABookingWithoutAReadableDateOpensOnTodaySoItsDateCanBeFixed) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  for (const QString& datum : {QString(), QString("kein Datum")}) {
+    const int idx = giro->AddNewRecord();
+    giro->sfc("Datum", datum, idx);
+    giro->sfc("Buchungstext", "ohne Datum " + datum, idx);
+    giro->sfc("Kategorie", "Essen", idx);
+    giro->sfc("Aus", "10,00", idx);
+  }
+  window.RefreshBookings();
+  for (const QString& datum : {QString(), QString("kein Datum")}) {
+    const QString text = "ohne Datum " + datum;
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, text)));
+    bool opened = false;
+    AnswerBeleg([&opened](Tf_Beleg& dlg) {
+      opened = true;
+      EXPECT_EQ(dlg.dtp->date(), QDate(2024, 3, 4));
+      dlg.dtp->setDate(QDate(2024, 2, 1));
+    });
+    window.sbEditClick();
+    EXPECT_TRUE(opened) << datum.toStdString();
+    EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+    EXPECT_EQ(giro->gfc("Datum", Find(giro, text)), "01.02.2024");
+  }
+}
+
 TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   Tfrm_Main window;
   AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));

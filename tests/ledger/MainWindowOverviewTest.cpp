@@ -13,7 +13,15 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 #include "LedgerFixture.h"
+#include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/fKontenVerw.h"
 #include "ledger/KontenDB.h"
 #include "ledger/KontenVerwaltung.h"
 #include "ledger/Launchers.h"
@@ -160,6 +168,61 @@ TEST_F(MainWindowOverviewTest, OverviewListsTogglesAndShowsAnAccountsBookings) {
   EXPECT_EQ(window.CurrentPageName(), "Buchungen");
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Kredit");
   EXPECT_TRUE(window.bnBuchung->isChecked());
+}
+
+TEST_F(MainWindowOverviewTest, TheOverviewCountsAgainAfterEveryChangeWhileShownAndKeepsItsChoices) {
+  Tfrm_Main window;
+  window.resize(1000, 600);
+  window.show();
+  Book(window, "Girokonto", "01.03.2024", "500,00", "");
+  Book(window, "Kasse", "01.03.2024", "20,00", "");
+  Book(window, "Kredit", "01.01.2024", "", "1234,56");
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  window.bnOverview->trigger();
+  TOverviewPanel* page = window.Uebersicht;
+  ClickCell(page->sgSum, RowOf(page, "Kasse"), 0);
+  ASSERT_EQ(Column(page, 0)[RowOf(page, "Kasse")], "Nein");
+  ASSERT_EQ(Column(page, 2).last(), "-734,56 €");
+
+  // A booking through the menu while the overview is shown.
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    dlg.dtp->setDate(QDate(2024, 3, 2));
+    dlg.cbKat->setEditText("Haushalt");
+    dlg.edBetrag->setText("100,00");
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  window.sbOutClick();
+  EXPECT_EQ(window.CurrentPageName(), "Uebersicht");
+  EXPECT_EQ(Column(page, 2)[RowOf(page, "Girokonto")], "400,00 €");
+  EXPECT_EQ(Column(page, 0)[RowOf(page, "Kasse")], "Nein");
+  EXPECT_EQ(Column(page, 2).last(), "-834,56 €");
+
+  // An account deleted through the account management.
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& konten = dynamic_cast<Tf_Konten&>(dialog);
+    for (int i = 0; i < konten.lbKonten->count(); ++i)
+      if (konten.lbKonten->item(i)->text() == "Kredit")
+        konten.lbKonten->setCurrentRow(i);
+    konten.bnDelKontoClick();
+    return int(mrOk);
+  };
+  window.Kontenverwaltung1->trigger();
+  ASSERT_EQ(FindKonto(Data(), "Kredit"), nullptr);
+  EXPECT_EQ(RowOf(page, "Kredit"), -1);
+  EXPECT_EQ(Column(page, 0)[RowOf(page, "Kasse")], "Nein");
+  EXPECT_EQ(Column(page, 2).last(), "400,00 €");
+
+  // A row whose account is gone (removed without a refresh) leads nowhere.
+  const int kasse = RowOf(page, "Kasse");
+  RemoveKonto(*window.TF, Data(), FindKonto(Data(), "Kasse"));
+  const TKonto* current = Data().CurrentKonto;
+  DoubleClickCell(page->sgSum, kasse, 1);
+  EXPECT_EQ(window.CurrentPageName(), "Uebersicht");
+  EXPECT_EQ(Data().CurrentKonto, current);
+  window.close();
 }
 
 TEST_F(MainWindowOverviewTest, HelpMenuLaunchers) {

@@ -5,6 +5,8 @@
 #include <QTableWidget>
 
 #include "LedgerFixture.h"
+#include "dialogs/Persons.h"
+#include "dialogs/SplitBooking.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/fRestore.h"
@@ -112,4 +114,70 @@ TEST_F(MainWindowRestoreTest, ACopyThatDoesNotOpenLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(window->TF->Filename, db) << "the database open before is open again";
   EXPECT_EQ(Data().KontoList.size(), 3) << "including the change made just before";
   EXPECT_EQ(DataFolderFiles(), QStringList{"Kontendatei.dbKonto"});
+}
+
+TEST_F(MainWindowRestoreTest, PersonsOfTheCopyComeBackAndALostPasswordIsOfferedAgain) {
+  SavePersonData(Data(), {"Anna"});
+  // Wednesday: bookings for Clara and a split part for Ben; saved without a password.
+  clock->set(QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
+  TCSVTableList* giro = Data().KontoList[0]->csvlKonto;
+  giro->sfc("Person", "Clara", giro->AddNewRecord());
+  const int split = giro->AddNewRecord();
+  giro->sfc("Person", SplittPerson, split);
+  giro->sfc("Splittbuchung",
+            JoinSplitField({{"Ben", "Kino", "Freizeit", "7,00"}, {"Anna", "Brot", "Essen", "3"}}), split);
+  giro->sfc("Person", "", giro->AddNewRecord());
+  window->TF->IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  // Thursday: the database gets a password; the backup keeps Wednesday's state, without one.
+  clock->set(QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
+  window->TF->PassWord = "geheim";
+  window->TF->IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+
+  const struct {
+    int answer;
+    int passwordDialogs;
+  } cases[] = {{mrNo, 0}, {mrYes, 1}};
+  for (const auto& c : cases) {
+    if (window->TF->PassWord.isEmpty()) {  // the second round starts protected again
+      window->TF->PassWord = "geheim";
+      window->TF->IsChanged = true;
+      ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+    }
+    SavePersonData(Data(), {"Anna"});
+    TestUi().Calls.clear();
+    TestUi().MessageAnswers = {mrYes, c.answer};
+    int passwordDialogs = 0;
+    TestUi().DialogHandler = [&passwordDialogs](QDialog& dialog) {
+      auto* restore = dynamic_cast<Tf_Restore*>(&dialog);
+      if (!restore) {
+        ++passwordDialogs;  // the password properties
+        return int(mrCancel);
+      }
+      restore->bnFindBackupFiles->click();
+      for (int row = 0; row < restore->sgFiles->rowCount(); ++row)
+        if (restore->sgFiles->item(row, 3)->text().contains("Donnerstag"))
+          restore->sgFiles->selectRow(row);
+      restore->bnRestore->click();
+      return restore->result();
+    };
+    window->Wiederherstellen1->trigger();
+    ASSERT_EQ(window->TF->Filename, db);
+    EXPECT_TRUE(window->TF->PassWord.isEmpty());
+    EXPECT_EQ(PersonNames(ReadPersonData()), (QStringList{"Anna", "Clara", "Ben"}));
+    const QStringList questions = TestUi().Texts("dialog");
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(
+        questions[1].startsWith("Die wiederhergestellte Kontendatei ist nicht mit einem Passwort "
+                                "geschützt"))
+        << questions[1].toStdString();
+    EXPECT_EQ(passwordDialogs, c.passwordDialogs);
+  }
+}
+
+TEST_F(MainWindowRestoreTest, ACopyWithThePasswordOfTheDatabaseAsksNothingMore) {
+  TestUi().MessageAnswers = {mrYes};
+  RunRestore();
+  EXPECT_EQ(TestUi().Texts("dialog").size(), 1) << "only the question before replacing";
 }

@@ -117,6 +117,32 @@ TEST_F(MainWindowTest, TheOpenedDatabaseIsInTheSettingsBeforeTheWindowCloses) {
   EXPECT_EQ(Setting("Optionen", "IsConvertedToVersion3"), "1");
 }
 
+TEST_F(MainWindowTest, AWrongPasswordAtStartAsksAgainAndAFileLeftClosedStaysInTheReopenList) {
+  const QString file = ProtectedDatabase();
+  {
+    TestUi().PasswordAnswers = {QString("falsch"), QString(), QString("geheim")};
+    Tfrm_Main window;
+    EXPECT_EQ(TestUi().Texts("password").size(), 3);
+    EXPECT_EQ(TestUi().Texts("message"),
+              (QStringList{"Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!",
+                           "Kein Passwort angegeben!"}));
+    EXPECT_EQ(window.TF->Filename, file);
+    EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+    EXPECT_EQ(window.WindowSettings.ReopenFiles, QStringList{file});
+    window.close();
+  }
+  WriteSetting("Files", "Name1", "");  // a list that lost it, or never had it
+  ResetData();
+  InitData();
+  TestUi().Calls.clear();
+  TestUi().PasswordAnswers = {QString("falsch"), std::nullopt};
+  Tfrm_Main window;
+  EXPECT_EQ(TestUi().Texts("password").size(), 2);
+  EXPECT_TRUE(window.TF->Filename.isEmpty());
+  EXPECT_EQ(window.WindowSettings.ReopenFiles, QStringList{file});
+  window.close();
+}
+
 TEST_F(MainWindowTest, CancelledPasswordAtStartNeverWritesOverTheFile) {
   const QString file = ProtectedDatabase();
   const QByteArray before = ReadBytes(file);
@@ -358,6 +384,21 @@ TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(window.LoadkontofileEx("Gibtsnicht"));
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Kasse");
+  window.close();
+}
+
+TEST_F(MainWindowTest, AnAmpersandInAnAccountNameShowsAsItselfOnTheButtonAndInThePopUp) {
+  Tfrm_Main window;
+  ASSERT_TRUE(window.MakeNewKontoFile("Groß & Klein.konto", true));
+  // A single "&" would mark a mnemonic: doubled, the caption shows the name as it is.
+  EXPECT_EQ(window.pnKonto->text(), "  Groß && Klein");
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  window.pnKontoMouseUp();
+  QStringList entries;
+  for (QAction* a : window.PopKonten->actions()) entries << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(entries, (QStringList{"Girokonto", "Groß && Klein", "-", "&Kontenverwaltung..."}));
+  window.PopKonten->actions()[1]->trigger();
+  EXPECT_EQ(Data().CurrentKonto->KontoName, "Groß & Klein");
   window.close();
 }
 

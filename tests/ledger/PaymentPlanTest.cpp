@@ -6,6 +6,7 @@
 
 #include "dialogs/PaymentEntry.h"
 #include "ledger/BookingIndex.h"
+#include "ledger/DuePayments.h"
 #include "ledger/KontenDB.h"
 #include "ledger/PaymentPlan.h"
 #include "rtl/DateTime.h"
@@ -154,6 +155,25 @@ TEST_F(PaymentPlanTest, YearPlanPlacesMonthlyQuarterlyAndYearlyPayments) {
   // In a year that is not a leap year February ends on the 28th.
   EXPECT_EQ(MonthLines(BuildYearPlan(*table, Listed(), 2025), 2),
             (QStringList{"15.02.|10,00|Versicherung", "28.02.|1.000,50|Miete", "28.02.|1.000,50|Miete"}));
+}
+
+TEST_F(PaymentPlanTest, YearPlanAndDueStepsAgreeOnAMonthEndPaymentAfterAShortMonth) {
+  Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "800", "", "9600", "Miete"});
+  Add({ZtRegelAusgaben, "29.02.2024", "Jährlich", "50", "", "50", "Schaltjahr"});
+  // Booked or skipped: rent moves to 29.02., the leap-day payment to 28.02.2025.
+  ASSERT_EQ(AdvancePayment(*table, 0), TAdvance::Moved);
+  ASSERT_EQ(AdvancePayment(*table, 1), TAdvance::Moved);
+  ASSERT_EQ(table->gfc("Datum", 0), "29.02.2024");
+  List(ZtRegelAusgaben);
+  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
+  EXPECT_EQ(MonthLines(plan, 3), QStringList{"31.03.|800,00|Miete"});
+  EXPECT_EQ(MonthLines(plan, 4), QStringList{"30.04.|800,00|Miete"});
+  for (const char* next : {"31.03.2024", "30.04.2024"}) {
+    AdvancePayment(*table, 0);
+    EXPECT_EQ(table->gfc("Datum", 0), next);
+  }
+  EXPECT_EQ(MonthLines(BuildYearPlan(*table, Listed(), 2028), 2),
+            (QStringList{"29.02.|50,00|Schaltjahr", "29.02.|800,00|Miete"}));
 }
 
 TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDate) {

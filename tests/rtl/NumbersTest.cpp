@@ -201,11 +201,69 @@ TEST(Numbers, TryParseCentsRoundsTheDecimalText) {
       {".123", false, 0},
       {"1..234", false, 0},
       {"12345678901234567", false, 0},
+      {"999.999.999.999,99", true, 99'999'999'999'999},
+      {"-999999999999,99", true, -99'999'999'999'999},
+      {"1.000.000.000.000,00", false, 0},
+      {"12.345.678.901.234,56", false, 0},
   };
   for (const auto& c : cases) {
     qint64 cents = -4242;
     EXPECT_EQ(TryParseCents(c.text, cents), c.ok) << c.text;
     EXPECT_EQ(cents, c.ok ? c.cents : -4242) << c.text;
+  }
+}
+
+TEST(Numbers, EverySumReadsStoredAmountsUpToOneLimit) {
+  const struct {
+    const char* text;
+    qint64 cents;
+  } cases[] = {
+      {"1234,5", 123450},
+      {" -0,29 ", -29},
+      {"0,10", 10},
+      {"7", 700},
+      {"", 0},
+      {"  ", 0},
+      {"abc", 0},
+      {"1.234,56", 0},
+      {"2,675", 268},
+      {"-", 0},
+      {",5", 50},
+      {"1e300", 0},
+      {"1e5", 10000000},
+      {"0000000000000012,50", 1250},
+      {"999999999999,99", 99'999'999'999'999},
+      {"-999999999999,99", -99'999'999'999'999},
+      {"1000000000000", 0},
+      {"1234567890123,45", 0},
+      {"12345678901234,56", 0},
+      {"1e12", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAmountCents(QString(c.text)), c.cents) << c.text;
+}
+
+TEST(Numbers, EntriesRefuseWhatTheSumsCannotCount) {
+  const struct {
+    const char* text;
+    bool amount;
+    bool refused;
+  } cases[] = {
+      {"999.999.999.999,99", true, false},
+      {"12.345.678.901.234,56", true, true},
+      {"-1000000000000", true, true},
+      {"abc", false, false},
+      {"12,50", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsAmountText(c.text), c.amount) << c.text;
+    const QString refusal = AmountLimitRefusal(c.text);
+    EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.text;
+    if (c.refused) {
+      EXPECT_EQ(refusal,
+                QString("Der Betrag \"%1\" ist zu groß. Beträge bis 999.999.999.999,99 können gebucht "
+                        "werden.")
+                    .arg(c.text));
+    }
   }
 }
 

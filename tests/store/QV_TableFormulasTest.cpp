@@ -132,6 +132,49 @@ TEST(CalculatedFieldTest, FormulasThatLeadBackToThemselvesGiveEmptyTextAndStillS
   delete loaded;
 }
 
+TEST(CalculatedFieldTest, ACircleCostsAFewReadsPerValueHoweverItIsOpenedAndSorted) {
+  // Two fields naming themselves in both operands and a circle of two fields.
+  const QStringList defs{Def("A", 1, 2), Def("Selbst", 2, 1, "Selbst|PLUS|Selbst|Ganze Zahl"),
+                         Def("Doppelt", 3, 1, "Doppelt|MAL|Doppelt|Bruchzahl"),
+                         Def("Hin", 4, 1, "Her|PLUS|A|Ganze Zahl"),
+                         Def("Her", 5, 1, "Hin|PLUS|A|Ganze Zahl")};
+  const QStringList circular{"Selbst", "Doppelt", "Hin", "Her"};
+  constexpr int kRecords = 1000;
+  auto table = std::make_unique<TCSVTableList>();
+  table->NewcsvList(defs);
+  for (int i = 0; i < kRecords; ++i) table->sfc("A", QString::number(i % 97), table->AddNewRecord());
+
+  // Each value: the field itself and one refused read per operand that closes the circle.
+  qint64 before = TCSVTableList::CalculatedReads();
+  for (const QString& field : circular)
+    for (int i = 0; i < kRecords; ++i) ASSERT_EQ(table->gfc(field, i), "") << field.toStdString();
+  EXPECT_LE(TCSVTableList::CalculatedReads() - before, 3 * kRecords * circular.size());
+
+  for (const QString& field : circular) {
+    before = TCSVTableList::CalculatedReads();
+    table->SetSortedList(field);
+    EXPECT_EQ(table->SortList().Count(), kRecords);
+    EXPECT_LE(TCSVTableList::CalculatedReads() - before, 3 * 20 * kRecords) << field.toStdString();
+  }
+
+  QTemporaryDir dir;
+  {
+    TCSVTableFile file;
+    file.AddTable(table.get());
+    table->SortField = "Selbst";
+    ASSERT_TRUE(file.SaveToFile(dir.filePath("kreise.dat"), true));
+    file.TheTableList.clear();
+  }
+  before = TCSVTableList::CalculatedReads();
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(dir.filePath("kreise.dat"), QString()));
+  ASSERT_EQ(reread.TheTableList.size(), 1);
+  const std::unique_ptr<TCSVTableList> loaded(reread.TheTableList.front());
+  reread.TheTableList.clear();
+  EXPECT_EQ(loaded->SortList().Count(), kRecords);
+  EXPECT_LE(TCSVTableList::CalculatedReads() - before, 3 * 20 * kRecords);
+}
+
 class RelationalFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {

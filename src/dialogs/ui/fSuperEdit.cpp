@@ -317,3 +317,8 @@ void Tf_SuperEdit::SpeedButton3Click() {
   }
   done(mrCancel);
 }
+
+void Tf_SuperEdit::reject() {
+  // Confirmed changes are not thrown away unasked: the same question as "Schließen".
+  SpeedButton3Click();
+}

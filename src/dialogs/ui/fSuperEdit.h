@@ -69,6 +69,9 @@ class Tf_SuperEdit : public QDialog {
   void NoGoClick();
   void SpeedButton3Click();
 
+ protected:
+  void reject() override;  // Esc and the close button ask, as "Schließen" does, about marked changes
+
  private:
   void FindNext();
   void EndRun();

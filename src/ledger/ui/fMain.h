@@ -303,6 +303,8 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateOverviewPage();
   void OverviewPageShown();
+  // Bookings or accounts changed: the overview, while shown, counts again and keeps its choices.
+  void OverviewDataChanged();
 
   // The help menu's launchers and the bank's web addresses (fMain_Help.cpp).
  public:

@@ -57,8 +57,7 @@ void Tfrm_Main::Kontenverwaltung1Click() {
   hooks.KontoChanged = [this] { ShowCurrentKonto(); };
   Tf_Konten dialog(hooks, this);
   Ui().ExecDialog(dialog);
-  BookingList->Refresh();
-  ShowFileSize();
+  RefreshBookings();
 }
 
 void Tfrm_Main::EigenschaftenaktuellesKonto1Click() {

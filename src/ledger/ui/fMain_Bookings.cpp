@@ -23,6 +23,7 @@
 #include "dialogs/ui/FMyMsgDlg.h"
 #include "dialogs/ui/fBeleg.h"
 #include "dialogs/ui/qv_Input.h"
+#include "ledger/BookingIndex.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -146,6 +147,7 @@ bool Tfrm_Main::HasSelectedBooking() const {
 void Tfrm_Main::RefreshBookings() {
   BookingList->Refresh();
   ShowFileSize();
+  OverviewDataChanged();
 }
 
 // ---------------------------------------------------------------- new bookings
@@ -192,9 +194,8 @@ void Tfrm_Main::EditKontoEntry(int P) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || P < 0 || P >= table->DataList.Count())
     return;
-  TDateTime date;
-  if (!TryStrToDate(table->gfc("Datum", P), date))
-    throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(table->gfc("Datum", P)));
+  // An empty or unreadable date opens as today, the day the list counts it on, so it can be fixed.
+  const QDate date = BookingDate(table->gfc("Datum", P), TheClock().today());
   const QString category = table->gfc("Kategorie", P);
   QString partner;
   const TransferSide side = ParseTransferCategory(category, &partner);
@@ -208,7 +209,7 @@ void Tfrm_Main::EditKontoEntry(int P) {
   dlg.DataEditPos = P;
   Tf_Beleg::SelectText(dlg.cbKonto, Data().CurrentKonto->KontoName);
   dlg.cbKontoClick();
-  dlg.dtp->setDate(ToQDate(date));
+  dlg.dtp->setDate(date);
   dlg.edBuchung->setPlainText(MemoText(table->gfc("Buchungstext", P)));
   if (side == TransferSide::None) {
     dlg.cbKat->setEditText(MainCategory(category));

@@ -23,6 +23,7 @@
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
 #include "rtl/IniFile.h"
+#include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -219,7 +220,7 @@ void Tfrm_Main::ReleaseTables() {
 void Tfrm_Main::ShowCurrentKonto() {
   const TDataState& data = Data();
   const TKonto* konto = data.CurrentKonto;
-  pnKonto->setText(konto ? QStringLiteral("  ") + konto->KontoName : QString());
+  pnKonto->setText(konto ? QStringLiteral("  ") + CaptionText(konto->KontoName) : QString());
   const KontoInfoText info = konto && konto->csvlKonto ? KontoInfo(*konto->csvlKonto) : KontoInfoText{};
   lbKontoInfo->setText(info.Caption);
   lbKontoInfo->setToolTip(info.Hint);
@@ -257,7 +258,7 @@ void Tfrm_Main::pnKontoMouseUp() {
   PopKonten->clear();
   for (const TKonto* konto : Data().KontoList) {
     const QString name = konto->KontoName;
-    QAction* entry = PopKonten->addAction(name, this, [this, name] { LoadkontofileEx(name); });
+    QAction* entry = PopKonten->addAction(CaptionText(name), this, [this, name] { LoadkontofileEx(name); });
     entry->setToolTip(name);
     entry->setCheckable(true);
     entry->setChecked(konto == Data().CurrentKonto);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "dialogs/Persons.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/fRestore.h"
 #include "platform/UiServices.h"
@@ -38,6 +39,19 @@ void Tfrm_Main::Wiederherstellen1Click() {
     return Ui().OpenFileName(QStringLiteral("Öffnen"), folder,
                              QStringLiteral("Kontendateien (*.dbKonto);;Alle Dateien (*)"));
   };
+  // Whether the database the copy replaces was protected, known while it is open.
+  const QString before = TF->Filename;
+  const bool hadPassword = !TF->PassWord.isEmpty();
   Tf_Restore dialog(std::move(host), this);
-  Ui().ExecDialog(dialog);
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return;
+  // The bookings of the copy may name persons the shared list lost since.
+  AddUsedPersons(Data());
+  if (hadPassword && TF->Filename == before && TF->PassWord.isEmpty() &&
+      Ui().MessageDlg(
+          QStringLiteral("Die wiederhergestellte Kontendatei ist nicht mit einem Passwort geschützt; "
+                         "die ersetzte Datei war es.\r\n\r\nWollen Sie jetzt wieder ein Passwort "
+                         "festlegen?"),
+          MsgKind::Confirmation, mbYes | mbNo) == mrYes)
+    EigenschaftenPassword1Click();
 }

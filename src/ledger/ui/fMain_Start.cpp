@@ -63,9 +63,12 @@ void Tfrm_Main::FormCreate() {
   WindowSettings.SelectedRow = data.LastLine;
   WindowSettings.TopRow = data.LastTopLine;
   BookingList->SetColumnWidths(WindowSettings.BookingColumnWidths);
-  // The database opened or created at start is the latest one opened, like one chosen by hand.
+  // The database opened or created at start is the latest one opened, like one chosen by hand; one
+  // that failed to open (Abbrechen at the password) stays in the list for a later try.
   if (opened != StartupOpen::Failed)
     HandleReopen(WindowSettings.ReopenFiles, TF->Filename);
+  else if (!data.LastKontenDBFile.isEmpty() && QFileInfo::exists(data.LastKontenDBFile))
+    HandleReopen(WindowSettings.ReopenFiles, data.LastKontenDBFile);
   RebuildReopenMenu();
   if (opened != StartupOpen::Failed)
     SelectStartKonto(data, WindowSettings.LastFile, oldKontoFiles);
