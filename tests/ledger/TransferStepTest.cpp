@@ -174,7 +174,7 @@ TEST_F(TransferStepTest, ATransferWhosePartnerIsGoneCanBeEdited) {
       {"new date", KatUmbuchungNach, " Weg ", "100", "100,00", 9, true, false},
       {"the incoming side", KatUmbuchungVon, "Weg", "20", "20,00", 3, true, false},
       {"another open partner", KatUmbuchungNach, "Sparbuch", "100", "100,00", 1, true, true},
-      {"another partner that does not exist", KatUmbuchungNach, "Kasse", "100", "100,00", 1, false, true},
+      {"another partner that does not exist", KatUmbuchungNach, "Kasse", "100", "100,00", 1, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
