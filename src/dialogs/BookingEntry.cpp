@@ -412,7 +412,8 @@ QString NewPartnerQuestion(const TDataState& data, const BelegRequest& request) 
       oldPartner.isEmpty() || !TransferPartnerChanged(request.Input.Unterkategorie, oldPartner))
     return {};
   const TKonto* old = FindKonto(data, oldPartner);
-  if (old && old->csvlKonto)
+  // Without an open new partner nothing would be booked: the refusal says so instead.
+  if ((old && old->csvlKonto) || !HasOpenPartner(data, request.Input))
     return {};
   return QStringLiteral(
              "Das Konto \"%1\" der Gegenbuchung gibt es nicht mehr.\nDie Gegenbuchung wird jetzt im Konto "

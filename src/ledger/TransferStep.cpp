@@ -25,7 +25,7 @@ void RunTransferStep(TransferBooking& t) {
   if (t.Setup == BelegSetup::Neu || TransferPartnerChanged(t.Partner, t.StartKat)) {
     if (t.Setup != BelegSetup::Neu) {
       // The partner was changed: the old counter-booking goes, a new one is made.
-      if (TCSVTableList* old = TableOf(FindKonto(t.Data, t.StartKat))) {
+      if (TCSVTableList* old = TableOf(FindKonto(t.Data, Trim(t.StartKat)))) {
         const int stale = FindLinkedRecord(*old, t.RecordID);
         if (stale >= 0)
           old->DeleteRecord(stale);

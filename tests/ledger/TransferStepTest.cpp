@@ -103,13 +103,19 @@ TEST_F(TransferStepTest, ChangingThePartnerMovesTheCounterBooking) {
   BindDatabaseTables(tf, Data());
   Data().CurrentKonto = FindKonto(Data(), "Girokonto");
   Data().CurrentKontoTable = giro;
-  const BelegOutcome first = Store(Transfer("Sparbuch"));
-  const BelegOutcome out = Store(Transfer("Kasse"), BelegSetup::Bearbeiten, first.RecordID, "Sparbuch");
-  ASSERT_TRUE(out.Stored) << out.Refusal.toStdString();
-  EXPECT_EQ(spar->DataList.Count(), 0);
-  ASSERT_EQ(kasse->DataList.Count(), 1);
-  EXPECT_EQ(giro->gfc("Buchungslink", giro->RecordIndexOfID(first.RecordID)), kasse->gfc("XIDX", 0));
-  EXPECT_EQ(kasse->gfc("Buchungslink", 0), first.RecordID);
+  // The old partner as the stored category names it, blanks around included: its counter-booking
+  // goes all the same, or the money would arrive twice.
+  for (const QString startKat : {"Sparbuch", " Sparbuch "}) {
+    SCOPED_TRACE(startKat.toStdString());
+    const BelegOutcome first = Store(Transfer("Sparbuch"));
+    const BelegOutcome out = Store(Transfer("Kasse"), BelegSetup::Bearbeiten, first.RecordID, startKat);
+    ASSERT_TRUE(out.Stored) << out.Refusal.toStdString();
+    EXPECT_EQ(spar->DataList.Count(), 0);
+    ASSERT_EQ(kasse->DataList.Count(), 1);
+    EXPECT_EQ(giro->gfc("Buchungslink", giro->RecordIndexOfID(first.RecordID)), kasse->gfc("XIDX", 0));
+    EXPECT_EQ(kasse->gfc("Buchungslink", 0), first.RecordID);
+    kasse->DeleteRecord(0);
+  }
 }
 
 TEST_F(TransferStepTest, ACounterBookingThatCannotBeWrittenLeavesNeitherSideAndNoSave) {
@@ -168,7 +174,7 @@ TEST_F(TransferStepTest, ATransferWhosePartnerIsGoneCanBeEdited) {
       {"new date", KatUmbuchungNach, " Weg ", "100", "100,00", 9, true, false},
       {"the incoming side", KatUmbuchungVon, "Weg", "20", "20,00", 3, true, false},
       {"another open partner", KatUmbuchungNach, "Sparbuch", "100", "100,00", 1, true, true},
-      {"another partner that does not exist", KatUmbuchungNach, "Kasse", "100", "100,00", 1, false, true},
+      {"another partner that does not exist", KatUmbuchungNach, "Kasse", "100", "100,00", 1, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
