@@ -56,7 +56,7 @@ TEST(PasswordChange, PasswordThatCannotBecomeAKeyIsRefused) {
 }
 
 TEST(PasswordChange, RejectionChangesNothingAndSuccessMarksTheFileChanged) {
-  FakeFile file{"geheim1"};
+  FakeFile file{"geheim1", {}};
   EXPECT_FALSE(ChangeFilePassword(PasswordAccessOf(file), "falsch", "neues12", "neues12"));
   EXPECT_EQ(file.PassWord, "geheim1");
   EXPECT_FALSE(file.IsChanged);
@@ -86,7 +86,7 @@ TEST(FileProtection, CheckBoxTransitions) {
   for (const auto& c : cases) {
     ScriptedUiServices& ui = TestUi();
     ui.Calls.clear();
-    FakeFile file{c.password};
+    FakeFile file{c.password, {}};
     int dialogRuns = 0;
     const bool box = PasswordProtectionClicked(PasswordAccessOf(file), c.ticked, [&] {
       ++dialogRuns;
