@@ -75,18 +75,34 @@ void TCSVTableList::NewcsvList(const QStringList& FieldDefList) {
   ResetLists();
   OrgList.Append(QStringLiteral("@csv-quorvelan-file"));
   OrgList.Append(kFieldDefMarker);
+  for (const QString& input : FieldDefList) {
+    const QString line = FieldDefLine(input);
+    AddFieldDef(line);
+    AddToOrgList(line);
+  }
+}
+
+QString TCSVTableList::FieldDefLine(const QString& input) const {
   static const char* const keys[] = {"Feldname", "Nr",           "MinVal",       "MaxVal",
                                      "Typ",      "NeedInput",    "CheckRange",   "VorgabenTyp",
                                      "Vorgaben", "SubTyp",       "OnlyDiffCont", "ColorCondition",
                                      "Formula",  "PersonalData", "Symbol"};
-  for (const QString& input : FieldDefList) {
-    const QStringList items = SplitItems(TrennDef, input);
-    QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
-    for (int n = 0; n < 15; ++n)
-      line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
-    AddFieldDef(line);
-    AddToOrgList(line);
-  }
+  const QStringList items = SplitItems(TrennDef, input);
+  QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
+  for (int n = 0; n < 15; ++n)
+    line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
+  return line;
+}
+
+TCSVFieldDef2* TCSVTableList::AddField(const QString& FName) {
+  if (TCSVFieldDef2* existing = FieldDef(FName))
+    return existing;
+  // After the highest number in use, so that no number is given twice.
+  int highest = 0;
+  for (const auto& def : Fieldlist) highest = std::max(highest, StrToIntDef(def->Nr, 0));
+  const QString line = FieldDefLine(FName + TrennDef + QString::number(highest + 1));
+  AddToOrgList(line);
+  return AddFieldDef(line);
 }
 
 void TCSVTableList::NewcsvList(const QString& FieldDefStr) {
