@@ -185,8 +185,11 @@ bool RunInput(TqvInput& dlg, const QString& caption, const QString& prompt, QStr
 }
 }  // namespace
 
-bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse) {
+bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse,
+                 const QString& AFieldLabel) {
   TqvInput dlg(QApplication::activeWindow());
+  if (!AFieldLabel.isEmpty())
+    dlg.lbInput->setText(AFieldLabel);
   return RunInput(dlg, ACaption, APrompt, AValue, ShowBrowse);
 }
 

@@ -53,8 +53,10 @@ class TqvInput : public QDialog {
 };
 
 // Shows the window with caption and prompt, prefilled with value. True on OK, and value holds the
-// entered text (empty and blank texts included); false leaves value unchanged.
-bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse);
+// entered text (empty and blank texts included); false leaves value unchanged. AFieldLabel names
+// the input when "Text:" says too little.
+bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse,
+                 const QString& AFieldLabel = QString());
 // The same with an information text and a check box (shown when ACheckCaption is not empty); on
 // OK AChecked holds the box's state.
 bool InputDialogEx(const QString& ACaption, const QString& APrompt, const QString& AInfo, QString& AValue,
