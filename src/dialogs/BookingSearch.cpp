@@ -114,6 +114,11 @@ QString SearchCellText(const SearchHit& hit, int column) {
   }
 }
 
+QString SearchCellDisplay(const SearchHit& hit, int column) {
+  return column == SearchAmountColumn ? CentsToDisplay(hit.Cents) + QStringLiteral(" €")
+                                      : SearchCellText(hit, column);
+}
+
 QString SearchCountText(int count) {
   return QStringLiteral("Gefunden: ") + QString::number(count);
 }

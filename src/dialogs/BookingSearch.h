@@ -52,8 +52,11 @@ QString SearchAmountText(const SearchHit& hit);
 // "Empfänger", "Betrag" and an untitled column holding "S" for split bookings.
 const QStringList& SearchColumnTitles();
 inline constexpr int SearchAmountColumn = 6;
-// The text a hit shows in a column of the result list.
+// The text of a hit's column as exported and printed (the amount as stored).
 QString SearchCellText(const SearchHit& hit, int column);
+// The text a hit shows in a column of the result list on screen: the amount as every list shows
+// it ("1.250,00 €").
+QString SearchCellDisplay(const SearchHit& hit, int column);
 // "Gefunden: 3" and "Summe: 1.234,56 €".
 QString SearchCountText(int count);
 QString SearchSumText(Currency sum);

@@ -126,3 +126,13 @@ ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
   }
   return layout;
 }
+
+const QList<ChartColor>& ChartBarColors() {
+  // Olive instead of yellow, darker shades of orange, light blue and cyan, grey instead of cream
+  // (lighter colours vanish on white), and brown to keep apart from the orange.
+  static const QList<ChartColor> colors = {{0xA0, 0x80, 0x00}, {0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF},
+                                           {0xDD, 0x66, 0x00}, {0x80, 0x80, 0x80}, {0x46, 0x82, 0xB4},
+                                           {0xFF, 0x00, 0xFF}, {0x00, 0x80, 0x00}, {0x80, 0x00, 0x80},
+                                           {0x8B, 0x45, 0x13}, {0x00, 0x80, 0x80}};
+  return colors;
+}

@@ -46,3 +46,14 @@ struct ChartLayout {
 // the largest value at 12/13 of the height less the room for captions; up to twelve scale marks
 // at round steps, written with as many decimals as the step needs.
 ChartLayout LayoutChart(const QList<double>& values, int width, int height);
+
+// A bar colour as red, green and blue (0 to 255).
+struct ChartColor {
+  int Red = 0;
+  int Green = 0;
+  int Blue = 0;
+};
+// The bars' colours in order, each dark enough to stand out on the chart's white background.
+const QList<ChartColor>& ChartBarColors();
+// The one colour of every bar when the colours are not varied.
+inline constexpr ChartColor kChartBarColor{0x00, 0x8B, 0x8B};

@@ -142,7 +142,7 @@ TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
     // gains the field the first time it is needed.
     const bool shortened = step.PlannedDay > ToQDate(step.NextDate).day();
     if (shortened)
-      Table.EnsureField(PlannedDayField);
+      Table.AddField(PlannedDayField);
     if (Table.FieldDef(PlannedDayField))
       Table.sfc(PlannedDayField, shortened ? QString::number(step.PlannedDay) : QString(), Index);
   }

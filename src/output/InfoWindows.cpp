@@ -5,6 +5,8 @@
 #include <QSysInfo>
 
 #include "output/UpdateCheck.h"
+#include "rtl/DateTime.h"
+#include "store/QV_Table.h"
 
 QString AboutProductName(const QString& title) {
   const QStringList parts = title.split(u'-');
@@ -44,4 +46,23 @@ QString FolderToShow(const QString& value) {
   if (info.isDir())
     return QDir::cleanPath(info.absoluteFilePath());
   return {};
+}
+
+QStringList ReminderItems(const TCSVTableList& konto, int record) {
+  return konto.gfc(kMahndatenField, record, false).split(u',', Qt::SkipEmptyParts);
+}
+
+QString NewReminderItem(const QDate& today) {
+  return FormatDateTime(QStringLiteral("dd.m.yyyy"), FromQDate(today)) + QStringLiteral(" : ");
+}
+
+bool StoreReminderItems(TCSVTableList& konto, const QString& recordID, const QStringList& items) {
+  const int idx = konto.RecordIndexOfID(recordID);
+  if (idx < 0)
+    return false;
+  QString value;
+  for (const QString& item : items) value += item + u',';
+  konto.AddField(kMahndatenField);
+  konto.sfc(kMahndatenField, value, idx);
+  return true;
 }

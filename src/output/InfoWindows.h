@@ -1,10 +1,13 @@
 #pragma once
-// What the about box and the information window show and open, without widgets: the product
-// name from the program title, the build label, the maker's contact lines, and the folder a row
-// of the information window stands for.
+// What the about box and the information windows show and open, without widgets: the product
+// name from the program title, the build label, the maker's contact lines, the folder a row of the
+// information window stands for, and the reminder dates of a booking.
 
 #include <QString>
+#include <QStringList>
 
+class QDate;
+class TCSVTableList;
 struct UpdateProgram;
 
 // The part of the title after the first "-" (up to a second one), trimmed: "Tallibo 2020" for the
@@ -28,3 +31,14 @@ MakerInfo TheMaker();
 // The folder to show for a row value of the information window: the folder of an existing file,
 // an existing folder itself; empty when the value names neither (nothing is opened then).
 QString FolderToShow(const QString& value);
+
+// The reminder dates of a booking live in its field "Mahndaten" as items, each followed by ",".
+inline const QString kMahndatenField = QStringLiteral("Mahndaten");
+// The items of the record's "Mahndaten" (none when the table has no such field); empty items are
+// left out.
+QStringList ReminderItems(const TCSVTableList& konto, int record);
+// The text for a new item: today as "dd.m.yyyy" followed by " : ".
+QString NewReminderItem(const QDate& today);
+// Stores the items, each followed by ",", in "Mahndaten" of the record with that ID; the field is
+// added to the table when it has none. False when no record carries the ID.
+bool StoreReminderItems(TCSVTableList& konto, const QString& recordID, const QStringList& items);

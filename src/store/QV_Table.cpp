@@ -75,10 +75,14 @@ void TCSVTableList::NewcsvList(const QStringList& FieldDefList) {
   ResetLists();
   OrgList.Append(QStringLiteral("@csv-quorvelan-file"));
   OrgList.Append(kFieldDefMarker);
-  for (const QString& input : FieldDefList) AddFieldFromItems(input);
+  for (const QString& input : FieldDefList) {
+    const QString line = FieldDefLine(input);
+    AddFieldDef(line);
+    AddToOrgList(line);
+  }
 }
 
-void TCSVTableList::AddFieldFromItems(const QString& input) {
+QString TCSVTableList::FieldDefLine(const QString& input) const {
   static const char* const keys[] = {"Feldname", "Nr",           "MinVal",       "MaxVal",
                                      "Typ",      "NeedInput",    "CheckRange",   "VorgabenTyp",
                                      "Vorgaben", "SubTyp",       "OnlyDiffCont", "ColorCondition",
@@ -87,17 +91,18 @@ void TCSVTableList::AddFieldFromItems(const QString& input) {
   QString line = QStringLiteral("ID") + SepCont + QStringLiteral("1");
   for (int n = 0; n < 15; ++n)
     line += SepFields + QLatin1String(keys[n]) + SepCont + (n < items.size() ? items[n] : QString());
-  AddFieldDef(line);
-  AddToOrgList(line);
+  return line;
 }
 
-const TCSVFieldDef2* TCSVTableList::EnsureField(const QString& name) {
-  if (const TCSVFieldDef2* def = FieldDef(name))
-    return def;
-  int last = 0;
-  for (const auto& def : Fieldlist) last = std::max(last, StrToIntDef(def->Nr, 0));
-  AddFieldFromItems(name + TrennDef + QString::number(last + 1));
-  return FieldDef(name);
+TCSVFieldDef2* TCSVTableList::AddField(const QString& FName) {
+  if (TCSVFieldDef2* existing = FieldDef(FName))
+    return existing;
+  // After the highest number in use, so that no number is given twice.
+  int highest = 0;
+  for (const auto& def : Fieldlist) highest = std::max(highest, StrToIntDef(def->Nr, 0));
+  const QString line = FieldDefLine(FName + TrennDef + QString::number(highest + 1));
+  AddToOrgList(line);
+  return AddFieldDef(line);
 }
 
 void TCSVTableList::NewcsvList(const QString& FieldDefStr) {

@@ -92,9 +92,9 @@ class TCSVTableList {
   void NewcsvList(const QStringList& FieldDefList);
   void NewcsvList(const QString& FieldDefStr);  // names separated by #1
   TCSVFieldDef2* AddFieldDef(const QString& FDescr);
-  // The definition of field name, added with the next free number when the table has none (a
-  // table of an older file gains a field; readers that do not know it pass over its values).
-  const TCSVFieldDef2* EnsureField(const QString& name);
+  // The definition of field FName; a table without it gets it as a plain text field with the next
+  // free number (in the definitions that are saved too).
+  TCSVFieldDef2* AddField(const QString& FName);
   void AddToOrgList(const QString& S);
   bool GetCsvField(TCSVFieldDef2*& csvField, const QString& FName) const;
   // The first definition whose name equals FName ignoring case; nullptr when none.
@@ -184,10 +184,10 @@ class TCSVTableList {
 
  private:
   void ResetLists();
-  // Adds a definition from "name#6number#6..." (the items in the order NewcsvList takes them).
-  void AddFieldFromItems(const QString& input);
   QString CleanValue(const QString& value) const;
   bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
+  // The definition line of a field from "name<TrennDef>number[<TrennDef>further items]".
+  QString FieldDefLine(const QString& input) const;
   int SectionHeaderIndex(const QString& SecName) const;
   int SectionKeyIndex(int header, const QString& Key) const;
   bool LocateFieldOf(QStringView line, const TCSVFieldDef2* def, qsizetype& start, qsizetype& end) const;

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <cmath>
 #include "rtl/Exceptions.h"
 #include "rtl/Numbers.h"
 
@@ -115,4 +116,34 @@ TEST(ChartScaleTest, CaptionsShowTheExactValuesOfLargeSums) {
   const QFontMetrics metrics(small);
   EXPECT_GE(ChartScaleWidth(layout, metrics), metrics.horizontalAdvance("100.000.000.000 -") + 4);
   EXPECT_EQ(ChartScaleWidth(LayoutChart({100, 50}, 400, 300), metrics), 67);
+}
+
+namespace {
+// The relative luminance of a colour and its contrast ratio to white (1 to 21), as the common
+// accessibility guidelines define them.
+double Luminance(const ChartColor& c) {
+  auto channel = [](int value) {
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.Red) + 0.7152 * channel(c.Green) + 0.0722 * channel(c.Blue);
+}
+double ContrastToWhite(const ChartColor& c) {
+  return 1.05 / (Luminance(c) + 0.05);
+}
+}  // namespace
+
+TEST(ChartScaleTest, EveryBarColourStandsOutOnWhiteAndFromTheOthers) {
+  QList<ChartColor> colors = ChartBarColors();
+  ASSERT_GE(colors.size(), 8);
+  colors << kChartBarColor;
+  for (const ChartColor& c : colors)
+    EXPECT_GE(ContrastToWhite(c), 3.0) << c.Red << "," << c.Green << "," << c.Blue;
+  // Bars side by side can be told apart.
+  for (int i = 0; i < ChartBarColors().size(); ++i)
+    for (int j = i + 1; j < ChartBarColors().size(); ++j) {
+      const ChartColor& a = ChartBarColors()[i];
+      const ChartColor& b = ChartBarColors()[j];
+      EXPECT_GE(std::hypot(a.Red - b.Red, a.Green - b.Green, a.Blue - b.Blue), 60.0) << i << " " << j;
+    }
 }

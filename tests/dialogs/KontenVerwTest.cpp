@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -96,6 +97,7 @@ class KontenVerwTest : public ::testing::Test {
 TEST_F(KontenVerwTest, ListsTheAccountsAndCreatesNewOnes) {
   Tf_Konten dialog(Hooks());
   EXPECT_EQ(dialog.windowTitle(), "Kontenverwaltung...");
+  EXPECT_EQ(dialog.Label1->text(), "Konten");
   EXPECT_EQ(Rows(dialog), (QStringList{"Giro", "Kasse", "Sparbuch"}));
   EXPECT_EQ(dialog.lbKonten->currentRow(), 0);
 

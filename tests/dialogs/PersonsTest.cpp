@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -135,6 +136,10 @@ class PersonsTest : public ::testing::Test {
         return int(mrOk);
       }
       if (auto* renaming = dynamic_cast<Tf_RenameKonto*>(&dialog)) {
+        // A person, not an account, is renamed.
+        EXPECT_EQ(renaming->windowTitle(), "Person umbenennen");
+        EXPECT_EQ(renaming->Label1->text(), "Aktueller Name:");
+        EXPECT_EQ(renaming->Label2->text(), "Neuer Name:");
         renaming->edNew->setText(rename);
         return renameResult;
       }

@@ -1,6 +1,7 @@
 // The search window beside the main window: hits found, deleted and shown through the main
 // window's booking commands (in the hit's account), and changed in bulk, saved once.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -71,7 +72,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   search->bnStartClick();
   EXPECT_EQ(search->lbResult->text(), "Gefunden: 2");
   EXPECT_EQ(search->lbSumme->text(), "Summe: 1.400,00 €");
-  EXPECT_EQ(search->sgExport->model()->index(0, 6).data().toString(), "700,00");
+  EXPECT_EQ(search->sgExport->model()->index(0, 6).data().toString(), "700,00 €");
 
   // Another account became current: deleting a hit switches back to the hit's account first.
   ASSERT_TRUE(window.LoadkontofileEx("Sparbuch"));
@@ -128,4 +129,29 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   search->bnGotToEntryClick();
   EXPECT_FALSE(search->isVisible());
   EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.GetBillDataPos()), "Strom");
+}
+
+TEST_F(MainWindowSearchTest, AmountsShowLikeInEveryListAndACommonWordFitsTheBox) {
+  Tfrm_Main window;
+  window.show();
+  Add("01.03.2024", "Wocheneinkauf", "Markt", "1250,00");
+  Add("02.03.2024", "Wocheneinkauf", "Markt", "3,5");
+  window.RefreshBookings();
+  window.Suchen1Click();
+  Tf_Search* search = window.f_Search;
+  ASSERT_NE(search, nullptr);
+  search->edFind->setText("Wocheneinkauf");
+  search->bnStartClick();
+  ASSERT_EQ(search->Hits().size(), 2);
+  QStringList amounts;
+  for (int row = 0; row < 2; ++row) amounts << search->sgExport->model()->index(row, 6).data().toString();
+  amounts.sort();
+  EXPECT_EQ(amounts, (QStringList{"1.250,00 €", "3,50 €"}));
+
+  // With the cursor behind the word, its first letter is still in view: the box does not scroll.
+  QApplication::processEvents();
+  QLineEdit* box = search->edFind;
+  box->end(false);
+  const QPoint firstLetter(box->contentsRect().left() + box->textMargins().left() + 4, box->height() / 2);
+  EXPECT_EQ(box->cursorPositionAt(firstLetter), 0) << "box width " << box->width();
 }

@@ -173,6 +173,11 @@ TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
   const QString old = window.TF->Filename;
 
   AnswerInput(QString("Haus.halt"));
+  auto answer = TestUi().DialogHandler;
+  TestUi().DialogHandler = [answer](QDialog& dialog) {
+    EXPECT_EQ(dynamic_cast<TqvInput&>(dialog).lbInput->text(), "Dateiname:");
+    return answer(dialog);
+  };
   window.Neu1Click();
   AnswerInput(QString("Kontendatei"));
   window.Neu1Click();

@@ -1,5 +1,5 @@
-// The about box's product name and build label, and the folder a row of the information window
-// opens.
+// The about box's product name and build label, the folder a row of the information window
+// opens, and the reminder dates of a booking.
 
 #include "output/InfoWindows.h"
 
@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "output/UpdateCheck.h"
+#include "store/QV_Table.h"
 #include "store/data.h"
 
 TEST(InfoWindows, ProductNameIsTheTitlesSecondPart) {
@@ -44,4 +45,27 @@ TEST(InfoWindows, FolderOfARowValue) {
       {"   ", ""},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(FolderToShow(value), expected) << value.toStdString();
+}
+
+TEST(InfoWindows, ReminderItemsOfABooking) {
+  EXPECT_EQ(NewReminderItem(QDate(2024, 3, 4)), "04.3.2024 : ");
+  EXPECT_EQ(NewReminderItem(QDate(2024, 11, 28)), "28.11.2024 : ");
+
+  TCSVTableList konto;
+  konto.NewcsvList(KontoFieldList);
+  const int record = konto.AddNewRecord();
+  const QString id = konto.gfc(kRecordIdField, record);
+  EXPECT_TRUE(ReminderItems(konto, record).isEmpty());
+  EXPECT_FALSE(StoreReminderItems(konto, "keine-solche-ID", {"x"}));
+  EXPECT_EQ(konto.FieldDef(kMahndatenField), nullptr);
+
+  ASSERT_TRUE(StoreReminderItems(konto, id, {"04.3.2024 : Brief", "11.3.2024 : Anruf"}));
+  const TCSVFieldDef2* def = konto.FieldDef(kMahndatenField);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->Nr, "15") << "after the 14 fields of an account";
+  EXPECT_EQ(konto.gfc(kMahndatenField, record), "04.3.2024 : Brief,11.3.2024 : Anruf,");
+  EXPECT_EQ(ReminderItems(konto, record), (QStringList{"04.3.2024 : Brief", "11.3.2024 : Anruf"}));
+  ASSERT_TRUE(StoreReminderItems(konto, id, {}));
+  EXPECT_EQ(konto.gfc(kMahndatenField, record), "");
+  EXPECT_EQ(konto.Fieldlist.size(), 15u) << "the field is added once";
 }

@@ -20,12 +20,9 @@ constexpr int kRightMargin = 30;
 constexpr int kTopMargin = 6;
 constexpr int kDataWidth = 185;
 
-// The bar colours in order (stored as $00BBGGRR, here as red, green, blue).
-const QColor kBarColors[] = {QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x00, 0xFF),
-                             QColor(0xFF, 0x8C, 0x00), QColor(0xFF, 0xFB, 0xF0), QColor(0xA6, 0xCA, 0xF0),
-                             QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x00), QColor(0x80, 0x00, 0x80),
-                             QColor(0xD2, 0x69, 0x1E), QColor(0x00, 0xFF, 0xFF)};
-const QColor kBarColor(0x00, 0x8B, 0x8B);
+QColor BarColor(const ChartColor& color) {
+  return QColor(color.Red, color.Green, color.Blue);
+}
 
 QString ScaleCaption(const ChartScaleMark& mark) {
   return mark.Text + QStringLiteral(" -");
@@ -101,7 +98,8 @@ class TChartPlot : public QWidget {
     for (int i = 0; i < layout.Bars.size(); ++i) {
       const ChartBar& bar = layout.Bars[i];
       const QRect shape = bar.Bar.translated(plot.topLeft());
-      const QColor colour = randomColor_ ? kBarColors[i % std::size(kBarColors)] : kBarColor;
+      const QList<ChartColor>& colors = ChartBarColors();
+      const QColor colour = BarColor(randomColor_ ? colors[i % colors.size()] : kChartBarColor);
       if (shape.width() > 0 && shape.height() > 0) {
         painter.fillRect(shape, colour);
         painter.setPen(colour.darker(160));

@@ -51,7 +51,7 @@ TPeriodDialog::TPeriodDialog(const Captions& captions, QWidget* parent) : QDialo
   Label5 = BuddyLabel(captions.MonthFrom, lbMonth, this);
   Label7 = BuddyLabel(captions.MonthTo, LbMonthTo, this);
   Label3 =
-      NavyNote(QStringLiteral("Bitte wählen Sie einen Zeitraum aus der Auswahl oder Klicken Sie auf Jahr und "
+      NavyNote(QStringLiteral("Bitte wählen Sie einen Zeitraum aus der Auswahl oder klicken Sie auf Jahr und "
                               "Monat."),
                this);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);

@@ -21,7 +21,7 @@
 Tf_Konten::Tf_Konten(KontenVerwHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("f_Konten"));
   setWindowTitle(QStringLiteral("Kontenverwaltung..."));
-  Label1 = new QLabel(QStringLiteral("Kontendateien"), this);
+  Label1 = new QLabel(QStringLiteral("Konten"), this);
   lbKonten = new QListWidget(this);
   lbKonten->setObjectName(QStringLiteral("lbKonten"));
   lbKonten->setUniformItemSizes(true);

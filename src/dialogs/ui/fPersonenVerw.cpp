@@ -130,6 +130,7 @@ void Tf_Personen::bnRenamePersonClick() {
     return;
   const QString oldName = lbPersonen->item(row)->text();
   Tf_RenameKonto dialog(this);
+  dialog.ForPerson();
   dialog.edOld->setText(oldName);
   if (Ui().ExecDialog(dialog) != mrOk || IsBlankPersonName(dialog.edNew->text()))
     return;

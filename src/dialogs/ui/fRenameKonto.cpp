@@ -50,6 +50,15 @@ Tf_RenameKonto::Tf_RenameKonto(QWidget* parent) : QDialog(parent) {
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
+void Tf_RenameKonto::ForPerson() {
+  setWindowTitle(QStringLiteral("Person umbenennen"));
+  Label1->setText(QStringLiteral("Aktueller Name:"));
+  Label2->setText(QStringLiteral("Neuer Name:"));
+  Label3->setText(
+      QStringLiteral("Die Person wird in allen Buchungen, Splittbuchungen und geplanten Zahlungen "
+                     "umbenannt."));
+}
+
 void Tf_RenameKonto::reject() {
   done(mrCancel);
 }

@@ -20,5 +20,8 @@ class Tf_RenameKonto : public QDialog {
   QPushButton* bnOK;
   QPushButton* bnCancel;
 
+  // Captions and note for renaming a person instead of an account.
+  void ForPerson();
+
   void reject() override;  // Esc and the close button: Cancel (2)
 };

@@ -36,7 +36,7 @@ namespace {
 const QString kWindowName = QStringLiteral("f_Search");
 constexpr int kAmountColumn = SearchAmountColumn;
 
-// Line breaks as blanks; the amount followed by " €", right-aligned.
+// Line breaks as blanks; the amount right-aligned.
 class TSearchCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -45,10 +45,8 @@ class TSearchCellDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     option->text.replace(SepLine, QLatin1Char(' '));
-    if (index.column() == kAmountColumn) {
-      option->text += QStringLiteral(" €");
+    if (index.column() == kAmountColumn)
       option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
   }
 };
 
@@ -74,7 +72,7 @@ class TSearchHitModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || role != Qt::DisplayRole)
       return {};
-    return SearchCellText(Hits[index.row()], index.column());
+    return SearchCellDisplay(Hits[index.row()], index.column());
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
@@ -109,6 +107,9 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   };
   edFind = new QLineEdit(this);
   named(edFind, "edFind");
+  // Room for a term of two common words, whatever the buttons beside it take.
+  edFind->setMinimumWidth(
+      edFind->fontMetrics().horizontalAdvance(QStringLiteral("Wocheneinkauf Supermarkt")) + 12);
   auto* lbFind = new QLabel(QStringLiteral("S&uche:"), this);
   lbFind->setBuddy(edFind);
   cbTime = new QComboBox(this);

@@ -68,7 +68,7 @@ void Tf_Zahlung::BuildLayout() {
   pnTitle->layout()->setContentsMargins(12, 4, 12, 4);
 
   cbRepeat = EntryComboBox(pnBack, false, 20);
-  Label1 = BuddyLabel(QStringLiteral("&Wiedherholung:"), cbRepeat, pnBack);
+  Label1 = BuddyLabel(QStringLiteral("&Wiederholung:"), cbRepeat, pnBack);
   QPalette datePalette = dtp->palette();
   datePalette.setColor(QPalette::Text, kRed);
   dtp->setPalette(datePalette);
@@ -154,7 +154,7 @@ void Tf_Zahlung::SetupNew(const QString& typeName) {
   neu_ = true;
   type_ = type->Name;
   kind_ = type->Einnahme ? BelegKind::Einnahme : BelegKind::Ausgabe;
-  setWindowTitle(QStringLiteral(" ") + type->Name);
+  setWindowTitle(type->Name);
   SetTitle(NewTitle(*type), type->Einnahme ? kGreen : kRed);
   edBeleg->setText(Data().ZahlungenTable ? QString::number(NextBelegNr(*Data().ZahlungenTable)) : "1");
   if (Data().CurrentKonto)

@@ -188,9 +188,11 @@ bool RunInput(TqvInput& dlg, const QString& caption, const QString& prompt, QStr
 }  // namespace
 
 bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse,
-                 const QString& ABrowseMode) {
+                 const QString& ABrowseMode, const QString& AFieldLabel) {
   TqvInput dlg(QApplication::activeWindow());
   dlg.BrowseMode = ABrowseMode;
+  if (!AFieldLabel.isEmpty())
+    dlg.lbInput->setText(AFieldLabel);
   return RunInput(dlg, ACaption, APrompt, AValue, ShowBrowse);
 }
 

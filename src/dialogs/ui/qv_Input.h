@@ -55,9 +55,10 @@ class TqvInput : public QDialog {
 
 // Shows the window with caption and prompt, prefilled with value. True on OK, and value holds the
 // entered text (empty and blank texts included); false leaves value unchanged.
-// ABrowseMode: what "..." chooses (TqvInput::BrowseMode).
+// ABrowseMode: what "..." chooses (TqvInput::BrowseMode). AFieldLabel names the input when "Text:"
+// says too little.
 bool InputDialog(const QString& ACaption, const QString& APrompt, QString& AValue, bool ShowBrowse,
-                 const QString& ABrowseMode = QString());
+                 const QString& ABrowseMode = QString(), const QString& AFieldLabel = QString());
 // The same with an information text and a check box (shown when ACheckCaption is not empty); on
 // OK AChecked holds the box's state.
 bool InputDialogEx(const QString& ACaption, const QString& APrompt, const QString& AInfo, QString& AValue,

@@ -82,7 +82,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
                          QStringLiteral("Zahlung bearbeiten..."), QStyle::SP_FileDialogDetailedView);
   NewPayTo = ActionButton(frame.actions, frame.actionLayout, "NewPayTo", QStringLiteral("Neue Umbuchung..."),
                           QStyle::SP_ArrowRight);
-  DeletePay = ActionButton(frame.actions, frame.actionLayout, "DeletePay", QStringLiteral("Zahlung Löschen"),
+  DeletePay = ActionButton(frame.actions, frame.actionLayout, "DeletePay", QStringLiteral("Zahlung löschen"),
                            QStyle::SP_TrashIcon);
   frame.actionLayout->addSpacing(12);
   bnPrintZahlungen = ActionButton(frame.actions, frame.actionLayout, "bnPrintZahlungen",

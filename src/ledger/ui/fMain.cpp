@@ -97,6 +97,7 @@ void Tfrm_Main::CreateControls() {
   CreateSearchCommands();
   CreateHelpCommands();
   CreateImportCommands();
+  CreateReminderCommand();
   CreatePrintCommands();
   CreateExportCommand();
 }

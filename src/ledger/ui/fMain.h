@@ -256,6 +256,15 @@ class Tfrm_Main : public QMainWindow {
  private:
   void CreateImportCommands();
 
+  // The reminder dates of the selected booking (fMain_Reminders.cpp).
+ public:
+  QAction* Mahndaten1 = nullptr;  // on the list's pop-up menu
+ public slots:
+  void Mahndaten1Click();
+
+ private:
+  void CreateReminderCommand();
+
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
   TEvaluationPanel* Auswertung = nullptr;

@@ -67,7 +67,7 @@ QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
   bnUmbuchung = button("bnUmbuchung", QStringLiteral("Neue Umbuchung"), QStyle::SP_BrowserReload);
   layout->addSpacing(12);
   sbEdit = button("sbEdit", QStringLiteral("Buchung bearbeiten"), QStyle::SP_FileDialogDetailedView);
-  sbDelete = button("sbDelete", QStringLiteral("Buchung Löschen"), QStyle::SP_TrashIcon);
+  sbDelete = button("sbDelete", QStringLiteral("Buchung löschen"), QStyle::SP_TrashIcon);
   layout->addStretch();
   panel->setFixedWidth(std::max(170, panel->sizeHint().width()));
   return panel;

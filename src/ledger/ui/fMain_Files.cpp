@@ -95,7 +95,7 @@ void Tfrm_Main::Neu1Click() {
           QStringLiteral("Neue Datei"),
           QStringLiteral("Bitte Dateinamen eingeben (ohne Punkt und andere Zeichen, die in Dateinamen "
                          "nicht erlaubt sind)."),
-          name, false))
+          name, false, QString(), QStringLiteral("Dateiname:")))
     return;
   QString fileName;
   const QString refused = NewDatabaseNameError(name, data.Datapath, &fileName);

@@ -22,7 +22,7 @@ TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Abbruch"), this);
+  btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
   auto* layout = new QVBoxLayout(this);

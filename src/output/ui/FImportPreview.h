@@ -1,6 +1,6 @@
 #pragma once
 // What the two import previews share: the stream the import window fills, the header option,
-// the preview grid, the size line and the OK and Abbruch buttons.
+// the preview grid, the size line and the OK and Abbrechen buttons.
 
 #include <QByteArray>
 #include <QDialog>

@@ -75,9 +75,9 @@ void Tf_Restore::BuildLayout() {
 
   rbAktFile = new QRadioButton(
       QStringLiteral(
-          "Die aktuell geladene Termindatei soll durch eine frühere Version wiederhergestellt werden"),
+          "Die aktuell geladene Kontendatei soll durch eine frühere Version wiederhergestellt werden"),
       this);
-  rbOther = new QRadioButton(QStringLiteral("Eine andere Termindatei soll  wiederhergestellt werden"), this);
+  rbOther = new QRadioButton(QStringLiteral("Eine andere Kontendatei soll wiederhergestellt werden"), this);
   edName = new QLineEdit(this);
   SpeedButton2 = new QPushButton(QStringLiteral("Suchen..."), this);
   lbSizeInfo = new QLabel(this);
@@ -99,7 +99,7 @@ void Tf_Restore::BuildLayout() {
   PopRestore->addAction(QStringLiteral("Eigenschaften"), this, &Tf_Restore::Eigenschaften1Click);
   PopRestore->addSeparator();
   PopRestore->addAction(QStringLiteral("Datei löschen"), this, &Tf_Restore::Dateilschen1Click);
-  bnRestore = new QPushButton(QStringLiteral("Datei Wiederherstellen"), this);
+  bnRestore = new QPushButton(QStringLiteral("Datei wiederherstellen"), this);
   bnRestore->setEnabled(false);
   bnClose = new QPushButton(QStringLiteral("Dialog schließen"), this);
   bnHelpRestoreFile = new QPushButton(QStringLiteral("&Hilfe"), this);
@@ -115,7 +115,7 @@ void Tf_Restore::BuildLayout() {
   body->addWidget(rbAktFile);
   body->addWidget(rbOther);
   body->addSpacing(6);
-  body->addWidget(new QLabel(QStringLiteral("Name der Wiederherzustellenden Datei:"), this));
+  body->addWidget(new QLabel(QStringLiteral("Name der wiederherzustellenden Datei:"), this));
   body->addLayout(name);
   body->addLayout(find);
   body->addWidget(sgFiles, 1);

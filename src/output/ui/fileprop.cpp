@@ -28,10 +28,6 @@ Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(par
   Label4 = NavyNote(QStringLiteral("Ein bereits vergebenes Passwort ändern Sie mit der Schaltfläche "
                                    "\"Passwort ändern...\"."),
                     TabSheet1);
-  Label6 =
-      NavyNote(QStringLiteral("Die Passwort-Einstellungen können nicht geändert werden, wenn die Datei im "
-                              "Netzwerkmodus von mehreren Benutzern gleichzeitig geöffnet ist."),
-               TabSheet1);
   bnOk = new QPushButton(QStringLiteral("OK"), this);
   bnOk->setDefault(true);
   bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
@@ -44,7 +40,6 @@ Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(par
   page->addLayout(protection);
   page->addWidget(Label1);
   page->addWidget(Label4);
-  page->addWidget(Label6);
   page->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

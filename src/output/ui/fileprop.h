@@ -23,7 +23,6 @@ class Tf_fileprop : public QDialog {
   QPushButton* sbPassword;
   QLabel* Label1;
   QLabel* Label4;
-  QLabel* Label6;
   QPushButton* bnOk;
   QPushButton* bnCancel;
   QPushButton* bnHelp;

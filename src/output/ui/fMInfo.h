@@ -1,0 +1,35 @@
+#pragma once
+// The reminder dates of one booking ("Mahndaten..."): a list the user edits line by line. The
+// caller reads the items after OK and stores them; Cancel leaves the booking as it was.
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class Tf_MInfo : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tf_MInfo(const QStringList& items, QWidget* parent = nullptr);
+
+  // The items as the list shows them now.
+  QStringList Items() const;
+
+  QLabel* Label1;
+  QListWidget* lbData;
+  QPushButton* bnDel;
+  QPushButton* bnEdit;
+  QPushButton* bnAdd;
+  QPushButton* bnOK;
+  QPushButton* BitBtn2;  // Abbrechen
+
+ public slots:
+  void bnDelClick();
+  void bnEditClick();
+  void bnAddClick();
+
+ protected:
+  void reject() override;  // Esc and the close button: Cancel (2)
+};
