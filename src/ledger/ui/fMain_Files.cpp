@@ -21,6 +21,7 @@
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
+#include "store/Qv_toolsSettings.h"
 #include "store/data.h"
 
 namespace {
@@ -146,7 +147,7 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
 void Tfrm_Main::ShowOpenDatabase() {
   TMemIniFile ini(QvTools().IniPath);
   WriteOpenedDatabase(ini, Data(), TF->Filename);
-  ini.UpdateFile();
+  SaveSettingsFile(ini);
   ShowFileSize();
   EnableDisableButtons(true);
   setWindowTitle(GetProgCaption());

@@ -13,6 +13,7 @@
 #include "dialogs/BookingSearch.h"
 #include "dialogs/ui/DialogParts.h"
 #include "platform/UiServices.h"
+#include "rtl/IniFile.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -135,9 +136,11 @@ TF_ExportTable::TF_ExportTable(const QStringList& columns, QWidget* parent) : QD
 }
 
 TF_ExportTable::~TF_ExportTable() {
-  IniWriteInteger(kSection, QStringLiteral("FormatIndex"), lbFormat->currentRow());
-  IniWriteInteger(kSection, QStringLiteral("TrennerIndex"), lbTrenn->currentRow());
-  IniWriteString(kSection, QStringLiteral("Filename"), edFile->text());
+  TMemIniFile ini(QvTools().IniPath);
+  ini.WriteInteger(kSection, QStringLiteral("FormatIndex"), lbFormat->currentRow());
+  ini.WriteInteger(kSection, QStringLiteral("TrennerIndex"), lbTrenn->currentRow());
+  ini.WriteString(kSection, QStringLiteral("Filename"), edFile->text());
+  SaveSettingsFile(ini);
 }
 
 TExportOptions TF_ExportTable::Options() const {
