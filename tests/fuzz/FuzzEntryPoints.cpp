@@ -212,21 +212,26 @@ void RunHelpContainer(const QByteArray& bytes) {
 // without reaching any other code.
 constexpr qint64 kCheckedGridCells = 4096;
 
-// What the import window does with a grid: every context, the column check, the plan of the
-// bookings it would make in an account and their commit into it.
+// What the import window does with a grid: every context, the column check and the plan of the
+// bookings it would make in an account; the first plan that passes the check is committed into a
+// fresh account, and planned and committed again, when every row is a duplicate.
 void CheckGrid(const TImportGrid& grid) {
   if (qint64(grid.ColCount()) * grid.RowCount() > kCheckedGridCells)
     return;
+  static const std::unique_ptr<TCSVTableList> empty(NewKontoTable(QStringLiteral("Giro.konto")));
+  bool committed = false;
   for (const QString& context : ImportContexts()) {
     TImportGrid copy = grid;
     ApplyImportContext(copy, context, 2024);
     if (!ImportColumnsProblem(copy).isEmpty())
       continue;
+    const TStatementPlan plan = PlanStatementBookings(copy, QStringLiteral("Anna"), *empty, 2024);
+    if (committed)
+      continue;
+    committed = true;
     const std::unique_ptr<TCSVTableList> konto(NewKontoTable(QStringLiteral("Giro.konto")));
     AddOpeningRecord(*konto, EncodeDate(2024, 1, 1));
-    const TStatementPlan plan = PlanStatementBookings(copy, QStringLiteral("Anna"), *konto, 2024);
     CommitStatementBookings(*konto, plan);
-    // The same statement again: every row is a duplicate of a booking just made.
     CommitStatementBookings(*konto, PlanStatementBookings(copy, QString(), *konto, 2024));
   }
 }
