@@ -80,10 +80,10 @@ QString ReadPersonData() {
   return IniReadString(kSection, kKey, QString());
 }
 
-void SavePersonData(TDataState& data, const QStringList& names) {
+bool SavePersonData(TDataState& data, const QStringList& names) {
   const QString value = PersonNamesValue(names);
-  IniWriteString(kSection, kKey, value);
   data.PersonenNamen = value;
+  return IniWriteString(kSection, kKey, value, SettingsFailure::Shown);
 }
 
 int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue) {

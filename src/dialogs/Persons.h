@@ -21,8 +21,9 @@ bool IsBlankPersonName(const QString& name);
 
 // The stored value as the settings hold it now.
 QString ReadPersonData();
-// Writes the list to the settings and to data.PersonenNamen.
-void SavePersonData(TDataState& data, const QStringList& names);
+// Writes the list to the settings and to data.PersonenNamen. False when the settings file could
+// not be written; that is shown with its cause.
+bool SavePersonData(TDataState& data, const QStringList& names);
 
 // Renames oldName to newName (exact, case-sensitive match) in "Person" of every record of every
 // open account, in the split parts of split bookings, and in the planned payments; writes the

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 
 #include "platform/Clock.h"
@@ -17,6 +18,10 @@ QString BackupWeekdayName(const QDate& date) {
   return QString::fromUtf8(names[date.dayOfWeek() - 1]);
 }
 
+QString BackupHourFolderName(int hour) {
+  return TwoDigitText(hour) + "00-Uhr";
+}
+
 QString DefaultBackupPath(const QString& progDataDir) {
   return progDataDir + "/TalliboBackup";
 }
@@ -28,13 +33,19 @@ QStringList LoadBackupRegister(const QString& path) {
   return DecodeLines(f.readAll());
 }
 
-bool SaveBackupRegister(const QString& path, const QStringList& lines) {
+bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* cause) {
   QByteArray bytes;
   for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-  return WriteFileSafely(path, bytes);
+  return WriteFileSafely(path, bytes, cause);
 }
 
 namespace {
+
+QString FolderFailure(const QString& folder) {
+  const int error = errno;
+  return QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden: %2")
+      .arg(folder, FileErrorCause(error == 0 ? ENOENT : error));
+}
 
 // The copy's name in folder: the database's own name, or the clash name when the register
 // gives this target to a database of the same name from another folder.
@@ -56,9 +67,9 @@ class BackupRun {
 
   // Copies when `due` says the existing copy is out of date (or there is none).
   void Copy(const QString& folder, const std::function<bool(const QDateTime&)>& due) {
+    errno = 0;
     if (!QDir().mkpath(folder)) {
-      outcome_.Errors
-          << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(folder);
+      outcome_.Errors << FolderFailure(folder);
       return;
     }
     const QString target = TargetFor(folder, source_, reg_);
@@ -67,9 +78,10 @@ class BackupRun {
       return;
     if (!QFileInfo::exists(source_))
       return;
-    if (!CopyFileTo(source_, target)) {
-      outcome_.Errors
-          << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(target);
+    QString cause;
+    if (!CopyFileTo(source_, target, &cause)) {
+      outcome_.Errors << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden: %2")
+                             .arg(target, cause);
       return;
     }
     // The copy carries the time it was made, by the program's clock, so "already copied today"
@@ -94,26 +106,30 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
                          const QDateTime& now) {
   BackupOutcome outcome;
   const QString base = settings.BackupPath.isEmpty() ? DefaultBackupPath(progDataDir) : settings.BackupPath;
+  errno = 0;
   if (!QDir().mkpath(base)) {
-    outcome.Errors << QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden.").arg(base);
+    outcome.Errors << FolderFailure(base);
     return outcome;
   }
   const QString registerPath = base + "/" + BackupRegisterName;
   QStringList reg = LoadBackupRegister(registerPath);
+  const QStringList registerBefore = reg;
   BackupRun run(source, now, outcome, reg);
   const QString dayFolder = base + "/" + BackupWeekdayName(now.date());
 
   if (settings.SevenDaysBackup)
     run.Copy(dayFolder, [&](const QDateTime& modified) { return modified.date() != now.date(); });
   if (settings.TwentyfourHourBackup) {
-    const QString hourFolder = dayFolder + "/" + TwoDigitText(now.time().hour()) + "00-Uhr";
+    const QString hourFolder = dayFolder + "/" + BackupHourFolderName(now.time().hour());
     run.Copy(hourFolder, [&](const QDateTime& modified) {
       return modified.date() != now.date() || modified.time().hour() != now.time().hour();
     });
   }
-  if (!SaveBackupRegister(registerPath, reg))
-    outcome.Errors << QStringLiteral("Das Sicherungsverzeichnis \"%1\" konnte nicht geschrieben werden.")
-                          .arg(registerPath);
+  // Written only when a copy changed it: a run that copied nothing has nothing to record.
+  QString cause;
+  if (reg != registerBefore && !SaveBackupRegister(registerPath, reg, &cause))
+    outcome.Errors << QStringLiteral("Das Sicherungsverzeichnis \"%1\" konnte nicht geschrieben werden: %2")
+                          .arg(registerPath, cause);
   return outcome;
 }
 

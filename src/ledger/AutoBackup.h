@@ -27,10 +27,12 @@ inline const QString BackupRegisterName = QStringLiteral("TalliboAutobackup.dat"
 // The register's lines (copy=database); a missing or unreadable register counts as empty. The
 // restore reads and tidies it too.
 QStringList LoadBackupRegister(const QString& path);
-bool SaveBackupRegister(const QString& path, const QStringList& lines);
+bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* cause = nullptr);
 
 // German weekday names, Monday first; the restore looks for exactly these folders.
 QString BackupWeekdayName(const QDate& date);
+// The hour folder inside a weekday folder: "0900-Uhr".
+QString BackupHourFolderName(int hour);
 // The folder used when no backup path is set.
 QString DefaultBackupPath(const QString& progDataDir);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "ledger/Categories.h"
@@ -51,6 +52,24 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
 
 }  // namespace
 
+int RemoveStaleSaveCopies(const QString& fileName) {
+  // A save writes the new file as "<name>.XXXXXX" beside the database and renames it; a stop
+  // between the two leaves that copy behind. Only names of exactly that form and older than the
+  // database go: a newer one may belong to a save under way.
+  const QFileInfo database(fileName);
+  const QDateTime saved = database.lastModified();
+  const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(database.fileName()) +
+                                     QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
+  int removed = 0;
+  for (const QFileInfo& entry : database.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (!temporary.match(entry.fileName()).hasMatch() || entry.isSymLink() || entry.lastModified() >= saved)
+      continue;
+    if (QFile::remove(entry.absoluteFilePath()))
+      ++removed;
+  }
+  return removed;
+}
+
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
   if (data.ReleasingTables)
     data.ReleasingTables();
@@ -93,6 +112,7 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   }
   tf.Filename = fn;
   tf.IsChanged = false;
+  RemoveStaleSaveCopies(fn);
   BindDatabaseTables(tf, data);
   if (!data.LastKonto.isEmpty())
     for (TKonto* konto : data.KontoList)

@@ -30,6 +30,10 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
 // database opened before stays.
 void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data);
 
+// Removes the temporary copies a stopped save left beside the database fileName: files named
+// "<file name>." plus six letters or digits, older than the database. Returns how many went.
+int RemoveStaleSaveCopies(const QString& fileName);
+
 // Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,
 // that account (exact name) becomes current. The category and payee lists are then its own. False (closed
 // state, the reason shown) when the file cannot be read, the password prompt was cancelled or wrong, or the

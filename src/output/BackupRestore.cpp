@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "ledger/AutoBackup.h"
@@ -91,6 +92,21 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   }
   if (dropped)
     SaveBackupRegister(registerPath, reg);
+  // A copy made just before the program was stopped may have missed its register line. Where the
+  // backup puts a copy of this database under its own name, such a copy is offered as well.
+  QSet<QString> registered;
+  for (const QString& line : reg) registered.insert(CleanPath(CopyOfLine(line)));
+  const QString name = QFileInfo(database).fileName();
+  for (int day = 1; day <= 7; ++day) {
+    const QString dayFolder = inside + BackupWeekdayName(QDate(2024, 1, day));
+    QStringList folders{dayFolder};
+    for (int hour = 0; hour < 24; ++hour) folders << dayFolder + "/" + BackupHourFolderName(hour);
+    for (const QString& folder : folders) {
+      const QString copy = folder + "/" + name;
+      if (!registered.contains(copy) && QFileInfo(copy).isFile())
+        copies << DescribeCopy(copy, database);
+    }
+  }
   std::stable_sort(copies.begin(), copies.end(),
                    [](const TFileInfo& a, const TFileInfo& b) { return a.SortKey() > b.SortKey(); });
   return copies;

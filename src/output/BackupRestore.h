@@ -36,7 +36,8 @@ QString BackupSearchInputError(const QString& name);
 QString BackupFolder(const QString& backupPath, const QString& progDataDir);
 
 // The copies of database, newest first. Register lines whose copies are gone are dropped from
-// the register.
+// the register. A copy under the database's own name in a weekday or hour folder that no register
+// line names (the program stopped between the copy and its line) is listed as well.
 QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backupFolder);
 
 // Deletes a copy and its register line. False when the file is still there.

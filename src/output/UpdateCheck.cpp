@@ -123,16 +123,18 @@ QString ReadLastCheck() {
   return IniReadString(Updates, QStringLiteral("LastCheck"), DateToStr(Date() - 1));
 }
 
-void WriteUpdateInterval(int intervalIndex) {
-  IniWriteInteger(Updates, QStringLiteral("Interval"), IntervalOfIndex(intervalIndex));
+bool WriteUpdateInterval(int intervalIndex) {
+  return IniWriteInteger(Updates, QStringLiteral("Interval"), IntervalOfIndex(intervalIndex),
+                         SettingsFailure::Shown);
 }
 
-void WriteUpdateType(int typeIndex) {
-  IniWriteString(Updates, QStringLiteral("Update-Type"), UpdateTypeOfIndex(typeIndex));
+bool WriteUpdateType(int typeIndex) {
+  return IniWriteString(Updates, QStringLiteral("Update-Type"), UpdateTypeOfIndex(typeIndex),
+                        SettingsFailure::Shown);
 }
 
-void WriteLastCheck(TDateTime today) {
-  IniWriteString(Updates, QStringLiteral("LastCheck"), DateToStr(today));
+bool WriteLastCheck(TDateTime today) {
+  return IniWriteString(Updates, QStringLiteral("LastCheck"), DateToStr(today), SettingsFailure::Shown);
 }
 
 QString ImageUrl(const QString& checkUrl) {

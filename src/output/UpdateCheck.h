@@ -66,9 +66,10 @@ QString UpdateTypeOfIndex(int index);      // 0 "All", 1 "Bugfix"
 int ReadUpdateInterval();  // [Updates] "Interval", default 0
 QString ReadUpdateType();  // [Updates] "Update-Type", default "All"
 QString ReadLastCheck();   // [Updates] "LastCheck", default yesterday
-void WriteUpdateInterval(int intervalIndex);
-void WriteUpdateType(int typeIndex);
-void WriteLastCheck(TDateTime today);
+// The writes show a failure with its cause and return false.
+bool WriteUpdateInterval(int intervalIndex);
+bool WriteUpdateType(int typeIndex);
+bool WriteLastCheck(TDateTime today);
 
 // The disk image's address: the check file's address with the extension ".dmg", every "Setup"
 // replaced by "Install" and every "_MAC" removed.

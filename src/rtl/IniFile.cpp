@@ -201,13 +201,9 @@ QString TMemIniFile::Text() const {
   return text;
 }
 
-bool TMemIniFile::UpdateFile() {
+bool TMemIniFile::UpdateFile(QString* cause) {
   QDir().mkpath(QFileInfo(fileName_).absolutePath());
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  const QByteArray bytes = Text().toUtf8();
-  if (file.write(bytes) != bytes.size() || !CommitSaveFile(file))
+  if (!WriteFileSafely(fileName_, Text().toUtf8(), cause))
     return false;
   modified_ = false;
   return true;

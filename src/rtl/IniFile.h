@@ -49,8 +49,8 @@ class TMemIniFile {
   // True when something was changed since the file was read or last written.
   bool Modified() const { return modified_; }
   // Writes the whole file (creating its folder when missing). False when it cannot be written;
-  // the old file is then left as it was.
-  bool UpdateFile();
+  // the old file is then left as it was, and `cause` (when given) says why, in German.
+  bool UpdateFile(QString* cause = nullptr);
   // The file's text as it would be written.
   QString Text() const;
 

@@ -14,7 +14,7 @@ namespace {
 bool Fail(QSaveFile& file, QString* cause) {
   const int error = errno;
   if (cause)
-    *cause = FileErrorCause(error, file.errorString());
+    *cause = WriteErrorCause(file, error);
   file.cancelWriting();
   return false;
 }
@@ -31,7 +31,7 @@ void SyncFolderOf(const QString& fileName) {
 
 }  // namespace
 
-QString FileErrorCause(int error, const QString& fallback) {
+QString FileErrorCause(int error, QFileDevice::FileError fileError) {
   switch (error) {
     case ENOSPC:
       return QStringLiteral("Der Datenträger ist voll.");
@@ -47,11 +47,47 @@ QString FileErrorCause(int error, const QString& fallback) {
     case ENOENT:
     case ENOTDIR:
       return QStringLiteral("Der Ordner existiert nicht.");
+    case EISDIR:
+      return QStringLiteral("Unter diesem Namen liegt ein Ordner, keine Datei.");
+    case EEXIST:
+      return QStringLiteral("Unter diesem Namen liegt bereits eine Datei.");
     case EIO:
       return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler.");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+      return QStringLiteral("Dem System fehlen gerade die Mittel dafür (Speicher oder offene Dateien).");
     default:
-      return fallback.isEmpty() ? QStringLiteral("Unbekannter Fehler") : fallback;
+      break;
   }
+  switch (fileError) {
+    case QFileDevice::ReadError:
+      return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    case QFileDevice::WriteError:
+      return QStringLiteral("Die Datei kann nicht geschrieben werden.");
+    case QFileDevice::OpenError:
+      return QStringLiteral("Die Datei kann nicht geöffnet werden.");
+    case QFileDevice::PermissionsError:
+      return QStringLiteral("Sie haben keine Berechtigung, dort zu schreiben.");
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+      return QStringLiteral("Die neue Datei kann nicht an die Stelle der alten treten.");
+    case QFileDevice::RemoveError:
+      return QStringLiteral("Die Datei kann nicht gelöscht werden.");
+    case QFileDevice::ResourceError:
+      return QStringLiteral("Dem System fehlen gerade die Mittel dafür (Speicher oder offene Dateien).");
+    default:
+      return QStringLiteral("Unbekannter Fehler");
+  }
+}
+
+QString WriteErrorCause(const QFileDevice& file, int error) {
+  const QFileInfo info(file.fileName());
+  if (info.isDir())
+    return FileErrorCause(EISDIR);
+  if (info.exists() && !info.isWritable())
+    return QStringLiteral("Die Datei ist schreibgeschützt.");
+  return FileErrorCause(error, file.error());
 }
 
 bool CommitSaveFile(QSaveFile& file, QString* cause) {
@@ -60,7 +96,7 @@ bool CommitSaveFile(QSaveFile& file, QString* cause) {
   errno = 0;
   if (!file.commit()) {
     if (cause)
-      *cause = FileErrorCause(errno, file.errorString());
+      *cause = WriteErrorCause(file, errno);
     return false;
   }
   SyncFolderOf(file.fileName());
@@ -69,6 +105,7 @@ bool CommitSaveFile(QSaveFile& file, QString* cause) {
 
 bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* cause) {
   QSaveFile file(fileName);
+  errno = 0;
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
     return Fail(file, cause);
   return CommitSaveFile(file, cause);

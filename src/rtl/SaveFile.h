@@ -5,6 +5,8 @@
 // there discards the new file and keeps the old one. Qt reports such a failure as "Unknown
 // error", so the cause is taken from the system's error number, in German.
 
+#include <QFileDevice>
+
 class QByteArray;
 class QSaveFile;
 class QString;
@@ -18,6 +20,9 @@ bool CommitSaveFile(QSaveFile& file, QString* cause = nullptr);
 // stays unless everything was written. False on any failure, with the German cause in `cause`.
 bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* cause = nullptr);
 
-// The German text for a system error number of a failed file operation; `fallback` (Qt's own
-// text) for numbers without one.
-QString FileErrorCause(int error, const QString& fallback);
+// The German text for a system error number of a failed file operation; for numbers without one,
+// the text for Qt's kind of error. Qt's own texts are English and never shown.
+QString FileErrorCause(int error, QFileDevice::FileError fileError = QFileDevice::UnspecifiedError);
+// The German cause of a failed write of file, error being errno right after it: a name that
+// is a folder or a write-protected file is said as such (Qt fails those without an error number).
+QString WriteErrorCause(const QFileDevice& file, int error);

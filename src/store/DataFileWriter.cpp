@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "rtl/Exceptions.h"
 #include "rtl/SaveFile.h"
@@ -12,6 +13,8 @@ QString ExceptionCause(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const Exception& e) {
     return e.Message().isEmpty() ? QStringLiteral("Unbekannter Fehler") : e.Message();
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Nicht genügend Arbeitsspeicher.");
   } catch (const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
   } catch (...) {

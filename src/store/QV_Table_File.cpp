@@ -242,6 +242,17 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
     return false;
   }
   QStringList& lines = decoded.lines;
+  // The file was recognised by a first line that starts with (or holds) the header. A header line
+  // damaged beyond it (a trailing blank, text after it) is still the header: read as anything else,
+  // its table would vanish into the one before, or the first table would have no header and the
+  // next save would write a file that no longer opens. Later header lines are taken with trailing
+  // blanks only: no record or setting line ever looks like that.
+  if (!lines.isEmpty() && lines.first() != kTableHeader && lines.first().contains(kTableHeader))
+    lines.first() = kTableHeader;
+  for (QString& line : lines)
+    if (line.size() > kTableHeader.size() && line.startsWith(kTableHeader) &&
+        line.mid(kTableHeader.size()).trimmed().isEmpty())
+      line = kTableHeader;
   for (qsizetype i = lines.size() - 2; i >= 0; --i)
     if (lines[i] == kFormsSection && lines[i + 1].contains(QStringLiteral("ID")))
       lines.removeAt(i + 1);

@@ -1,5 +1,7 @@
 #include "store/Qv_tools.h"
 
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -288,30 +290,44 @@ QString UniqueFileNameFrom(const QString& fileName, const QString& startNr) {
   return FirstFreeFrom(stem, ext, StrToInt64Def(startNr, 1));
 }
 
-bool CopyFileTo(const QString& source, const QString& target) {
+bool CopyFileTo(const QString& source, const QString& target, QString* cause) {
+  const auto fail = [&](QString text) {
+    if (cause)
+      *cause = std::move(text);
+    return false;
+  };
   QFile in(source);
+  errno = 0;
   if (!in.open(QIODevice::ReadOnly))
-    return false;
+    return fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                    .arg(source, FileErrorCause(errno, in.error())));
+  errno = 0;
   if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-    return false;
+    return fail(FileErrorCause(errno == 0 ? ENOENT : errno));
   // Written beside the target and renamed over it: an existing target is replaced only by a
   // complete copy, and the result says whether that copy really happened.
   QSaveFile out(target);
+  errno = 0;
   if (!out.open(QIODevice::WriteOnly))
-    return false;
+    return fail(WriteErrorCause(out, errno));
   constexpr qint64 chunk = 1 << 20;
   while (!in.atEnd()) {
+    errno = 0;
     const QByteArray block = in.read(chunk);
     if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+      const QString text = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                               .arg(source, FileErrorCause(errno, in.error()));
       out.cancelWriting();
-      return false;
+      return fail(text);
     }
+    errno = 0;
     if (out.write(block) != block.size()) {
+      const QString text = WriteErrorCause(out, errno);
       out.cancelWriting();
-      return false;
+      return fail(text);
     }
   }
-  return CommitSaveFile(out);
+  return CommitSaveFile(out, cause);
 }
 
 void SetListValue(QStringList& list, const QString& name, const QString& value) {

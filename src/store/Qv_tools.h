@@ -75,7 +75,8 @@ QString GetExeDir();
 qint64 FileSizeOf(const QString& fileName);
 QString UniqueFileName(const QString& fileName);
 QString UniqueFileNameFrom(const QString& fileName, const QString& startNr);
-bool CopyFileTo(const QString& source, const QString& target);
+// A complete copy or none; false with the German cause in `cause` when given.
+bool CopyFileTo(const QString& source, const QString& target, QString* cause = nullptr);
 void SetListValue(QStringList& list, const QString& name, const QString& value);
 QString GetListValue(const QStringList& list, const QString& name, const QString& fallback);
 void WriteLinesToStream(const QStringList& lines, QIODevice& stream, QStringConverter::Encoding encoding);

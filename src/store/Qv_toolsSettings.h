@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class TMemIniFile;
+
 // The stored value, or fallback when absent; an empty section or key gives "" without opening
 // the file.
 QString IniReadString(const QString& section, const QString& key, const QString& fallback);
@@ -13,9 +15,21 @@ QString IniReadString(const QString& section, const QString& key, const QString&
 int IniReadInteger(const QString& section, const QString& key, int fallback);
 // Booleans are stored as "1" and "0"; any non-zero number is true.
 bool IniReadBool(const QString& section, const QString& key, bool fallback);
+// What a failed write of the settings file does: the view state (window positions, widths) may
+// fail quietly; what the user entered or chose is lost unless the failure is shown.
+enum class SettingsFailure { Quiet, Shown };
+
 // Write one value; false when the settings file could not be written.
-bool IniWriteString(const QString& section, const QString& key, const QString& value);
-bool IniWriteInteger(const QString& section, const QString& key, int value);
+bool IniWriteString(const QString& section, const QString& key, const QString& value,
+                    SettingsFailure failure = SettingsFailure::Quiet);
+bool IniWriteInteger(const QString& section, const QString& key, int value,
+                     SettingsFailure failure = SettingsFailure::Quiet);
+
+// Writes what ini holds unsaved into its file (nothing unsaved: true). A failure is shown with
+// the file and its cause in German.
+bool SaveSettingsFile(TMemIniFile& ini, SettingsFailure failure = SettingsFailure::Shown);
+// The German message for a settings file that could not be written.
+QString SettingsNotSavedMessage(const QString& fileName, const QString& cause);
 
 // A stored list: the section's keys "Item1" ... "Item26" in list order.
 inline constexpr int MaxIniListItems = 26;

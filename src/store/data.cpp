@@ -32,14 +32,16 @@ void ReportOnce(QSet<QString>& reported, const QString& message) {
   Ui().ShowMessage(message);
 }
 
+// One message for everything a backup run failed at: a full disk fails every copy of the run.
 void ReportBackupFailures(TDataState& data, const QStringList& causes) {
-  if (causes.isEmpty())
+  if (causes.isEmpty()) {
     data.ReportedBackupFailures.clear();
-  for (const QString& cause : causes)
-    ReportOnce(data.ReportedBackupFailures,
-               QStringLiteral("Die automatische Sicherung ist fehlgeschlagen:\n%1\n\n"
-                              "Die Datei wird trotzdem gespeichert.")
-                   .arg(cause));
+    return;
+  }
+  ReportOnce(data.ReportedBackupFailures,
+             QStringLiteral("Die automatische Sicherung ist fehlgeschlagen:\n%1\n\n"
+                            "Die Datei wird trotzdem gespeichert.")
+                 .arg(causes.join(QLatin1Char('\n'))));
 }
 
 // Asks the registered backup what to copy; a failure is reported and never stops the save.

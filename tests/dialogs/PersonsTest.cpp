@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,6 +248,23 @@ TEST_F(PersonsTest, DialogRenameChangesTheDatabaseSavesAndRedraws) {
   TestUi().Calls.clear();
   dialog.bnRenamePersonClick();
   EXPECT_TRUE(TestUi().Texts("exec").isEmpty());
+}
+
+// A person list the settings file cannot take is said, with the cause, at once: the bookings carry
+// the name, and the next start would show the old list.
+TEST_F(PersonsTest, AListTheSettingsCannotTakeIsReportedWithItsCause) {
+  Tf_Personen dialog;
+  QvTools().IniPath = dir.filePath("Ordner.cfg");
+  ASSERT_TRUE(QDir().mkpath(QvTools().IniPath));
+  TestUi().Calls.clear();
+  AnswerDialogs("Clara");
+  dialog.bnNewPersonClick();
+  const QStringList messages = TestUi().Texts("message");
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Die Einstellungen konnten nicht in \"" + QvTools().IniPath +
+                             "\" gespeichert werden: Unter diesem Namen liegt ein Ordner, keine Datei.");
+  EXPECT_FALSE(SavePersonData(Data(), {"Anna"}));
+  EXPECT_EQ(Data().PersonenNamen, QString("Anna") + P) << "the open session goes on with the list";
 }
 
 }  // namespace

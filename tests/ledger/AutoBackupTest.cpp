@@ -4,7 +4,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "LedgerFixture.h"
 #include "ledger/AutoBackup.h"
+#include "ledger/DatabaseFiles.h"
+#include "store/QV_Table.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedUiServices.h"
+
+ScriptedUiServices& TestUi();
 
 namespace {
 
@@ -98,7 +105,7 @@ TEST_F(AutoBackupTest, SwitchedOffOrNeverSavedCopiesNothing) {
   auto outcome = Run(Monday(9, 0));
   EXPECT_TRUE(outcome.Copies.isEmpty());
   EXPECT_TRUE(outcome.Errors.isEmpty());
-  EXPECT_TRUE(QFileInfo::exists(base + "/TalliboAutobackup.dat"));
+  EXPECT_FALSE(QFileInfo::exists(base + "/TalliboAutobackup.dat")) << "nothing copied, nothing to record";
 
   settings.SevenDaysBackup = true;
   outcome = AutoBackup(data + "/Neu.dbKonto", settings, tmp.path(), Monday(9, 0));
@@ -116,6 +123,53 @@ TEST_F(AutoBackupTest, EmptyPathUsesTheProgramDataFolderAndFailuresComeBackAsMes
   EXPECT_TRUE(outcome.Copies.isEmpty());
   ASSERT_EQ(outcome.Errors.size(), 1);
   EXPECT_TRUE(outcome.Errors[0].contains("konnte nicht angelegt werden"));
+}
+
+// A disk too full for the copies: every failure names its cause, the register is not touched for
+// copies that were never made, and the save shows one message for the whole backup.
+TEST_F(AutoBackupTest, AFullDiskNamesItsCauseForEveryCopy) {
+  settings.TwentyfourHourBackup = true;
+  Write(source, QByteArray(4000, 'x'));
+  BackupOutcome outcome;
+  {
+    const FileSizeLimit limit(1000);
+    outcome = Run(Monday(9, 0));
+  }
+  EXPECT_TRUE(outcome.Copies.isEmpty());
+  ASSERT_EQ(outcome.Errors.size(), 2);
+  for (const QString& error : outcome.Errors)
+    EXPECT_TRUE(error.endsWith(": Die Datei ist zu groß für den Datenträger.")) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(base + "/TalliboAutobackup.dat"));
+}
+
+class AutoBackupSaveTest : public LedgerFixture {};
+
+TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) {
+  TCSVTableFile tf;
+  Data().TF = &tf;
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  for (int i = 0; i < 200; ++i) konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
+  // The old file lies on disk uncompressed, so its copies need more room than the new compressed file.
+  ASSERT_TRUE(tf.SaveToFile(file, false));
+  const qint64 plainSize = QFileInfo(file).size();
+  InstallAutoBackup();
+  Data().BackupPath = home.path() + "/Sicherung";
+  Data().TwentyfourHourBackup = true;
+  TestUi().Calls.clear();
+  tf.IsChanged = true;
+  {
+    const FileSizeLimit limit(plainSize / 2);
+    ASSERT_TRUE(SaveDataFile());
+    EXPECT_TRUE(FinishPendingSave());
+  }
+  const QStringList messages = TestUi().Texts("message");
+  ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Die automatische Sicherung ist fehlgeschlagen:"));
+  EXPECT_EQ(messages[0].count("Die Datei ist zu groß für den Datenträger."), 2);
+  ReleaseDatabase(tf, Data());
+  Data().TF = nullptr;
 }
 
 TEST(AutoBackupNames, WeekdaysAreGermanWhateverTheLocale) {

@@ -7,6 +7,7 @@
 #include "ledger/KontenDB.h"
 #include "ledger/Payees.h"
 #include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
@@ -250,6 +251,118 @@ TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
   ASSERT_TRUE(LoadKontenDB(tf, Data(), locked));
   EXPECT_EQ(tf.PassWord, "geheim");
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+}
+
+// A first line damaged beyond its header never costs an account: the file opens with all of
+// them and a save writes a file that opens again with the same; or it is refused and stays as it
+// was. Plain and compressed files alike.
+TEST_F(DatabaseFilesTest, DamagedFirstLineNeverLosesAnAccountNorLocksTheFileOut) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Sparbuch.konto", EncodeDate(2024, 3, 4));
+  const QByteArray text = tf.GetPlainText();
+  const QByteArray header = "\xEF\xBB\xBF@csv-quorvelan-file\n";
+  ASSERT_TRUE(text.startsWith(header));
+  const QByteArray rest = text.mid(header.size());
+  const auto accounts = [] {
+    QStringList names;
+    for (const TKonto* konto : Data().KontoList)
+      names << konto->KontoName + "/" + QString::number(konto->csvlKonto->DataList.Count());
+    return names;
+  };
+  const QStringList all{"Girokonto/1", "Kasse/1", "Sparbuch/1"};
+
+  struct Case {
+    const char* name;
+    QByteArray firstLine;
+    bool opensWithAll;
+  };
+  const Case cases[] = {
+      {"trailing blank", "\xEF\xBB\xBF@csv-quorvelan-file \n", true},
+      {"trailing tab and CR", "@csv-quorvelan-file\t\r\n", true},
+      {"text after the header", "\xEF\xBB\xBF@csv-quorvelan-file Kopie\n", true},
+      {"text before the header", "Kopie @csv-quorvelan-file\n", false},
+      {"no header: a first chunk without one", "\xEF\xBB\xBF@csv-fielddef\n", false},
+  };
+  for (const Case& c : cases) {
+    for (bool compressed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ", plain"));
+      const QByteArray plain = c.firstLine + rest;
+      const QByteArray bytes = compressed ? CompressToMemory(plain) : plain;
+      WriteBytes(file, bytes);
+      TestUi().Calls.clear();
+      if (!LoadKontenDB(tf, Data(), file)) {
+        EXPECT_FALSE(c.opensWithAll) << "refused";
+        EXPECT_EQ(ReadBytes(file), bytes);
+        continue;
+      }
+      const QStringList opened = accounts();
+      if (c.opensWithAll) {
+        EXPECT_EQ(opened, all);
+      }
+      tf.IsChanged = true;
+      ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+      ASSERT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
+      EXPECT_EQ(accounts(), opened);
+    }
+  }
+
+  // A later table's header with a trailing blank still starts its table: the account does not
+  // vanish into the one before.
+  QByteArray laterDamaged = text;
+  laterDamaged.replace("\n@csv-quorvelan-file\n", "\n@csv-quorvelan-file \t\n");
+  ASSERT_NE(laterDamaged, text);
+  WriteBytes(file, laterDamaged);
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_EQ(accounts(), all);
+
+  // The header alone without its line break: a database without accounts that stays one.
+  const QByteArray bare = "\xEF\xBB\xBF@csv-quorvelan-file";
+  WriteBytes(file, bare);
+  if (LoadKontenDB(tf, Data(), file)) {
+    EXPECT_TRUE(accounts().isEmpty());
+    tf.IsChanged = true;
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+    EXPECT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
+  } else {
+    EXPECT_EQ(ReadBytes(file), bare);
+  }
+}
+
+// A save stopped between writing its temporary copy and the rename leaves the copy beside the
+// database; opening removes such copies, and only those.
+TEST_F(DatabaseFilesTest, OpeningRemovesTheStaleTemporaryCopiesOfASaveAndNothingElse) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  const QDateTime saved = QFileInfo(file).lastModified();
+  const auto place = [&](const QString& name, int secondsAfterTheSave) {
+    const QString path = DataDir() + "/" + name;
+    WriteBytes(path, "Kopie");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(saved.addSecs(secondsAfterTheSave), QFileDevice::FileModificationTime));
+  };
+  place("Haushalt.dbKonto.aB3xYz", -60);                 // stale: goes
+  place("Haushalt.dbKonto.Q0w9E8", -1);                  // stale: goes
+  const QStringList kept{"Haushalt.dbKonto.zZ9zZ9",      // newer than the database: a save under way
+                         "Haushalt.dbKonto.aB3xY",       // five characters
+                         "Haushalt.dbKonto.aB3xYz7",     // seven
+                         "Haushalt.dbKonto.aB-xYz",      // not a letter or digit
+                         "Haushalt.dbKonto.aB3xYz.txt",  // more after it
+                         "Andere.dbKonto.aB3xYz",        // another database
+                         "haushalt.dbKonto.aB3xYz"};     // another name in this case
+  place(kept[0], 60);
+  for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -60);
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  QStringList left = QDir(DataDir()).entryList(QDir::Files);
+  left.removeAll("Haushalt.dbKonto");
+  left.sort();
+  QStringList expected = kept;
+  expected.sort();
+  EXPECT_EQ(left, expected);
 }
 
 // Each database brings its own categories and payees; nothing of the one before stays, and a

@@ -86,6 +86,20 @@ TEST_F(BackupRestoreTest, RegisterLinesOfVanishedCopiesAreDroppedAndForeignPaths
   EXPECT_FALSE(Register().join('\n').contains("Freitag"));
 }
 
+// The program stopped between a copy and its register line: the copy is still offered; a file of
+// another name or in another folder of the backup is not.
+TEST_F(BackupRestoreTest, ACopyWithoutItsRegisterLineIsStillOffered) {
+  WriteBytes(database, "Stand");
+  AutoBackup(database, settings, tmp.path(), At(4, 9));
+  ASSERT_TRUE(SaveBackupRegister(base + "/TalliboAutobackup.dat", {}));
+  WriteBytes(base + "/Dienstag/Andere.dbKonto", "fremd");
+  WriteBytes(base + "/Mittwoch/alt/Kontendatei.dbKonto", "fremd");
+  const QList<TFileInfo> copies = FindBackupCopies(database, base);
+  EXPECT_EQ(Paths(copies), (QStringList{base + "/Montag/0900-Uhr/Kontendatei.dbKonto",
+                                        base + "/Montag/Kontendatei.dbKonto"}));
+  for (const TFileInfo& c : copies) EXPECT_EQ(c.Database, database);
+}
+
 TEST_F(BackupRestoreTest, CopiesOfTheSameMinuteFollowNameThenFolder) {
   TFileInfo a, b, c;
   a.srcdt = b.srcdt = c.srcdt = FromQDateTime(At(4, 9, 30));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -99,9 +100,37 @@ TEST(SaveFile, AFailedWriteNamesItsCauseInGerman) {
       {ENOSPC, "Der Datenträger ist voll."},
       {EROFS, "Der Datenträger ist schreibgeschützt."},
       {EACCES, "Sie haben keine Berechtigung, dort zu schreiben."},
-      {EINTR, "Qt's own text"},
-      {0, "Qt's own text"},
+      {EISDIR, "Unter diesem Namen liegt ein Ordner, keine Datei."},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileErrorCause(c.error, "Qt's own text"), QString::fromUtf8(c.cause));
-  EXPECT_EQ(FileErrorCause(0, QString()), "Unbekannter Fehler");
+  for (const auto& c : cases) EXPECT_EQ(FileErrorCause(c.error), QString::fromUtf8(c.cause));
+  // Without a number of its own the cause comes from Qt's kind of error, never from its English text.
+  EXPECT_EQ(FileErrorCause(EINTR, QFileDevice::WriteError), "Die Datei kann nicht geschrieben werden.");
+  EXPECT_EQ(FileErrorCause(0, QFileDevice::RenameError),
+            "Die neue Datei kann nicht an die Stelle der alten treten.");
+  EXPECT_EQ(FileErrorCause(0), "Unbekannter Fehler");
+}
+
+// A name taken by a folder or a write-protected file: Qt fails both with English texts ("Filename
+// refers to a directory") and a stale error number; the cause shown is German and right.
+TEST(SaveFile, AFolderInTheWayIsNamedInGerman) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("Haushalt.dbKonto");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QString cause;
+  errno = ENOENT;
+  EXPECT_FALSE(WriteFileSafely(folder, "neu", &cause));
+  EXPECT_EQ(cause, "Unter diesem Namen liegt ein Ordner, keine Datei.");
+}
+
+TEST(SaveFile, AWriteProtectedFileInTheWayIsNamedInGerman) {
+  QTemporaryDir dir;
+  QString cause;
+  const QString locked = dir.filePath("Fest.dbKonto");
+  ASSERT_TRUE(WriteFileSafely(locked, "alt"));
+  QFile::setPermissions(locked, QFileDevice::ReadOwner);
+  if (QFileInfo(locked).isWritable())
+    GTEST_SKIP() << "running with rights that ignore file permissions";
+  EXPECT_FALSE(WriteFileSafely(locked, "neu", &cause));
+  EXPECT_EQ(cause, "Die Datei ist schreibgeschützt.");
+  EXPECT_EQ(ReadBytes(locked), "alt");
 }

@@ -209,14 +209,16 @@ TEST_F(SaveDataFileTest, BackupFailureIsReportedOncePerCauseAndTheFileIsStillWri
   ASSERT_EQ(TestUi().Texts("message").size(), 3);
   EXPECT_TRUE(TestUi().Texts("message").last().contains("Datenträger entfernt"));
 
-  // After a backup that worked, the first cause is reported again when it comes back.
+  // After a backup that worked, the first cause is reported again when it comes back; what one run
+  // failed at comes in one message.
   Data().AutoBackup = [](const QString&) { return BackupStep([] { return QStringList(); }); };
   EXPECT_TRUE(SaveAndFinish());
   Data().AutoBackup = [](const QString&) {
     return BackupStep([] { return QStringList{"Kein Speicherplatz", "Register fehlt"}; });
   };
   EXPECT_TRUE(SaveAndFinish());
-  EXPECT_EQ(TestUi().Texts("message").size(), 5);
+  ASSERT_EQ(TestUi().Texts("message").size(), 4);
+  EXPECT_TRUE(TestUi().Texts("message").last().contains("Kein Speicherplatz\nRegister fehlt"));
 }
 
 TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {

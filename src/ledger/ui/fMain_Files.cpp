@@ -26,6 +26,7 @@
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
+#include "store/Qv_toolsSettings.h"
 #include "store/data.h"
 
 namespace {
@@ -189,7 +190,7 @@ void Tfrm_Main::ShowOpenDatabase() {
 void Tfrm_Main::ShowDatabaseFile() {
   TMemIniFile ini(QvTools().IniPath);
   WriteOpenedDatabase(ini, Data(), TF->Filename);
-  ini.UpdateFile();
+  SaveSettingsFile(ini);
   ShowFileSize();
   setWindowTitle(GetProgCaption());
   ShowFileLine();

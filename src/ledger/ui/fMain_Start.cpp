@@ -143,7 +143,7 @@ void Tfrm_Main::FormDestroy() {
   WindowSettings.TopRow = BookingList->TopRow();
   TMemIniFile ini(QvTools().IniPath);
   WriteMainSettings(ini, data, WindowSettings, TF ? TF->Filename : QString());
-  ini.UpdateFile();
+  SaveSettingsFile(ini);
   if (TF)
     ReleaseDatabase(*TF, data);
   data.ReleasingTables = nullptr;

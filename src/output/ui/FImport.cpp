@@ -16,6 +16,7 @@
 #include "output/ui/FImportXLS.h"
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
+#include "rtl/IniFile.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -221,8 +222,10 @@ void TF_Import::bnOkClick() {
     Ui().ShowMessage(problem);
     return;
   }
-  IniWriteInteger(kSection, QStringLiteral("Context"), cbImport->currentIndex());
-  IniWriteInteger(kSection, QStringLiteral("Persons"), cbPersons->currentIndex());
+  TMemIniFile ini(QvTools().IniPath);
+  ini.WriteInteger(kSection, QStringLiteral("Context"), cbImport->currentIndex());
+  ini.WriteInteger(kSection, QStringLiteral("Persons"), cbPersons->currentIndex());
+  SaveSettingsFile(ini);
   done(mrOk);
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/ui/DialogParts.h"
 #include "output/BackupRestore.h"
 #include "platform/UiServices.h"
+#include "rtl/IniFile.h"
 #include "store/HelpTopics.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -150,9 +151,11 @@ QString TF_ExportTable::FileName() const {
 }
 
 TF_ExportTable::~TF_ExportTable() {
-  IniWriteInteger(kSection, QStringLiteral("FormatIndex"), lbFormat->currentRow());
-  IniWriteInteger(kSection, QStringLiteral("TrennerIndex"), lbTrenn->currentRow());
-  IniWriteString(kSection, QStringLiteral("Filename"), edFile->text());
+  TMemIniFile ini(QvTools().IniPath);
+  ini.WriteInteger(kSection, QStringLiteral("FormatIndex"), lbFormat->currentRow());
+  ini.WriteInteger(kSection, QStringLiteral("TrennerIndex"), lbTrenn->currentRow());
+  ini.WriteString(kSection, QStringLiteral("Filename"), edFile->text());
+  SaveSettingsFile(ini);
 }
 
 TExportOptions TF_ExportTable::Options() const {

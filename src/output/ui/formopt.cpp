@@ -17,6 +17,7 @@
 #include "platform/UiServices.h"
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"
+#include "store/Qv_toolsSettings.h"
 #include "store/data.h"
 
 namespace {
@@ -235,8 +236,7 @@ void Tfrm_Options::bnOKClick() {
   const QString folder = rEigeneDateien->isChecked() ? edEigeneDateien->text() : edFreieWahl->text();
   if (!ApplyDataFolder(ini, data, folder))
     Ui().ShowMessage(DataFolderFailedMessage);
-  if (!ini.UpdateFile())
-    Ui().ShowMessage(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
+  SaveSettingsFile(ini);
   done(mrOk);
 }
 
