@@ -13,6 +13,7 @@
 #include "dialogs/BookingSearch.h"
 #include "dialogs/ui/DialogParts.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -202,8 +203,12 @@ void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
   const TExportOptions options = dialog.Options();
   const QString fileName = ExportFileName(dialog.edFile->text(), options.Format, QvTools().ProgDataDir);
   QString notice;
-  const QByteArray bytes = ExportBytes(ExportTableOfHits(hits, dialog.TickedColumns()), options, &notice);
-  const QString error = WriteExportFile(fileName, bytes);
+  QString error;
+  {
+    const TBusyCursor busy;
+    const QByteArray bytes = ExportBytes(ExportTableOfHits(hits, dialog.TickedColumns()), options, &notice);
+    error = WriteExportFile(fileName, bytes);
+  }
   if (!error.isEmpty())
     Ui().ShowMessage(error);
   else if (!notice.isEmpty())
