@@ -12,6 +12,7 @@
 
 #include "dialogs/BookingSearch.h"
 #include "dialogs/ui/fSearch.h"
+#include "ledger/BookingBalance.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/StatementBookings.h"
 #include "ledger/TransferStep.h"
@@ -53,9 +54,17 @@ double Best(const std::function<void()>& setUp, const std::function<void()>& wor
   return Measure(setUp, work, runs);
 }
 
-void Row(const char* what, double ms, double baseline, double aim) {
-  Report(what, ms, baseline, aim);
-  std::fflush(stdout);
+// The steps of one size, printed when it is done: the baseline is measured before and after
+// them and the faster of the two counts, so that a busy machine disturbs the ratios less.
+struct TStep {
+  QString what;
+  double ms;
+  double aim;
+};
+std::vector<TStep> steps;
+
+void Row(const QString& what, double ms, double /*baseline*/, double aim) {
+  steps.push_back({what, ms, aim});
 }
 
 // What the user waits for after a step: the events are handled and the widget painted.
@@ -78,8 +87,11 @@ bool WriteCompressedDatabase(const QString& fn, int bookings, qsizetype& textSiz
     return false;
   QFile::remove(plain);
   for (TCSVTableList* t : file.TheTableList)
-    if (t->TableName != "Zahlungen" && t->TableName != "Empfaenger" && t->TableName != "Kategorien")
+    if (t->TableName != "Zahlungen" && t->TableName != "Empfaenger" && t->TableName != "Kategorien") {
       t->TableName += ".konto";
+      // In store order with its running balance, as every saved account is.
+      RefreshBookingList(*t, "Datum", TBookingPeriod{}, QString());
+    }
   textSize = file.GetPlainText().size();
   const bool saved = file.SaveToFile(fn, true);
   qDeleteAll(file.TheTableList);
@@ -123,10 +135,11 @@ int BenchOneSize(int bookings) {
     return 1;
   }
   SetUpHome(home, fn);
-  const double baseline = Best([] {}, [&] { ReadAndInflate(fn, textSize); });
+  const auto inflate = [&] { return Best([] {}, [&] { ReadAndInflate(fn, textSize); }); };
+  const double baseline = inflate();
+  steps.clear();
   std::printf("\n%d bookings (%lld bytes text, %lld compressed, best of %d)\n", bookings, qlonglong(textSize),
               qlonglong(QFile(fn).size()), runs);
-  std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", baseline);
 
   // Opening the database: load, bind, category and payee lists.
   {
@@ -210,7 +223,7 @@ int BenchOneSize(int bookings) {
                              Paint(search);
                            });
   const QList<SearchHit> hits = search->Hits();
-  Row(qPrintable(QStringLiteral("search \"*\" (%1 hits)").arg(hits.size())), find, baseline, 2);
+  Row(QStringLiteral("search \"*\" (%1 hits)").arg(hits.size()), find, baseline, 2);
 
   QList<int> columns;
   for (int c = 0; c < SearchColumnTitles().size() - 1; ++c) columns << c;
@@ -248,8 +261,8 @@ int BenchOneSize(int bookings) {
   Row("import 20,000 rows: show the grid", showGrid, baseline, 2);
   TStatementPlan plan;
   const double planning = Best([] {}, [&] { plan = PlanStatementBookings(grid, QString(), *konto, 2024); });
-  Row(qPrintable(QStringLiteral("import 20,000 rows: plan (%1 bookable)").arg(plan.BookableCount())),
-      planning, baseline, 2);
+  Row(QStringLiteral("import 20,000 rows: plan (%1 bookable)").arg(plan.BookableCount()), planning, baseline,
+      2);
   const double report = Best([] {},
                              [&] {
                                TF_ImportReport dialog(plan, "Girokonto", window.get());
@@ -274,6 +287,10 @@ int BenchOneSize(int bookings) {
   window.reset();
   FinishPendingSave();
   ResetData();
+  const double fastest = std::min(baseline, inflate());
+  std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", fastest);
+  for (const TStep& step : steps) Report(qPrintable(step.what), step.ms, fastest, step.aim);
+  std::fflush(stdout);
   return 0;
 }
 
