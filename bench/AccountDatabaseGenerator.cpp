@@ -121,7 +121,7 @@ bool WriteAccountDatabase(const QString& fileName, const AccountDatabaseShape& s
     if (accounts < 2)
       return 0;
     // The current account carries most of the bookings.
-    return random.bounded(100) < 45 ? 0 : 1 + random.bounded(accounts - 1);
+    return random.bounded(100) < shape.currentShare ? 0 : 1 + random.bounded(accounts - 1);
   };
   const auto fieldIndex = [](const QString& name) { return int(kKontoFields.indexOf(name)); };
 

@@ -8,6 +8,7 @@ struct AccountDatabaseShape {
   int accounts = 10;      // 1 to 10
   int bookings = 100000;  // in all accounts together
   int years = 30;
+  int currentShare = 45;  // percent of the bookings in the first (current) account
   quint32 seed = 20240601;
 };
 

@@ -6,7 +6,9 @@
 
 #include "store/QV_Table.h"
 
+#include <zlib.h>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +17,15 @@
 
 constexpr int kRuns = 5;
 
+// Before the application is made: the offscreen platform unless another one is asked for.
+inline void UseOffscreenPlatform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // The best of several runs, in milliseconds.
-inline double Measure(const std::function<void()>& setUp, const std::function<void()>& work, int runs = kRuns) {
+inline double Measure(const std::function<void()>& setUp, const std::function<void()>& work,
+                      int runs = kRuns) {
   double best = 1e300;
   for (int run = 0; run < runs; ++run) {
     setUp();
@@ -33,7 +42,7 @@ inline void Report(const char* what, double ms, double baseline, double aim) {
   const double ratio = ms / baseline;
   std::printf("%-44s %9.1f ms  %6.2fx baseline", what, ms, ratio);
   if (aim > 0)
-    std::printf("  (aim <= %.0fx)%s", aim, ratio <= aim ? "" : "  ABOVE AIM");
+    std::printf("  (aim <= %gx)%s", aim, ratio <= aim ? "" : "  ABOVE AIM");
   std::printf("\n");
 }
 
@@ -50,4 +59,20 @@ inline std::unique_ptr<LoadedFile> LoadAccount(const QString& fn, int bookings) 
   if (!WriteAccountDatabase(fn, shape) || !loaded->file.LoadFromFile(fn, QString()))
     return nullptr;
   return loaded;
+}
+
+inline QByteArray ReadAll(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Reading and inflating with zlib into a buffer of the known size: the least any load has to do,
+// and the baseline of every figure that starts from a compressed database.
+inline qsizetype ReadAndInflate(const QString& fileName, qsizetype textSize) {
+  const QByteArray compressed = ReadAll(fileName);
+  QByteArray text(textSize, Qt::Uninitialized);
+  uLongf size = static_cast<uLongf>(text.size());
+  uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
+             reinterpret_cast<const Bytef*>(compressed.constData()), static_cast<uLong>(compressed.size()));
+  return static_cast<qsizetype>(size);
 }

@@ -41,8 +41,7 @@ double DrawMiddlePage(const TPrintDocument& document) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenPlatform();
   QApplication app(argc, argv);
   SetCurrentUserNameForTests(QStringLiteral("bench"));
   QTemporaryDir dir;

@@ -68,21 +68,6 @@ LoadMemory LoadMemoryInChild(const QString& fileName) {
   return {figures[0].toDouble() / 1024.0, figures[1].toDouble() / 1024.0};
 }
 
-QByteArray ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Inflating with zlib into a buffer of the known size: the least any load has to do.
-qsizetype ReadAndInflate(const QString& fileName, qsizetype textSize) {
-  const QByteArray compressed = ReadAll(fileName);
-  QByteArray text(textSize, Qt::Uninitialized);
-  uLongf size = static_cast<uLongf>(text.size());
-  uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
-             reinterpret_cast<const Bytef*>(compressed.constData()), static_cast<uLong>(compressed.size()));
-  return static_cast<qsizetype>(size);
-}
-
 struct OpenFile {
   TCSVTableFile file;
   ~OpenFile() { qDeleteAll(file.TheTableList); }

@@ -104,8 +104,7 @@ int BenchBookingList(const QTemporaryDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenPlatform();
   QApplication app(argc, argv);
   SetCurrentUserNameForTests(QStringLiteral("bench"));
   if (argc == 3 && qstrcmp(argv[1], kLoadMemoryOption) == 0)

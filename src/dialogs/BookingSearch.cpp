@@ -1,5 +1,7 @@
 #include "dialogs/BookingSearch.h"
 
+#include "dialogs/SplitBooking.h"
+#include "ledger/BookingFacts.h"
 #include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
 #include "platform/Clock.h"
@@ -14,17 +16,6 @@ bool RecordMatches(const TCSVTableList& table, int idx, const QString& term) {
   return term == QLatin1String("*") || RecordMatchesFilter(table, idx, term);
 }
 
-SearchHit HitOf(const TCSVTableList& table, int idx) {
-  SearchHit hit;
-  hit.Beleg = table.gfc(QStringLiteral("Beleg"), idx);
-  hit.Datum = table.gfc(QStringLiteral("Datum"), idx);
-  hit.Person = table.gfc(QStringLiteral("Person"), idx);
-  hit.Buchungstext = table.gfc(QStringLiteral("Buchungstext"), idx);
-  hit.Kategorie = table.gfc(QStringLiteral("Kategorie"), idx);
-  hit.Empfaenger = table.gfc(QStringLiteral("Empfänger"), idx);
-  return hit;
-}
-
 }  // namespace
 
 SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options) {
@@ -32,9 +23,8 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
   const QString term = options.Term.toLower();
   if (term.isEmpty())
     return result;
-  const QString amountField = options.Income ? QStringLiteral("Ein") : QStringLiteral("Aus");
   const QDate today = TheClock().today();
-  const auto inPeriod = [&options, today](const QString& datum) {
+  const auto inPeriod = [&options, today](QStringView datum) {
     // An empty or unreadable date counts as today, as in the booking list and the evaluation.
     const TDateTime date = FromQDate(BookingDate(datum, today));
     return date >= options.Period.From && date <= options.Period.To;
@@ -45,37 +35,49 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     result.Hits << hit;
   };
 
-  if (!options.ResolveSplits) {
-    for (int k = 0; k < table.DataList.Count(); ++k) {
-      const QString amount = table.gfc(amountField, k);
-      if (amount.isEmpty() || !inPeriod(table.gfc(QStringLiteral("Datum"), k)) ||
-          !RecordMatches(table, k, term))
-        continue;
-      SearchHit hit = HitOf(table, k);
-      hit.Split = !table.gfc(QStringLiteral("Splittbuchung"), k).isEmpty();
-      hit.RecordID = table.RecordID(table.DataList[k]);
-      add(hit, amount);
-    }
-    return result;
-  }
-
-  const auto expanded = CreateExpandedList(table);
-  for (int j = 0; j < expanded->DataList.Count(); ++j) {
-    const QString amount = expanded->gfc(amountField, j);
-    if (amount.isEmpty() || !inPeriod(expanded->gfc(QStringLiteral("Datum"), j)))
+  // Every field a hit needs, read in one pass over each record line. A split booking counts in
+  // its parts (when resolved): each with its own person, text, category and amount.
+  const auto def = [&table](const char* name) { return table.FieldDef(QString::fromUtf8(name)); };
+  enum { kBeleg, kDatum, kPerson, kText, kKategorie, kEmpfaenger, kAmount, kParts, kFields };
+  const TFieldScanner scanner(
+      table, {def("Beleg"), def("Datum"), def("Person"), def("Buchungstext"), def("Kategorie"),
+              def("Empfänger"), def(options.Income ? "Ein" : "Aus"), def("Splittbuchung")});
+  QStringView values[kFields];
+  const auto hitOf = [&values, &table](int k) {
+    SearchHit hit;
+    hit.Beleg = values[kBeleg].toString();
+    hit.Datum = values[kDatum].toString();
+    hit.Person = values[kPerson].toString();
+    hit.Buchungstext = values[kText].toString();
+    hit.Kategorie = values[kKategorie].toString();
+    hit.Empfaenger = values[kEmpfaenger].toString();
+    hit.RecordID = table.RecordID(table.DataList[k]);
+    return hit;
+  };
+  for (int k = 0; k < table.DataList.Count(); ++k) {
+    scanner.Scan(table.DataList[k], values);
+    if (options.ResolveSplits && values[kKategorie] == KatSplittbuchung) {
+      const SplitParts parts = ParseSplitField(values[kParts].toString());
+      for (int r = 0; r < parts.size(); ++r) {
+        const SplitPart& part = parts[r];
+        const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
+        if (amount.isEmpty() || !inPeriod(values[kDatum]) || !RecordMatches(table, k, term))
+          continue;
+        SearchHit hit = hitOf(k);
+        hit.Person = part.Person;
+        hit.Buchungstext = part.Text;
+        hit.Kategorie = part.Kategorie;
+        hit.Split = true;
+        hit.SplittID = r + 1;
+        add(hit, amount);
+      }
       continue;
-    const int source = expanded->gfc(QStringLiteral("Datalink"), j).toInt();
-    if (source < 0 || source >= table.DataList.Count() || !RecordMatches(table, source, term))
-      continue;
-    const QString part = expanded->gfc(QStringLiteral("SplittID"), j);
-    SearchHit hit = HitOf(part.isEmpty() ? table : *expanded, part.isEmpty() ? source : j);
-    hit.RecordID = table.RecordID(table.DataList[source]);
-    if (part.isEmpty()) {
-      hit.Split = !table.gfc(QStringLiteral("Splittbuchung"), source).isEmpty();
-    } else {
-      hit.Split = true;
-      hit.SplittID = part.toInt();
     }
+    const QString amount = values[kAmount].toString();
+    if (amount.isEmpty() || !inPeriod(values[kDatum]) || !RecordMatches(table, k, term))
+      continue;
+    SearchHit hit = hitOf(k);
+    hit.Split = !values[kParts].isEmpty();
     add(hit, amount);
   }
   return result;

@@ -65,6 +65,10 @@ qint64 SplitPartCents(const QString& betrag) {
   return TryParseCents(betrag, cents) ? cents : 0;
 }
 
+QString StoredPartAmount(const SplitPart& part) {
+  return Trim(part.Betrag).isEmpty() ? QString() : CentsToStr(SplitPartCents(part.Betrag));
+}
+
 qint64 SplitSumCents(const SplitParts& rows) {
   qint64 sum = 0;
   for (const SplitPart& p : rows) sum += SplitPartCents(p.Betrag);

@@ -39,6 +39,8 @@ void DeleteSplitRow(SplitParts& rows, int row);
 
 // A part's amount in cents; 0 when it does not read.
 qint64 SplitPartCents(const QString& betrag);
+// A part's amount in the stored form ("-1234,5"), the way the total was summed; "" when blank.
+QString StoredPartAmount(const SplitPart& part);
 // The sum of all parts in cents.
 qint64 SplitSumCents(const SplitParts& rows);
 

@@ -153,8 +153,12 @@ void ForEachBookingCategory(const TCSVTableList& table, const std::function<void
   // The category table grows while it is collected into; its new records are known already.
   const int count = table.DataList.Count();
   for (int i = 0; i < count; ++i) {
-    visit(table.FieldValue(def, i, false));
-    for (const SplitPart& part : SplitPartsOf(table, def, partsDef, i)) visit(part.Kategorie);
+    // Read once: a split booking is known by its category.
+    const QString category = table.FieldValue(def, i, false);
+    visit(category);
+    if (partsDef && category == KatSplittbuchung)
+      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false)))
+        visit(part.Kategorie);
   }
 }
 
@@ -175,9 +179,13 @@ void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
     if (!data.KategorieList.Find(category, at))
       data.KategorieList.Add(category);
   };
+  QSet<QString> stored;  // a text met before changes nothing more
   for (TCSVTableList* table : TablesOutside(&tf, EmpfaengerTitle))
-    ForEachBookingCategory(*table, [&](const QString& stored) {
-      const QString category = CategoryMeaning(stored);
+    ForEachBookingCategory(*table, [&](const QString& text) {
+      if (stored.contains(text))
+        return;
+      stored.insert(text);
+      const QString category = CategoryMeaning(text);
       if (Trim(category).isEmpty() || IsBareTransferName(category))
         return;
       collect(category);

@@ -1,8 +1,10 @@
 #include "ledger/Evaluation.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "dialogs/SplitBooking.h"
+#include "ledger/BookingFacts.h"
 #include "ledger/BookingIndex.h"
 #include "ledger/Categories.h"
 #include "ledger/KontenDB.h"
@@ -16,7 +18,6 @@
 namespace {
 
 const QString kSplittID = QStringLiteral("SplittID");
-const QString kDatalink = QStringLiteral("Datalink");
 
 // True when a record line of `source` can be copied into `target` as it stands: same separators
 // and every target field under the same number. Older tables number their fields otherwise.
@@ -33,9 +34,14 @@ bool SameLineLayout(const TCSVTableList& source, const TCSVTableList& target) {
   return true;
 }
 
-int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool sameLayout) {
+// Appends record k of source to target with its Datalink set to link; returns its index.
+int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool sameLayout,
+               const TCSVFieldDef2* datalink, const QString& link) {
   if (sameLayout) {
-    target.DataList.Append(source.DataList[k]);
+    // One copy of the line, changed before it is stored.
+    QString line = source.DataList[k];
+    target.SetStr(line, datalink, link);
+    target.DataList.Append(line);
     return target.DataList.Count() - 1;
   }
   const int idx = target.AddNewRecord();
@@ -43,6 +49,7 @@ int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool s
   for (const auto& def : target.Fieldlist)
     if (def->Feldname != kSplittID && source.FieldDef(def->Feldname))
       target.sfc(def->Feldname, source.gfc(def->Feldname, k), idx);
+  target.SetFieldValue(datalink, link, idx);
   return idx;
 }
 
@@ -51,9 +58,11 @@ QString OneLine(const QString& text) {
   return out.replace(SepLine, QLatin1Char(' '));
 }
 
-bool CategoryMatches(const QString& category, const QString& kat, int row, const QString& name) {
+// main: MainCategory(category), taken once per record.
+bool CategoryMatches(const QString& category, const QString& main, const QString& kat, int row,
+                     const QString& name) {
   if (kat == KatAlleHauptkategorien)
-    return MainCategory(category) == name;
+    return main == name;
   if (kat == KatAuswahl)
     return category == name;
   return (category == kat && row == 0) || category == kat + QLatin1Char(':') + name;
@@ -66,26 +75,35 @@ std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
   expanded->NewcsvList(KontoFieldList + SepList + kSplittID);
   const bool sameLayout = SameLineLayout(csvl, *expanded);
   const TCSVFieldDef2* kategorie = csvl.FieldDef(QStringLiteral("Kategorie"));
+  const TCSVFieldDef2* splitField = csvl.FieldDef(QStringLiteral("Splittbuchung"));
+  const auto def = [&expanded](const char* name) { return expanded->FieldDef(QString::fromUtf8(name)); };
+  const TCSVFieldDef2* datalink = def("Datalink");
+  const TCSVFieldDef2* splittID = def("SplittID");
+  const TCSVFieldDef2* partsField = def("Splittbuchung");
+  const TCSVFieldDef2* person = def("Person");
+  const TCSVFieldDef2* text = def("Buchungstext");
+  const TCSVFieldDef2* partKategorie = def("Kategorie");
+  const TCSVFieldDef2* aus = def("Aus");
   for (int k = 0; k < csvl.DataList.Count(); ++k) {
     const QString link = QString::number(k);
-    if (csvl.FieldValue(kategorie, k) != KatSplittbuchung) {
-      expanded->sfc(kDatalink, link, AppendCopy(csvl, k, *expanded, sameLayout));
+    if (csvl.FieldView(kategorie, k) != KatSplittbuchung) {
+      AppendCopy(csvl, k, *expanded, sameLayout, datalink, link);
       continue;
     }
-    const SplitParts parts = ParseSplitField(csvl.gfc(QStringLiteral("Splittbuchung"), k));
+    const SplitParts parts = ParseSplitField(csvl.FieldValue(splitField, k));
     for (int r = 0; r < parts.size(); ++r) {
       const SplitPart& part = parts[r];
-      const int idx = AppendCopy(csvl, k, *expanded, sameLayout);
-      expanded->sfc(QStringLiteral("Splittbuchung"), QString(), idx);
-      expanded->sfc(kDatalink, link, idx);
-      expanded->sfc(kSplittID, QString::number(r + 1), idx);
-      expanded->sfc(QStringLiteral("Person"), part.Person, idx);
-      expanded->sfc(QStringLiteral("Buchungstext"), part.Text, idx);
-      expanded->sfc(QStringLiteral("Kategorie"), part.Kategorie, idx);
+      const int idx = AppendCopy(csvl, k, *expanded, sameLayout, datalink, link);
+      QString line = expanded->DataList[idx];
+      expanded->SetStr(line, partsField, QString());
+      expanded->SetStr(line, splittID, QString::number(r + 1));
+      expanded->SetStr(line, person, part.Person);
+      expanded->SetStr(line, text, part.Text);
+      expanded->SetStr(line, partKategorie, part.Kategorie);
       // A part's amount may be typed with thousands separators; stored the way the total was
       // summed, so that the parts add up to it here too.
-      expanded->sfc(QStringLiteral("Aus"),
-                    Trim(part.Betrag).isEmpty() ? QString() : CentsToStr(SplitPartCents(part.Betrag)), idx);
+      expanded->SetStr(line, aus, StoredPartAmount(part));
+      expanded->DataList.Put(idx, line);
     }
   }
   return expanded;
@@ -134,8 +152,12 @@ EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime 
 
 TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto) {
   TStringList categories = kategorieList;
+  QSet<QString> seen;  // each distinct text is added once, however many bookings carry it
   if (konto)
-    ForEachBookingCategory(*konto, [&categories](const QString& stored) {
+    ForEachBookingCategory(*konto, [&categories, &seen](const QString& stored) {
+      if (seen.contains(stored))
+        return;
+      seen.insert(stored);
       const QString category = CategoryMeaning(stored);
       // A split booking counts in its parts only.
       if (Trim(category).isEmpty() || category == KatSplittbuchung)
@@ -179,64 +201,111 @@ KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& mai
   return rows;
 }
 
-EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
-                          const EvaluationOptions& options) {
+namespace {
+
+// One record as the sums read it: a booking, or one part of a split booking.
+struct TEvaluatedRecord {
+  int Source = 0;  // record index in the account's table
+  QStringView Datum, Person, Amount, Kategorie, Text;
+};
+
+// forEach(visit) hands every record to visit in storage order.
+template <typename ForEach>
+EvaluationResult EvaluateRecords(const ForEach& forEach, const KatWahlRows& rows,
+                                 const EvaluationOptions& options) {
   EvaluationResult result;
   result.RowSums.fill(Currency(), rows.size());
   for (const QString& name : options.Persons) result.Persons << PersonSum{name, {}};
   const bool allPersons = options.Person == QStringLiteral("Alle");
-  const auto def = [&expanded](const char* name) { return expanded.FieldDef(QString::fromUtf8(name)); };
-  const TCSVFieldDef2* datum = def("Datum");
-  const TCSVFieldDef2* person = def("Person");
-  const TCSVFieldDef2* kategorie = def("Kategorie");
-  const TCSVFieldDef2* amount = def(options.Income ? "Ein" : "Aus");
-
   QStringList names;
   for (const KatWahlRow& row : rows) names << Trim(row.Name);
   const bool anyIncluded =
       std::any_of(rows.begin(), rows.end(), [](const KatWahlRow& r) { return r.Included; });
-  QList<int> hits;
+  if (!anyIncluded)
+    return result;
   const QDate today = TheClock().today();
-  for (int j = 0; anyIncluded && j < expanded.DataList.Count(); ++j) {
+  forEach([&](const TEvaluatedRecord& record) {
     // An empty or unreadable date counts as today, as in the booking list's balance.
-    const TDateTime date = FromQDate(BookingDate(expanded.FieldValue(datum, j), today));
+    const TDateTime date = FromQDate(BookingDate(record.Datum, today));
     if (date < options.Period.From || date > options.Period.To)
-      continue;
-    const QString who = expanded.FieldValue(person, j);
-    if (!allPersons && who != options.Person)
-      continue;
-    const QString text = expanded.FieldValue(amount, j);
-    if (text.isEmpty())
-      continue;
-    const QString category = CategoryMeaning(expanded.FieldValue(kategorie, j));
-    const Currency value = Currency::FromCents(ReadAmountCents(text));
+      return;
+    if (!allPersons && record.Person != options.Person)
+      return;
+    if (record.Amount.isEmpty())
+      return;
+    const QString category = CategoryMeaning(record.Kategorie.toString());
+    const QString main = MainCategory(category);
+    const qint64 cents = ReadAmountCents(record.Amount.toString());
+    const Currency value = Currency::FromCents(cents);
     for (int i = 0; i < rows.size(); ++i) {
-      if (!rows[i].Included || !CategoryMatches(category, options.Kat, i, names[i]))
+      if (!rows[i].Included || !CategoryMatches(category, main, options.Kat, i, names[i]))
         continue;
       result.Total += value;
       result.RowSums[i] += value;
-      hits << j;
       for (PersonSum& sum : result.Persons)
-        if (sum.Name == who)
+        if (sum.Name == record.Person)
           sum.Sum += value;
+      // Listed in storage order, which is the order of the dates.
+      EvaluationHit hit;
+      hit.Source = record.Source;
+      hit.Person = record.Person.toString();
+      hit.Buchungstext = OneLine(record.Text.toString());
+      if (hit.Buchungstext.isEmpty())
+        hit.Buchungstext = QStringLiteral("(Ohne Buchungstext)");
+      hit.Kategorie = OneLine(record.Kategorie.toString());
+      hit.Datum = record.Datum.toString();
+      hit.Cents = cents;
+      result.Hits << hit;
     }
-  }
-
-  // Listed in storage order, which is the order of the dates.
-  std::stable_sort(hits.begin(), hits.end());
-  for (int j : hits) {
-    EvaluationHit hit;
-    hit.Source = StrToIntDef(expanded.gfc(kDatalink, j), 0);
-    hit.Person = expanded.FieldValue(person, j);
-    hit.Buchungstext = OneLine(expanded.gfc(QStringLiteral("Buchungstext"), j));
-    if (hit.Buchungstext.isEmpty())
-      hit.Buchungstext = QStringLiteral("(Ohne Buchungstext)");
-    hit.Kategorie = OneLine(expanded.FieldValue(kategorie, j));
-    hit.Datum = expanded.FieldValue(datum, j);
-    hit.Cents = ReadAmountCents(expanded.FieldValue(amount, j));
-    result.Hits << hit;
-  }
+  });
   return result;
+}
+
+}  // namespace
+
+EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
+                          const EvaluationOptions& options) {
+  const auto def = [&expanded](const char* name) { return expanded.FieldDef(QString::fromUtf8(name)); };
+  enum { kDatum, kPerson, kAmount, kKategorie, kText, kLink, kFields };
+  const TFieldScanner scanner(expanded, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"),
+                                         def("Kategorie"), def("Buchungstext"), def("Datalink")});
+  return EvaluateRecords(
+      [&](const auto& visit) {
+        QStringView values[kFields];
+        for (int j = 0; j < expanded.DataList.Count(); ++j) {
+          scanner.Scan(expanded.DataList[j], values);
+          visit(TEvaluatedRecord{StrToIntDef(values[kLink].toString(), 0), values[kDatum], values[kPerson],
+                                 values[kAmount], values[kKategorie], values[kText]});
+        }
+      },
+      rows, options);
+}
+
+EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& rows,
+                                 const EvaluationOptions& options) {
+  const auto def = [&konto](const char* name) { return konto.FieldDef(QString::fromUtf8(name)); };
+  enum { kDatum, kPerson, kAmount, kKategorie, kText, kParts, kFields };
+  const TFieldScanner scanner(konto, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"),
+                                      def("Kategorie"), def("Buchungstext"), def("Splittbuchung")});
+  return EvaluateRecords(
+      [&](const auto& visit) {
+        QStringView values[kFields];
+        for (int k = 0; k < konto.DataList.Count(); ++k) {
+          scanner.Scan(konto.DataList[k], values);
+          if (values[kKategorie] != KatSplittbuchung) {
+            visit(TEvaluatedRecord{k, values[kDatum], values[kPerson], values[kAmount], values[kKategorie],
+                                   values[kText]});
+            continue;
+          }
+          // The parts as CreateExpandedList lists them; under "Einnahmen" each carries its
+          // booking's income.
+          for (const SplitPart& part : ParseSplitField(values[kParts].toString())) {
+            const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
+            visit(TEvaluatedRecord{k, values[kDatum], part.Person, amount, part.Kategorie, part.Text});
+          }
+        }
+      },
+      rows, options);
 }
 
 QString EvaluationMoney(Currency value) {

@@ -107,6 +107,10 @@ struct EvaluationResult {
 // an included row. A record whose date is empty or does not read counts as dated today.
 EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
                           const EvaluationOptions& options);
+// The same for the account itself, its split bookings read part by part as CreateExpandedList
+// lists them, without building the expanded list.
+EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& rows,
+                                 const EvaluationOptions& options);
 
 // "Summe: " and the total as money ("1.234,56 €"), padded on the left to 8 characters.
 QString EvaluationSumText(Currency total);

@@ -115,10 +115,12 @@ bool ScanDate(Scanner& scanner, const TFormatSettings& fs, TDateTime& value) {
   if (hasThird && !scanner.Number(n3, l3))
     return false;
   const DateOrder order = OrderOf(fs.ShortDateFormat);
-  const int currentYear = TheClock().today().year();
+  // The clock only when the text needs it: asking it costs a time zone lookup, and lists parse
+  // their dates by the thousand.
+  const auto currentYear = [] { return TheClock().today().year(); };
   int year, month, day, yearDigits;
   if (!hasThird) {
-    year = currentYear;
+    year = currentYear();
     yearDigits = 4;
     if (order == DateOrder::DMY) {
       day = n1;
@@ -143,7 +145,7 @@ bool ScanDate(Scanner& scanner, const TFormatSettings& fs, TDateTime& value) {
   }
   // Two-digit years fall into the 100 years that start 50 years before the current one.
   if (yearDigits <= 2 && year <= 99) {
-    const int windowStart = currentYear - 50;
+    const int windowStart = currentYear() - 50;
     year += windowStart / 100 * 100;
     if (year < windowStart)
       year += 100;

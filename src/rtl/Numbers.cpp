@@ -473,6 +473,24 @@ qint64 ReadAmountCents(QStringView text) {
 QString CentsToStr(qint64 cents) {
   return CentsText(cents, false);
 }
+bool IsCentsText(QStringView text, qint64 cents) {
+  // Written from the right: two decimals, the separator, the whole part, the sign.
+  char16_t room[32];
+  int at = 32;
+  quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+  room[--at] = char16_t(u'0' + magnitude % 10);
+  magnitude /= 10;
+  room[--at] = char16_t(u'0' + magnitude % 10);
+  magnitude /= 10;
+  room[--at] = FormatSettings().DecimalSeparator.unicode();
+  do {
+    room[--at] = char16_t(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (cents < 0)
+    room[--at] = u'-';
+  return text == QStringView(room + at, 32 - at);
+}
 QString CentsToDisplay(qint64 cents) {
   return CentsText(cents, true);
 }

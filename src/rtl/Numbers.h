@@ -66,5 +66,8 @@ bool IsAmountText(const QString& text);
 QString AmountLimitRefusal(const QString& text);
 // Cents as stored in a record: "%.2f" ("1234,56", "-0,50").
 QString CentsToStr(qint64 cents);
+// True when text is CentsToStr(cents), decided without building that text (a list compares its
+// stored balances with the new ones by the thousand).
+bool IsCentsText(QStringView text, qint64 cents);
 // Cents as shown: "%.2n" ("1.234,56").
 QString CentsToDisplay(qint64 cents);

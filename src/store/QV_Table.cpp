@@ -312,6 +312,18 @@ void TCSVTableList::SetStr(QString& S, const QString& FldName, const QString& Ne
   SetFieldInLine(S, FieldDef(FldName), NewTxt);
 }
 
+void TCSVTableList::SetStr(QString& S, const TCSVFieldDef2* def, const QString& NewTxt) const {
+  SetFieldInLine(S, def, NewTxt);
+}
+
+void TCSVTableList::SetFieldValue(const TCSVFieldDef2* def, const QString& NewTxt, int Idx) {
+  if (Idx < 0 || Idx >= DataList.Count())
+    return;
+  QString line = DataList[Idx];
+  if (SetFieldInLine(line, def, NewTxt))
+    DataList.Put(Idx, line);
+}
+
 int TCSVTableList::IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const {
   const TCSVFieldDef2* def = FieldDef(FldName);
   const QString wanted = IgnoreUpperLowercase ? AnsiLowerCase(Txt) : Txt;

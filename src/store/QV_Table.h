@@ -107,6 +107,12 @@ class TCSVTableList {
   void SetStr(QString& S, const QString& FldName, const QString& NewTxt) const;
   // Reads a field whose definition the caller looked up once (record loops).
   QString FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula = true) const;
+  // The stored text of a field without a copy (no formula is computed); valid while the record
+  // line stays unchanged.
+  QStringView FieldView(const TCSVFieldDef2* def, int Idx) const;
+  // sfc and SetStr for a definition the caller looked up once (nullptr: nothing changes).
+  void SetFieldValue(const TCSVFieldDef2* def, const QString& NewTxt, int Idx);
+  void SetStr(QString& S, const TCSVFieldDef2* def, const QString& NewTxt) const;
   int IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const;
   int AddNewRecord();
   bool DeleteRecord(int Index);
@@ -194,7 +200,6 @@ class TCSVTableList {
   // related: the text that stands for the value (a relational field), null when the value stands.
   QString SortKeyPart(const TCSVFieldDef2* def, int Idx, const QString& related = QString()) const;
   QString LineWithRelatedTexts(int Idx) const;
-  QStringView FieldView(const TCSVFieldDef2* def, int Idx) const;
   bool RecordMatches(int Idx, const QStringList& terms, const TCSVFieldDef2* findDef) const;
   void SortViewNumerically(bool integers);
   void PresortWithoutLetters();

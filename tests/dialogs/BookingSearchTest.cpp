@@ -102,6 +102,16 @@ TEST(BookingSearchTest, SplitBookingIsListedPartByPartOrOnceWithItsMark) {
   EXPECT_EQ(parts.Hits[1].Person, "Ben");
   EXPECT_EQ(parts.Sum.ToCents(), 6000);
 
+  // Under "Einnahmen" every part counts with its booking's income, as the parts carry no income
+  // of their own; without one no part is listed.
+  EXPECT_TRUE(SearchBookings(*konto, Options("*", true)).Hits.isEmpty());
+  konto->sfc("Ein", "1,5", split);
+  const SearchResult income = SearchBookings(*konto, Options("*", true));
+  ASSERT_EQ(income.Hits.size(), 3);
+  EXPECT_EQ(Texts(income), (QStringList{"Essen", "Kino", "Bus"}));
+  EXPECT_EQ(income.Sum.ToCents(), 450);
+  EXPECT_EQ(income.Hits[2].Kategorie, "Auto");
+
   const SearchResult whole = SearchBookings(*konto, Options("kino", false, false));
   ASSERT_EQ(whole.Hits.size(), 1);
   EXPECT_TRUE(whole.Hits[0].Split);

@@ -262,6 +262,44 @@ TEST_F(BookingListPanelTest, ColumnsShowTheirTextsWholeWhileTheWindowHasRoom) {
   EXPECT_GE(panel.ColumnWidths()[3], metrics.horizontalAdvance("Milch") + 3);
 }
 
+// The texts are measured when the account is shown; a refresh after a booking changed widens a
+// column to the changed text in sight and every amount column to its widest value.
+TEST_F(BookingListPanelTest, ColumnsFollowLongerValuesAfterARefreshAndTheAccountAfterASwitch) {
+  panel.resize(1400, 500);
+  panel.show();
+  QApplication::processEvents();
+  panel.LayoutColumns();
+  const QFontMetrics metrics(panel.sgBill->font());
+  const QString longCategory = "Versicherungen:Hausrat- und Glasversicherung der Wohnung";
+  const int category =
+      metrics.horizontalAdvance("Versicherungen : Hausrat- und Glasversicherung der Wohnung");
+  ASSERT_LT(panel.ColumnWidths()[4], category + 3);
+
+  konto->sfc("Kategorie", longCategory, 1);
+  konto->sfc("Aus", "9876543210,99", 0);  // in another row
+  panel.Refresh();
+  EXPECT_GE(panel.ColumnWidths()[4], category + 3) << "the longer category is not cut";
+  const auto* model = panel.sgBill->model();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    const QString field = model->headerData(c, Qt::Horizontal).toString();
+    if (!IsAmountColumn(field))
+      continue;
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const QString text = model->index(r, c).data().toString();
+      EXPECT_LE(metrics.horizontalAdvance(text),
+                panel.sghc1->sectionSize(c) - TListCellDelegate::AmountMargin(field) - 1)
+          << text.toStdString();
+    }
+  }
+
+  // Another account is measured anew: its short categories give the room back.
+  auto other = MakeKonto({{"1", "10.01.2024", "Brot", "Essen", "", "3,5"}});
+  panel.SetTable(other.get());
+  EXPECT_LT(panel.ColumnWidths()[4], category + 3);
+  panel.SetTable(konto.get());
+  EXPECT_GE(panel.ColumnWidths()[4], category + 3);
+}
+
 TEST_F(BookingListPanelTest, AmountsAreNeverCutAndShowWholeWhereverTheWindowAllows) {
   konto->sfc("Aus", "12345678901,23", 4);  // drives the balance far below zero
   panel.show();

@@ -34,10 +34,33 @@ struct Evaluated {
   QStringList texts;
 };
 
+// The page evaluates the account itself; that must give exactly what its expanded list gives.
+void ExpectSameResult(const EvaluationResult& account, const EvaluationResult& expanded) {
+  EXPECT_EQ(account.Total.ToCents(), expanded.Total.ToCents());
+  ASSERT_EQ(account.RowSums.size(), expanded.RowSums.size());
+  for (int i = 0; i < account.RowSums.size(); ++i)
+    EXPECT_EQ(account.RowSums[i].ToCents(), expanded.RowSums[i].ToCents()) << i;
+  ASSERT_EQ(account.Persons.size(), expanded.Persons.size());
+  for (int i = 0; i < account.Persons.size(); ++i) {
+    EXPECT_EQ(account.Persons[i].Name, expanded.Persons[i].Name);
+    EXPECT_EQ(account.Persons[i].Sum.ToCents(), expanded.Persons[i].Sum.ToCents());
+  }
+  ASSERT_EQ(account.Hits.size(), expanded.Hits.size());
+  for (int i = 0; i < account.Hits.size(); ++i) {
+    const EvaluationHit &a = account.Hits[i], &b = expanded.Hits[i];
+    EXPECT_EQ(QStringList({QString::number(a.Source), a.Person, a.Buchungstext, a.Kategorie, a.Datum,
+                           QString::number(a.Cents)}),
+              QStringList({QString::number(b.Source), b.Person, b.Buchungstext, b.Kategorie, b.Datum,
+                           QString::number(b.Cents)}))
+        << i;
+  }
+}
+
 Evaluated EvaluateKonto(const TCSVTableList& konto, const KatWahlRows& rows, EvaluationOptions options) {
   options.Period = {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)};
   const auto expanded = CreateExpandedList(konto);
-  Evaluated out{Evaluate(*expanded, rows, options), {}};
+  Evaluated out{EvaluateAccount(konto, rows, options), {}};
+  ExpectSameResult(out.result, Evaluate(*expanded, rows, options));
   for (const EvaluationHit& hit : out.result.Hits) out.texts << hit.Buchungstext;
   return out;
 }

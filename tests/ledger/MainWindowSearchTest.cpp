@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,7 +71,17 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   window.Suchen1Click();  // still the one window
   EXPECT_EQ(window.f_Search, search);
   search->edFind->setText("MIETE");
+  // A search of a long account takes a moment: the wait cursor shows while the hits are listed.
+  QList<int> cursors;
+  const auto listed =
+      QObject::connect(search->sgExport->model(), &QAbstractItemModel::modelReset, [&cursors] {
+        cursors << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+      });
   search->bnStartClick();
+  QObject::disconnect(listed);
+  EXPECT_FALSE(cursors.isEmpty());
+  for (int shape : cursors) EXPECT_EQ(shape, int(Qt::WaitCursor));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "and goes when they are listed";
   EXPECT_EQ(search->lbResult->text(), "Gefunden: 2");
   EXPECT_EQ(search->lbSumme->text(), "Summe: 1.400,00 €");
   EXPECT_EQ(search->sgExport->model()->index(0, 6).data().toString(), "700,00 €");

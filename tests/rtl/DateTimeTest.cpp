@@ -153,6 +153,36 @@ TEST_F(DateTimeTest, StrToDateReadsDayMonthYear) {
   }
 }
 
+// Lists parse their dates by the thousand, and asking the system clock costs a time zone lookup
+// each time: a date that names its full year is read without asking the clock at all.
+TEST_F(DateTimeTest, OnlyADateWithoutItsFullYearAsksTheClock) {
+  struct CountingClock : Clock {
+    mutable int asked = 0;
+    QDateTime now() const override {
+      ++asked;
+      return QDateTime(QDate(2025, 6, 15), QTime(9, 0));
+    }
+  };
+  auto owned = std::make_unique<CountingClock>();
+  const CountingClock* clock = owned.get();
+  InstallClock(std::move(owned));
+  const struct {
+    const char* text;
+    int asked;
+    Ymd date;
+  } cases[] = {{"05.03.2024", 0, {2024, 3, 5}},
+               {"5.3.1999", 0, {1999, 3, 5}},
+               {"05.03", 1, {2025, 3, 5}},
+               {"05.03.24", 1, {2024, 3, 5}},
+               {"05.03.80", 1, {1980, 3, 5}}};
+  for (const auto& c : cases) {
+    clock->asked = 0;
+    EXPECT_EQ(Decoded(StrToDate(c.text)), c.date) << c.text;
+    EXPECT_EQ(clock->asked, c.asked) << c.text;
+  }
+  SetUp();  // the clock the other tests stand on
+}
+
 TEST_F(DateTimeTest, StrToDateTimeTakesAnOptionalTime) {
   TDateTime v = 0;
   ASSERT_TRUE(TryStrToDateTime("29.02.2024 18:30", v));

@@ -276,3 +276,16 @@ TEST(Numbers, CentsToText) {
   EXPECT_EQ(CentsToDisplay(99999), "999,99");
   EXPECT_EQ(CentsToDisplay(std::numeric_limits<qint64>::min()), "-92.233.720.368.547.758,08");
 }
+
+// A stored balance is rewritten unless it is exactly the text CentsToStr gives.
+TEST(Numbers, IsCentsTextAgreesWithCentsToStr) {
+  for (qint64 cents : {qint64(0), qint64(5), qint64(-50), qint64(123456), qint64(-987654321),
+                       std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+    EXPECT_TRUE(IsCentsText(CentsToStr(cents), cents)) << cents;
+  const struct {
+    const char* text;
+    qint64 cents;
+  } other[] = {{"1234,5", 123450}, {"1.234,56", 123456}, {"-0,00", 0},       {"0,50", -50}, {"", 0},
+               {"12,34 ", 1234},   {"012,34", 1234},     {"1234,56", 123457}};
+  for (const auto& o : other) EXPECT_FALSE(IsCentsText(QString::fromUtf8(o.text), o.cents)) << o.text;
+}

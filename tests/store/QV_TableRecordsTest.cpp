@@ -80,6 +80,51 @@ TEST(TableRecords, FieldOneAndElevenNeverMeet) {
   }
 }
 
+// Loops look a definition up once and read or write through it: they must see what the by-name
+// calls see, after every kind of edit, in lines of every field order.
+TEST(TableRecords, FieldsAddressedByTheirDefinitionFollowEveryEdit) {
+  auto t = TableWithFields({{"A", "1"}, {"K", "11"}, {"L", "12"}});
+  const TCSVFieldDef2* a = t->FieldDef("A");
+  const TCSVFieldDef2* k = t->FieldDef("K");
+  const TCSVFieldDef2* l = t->FieldDef("L");
+  for (const QString& line : {C + "0{X}" + F + "1" + C + "a" + F + "11" + C + "k",
+                              C + "0{X}" + F + "11" + C + "k" + F + "1" + C + "a",
+                              "1" + C + "a" + F + "11" + C + "k", C + "0{X}"}) {
+    SCOPED_TRACE(line.toStdString());
+    t->DataList.Clear();
+    t->DataList.Append(line);
+    const auto same = [&] {
+      for (const TCSVFieldDef2* def : {a, k, l}) {
+        EXPECT_EQ(t->FieldView(def, 0).toString(), t->gfc(def->Feldname, 0)) << def->Feldname.toStdString();
+        EXPECT_EQ(t->FieldValue(def, 0), t->gfc(def->Feldname, 0));
+      }
+    };
+    same();
+    t->SetFieldValue(a, "neu", 0);
+    EXPECT_EQ(t->gfc("A", 0), "neu");
+    same();
+    t->SetFieldValue(l, "zwei" + QString("\r\n") + "Zeilen", 0);  // a new field, its break stored as #2
+    EXPECT_EQ(t->FieldView(l, 0).toString(), "zwei" + L + "Zeilen");
+    same();
+    t->sfc("K", "", 0);
+    EXPECT_TRUE(t->FieldView(k, 0).isEmpty());
+    same();
+    t->SetFieldValue(nullptr, "nichts", 0);  // no definition: nothing changes
+    t->SetFieldValue(a, "außerhalb", 1);
+    EXPECT_EQ(t->DataList.Count(), 1);
+    same();
+    // A held line changes alone; the stored record only when it is put back.
+    QString held = t->DataList[0];
+    t->SetStr(held, k, "elf");
+    EXPECT_EQ(t->GetStr(held, "K"), "elf");
+    EXPECT_TRUE(t->FieldView(k, 0).isEmpty());
+    t->DataList.Put(0, held);
+    EXPECT_EQ(t->FieldView(k, 0).toString(), "elf");
+    same();
+    EXPECT_TRUE(t->FieldView(a, 5).isNull());
+  }
+}
+
 TEST(TableRecords, IdentifierIsAddressedByUpperCaseNameOnReadAndAnyCaseOnWrite) {
   auto t = TableWithFields({{"xidx", "1"}});
   t->DataList.Append(C + "0{OLD}" + F + "1" + C + "wert");

@@ -23,6 +23,7 @@
 #include "output/ui/fExportTable.h"
 #include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Printers.h"
 #include "rtl/DateTime.h"
 #include "store/HelpTopics.h"
@@ -262,6 +263,7 @@ SearchOptions Tf_Search::Options() const {
 }
 
 void Tf_Search::bnStartClick() {
+  const TBusyCursor busy;
   model_->SetHits({});
   const TCSVTableList* table = Data().CurrentKontoTable;
   kontoName_ = Data().CurrentKonto ? Data().CurrentKonto->KontoName : QString();

@@ -22,6 +22,7 @@
 #include "ledger/ui/SortedTableModel.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -132,12 +133,14 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
 
 void TBookingListPanel::SetTable(TCSVTableList* table) {
   table_ = table;
+  contentWidths_.clear();
   model_->SetTable(table);
   Refresh();
   ShowNewest();
 }
 
 void TBookingListPanel::Refresh() {
+  const TBusyCursor busy;  // a long account takes a moment
   // The selection follows its booking (record indexes change with the store order).
   const int selectedRow = SelectedRow();
   const int top = TopRow();
@@ -290,7 +293,13 @@ void TBookingListPanel::FitAmountColumns(QVector<int>& widths) const {
 void TBookingListPanel::LayoutColumns() {
   QVector<int> widths = ColumnWidths();
   FitAmountColumns(widths);
-  const QVector<int> content = ContentWidths(sgBill);
+  // Measuring the texts is most of a refresh: the account's rows are measured when it is shown,
+  // later only the rows in sight (a booking just stored or changed is among them).
+  if (contentWidths_.isEmpty())
+    contentWidths_ = ContentWidths(sgBill);
+  else
+    WidenToVisibleRows(sgBill, contentWidths_);
+  const QVector<int>& content = contentWidths_;
   WidenToContents(widths, content);
   const int scrollBar = sgBill->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgBill);
   const int width = sgBill->width() - 2 * sgBill->frameWidth();

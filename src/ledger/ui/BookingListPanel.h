@@ -125,5 +125,8 @@ class TBookingListPanel : public QWidget {
   TBookingPeriod period_;
   TBookingSummary summary_;
   QString selectedID_;  // identifier of the selected booking
+  // The widths the columns' texts need (ContentWidths), measured when the account is set and
+  // widened by the rows in sight on every layout.
+  QVector<int> contentWidths_;
   bool refreshing_ = false;
 };

@@ -26,6 +26,7 @@
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/ListView.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -357,6 +358,7 @@ void TEvaluationPanel::sgKatWahlMouseDown(int row, int column) {
 }
 
 void TEvaluationPanel::bnUpdateClick() {
+  const TBusyCursor busy;
   EvaluationOptions options;
   options.Period =
       PeriodOfTime(cbTime->currentIndex(), Now(), StrToDateDef(vonZeit, 0), StrToDateDef(bisZeit, 0));
@@ -366,8 +368,7 @@ void TEvaluationPanel::bnUpdateClick() {
   options.Persons = persons_;
   if (table_) {
     // Computed in full before anything is shown: a booking with a broken date leaves the page as it was.
-    const auto expanded = CreateExpandedList(*table_);
-    result_ = Evaluate(*expanded, slKatWahl, options);
+    result_ = EvaluateAccount(*table_, slKatWahl, options);
   } else {
     result_ = EvaluationResult();
     result_.RowSums.fill(Currency(), slKatWahl.size());

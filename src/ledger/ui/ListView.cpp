@@ -1,5 +1,6 @@
 #include "ledger/ui/ListView.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
@@ -49,6 +50,57 @@ void SelectListRow(QTableView* view, int row) {
   view->scrollTo(index);
 }
 
+namespace {
+
+// Text widths in the view's font, plain and bold, measured once per distinct text: a list repeats
+// its categories, payees, persons and dates many times.
+class TTextWidths {
+ public:
+  explicit TTextWidths(const QFont& font) : plain_(font), bold_(Bold(font)) {}
+
+  int Of(const QString& text, bool isBold) {
+    QHash<QString, int>& known = isBold ? boldKnown_ : plainKnown_;
+    const auto found = known.constFind(text);
+    if (found != known.constEnd())
+      return *found;
+    const int width = (isBold ? bold_ : plain_).horizontalAdvance(text);
+    known.insert(text, width);
+    return width;
+  }
+
+ private:
+  static QFont Bold(QFont font) {
+    font.setBold(true);
+    return font;
+  }
+
+  QFontMetrics plain_, bold_;
+  QHash<QString, int> plainKnown_, boldKnown_;
+};
+
+// Widens widths (one per column) to the texts of rows first, first + step, ... up to last.
+void MeasureRows(const QAbstractItemModel& model, QVector<int>& widths, int first, int last, int step,
+                 TTextWidths& measure) {
+  for (int r = std::max(0, first); r <= last && r < model.rowCount(); r += step)
+    for (int c = 0; c < widths.size() && c < model.columnCount(); ++c) {
+      const QModelIndex index = model.index(r, c);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty())
+        continue;
+      const QVariant font = index.data(Qt::FontRole);
+      const bool isBold =
+          index.data(TSortedTableModel::BoldRole).toBool() || (font.isValid() && font.value<QFont>().bold());
+      // Texts start 2 pixels in and are shortened to the cell less 3; amounts keep their margin.
+      const int room =
+          index.data(TSortedTableModel::AmountRole).toBool()
+              ? TListCellDelegate::AmountMargin(index.data(TSortedTableModel::FieldNameRole).toString()) + 6
+              : 8;
+      widths[c] = std::max(widths[c], measure.Of(text, isBold) + room);
+    }
+}
+
+}  // namespace
+
 QVector<int> ContentWidths(const QTableView* view, int sampledRows) {
   const QAbstractItemModel* model = view->model();
   QVector<int> widths;
@@ -64,29 +116,20 @@ QVector<int> ContentWidths(const QTableView* view, int sampledRows) {
                   TSortHeaderView::SectionText(model->headerData(c, Qt::Horizontal).toString())) +
                   kCaptionRoom;
 
-  const QFontMetrics plain(view->font());
-  QFont boldFont = view->font();
-  boldFont.setBold(true);
-  const QFontMetrics bold(boldFont);
+  TTextWidths measure(view->font());
   const int rows = model->rowCount();
-  const int step = std::max(1, rows / std::max(1, sampledRows));
-  for (int r = 0; r < rows; r += step)
-    for (int c = 0; c < widths.size(); ++c) {
-      const QModelIndex index = model->index(r, c);
-      const QString text = index.data(Qt::DisplayRole).toString();
-      if (text.isEmpty())
-        continue;
-      const QVariant font = index.data(Qt::FontRole);
-      const bool isBold =
-          index.data(TSortedTableModel::BoldRole).toBool() || (font.isValid() && font.value<QFont>().bold());
-      // Texts start 2 pixels in and are shortened to the cell less 3; amounts keep their margin.
-      const int room =
-          index.data(TSortedTableModel::AmountRole).toBool()
-              ? TListCellDelegate::AmountMargin(index.data(TSortedTableModel::FieldNameRole).toString()) + 6
-              : 8;
-      widths[c] = std::max(widths[c], (isBold ? bold : plain).horizontalAdvance(text) + room);
-    }
+  MeasureRows(*model, widths, 0, rows - 1, std::max(1, rows / std::max(1, sampledRows)), measure);
   return widths;
+}
+
+void WidenToVisibleRows(const QTableView* view, QVector<int>& widths) {
+  const QAbstractItemModel* model = view->model();
+  if (!model || model->rowCount() == 0)
+    return;
+  const int top = std::max(0, view->rowAt(0));
+  const int bottom = view->rowAt(view->viewport()->height() - 1);
+  TTextWidths measure(view->font());
+  MeasureRows(*model, widths, top, bottom < 0 ? model->rowCount() - 1 : bottom, 1, measure);
 }
 
 void WidenToContents(QVector<int>& widths, const QVector<int>& contentWidths) {

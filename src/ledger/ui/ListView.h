@@ -18,6 +18,9 @@ void SetUpListView(QTableView* view);
 // view's font (bold where a cell is bold) over the list's rows; a long list is measured on an even
 // sample of at most `sampledRows` rows, so that filling it stays quick.
 QVector<int> ContentWidths(const QTableView* view, int sampledRows = 1000);
+// Widens widths (from ContentWidths) to the texts of the rows the view shows now: a list measured
+// once keeps fitting what is in sight after its rows changed.
+void WidenToVisibleRows(const QTableView* view, QVector<int>& widths);
 // Columns that are not shared by content grow to show their texts whole.
 void WidenToContents(QVector<int>& widths, const QVector<int>& contentWidths);
 // The selected row; -1 when none is selected.

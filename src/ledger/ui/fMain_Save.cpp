@@ -2,10 +2,10 @@
 // backup runs inside the save routine); and the wait for the writer before the database is closed
 // or replaced.
 
-#include <QGuiApplication>
 #include <QTimer>
 
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
@@ -27,9 +27,11 @@ void Tfrm_Main::SaveTimerTimer() {
 
 bool Tfrm_Main::WaitForSave(QString* failure) {
   QString error;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool saved = SaveAndWait(&error);
-  QGuiApplication::restoreOverrideCursor();
+  bool saved = false;
+  {
+    const TBusyCursor busy;
+    saved = SaveAndWait(&error);
+  }
   if (!error.isEmpty()) {
     if (failure)
       *failure = error;

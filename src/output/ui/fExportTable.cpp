@@ -15,6 +15,7 @@
 #include "dialogs/ui/DialogParts.h"
 #include "output/BackupRestore.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "rtl/IniFile.h"
 #include "store/HelpTopics.h"
 #include "store/QV_Table.h"
@@ -246,8 +247,12 @@ void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
   const TExportOptions options = dialog.Options();
   const QString fileName = dialog.FileName();
   QString notice;
-  const QByteArray bytes = ExportBytes(ExportTableOfHits(hits, dialog.TickedColumns()), options, &notice);
-  const QString error = WriteExportFile(fileName, bytes);
+  QString error;
+  {
+    const TBusyCursor busy;
+    const QByteArray bytes = ExportBytes(ExportTableOfHits(hits, dialog.TickedColumns()), options, &notice);
+    error = WriteExportFile(fileName, bytes);
+  }
   if (!error.isEmpty())
     Ui().ShowMessage(error);
   else

@@ -1,0 +1,320 @@
+// The steps a user takes in the main window on a large account, each as a ratio to reading and
+// inflating the compressed database with C zlib in the same run: the start up to the first painted
+// list, one booking stored, switching the account, sorting, the evaluation page, the search for
+// "*" and the export of its hits, a statement import of 20,000 rows step by step, and the opening
+// of the database. Runs under the offscreen platform.
+//
+// tallibo_window_bench [--quick] [bookings ...]   (default 10000 100000 300000; --quick runs the
+// largest size once instead of the best of three)
+
+#include "AccountDatabaseGenerator.h"
+#include "BenchSupport.h"
+
+#include "dialogs/BookingSearch.h"
+#include "dialogs/ui/fSearch.h"
+#include "ledger/BookingBalance.h"
+#include "ledger/DatabaseFiles.h"
+#include "ledger/StatementBookings.h"
+#include "ledger/TransferStep.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/ImportReport.h"
+#include "ledger/ui/SortHeaderView.h"
+#include "ledger/ui/fMain.h"
+#include "output/StatementImport.h"
+#include "output/TableExport.h"
+#include "output/ui/ImportGrid.h"
+#include "rtl/IniFile.h"
+#include "rtl/Numbers.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStringList>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWindowRuns = 3;
+constexpr int kImportRows = 20000;
+
+int runs = kWindowRuns;
+
+double Best(const std::function<void()>& setUp, const std::function<void()>& work) {
+  return Measure(setUp, work, runs);
+}
+
+// The steps of one size, printed when it is done: the baseline is measured before and after
+// them and the faster of the two counts, so that a busy machine disturbs the ratios less.
+struct TStep {
+  QString what;
+  double ms;
+  double aim;
+};
+std::vector<TStep> steps;
+
+void Row(const QString& what, double ms, double /*baseline*/, double aim) {
+  steps.push_back({what, ms, aim});
+}
+
+// What the user waits for after a step: the events are handled and the widget painted.
+void Paint(QWidget* widget) {
+  QApplication::processEvents();
+  QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+  widget->render(&image);
+}
+
+// The compressed database the window opens: one large current account ("Girokonto") and a small
+// second one, with categories, payees and planned payments.
+bool WriteCompressedDatabase(const QString& fn, int bookings, qsizetype& textSize) {
+  AccountDatabaseShape shape;
+  shape.accounts = 2;
+  shape.currentShare = 95;
+  shape.bookings = bookings;
+  const QString plain = fn + ".txt";
+  TCSVTableFile file;
+  if (!WriteAccountDatabase(plain, shape) || !file.LoadFromFile(plain, QString()))
+    return false;
+  QFile::remove(plain);
+  for (TCSVTableList* t : file.TheTableList)
+    if (t->TableName != "Zahlungen" && t->TableName != "Empfaenger" && t->TableName != "Kategorien") {
+      t->TableName += ".konto";
+      // In store order with its running balance, as every saved account is.
+      RefreshBookingList(*t, "Datum", TBookingPeriod{}, QString());
+    }
+  textSize = file.GetPlainText().size();
+  const bool saved = file.SaveToFile(fn, true);
+  qDeleteAll(file.TheTableList);
+  return saved;
+}
+
+// A bank statement as German banks export it: 20,000 rows, half of them new, semicolons.
+QByteArray StatementCsv(int rows) {
+  QByteArray csv = "Datum;Buchungstext;Empfänger;Kategorie;Betrag\n";
+  const QDate first(2023, 1, 1);
+  for (int r = 0; r < rows; ++r) {
+    const QDate date = first.addDays(r % 700);
+    const qint64 cents = -(100 + (r * 7919) % 50000);
+    csv += date.toString("dd.MM.yyyy").toUtf8() + ";Kartenzahlung " + QByteArray::number(r) + ";Großmarkt " +
+           QByteArray::number(r % 300) + ";Lebensmittel;" + CentsToDisplay(cents).toUtf8() + "\n";
+  }
+  return csv;
+}
+
+void SetUpHome(const QTemporaryDir& home, const QString& database) {
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Dokumente").toUtf8());
+  ResetData();
+  InitQvTools();
+  InitData();
+  InstallTransferStep();
+  TMemIniFile ini(QvTools().IniPath);
+  ini.WriteString("Optionen", "IsConvertedToVersion3", "1");
+  ini.WriteString("Optionen", "LastKontenDBFile", database);
+  ini.WriteString("Optionen", "LastKonto", "Girokonto");
+  ini.UpdateFile();
+}
+
+int BenchOneSize(int bookings) {
+  QTemporaryDir home;
+  const QString fn = home.filePath("Konten.dbKonto");
+  qsizetype textSize = 0;
+  if (!WriteCompressedDatabase(fn, bookings, textSize)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(fn));
+    return 1;
+  }
+  SetUpHome(home, fn);
+  const auto inflate = [&] { return Best([] {}, [&] { ReadAndInflate(fn, textSize); }); };
+  const double baseline = inflate();
+  steps.clear();
+  std::printf("\n%d bookings (%lld bytes text, %lld compressed, best of %d)\n", bookings, qlonglong(textSize),
+              qlonglong(QFile(fn).size()), runs);
+
+  // Opening the database: load, bind, category and payee lists.
+  {
+    TCSVTableFile tf;
+    const double open = Best([&] { ReleaseDatabase(tf, Data()); }, [&] { LoadKontenDB(tf, Data(), fn); });
+    ReleaseDatabase(tf, Data());
+    Row("open a database (LoadKontenDB)", open, baseline, 1.5);
+  }
+
+  std::unique_ptr<Tfrm_Main> window;
+  const double start = Best(
+      [&] {
+        window.reset();
+        FinishPendingSave();
+      },
+      [&] {
+        window = std::make_unique<Tfrm_Main>();
+        window->resize(1200, 800);
+        window->show();
+        Paint(window.get());
+      });
+  Row("start to first painted list", start, baseline, 6);
+  TCSVTableList* konto = Data().CurrentKontoTable;
+  if (!konto || konto->DataList.Count() < bookings / 2) {
+    std::fprintf(stderr, "the large account is not current\n");
+    return 1;
+  }
+  QWidget* list = window->BookingList->sgBill->viewport();
+  // What follows a change of the bookings: the save, the refresh and the painted list.
+  const auto saveAndShow = [&] {
+    window->TF->IsChanged = true;
+    SaveDataFile();
+    window->RefreshBookings();
+    Paint(list);
+  };
+
+  int booking = 0;
+  const double store = Best([&] { FinishPendingSave(); },
+                            [&] {
+                              const int row = konto->AddNewRecord();
+                              konto->sfc("Datum", "15.06.2024", row);
+                              konto->sfc("Buchungstext", QStringLiteral("Einkauf %1").arg(++booking), row);
+                              konto->sfc("Kategorie", "Lebensmittel:", row);
+                              konto->sfc("Empfänger", "Großmarkt Nord", row);
+                              konto->sfc("Aus", "12,34", row);
+                              saveAndShow();
+                            });
+  FinishPendingSave();
+  Row("one booking stored (save, refresh, paint)", store, baseline, 1);
+
+  const double switchAccount = Best([&] { window->LoadkontofileEx("Bargeld"); },
+                                    [&] {
+                                      window->LoadkontofileEx("Girokonto");
+                                      Paint(list);
+                                    });
+  Row("switch account", switchAccount, baseline, 2);
+
+  TSortHeaderView* header = window->BookingList->sghc1;
+  const double sort = Best([&] { emit header->captionClicked(1, "Datum"); },
+                           [&] {
+                             emit header->captionClicked(5, "Empfänger");
+                             Paint(list);
+                           });
+  emit header->captionClicked(1, "Datum");
+  Row("sort by another column (payee)", sort, baseline, 2);
+
+  const double evaluation = Best([&] { window->ShowPage("Buchungen"); },
+                                 [&] {
+                                   window->ShowPage("Auswertung");
+                                   Paint(window.get());
+                                 });
+  window->ShowPage("Buchungen");
+  Row("open the evaluation page", evaluation, baseline, 2);
+
+  window->Suchen1Click();
+  Tf_Search* search = window->f_Search;
+  search->edFind->setText("*");
+  const double find = Best([] {},
+                           [&] {
+                             search->bnStartClick();
+                             Paint(search);
+                           });
+  const QList<SearchHit> hits = search->Hits();
+  Row(QStringLiteral("search \"*\" (%1 hits)").arg(hits.size()), find, baseline, 2);
+
+  QList<int> columns;
+  for (int c = 0; c < SearchColumnTitles().size() - 1; ++c) columns << c;
+  const QString exported = home.filePath("Export.csv");
+  const double csv = Best([] {},
+                          [&] {
+                            QString notice;
+                            const QByteArray bytes =
+                                ExportBytes(ExportTableOfHits(hits, columns), {}, &notice);
+                            WriteExportFile(exported, bytes);
+                          });
+  Row("export all hits as CSV", csv, baseline, 2);
+  search->close();
+
+  // The statement import, step by step.
+  const QByteArray statement = StatementCsv(kImportRows);
+  TImportGrid grid;
+  const double read = Best([&] { grid = TImportGrid(); },
+                           [&] {
+                             const QStringList lines = ImportTextLines(statement);
+                             ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true);
+                             ApplyImportContext(grid, ImportContexts().first(), 2024);
+                           });
+  Row("import 20,000 rows: read the file", read, baseline, 2);
+  TImportGridView gridView;
+  gridView.resize(800, 500);
+  gridView.show();
+  const double showGrid = Best([] {},
+                               [&] {
+                                 gridView.SetGrid(grid);
+                                 AutoSizeGridColumns(gridView);
+                                 Paint(&gridView);
+                               });
+  gridView.hide();
+  Row("import 20,000 rows: show the grid", showGrid, baseline, 2);
+  TStatementPlan plan;
+  const double planning = Best([] {}, [&] { plan = PlanStatementBookings(grid, QString(), *konto, 2024); });
+  Row(QStringLiteral("import 20,000 rows: plan (%1 bookable)").arg(plan.BookableCount()), planning, baseline,
+      2);
+  const double report = Best([] {},
+                             [&] {
+                               TF_ImportReport dialog(plan, "Girokonto", window.get());
+                               dialog.show();
+                               Paint(&dialog);
+                             });
+  Row("import 20,000 rows: report", report, baseline, 2);
+  const TStringList before = konto->DataList;
+  const double commit = Best(
+      [&] {
+        FinishPendingSave();
+        konto->DataList = before;
+        konto->SetKeyData();
+        window->RefreshBookings();
+      },
+      [&] {
+        CommitStatementBookings(*konto, plan);
+        saveAndShow();
+      });
+  FinishPendingSave();
+  Row("import 20,000 rows: book, save, refresh", commit, baseline, 2);
+  window.reset();
+  FinishPendingSave();
+  ResetData();
+  const double fastest = std::min(baseline, inflate());
+  std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", fastest);
+  for (const TStep& step : steps) Report(qPrintable(step.what), step.ms, fastest, step.aim);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseOffscreenPlatform();
+  QApplication app(argc, argv);
+  SetCurrentUserNameForTests(QStringLiteral("bench"));
+  std::vector<int> sizes;
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    if (qstrcmp(argv[i], "--quick") == 0)
+      quick = true;
+    else
+      sizes.push_back(QByteArray(argv[i]).toInt());
+  }
+  if (sizes.empty())
+    sizes = {10000, 100000, 300000};
+  std::printf("The main window's steps, as ratios to reading and inflating the database with zlib\n");
+  for (const int bookings : sizes) {
+    runs = quick && bookings >= 300000 ? 1 : kWindowRuns;
+    if (BenchOneSize(bookings) != 0)
+      return 1;
+  }
+  return 0;
+}
