@@ -263,19 +263,34 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separ
   const int offset = isHeader ? 0 : 1;
   int row = offset;
   result.SetRowCount(std::max<int>(table.size() + offset, 2));
+  QList<std::pair<int, int>> shapes;  // per row from `offset` on: fields, filled fields
   for (const QString& line : table) {
     const QStringList fields = SplitImportFields(line, separator);
     if (IsBlank(fields))
       continue;
     for (int c = 0; c < std::min<int>(cols, fields.size()); ++c)
       result.SetCell(c, row, ImportCellText(fields[c]));
-    const int filled = FilledFieldCount(fields);
-    if (filled > cols || fields.size() < fewest)
-      result.SetRowProblem(row, QStringLiteral("die Zeile hat %1 Felder, die Titelzeile %2 (etwa ein "
-                                               "Trennzeichen im Text ohne Anführungszeichen)")
-                                    .arg(fields.size())
-                                    .arg(first.size()));
+    shapes.push_back({int(fields.size()), FilledFieldCount(fields)});
     ++row;
+  }
+  // The fields most data rows have (on a tie the fewer): a separator at the end of every line is
+  // the export's habit, one more in a single row shifts its values, even where the last is empty.
+  QHash<int, int> rowsByFields;
+  for (int i = 1 - offset; i < shapes.size(); ++i) ++rowsByFields[shapes[i].first];
+  int usual = cols, most = 0;
+  for (auto it = rowsByFields.cbegin(); it != rowsByFields.cend(); ++it) {
+    if (it.value() > most || (it.value() == most && it.key() < usual)) {
+      usual = it.key();
+      most = it.value();
+    }
+  }
+  for (int i = 0; i < shapes.size(); ++i) {
+    const auto [size, filled] = shapes[i];
+    if (filled > cols || size < fewest || size > std::max(cols, usual))
+      result.SetRowProblem(i + offset, QStringLiteral("die Zeile hat %1 Felder, die Titelzeile %2 (etwa ein "
+                                                      "Trennzeichen im Text ohne Anführungszeichen)")
+                                           .arg(size)
+                                           .arg(first.size()));
   }
   // Blank lines leave no rows.
   result.SetRowCount(std::max(row, 1));

@@ -90,8 +90,8 @@ int FindImportTableStart(const QStringList& lines, QChar separator);
 // The preview of the lines from the table's start: row 0 that line (isHeader) or "Feld1".."FeldN";
 // blank lines are left out; each row holds at most as many fields as the first. A row with more
 // or fewer fields than the first line (trailing blank fields and the places of trailing empty
-// titles not counted) gets a row problem: its values would land in the wrong columns. False
-// (grid untouched) when the table would be too large.
+// titles not counted), or with more fields than most rows have, gets a row problem: its values
+// would land in the wrong columns. False (grid untouched) when the table would be too large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------

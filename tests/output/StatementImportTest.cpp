@@ -164,6 +164,19 @@ TEST(ImportCsvTest, RowsMayLeaveOutBlankFieldsAtTheEndButNoValue) {
     ASSERT_TRUE(ReadDelimitedLines(grid, {c.title, c.row}, u';', true));
     EXPECT_EQ(!grid.RowProblem(1).isEmpty(), c.refused) << c.row.toStdString();
   }
+  // Among several rows: a separator at the end of every line is the export's habit, but a row
+  // shifted by a separator in a name is refused also where its shifted-out last field is empty.
+  for (const QString& end : {QString(), QStringLiteral(";")}) {
+    TImportGrid rows;
+    ASSERT_TRUE(ReadDelimitedLines(rows,
+                                   {"Datum;Empfänger;Betrag;Mandat", "01.03.2024;Stadtwerke;-85,00;M1" + end,
+                                    "02.03.2024;Müller; Schmidt;-6,00;" + end, "03.03.2024;Bäcker;-4,00;" + end},
+                                   u';', true));
+    EXPECT_EQ(rows.RowProblem(1), "") << end.toStdString();
+    EXPECT_TRUE(rows.RowProblem(2).startsWith(QString("die Zeile hat %1 Felder").arg(5 + end.size())))
+        << end.toStdString();
+    EXPECT_EQ(rows.RowProblem(3), "") << end.toStdString();
+  }
   // The reason goes with its row when a title row is put above.
   TImportGrid grid;
   ASSERT_TRUE(ReadDelimitedLines(grid, {"01.03.2024;x;y;-1,00", "02.03.2024;-2,00"}, u';', true));
