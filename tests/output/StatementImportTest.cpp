@@ -168,10 +168,11 @@ TEST(ImportCsvTest, RowsMayLeaveOutBlankFieldsAtTheEndButNoValue) {
   // shifted by a separator in a name is refused also where its shifted-out last field is empty.
   for (const QString& end : {QString(), QStringLiteral(";")}) {
     TImportGrid rows;
-    ASSERT_TRUE(ReadDelimitedLines(rows,
-                                   {"Datum;Empfänger;Betrag;Mandat", "01.03.2024;Stadtwerke;-85,00;M1" + end,
-                                    "02.03.2024;Müller; Schmidt;-6,00;" + end, "03.03.2024;Bäcker;-4,00;" + end},
-                                   u';', true));
+    ASSERT_TRUE(
+        ReadDelimitedLines(rows,
+                           {"Datum;Empfänger;Betrag;Mandat", "01.03.2024;Stadtwerke;-85,00;M1" + end,
+                            "02.03.2024;Müller; Schmidt;-6,00;" + end, "03.03.2024;Bäcker;-4,00;" + end},
+                           u';', true));
     EXPECT_EQ(rows.RowProblem(1), "") << end.toStdString();
     EXPECT_TRUE(rows.RowProblem(2).startsWith(QString("die Zeile hat %1 Felder").arg(5 + end.size())))
         << end.toStdString();
