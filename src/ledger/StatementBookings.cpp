@@ -113,8 +113,10 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   const auto column = [&grid](const char* title) {
     return grid.FindTitle(QString::fromUtf8(title), Qt::CaseInsensitive);
   };
-  const int datumCol = column("Datum"), valutaCol = column("Wertstellung"),
-            kategorieCol = column("Kategorie"), typeCol = column("Umsatzart"),
+  // The statement's other date: the value date, or under "Sparkasse (KölnBonn)", which takes the
+  // value date as the date, the booking day.
+  const int otherDateCol = column("Wertstellung") >= 0 ? column("Wertstellung") : column("Buchungstag");
+  const int datumCol = column("Datum"), kategorieCol = column("Kategorie"), typeCol = column("Umsatzart"),
             empfaengerCol = column("Empfänger"), auftraggeberCol = column("Auftraggeber"),
             einCol = column("Ein"), ausCol = column("Aus"), betragCol = column("Betrag"),
             sollHabenCol = column("Soll/Haben");
@@ -147,9 +149,9 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     } else {
       problems << QStringLiteral("„%1“ ist kein gültiges Datum").arg(dateCell);
     }
-    QString valuta;
-    if (const auto date = ImportDate(Trim(grid.Cell(valutaCol, r)), currentYear))
-      valuta = DateToStr(*date);
+    QString otherDate;
+    if (const auto date = ImportDate(Trim(grid.Cell(otherDateCol, r)), currentYear))
+      otherDate = DateToStr(*date);
 
     // A filled cell sets its side; an empty or zero one leaves what an earlier column set.
     bool hasAmount = false, unreadable = false;
@@ -198,7 +200,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     row.Problem = problems.join(QStringLiteral("; "));
     if (row.Bookable()) {
       // A booking of either date counts: an earlier import may have taken the value date.
-      for (const QString& datum : {row.Datum, valuta}) {
+      for (const QString& datum : {row.Datum, otherDate}) {
         if (datum.isEmpty())
           continue;
         int& count = booked[BookingKey(datum, row.Cents, row.Buchungstext)];

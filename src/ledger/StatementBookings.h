@@ -42,11 +42,12 @@ struct TStatementPlan {
 // "Aus", "Betrag", case ignored, the first of each used; every "Buchungstext" column, joined).
 // Where the statement names it, "Umsatzart" (the transaction type) stands in for an empty text,
 // "Auftraggeber" names the other side of income beside "Empfänger", "Soll/Haben" ("S", "H") signs
-// the amount, and "Wertstellung" is a second date for the duplicate check. A non-empty amount
-// cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by its size; an
-// amount with more than two decimals is refused. Two-digit years are widened (WidenImportDate).
+// the amount, and "Wertstellung" (else "Buchungstag") is a second date for the duplicate check.
+// A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
+// its size; an amount with more than two decimals is refused. Two-digit years are widened
+// (WidenImportDate).
 // A row the reader marked (TImportGrid::RowProblem) is refused with that reason. Rows that match
-// a booking of konto by date (the booking or the value date), amount and text, one imported row
+// a booking of konto by date (either date of the statement), amount and text, one imported row
 // per booking, are marked as duplicates and not booked.
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
                                      const TCSVTableList& konto, int currentYear);

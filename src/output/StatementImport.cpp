@@ -199,6 +199,7 @@ enum class TColumnRole;
 TColumnRole RoleOfTitle(const QString& title);
 bool IsDateRole(TColumnRole role);
 bool IsAmountRole(TColumnRole role);
+bool HoldsDateAndAmount(const QStringList& fields);
 }  // namespace
 
 bool NamesImportDate(const QString& title) {
@@ -214,16 +215,37 @@ bool NamesImportAmount(const QString& title) {
 
 int FindImportTableStart(const QStringList& lines, QChar separator) {
   int widest = 0, widestCount = -1;
+  QList<std::pair<int, int>> bookings;  // line, fields
+  QHash<int, int> bookingsByFields;
   for (int i = 0; i < lines.size(); ++i) {
     QStringList fields = SplitImportFields(lines[i], separator);
     if (std::any_of(fields.cbegin(), fields.cend(), NamesImportDate) &&
         std::any_of(fields.cbegin(), fields.cend(), NamesImportAmount))
       return i;
+    if (HoldsDateAndAmount(fields)) {
+      bookings.push_back({i, int(fields.size())});
+      ++bookingsByFields[int(fields.size())];
+    }
     while (!fields.isEmpty() && Trim(fields.last()).isEmpty()) fields.removeLast();
     if (fields.size() > widestCount) {
       widest = i;
       widestCount = fields.size();
     }
+  }
+  // Never after the first booking (a line with a date and an amount and as many fields as most
+  // such lines, so no balance line of the preamble): a row widened by a separator in a name would
+  // drop the rows above it. A line of unknown titles right above it, as wide, belongs to the table.
+  int firstBooking = -1, most = 0;
+  for (const auto& [line, fields] : bookings) {
+    if (bookingsByFields[fields] > most) {  // on a tie the earlier line
+      firstBooking = line;
+      most = bookingsByFields[fields];
+    }
+  }
+  if (firstBooking >= 0 && widest > firstBooking) {
+    const auto filled = [&](int i) { return FilledFieldCount(SplitImportFields(lines[i], separator)); };
+    return firstBooking > 0 && filled(firstBooking - 1) >= filled(firstBooking) ? firstBooking - 1
+                                                                                : firstBooking;
   }
   return widest;
 }
@@ -241,19 +263,34 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separ
   const int offset = isHeader ? 0 : 1;
   int row = offset;
   result.SetRowCount(std::max<int>(table.size() + offset, 2));
+  QList<std::pair<int, int>> shapes;  // per row from `offset` on: fields, filled fields
   for (const QString& line : table) {
     const QStringList fields = SplitImportFields(line, separator);
     if (IsBlank(fields))
       continue;
     for (int c = 0; c < std::min<int>(cols, fields.size()); ++c)
       result.SetCell(c, row, ImportCellText(fields[c]));
-    const int filled = FilledFieldCount(fields);
-    if (filled > cols || fields.size() < fewest)
-      result.SetRowProblem(row, QStringLiteral("die Zeile hat %1 Felder, die Titelzeile %2 (etwa ein "
-                                               "Trennzeichen im Text ohne Anführungszeichen)")
-                                    .arg(fields.size())
-                                    .arg(first.size()));
+    shapes.push_back({int(fields.size()), FilledFieldCount(fields)});
     ++row;
+  }
+  // The fields most data rows have (on a tie the fewer): a separator at the end of every line is
+  // the export's habit, one more in a single row shifts its values, even where the last is empty.
+  QHash<int, int> rowsByFields;
+  for (int i = 1 - offset; i < shapes.size(); ++i) ++rowsByFields[shapes[i].first];
+  int usual = cols, most = 0;
+  for (auto it = rowsByFields.cbegin(); it != rowsByFields.cend(); ++it) {
+    if (it.value() > most || (it.value() == most && it.key() < usual)) {
+      usual = it.key();
+      most = it.value();
+    }
+  }
+  for (int i = 0; i < shapes.size(); ++i) {
+    const auto [size, filled] = shapes[i];
+    if (filled > cols || size < fewest || size > std::max(cols, usual))
+      result.SetRowProblem(i + offset, QStringLiteral("die Zeile hat %1 Felder, die Titelzeile %2 (etwa ein "
+                                                      "Trennzeichen im Text ohne Anführungszeichen)")
+                                           .arg(size)
+                                           .arg(first.size()));
   }
   // Blank lines leave no rows.
   result.SetRowCount(std::max(row, 1));
@@ -360,6 +397,7 @@ enum class TColumnRole {
   Payee,
   Payer,
   Category,
+  Balance,  // "Saldo": never the amount, though every row holds one
 };
 
 bool IsDateRole(TColumnRole role) {
@@ -427,6 +465,9 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"zahlungsempfaenger name", R::Payee},
         {u"text", R::TextOrType},
         {u"kategorie", R::Category},
+        {u"saldo", R::Balance},
+        {u"saldo nach buchung", R::Balance},
+        {u"kontostand", R::Balance},
         // A direct bank exports its statements with English titles.
         {u"booking date", R::BookingDate},
         {u"value date", R::ValueDate},
@@ -469,8 +510,27 @@ TColumnRole RoleOfTitle(const QString& title) {
 }
 
 bool LooksLikeDate(const QString& cell) {
-  static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.(\\d\\d|\\d{4})$"));
+  static const QRegularExpression date(
+      QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.(\\d\\d|\\d{4})|\\d{4}-\\d\\d-\\d\\d)$"));
   return date.match(Trim(cell)).hasMatch();
+}
+
+// "2024-03-15", as the export with English titles writes its dates, in the form bookings take.
+QString GermanDate(const QString& cell) {
+  static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)$"));
+  const QRegularExpressionMatch match = iso.match(Trim(cell));
+  if (!match.hasMatch())
+    return cell;
+  return match.captured(3) + u'.' + match.captured(2) + u'.' + match.captured(1);
+}
+
+// An IBAN, a creditor ID, a mandate reference or a BIC: one word of digits and capitals, no text.
+bool LooksLikeCode(const QString& cell) {
+  static const QRegularExpression bic(QStringLiteral("^[A-Z]{6}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+  const QString t = Trim(cell);
+  if (t.contains(u' '))
+    return false;
+  return std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }) || bic.match(t).hasMatch();
 }
 
 // An amount as statements write it: a decimal comma and two decimals, perhaps a sign, thousands
@@ -485,7 +545,7 @@ bool LooksLikeAmount(const QString& cell) {
 // A name of a person or a firm: letters, a few digits at most (no account number), not too long.
 bool LooksLikeName(const QString& cell) {
   const QString t = Trim(cell);
-  if (t.isEmpty() || t.size() > 70)
+  if (t.isEmpty() || t.size() > 70 || LooksLikeCode(t))
     return false;
   int letters = 0, digits = 0;
   for (const QChar ch : t) {
@@ -573,6 +633,13 @@ class TColumnFinder {
     }
   }
 
+  // Dates in the form bookings take and the duplicate check compares.
+  void WriteGermanDates() {
+    for (int c = 0; c < grid_.ColCount(); ++c)
+      if (IsDateRole(roles_[c]))
+        for (int r = 1; r < grid_.RowCount(); ++r) grid_.SetCell(c, r, GermanDate(grid_.Cell(c, r)));
+  }
+
  private:
   TImportGrid& grid_;
   QList<TColumnRole> roles_;
@@ -606,7 +673,7 @@ class TColumnFinder {
     }
   }
 
-  // The longest texts are the purpose.
+  // The longest texts are the purpose; codes (IBANs, references) are no text.
   void FindPurposeByContent() {
     int best = -1;
     qint64 bestLength = 0;
@@ -616,7 +683,8 @@ class TColumnFinder {
       qint64 length = 0;
       for (int r = 1; r < grid_.RowCount(); ++r) {
         const QString cell = Trim(grid_.Cell(c, r));
-        if (std::any_of(cell.cbegin(), cell.cend(), [](QChar ch) { return ch.isLetter(); }))
+        if (!LooksLikeCode(cell) &&
+            std::any_of(cell.cbegin(), cell.cend(), [](QChar ch) { return ch.isLetter(); }))
           length += cell.size();
       }
       if (length > bestLength) {
@@ -658,14 +726,17 @@ class TColumnFinder {
   }
 };
 
-// A file without a title line: its first row holds a date and an amount, which no title does.
+// A booking's line: a date and an amount, which no title line holds.
+bool HoldsDateAndAmount(const QStringList& fields) {
+  return std::any_of(fields.cbegin(), fields.cend(), LooksLikeDate) &&
+         std::any_of(fields.cbegin(), fields.cend(), LooksLikeAmount);
+}
+
+// A file without a title line: its first row is a booking.
 bool FirstRowIsData(const TImportGrid& grid) {
-  bool date = false, amount = false;
-  for (int c = 0; c < grid.ColCount(); ++c) {
-    date = date || LooksLikeDate(grid.Cell(c, 0));
-    amount = amount || LooksLikeAmount(grid.Cell(c, 0));
-  }
-  return date && amount;
+  QStringList first;
+  for (int c = 0; c < grid.ColCount(); ++c) first << grid.Cell(c, 0);
+  return HoldsDateAndAmount(first);
 }
 
 // "Sonstige": the columns of any German bank's export, found by their titles, else by content.
@@ -678,6 +749,7 @@ void FindStatementColumns(TImportGrid& grid) {
   finder.FromTitles();
   finder.FromContent();
   finder.WriteTitles();
+  finder.WriteGermanDates();
 }
 
 }  // namespace
@@ -721,15 +793,23 @@ void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYe
   const bool sparkasse = context == QStringLiteral("Sparkasse (KölnBonn)");
   const bool wiso = context == QStringLiteral("WISO - Mein Geld");
   if (sparkasse || wiso) {
+    const QString text = QStringLiteral("Buchungstext");
+    const QList<int> ownText = grid.FindTitles(text);
+    bool purpose = false;
     for (int c = 0; c < grid.ColCount(); ++c) {
       for (const Rename& rename : kRenames) {
         if (((sparkasse && rename.sparkasse) || (wiso && rename.wiso)) &&
             grid.Cell(c, 0) == QString::fromUtf16(rename.from)) {
           grid.SetCell(c, 0, QString::fromUtf16(rename.to));
+          purpose = purpose || grid.Cell(c, 0) == text;
           break;
         }
       }
     }
+    // Beside the purpose the bank's own "Buchungstext" is the transaction type ("FOLGELASTSCHRIFT"):
+    // it stands in for an empty purpose only, as under "Sonstige".
+    if (purpose)
+      for (const int c : ownText) grid.SetCell(c, 0, QStringLiteral("Umsatzart"));
   }
   if (context == QStringLiteral("Sonstige"))
     FindStatementColumns(grid);

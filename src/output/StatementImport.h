@@ -90,8 +90,8 @@ int FindImportTableStart(const QStringList& lines, QChar separator);
 // The preview of the lines from the table's start: row 0 that line (isHeader) or "Feld1".."FeldN";
 // blank lines are left out; each row holds at most as many fields as the first. A row with more
 // or fewer fields than the first line (trailing blank fields and the places of trailing empty
-// titles not counted) gets a row problem: its values would land in the wrong columns. False
-// (grid untouched) when the table would be too large.
+// titles not counted), or with more fields than most rows have, gets a row problem: its values
+// would land in the wrong columns. False (grid untouched) when the table would be too large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------
@@ -118,11 +118,14 @@ const QStringList& ImportContexts();
 // ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
 QString NormalizeImportTitle(const QString& title);
 // Fixed titles or renames of the context's row 0, then the date repair of the "Datum" column.
-// "Sonstige" titles the columns of German bank exports with the booking fields: by their titles,
-// else by their content (dates, amounts or a Soll/Haben pair, the longest texts as the purpose, a
-// column of names as the counterparty); a first row of data gets a title row above it. Beside the
-// booking fields it may give "Wertstellung" (a value date beside the booking date), "Umsatzart"
-// (the transaction type), "Auftraggeber" (the payer beside a payee column) and "Soll/Haben".
+// Where a rename gives "Buchungstext" (the purpose), the file's own "Buchungstext" (the
+// transaction type) becomes "Umsatzart". "Sonstige" titles the columns of German bank exports
+// with the booking fields: by their titles, else by their content (dates, amounts or a Soll/Haben
+// pair, the longest texts as the purpose, a column of names as the counterparty; codes such as
+// IBANs and a balance column are neither); a first row of data gets a title row above it. Beside
+// the booking fields it may give "Wertstellung" (a value date beside the booking date),
+// "Umsatzart" (the transaction type), "Auftraggeber" (the payer beside a payee column) and
+// "Soll/Haben". Its dates written year first ("2024-03-15") are rewritten "15.03.2024".
 void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
 // The date repair: in the first column titled "Datum", cells are trimmed, 29.02/30.02 of an
 // invalid date become 28.02 and a two-digit year gets its century (WidenImportDate).

@@ -69,7 +69,7 @@ class MainWindowImportTest : public LedgerFixture {
 TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsFlagged) {
   const QString db = window->TF->Filename;
   const int before = Giro().DataList.Count();
-  Import(ImportFixture("volksbank_soll_haben_1252.csv"), "Sonstige", mrCancel);
+  Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrCancel);
   ASSERT_EQ(reports.size(), 1);
   EXPECT_EQ(
       reports[0],
@@ -78,7 +78,7 @@ TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsF
   EXPECT_EQ(Giro().DataList.Count(), before) << "nothing before the confirmation";
   EXPECT_EQ(saves, 0);
 
-  Import(ImportFixture("volksbank_soll_haben_1252.csv"), "Sonstige", mrOk);
+  Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrOk);
   EXPECT_EQ(Giro().DataList.Count(), before + 4);
   EXPECT_EQ(saves, 1);
   FinishPendingSave();
@@ -86,7 +86,7 @@ TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsF
   EXPECT_EQ(window->BookingList->RowCount(), before + 4);
   EXPECT_GE(Giro().IndexOF("Buchungstext", "Gehalt März 2024", false), 0);
 
-  Import(ImportFixture("volksbank_soll_haben_1252.csv"), "Sonstige", mrOk);
+  Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrOk);
   EXPECT_TRUE(reports.last().startsWith("0 Zeilen werden als Buchungen")) << reports.last().toStdString();
   EXPECT_TRUE(reports.last().contains("davon 4 bereits gebucht")) << reports.last().toStdString();
   EXPECT_EQ(Giro().DataList.Count(), before + 4);

@@ -175,7 +175,7 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
     QStringList datum, buchungstext, empfaenger, ein, aus;
     QStringList problems;  // rows left out
   } cases[] = {
-      {"volksbank_soll_haben_1252.csv",
+      {"genossenschaftsbank_soll_haben_1252.csv",
        "Sonstige",
        {"01.03.2024", "04.03.2024", "11.03.2024", "15.03.2024"},
        {"Abschlag Strom März Vertrag 4711", "Gehalt März 2024", "Kartenzahlung girocard",
@@ -348,6 +348,29 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
         "06.03.2024;06.03.2024;Muster GmbH;Lohn;EUR;10,00;H"},
        {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 1000, "Lohn", "Muster GmbH"}},
        {}},
+      {"direct bank with English titles: dates written year first, commas, decimal points",
+       false,
+       {"\"Booking Date\",\"Value Date\",\"Partner Name\",\"Partner Iban\",Type,\"Payment Reference\","
+        "\"Account Name\",\"Amount (EUR)\",\"Original Amount\",\"Original Currency\",\"Exchange Rate\"",
+        "2024-03-05,2024-03-05,\"Stadtwerke Musterstadt\",DE12500105170648489890,\"Direct Debit\","
+        "\"Abschlag Strom März\",Hauptkonto,-85.00,,,",
+        "2024-03-06,,\"Muster GmbH\",DE12500105170648489890,Income,\"Gehalt März\",Hauptkonto,2345.5,,,"},
+       {{"05.03.2024", -8500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
+        {"06.03.2024", 234550, "Gehalt März", "Muster GmbH"}},
+       {}},
+      {"no title line: an IBAN and a BIC are no purpose and no name",
+       true,
+       {"05.03.2024;Stadtwerke;DE12500105170648489890;WELADED1XXX;Abschlag Strom März;-85,00",
+        "06.03.2024;Muster GmbH;DE02300606010012345678;GENODED1XXX;Gehalt März 2024;2.000,00"},
+       {{"05.03.2024", -8500, "Abschlag Strom März", "Stadtwerke"},
+        {"06.03.2024", 200000, "Gehalt März 2024", "Muster GmbH"}},
+       {}},
+      {"an unknown amount title beside the balance",
+       false,
+       {"Buchungstag;Verwendungszweck;Name;Saldo;Summe", "05.03.2024;Strom;Stadtwerke;1.915,00;-85,00",
+        "06.03.2024;Lohn;Muster GmbH;3.915,00;2.000,00"},
+       {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 200000, "Lohn", "Muster GmbH"}},
+       {}},
   };
   for (const Case& c : cases) {
     const QString text = c.lines.join("\r\n") + "\r\n";
@@ -422,6 +445,38 @@ TEST(StatementBookingsTest, ABookingOnTheValueDateCountsAsBooked) {
   EXPECT_TRUE(plan.Rows[0].Duplicate);
   EXPECT_EQ(plan.Rows[0].Datum, "01.03.2024");
   EXPECT_FALSE(plan.Rows[1].Duplicate) << "one booking absorbs one row";
+}
+
+// A savings bank's statement imported under "Sonstige" and under "Sparkasse (KölnBonn)": the contexts
+// take different dates, but either way the purpose is the text, and a second import is recognised.
+TEST(StatementBookingsTest, TheDuplicateCheckHoldsAcrossContexts) {
+  const QStringList lines{
+      "\"Auftragskonto\";\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";\"Verwendungszweck\";"
+      "\"Begünstigter/Zahlungspflichtiger\";\"Betrag\";\"Waehrung\"",
+      "\"DE11370501980000000000\";\"01.03.24\";\"04.03.24\";\"FOLGELASTSCHRIFT\";\"Beitrag Fitness März\";"
+      "\"Sportpark GmbH\";\"-29,90\";\"EUR\"",
+      "\"DE11370501980000000000\";\"05.03.24\";\"06.03.24\";\"GUTSCHR. UEBERWEISUNG\";\"\";"
+      "\"Max Mustermann\";\"20,00\";\"EUR\""};
+  const auto plan = [&lines](const QString& context, const TCSVTableList& konto) {
+    TImportGrid grid;
+    EXPECT_TRUE(ReadDelimitedLines(grid, lines, u';', true));
+    ApplyImportContext(grid, context, 2024);
+    return PlanStatementBookings(grid, "", konto, 2024);
+  };
+  const QString sonstige = "Sonstige", sparkasse = "Sparkasse (KölnBonn)";
+  for (const auto& [first, second] : {std::pair{sonstige, sparkasse}, std::pair{sparkasse, sonstige}}) {
+    auto konto = MakeKonto({});
+    const TStatementPlan before = plan(first, *konto);
+    ASSERT_EQ(before.BookableCount(), 2) << first.toStdString();
+    // The purpose is the text; the transaction type only stands in for an empty one.
+    EXPECT_EQ(before.Rows[0].Buchungstext, "Beitrag Fitness März") << first.toStdString();
+    EXPECT_EQ(before.Rows[1].Buchungstext, "GUTSCHR. UEBERWEISUNG") << first.toStdString();
+    CommitStatementBookings(*konto, before);
+    const TStatementPlan again = plan(second, *konto);
+    ASSERT_EQ(again.Rows.size(), 2);
+    EXPECT_TRUE(again.Rows[0].Duplicate) << first.toStdString() << ", then " << second.toStdString();
+    EXPECT_TRUE(again.Rows[1].Duplicate) << first.toStdString() << ", then " << second.toStdString();
+  }
 }
 
 // Receipt numbers are counted in 64 bits.

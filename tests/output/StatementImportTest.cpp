@@ -79,6 +79,13 @@ TEST(ImportCsvTest, TheTableStartsAtItsHeaderLineAfterAnyPreamble) {
       {{"Konto 4711", "a;b;c", "1;2;3;;"}, 1},
       {{"Wertstellung;Betrag [€]"}, 0},
       {{}, 0},
+      // Without titles the table starts no later than the first booking, whatever row is wider.
+      {{"Konto 4711", "01.03.2024;Stadtwerke;-85,00", "02.03.2024;Müller; Schmidt;-6,00"}, 1},
+      {{"Konto 4711", "Wann;Wer;Wieviel", "01.03.2024;Stadtwerke;-85,00", "02.03.2024;Müller; Schmidt;-6,00"},
+       1},
+      {{"Kontostand;31.03.2024;-1,00", "Wann;Wer;Wieviel;Wozu", "01.03.2024;Stadtwerke;-85,00;Strom",
+        "02.03.2024;Bäcker;-4,00;Brot", "02.03.2024;Müller; Schmidt;-6,00;Rechnung"},
+       1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindImportTableStart(c.lines, u';'), c.start) << c.lines.join('|').toStdString();
@@ -95,7 +102,7 @@ TEST(ImportCsvTest, TheTableStartsAtItsHeaderLineAfterAnyPreamble) {
 }
 
 TEST(ImportCsvTest, PreambleLinesOfABankExportStayOutOfTheTable) {
-  const QStringList lines = ImportTextLines(ReadFixture("volksbank_soll_haben_1252.csv"));
+  const QStringList lines = ImportTextLines(ReadFixture("genossenschaftsbank_soll_haben_1252.csv"));
   TImportGrid grid;
   ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true));
   EXPECT_EQ(RowOf(grid, 0), (QStringList{"Buchungstag", "Valuta", "Begünstigter/Zahlungspflichtiger",
@@ -156,6 +163,20 @@ TEST(ImportCsvTest, RowsMayLeaveOutBlankFieldsAtTheEndButNoValue) {
     TImportGrid grid;
     ASSERT_TRUE(ReadDelimitedLines(grid, {c.title, c.row}, u';', true));
     EXPECT_EQ(!grid.RowProblem(1).isEmpty(), c.refused) << c.row.toStdString();
+  }
+  // Among several rows: a separator at the end of every line is the export's habit, but a row
+  // shifted by a separator in a name is refused also where its shifted-out last field is empty.
+  for (const QString& end : {QString(), QStringLiteral(";")}) {
+    TImportGrid rows;
+    ASSERT_TRUE(
+        ReadDelimitedLines(rows,
+                           {"Datum;Empfänger;Betrag;Mandat", "01.03.2024;Stadtwerke;-85,00;M1" + end,
+                            "02.03.2024;Müller; Schmidt;-6,00;" + end, "03.03.2024;Bäcker;-4,00;" + end},
+                           u';', true));
+    EXPECT_EQ(rows.RowProblem(1), "") << end.toStdString();
+    EXPECT_TRUE(rows.RowProblem(2).startsWith(QString("die Zeile hat %1 Felder").arg(5 + end.size())))
+        << end.toStdString();
+    EXPECT_EQ(rows.RowProblem(3), "") << end.toStdString();
   }
   // The reason goes with its row when a title row is put above.
   TImportGrid grid;

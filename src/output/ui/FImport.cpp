@@ -79,9 +79,10 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   Button1->setObjectName(QStringLiteral("Button1"));
   Label2 = new QLabel(
       QStringLiteral(
-          "Bitte achten Sie darauf, dass zumindest die Felder Datum, Buchungstext, Kategorie, "
-          "Empfänger und Ein oder Aus in der Datei vorhanden sind. Statt Ein und Aus ist auch ein "
-          "Feld Betrag mit positiven oder negativen Werten möglich. Wählen Sie vor der Datei den Kontext!"),
+          "Bitte achten Sie darauf, dass zumindest die Felder Datum und Betrag (mit Vorzeichen) oder "
+          "Ein und Aus in der Datei vorhanden sind; Buchungstext, Empfänger und Kategorie werden "
+          "übernommen, wenn es sie gibt. Bei Kontoauszügen deutscher Banken findet der Kontext "
+          "„Sonstige“ diese Felder selbst. Wählen Sie vor der Datei den Kontext!"),
       this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setWordWrap(true);
