@@ -17,6 +17,7 @@
 #include "output/ui/FImport.h"
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"

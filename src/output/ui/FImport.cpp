@@ -16,6 +16,7 @@
 #include "output/ui/FImportXLS.h"
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "rtl/IniFile.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"

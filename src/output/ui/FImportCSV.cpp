@@ -9,6 +9,7 @@
 
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 
 TF_ImportCSV::TF_ImportCSV(QWidget* parent) : TImportPreview(parent) {
   setObjectName(QStringLiteral("F_ImportCSV"));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "output/ui/ImportGrid.h"
+#include "platform/ui/BusyCursor.h"
 
 TF_ImportXLS::TF_ImportXLS(QWidget* parent) : TImportPreview(parent) {
   setObjectName(QStringLiteral("F_ImportXLS"));

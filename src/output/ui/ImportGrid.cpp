@@ -1,6 +1,5 @@
 #include "output/ui/ImportGrid.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -59,12 +58,4 @@ void AutoSizeGridColumns(QTableView& grid) {
       w = std::max(w, metrics.horizontalAdvance(model->index(r, c).data().toString()));
     grid.setColumnWidth(c, std::min(w, 250) + 16);
   }
-}
-
-TBusyCursor::TBusyCursor() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TBusyCursor::~TBusyCursor() {
-  QGuiApplication::restoreOverrideCursor();
 }

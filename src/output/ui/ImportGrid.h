@@ -42,13 +42,3 @@ inline constexpr int AutoSizeRows = 1000;
 // Each column as wide as its longest text in the first AutoSizeRows rows, at least 50 and at
 // most 250 pixels, plus 16.
 void AutoSizeGridColumns(QTableView& grid);
-
-// The wait cursor while a long statement is read, shown or checked; it goes before any window
-// or message appears.
-class TBusyCursor {
- public:
-  TBusyCursor();
-  ~TBusyCursor();
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
