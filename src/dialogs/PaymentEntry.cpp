@@ -1,7 +1,5 @@
 #include "dialogs/PaymentEntry.h"
 
-#include "ledger/DuePayments.h"
-
 #include "ledger/BookingIndex.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/DuePayments.h"
@@ -136,6 +134,15 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     out.Refusal = QStringLiteral(
         "Bitte geben Sie Kategorie, Wiederholung und einen gültigen Betrag (z.B. 1234,56 oder 1.234,56) "
         "ein.");
+    return out;
+  }
+  // The plan sums the annual amounts, so an annual amount beyond the limit would count as nothing.
+  if (const TWiederholung* rep = FindWiederholung(in.Wiederholung);
+      rep && !AmountWithinLimit(cents * rep->Factor)) {
+    out.Refusal = QStringLiteral(
+                      "Der Jahresbetrag dieser Zahlung (%1) ist zu groß. Jahresbeträge bis %2 können "
+                      "geplant werden.")
+                      .arg(CentsToDisplay(cents * rep->Factor), CentsToDisplay(kMaxAmountCents));
     return out;
   }
   if (Trim(in.Konto).isEmpty()) {

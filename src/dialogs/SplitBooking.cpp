@@ -113,7 +113,7 @@ SplitCheck CheckSplitBooking(const QString& beschreibung, const QString& empfaen
     return out;
   if (!AmountWithinLimit(sum)) {
     // Each part is within the limit, their total need not be.
-    out.Message = AmountLimitRefusal(CentsToStr(sum));
+    out.Message = AmountLimitRefusal(CentsToDisplay(sum));
     return out;
   }
   if (totalText.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "ledger/SplitBookings.h"
 
+#include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
+#include "platform/Clock.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 
@@ -28,7 +30,8 @@ void WriteSplitBooking(TCSVTableList& table, int idx, const SplitBookingValues& 
 SplitBookingValues ReadSplitBooking(const TCSVTableList& table, int idx) {
   SplitBookingValues v;
   v.Beleg = table.gfc(QStringLiteral("Beleg"), idx);
-  v.Datum = StrToDate(table.gfc(QStringLiteral("Datum"), idx));
+  // An empty or unreadable date opens as today, the day the list counts it on, so it can be fixed.
+  v.Datum = FromQDate(BookingDate(table.gfc(QStringLiteral("Datum"), idx), TheClock().today()));
   v.Buchungstext = table.gfc(QStringLiteral("Buchungstext"), idx);
   v.Empfaenger = table.gfc(QStringLiteral("Empfänger"), idx);
   v.Summe = table.gfc(QStringLiteral("Aus"), idx);

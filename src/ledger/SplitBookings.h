@@ -25,5 +25,5 @@ int AddSplitBooking(TCSVTableList& table, const SplitBookingValues& values);
 // and every other field stay.
 void WriteSplitBooking(TCSVTableList& table, int idx, const SplitBookingValues& values);
 // The values of a stored record as the split dialog starts with them; an ordinary expense being
-// converted gives no parts and its amount as total.
+// converted gives no parts and its amount as total. An empty or unreadable date gives today.
 SplitBookingValues ReadSplitBooking(const TCSVTableList& table, int idx);

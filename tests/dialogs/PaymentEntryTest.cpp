@@ -5,6 +5,8 @@
 #include "dialogs/BelegFixture.h"
 #include "dialogs/PaymentEntry.h"
 #include "ledger/BookingIndex.h"
+#include "ledger/DuePayments.h"
+#include "ledger/PaymentPlan.h"
 #include "rtl/DateTime.h"
 
 namespace {
@@ -166,6 +168,33 @@ TEST_F(PaymentEntryTest, AnAmountTheSumsCannotCountIsRefusedAndNothingStored) {
   EXPECT_EQ(saves, 0);
 }
 
+TEST_F(PaymentEntryTest, AnAnnualAmountThePlanCannotSumIsRefused) {
+  const struct {
+    const char* repeat;
+    const char* betrag;
+    qint64 annual;  // -1: refused
+  } cases[] = {
+      {"Monatlich", "83.333.333.333,33", 99'999'999'999'996},
+      {"Monatlich", "100.000.000.000,00", -1},
+      {"Wöchentlich", "20.000.000.000", -1},
+      {"Jährlich", "999.999.999.999,99", 99'999'999'999'999},
+  };
+  for (const auto& c : cases) {
+    zahlungen->DataList.Clear();
+    ZahlungRequest r = Monthly(c.betrag);
+    r.Input.Wiederholung = c.repeat;
+    const ZahlungOutcome out = StoreZahlung(Data(), r, today);
+    EXPECT_EQ(out.Stored, c.annual >= 0) << c.betrag;
+    if (c.annual < 0) {
+      EXPECT_TRUE(out.Refusal.startsWith("Der Jahresbetrag dieser Zahlung (")) << out.Refusal.toStdString();
+      EXPECT_EQ(zahlungen->DataList.Count(), 0);
+      continue;
+    }
+    SetSortedFilterList(*zahlungen, "Beleg", ZtRegelAusgaben, today);
+    EXPECT_EQ(PaymentAnnualCents(*zahlungen, ZtRegelAusgaben), c.annual) << c.betrag;
+  }
+}
+
 TEST_F(PaymentEntryTest, EntryWithoutDateHasNoDateAndNoAnnualAmount) {
   ZahlungRequest r = Monthly("12");
   r.Kind = BelegKind::Einnahme;
@@ -220,6 +249,31 @@ TEST_F(PaymentEntryTest, EditReplacesTheRecordFoundByItsIdAndKeepsItsLink) {
   EXPECT_EQ(Data().BillRecordLine, zahlungen->DataList[0]);
   EXPECT_EQ(saves, 3);
   EXPECT_FALSE(first.isEmpty());
+}
+
+TEST_F(PaymentEntryTest, AnEditKeepsThePlannedMonthEndDayOnlyWhileTheDateStays) {
+  const struct {
+    QDate edited;
+    const char* plannedDay;
+    const char* next;
+  } cases[] = {{QDate(2024, 2, 29), "31", "31.03.2024"}, {QDate(2024, 2, 28), "", "28.03.2024"}};
+  for (const auto& c : cases) {
+    ZahlungRequest rent = Monthly("800");
+    rent.Input.Datum = EncodeDate(2024, 1, 31);
+    const ZahlungOutcome stored = StoreZahlung(Data(), rent, today);
+    ASSERT_EQ(AdvancePayment(*zahlungen, stored.Index), TAdvance::Moved);
+    ASSERT_EQ(zahlungen->gfc("Plantag", stored.Index), "31");
+
+    ZahlungRequest edit = Monthly("850");
+    edit.Neu = false;
+    edit.RecordID = stored.RecordID;
+    edit.Input.Datum = FromQDate(c.edited);
+    const ZahlungOutcome out = StoreZahlung(Data(), edit, today);
+    ASSERT_TRUE(out.Stored) << out.Refusal.toStdString();
+    EXPECT_EQ(zahlungen->gfc("Plantag", out.Index), c.plannedDay);
+    AdvancePayment(*zahlungen, out.Index);
+    EXPECT_EQ(zahlungen->gfc("Datum", out.Index), c.next);
+  }
 }
 
 TEST_F(PaymentEntryTest, RefusedPaymentsChangeNothing) {

@@ -103,6 +103,15 @@ TEST(SplitCheckTest, FirstFailingCheckDecides) {
       {"Einkauf", "Markt", "100", {"33,333", "66,667"}, true, "", ""},
       {"Einkauf", "Markt", "1.234,56", {"1.000", "234,56"}, true, "", ""},
       {"Einkauf", "Markt", "", {"12,5", "7,5"}, true, "", "20"},
+      // Each part is within the limit, their total is not.
+      {"Einkauf",
+       "Markt",
+       "",
+       {"600.000.000.000", "400.000.000.000"},
+       false,
+       "Der Betrag \"1.000.000.000.000,00\" ist zu groß. Beträge bis 999.999.999.999,99 können gebucht "
+       "werden.",
+       ""},
       {"Einkauf",
        "Markt",
        "100",

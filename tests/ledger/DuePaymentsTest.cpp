@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "dialogs/PaymentEntry.h"
@@ -101,6 +102,29 @@ TEST(DuePayments, ATableOfAnOlderFileGainsThePlannedDayOnlyWhenAMonthShortensIt)
   table->sfc("Datum", "15.04.2024", 1);
   AdvancePayment(*table, 1);
   EXPECT_EQ(table->gfc("Datum", 1), "15.05.2024");
+}
+
+TEST(DuePayments, ThePlannedDayAnOlderTableGainedIsStillThereAfterSavingAndOpening) {
+  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "31.03.2024"}});
+  ASSERT_EQ(AdvancePayment(*table, 0), TAdvance::Moved);
+  ASSERT_EQ(table->gfc("Plantag", 0), "31");
+  QTemporaryDir dir;
+  const QString file = dir.filePath("zahlungen.dat");
+  {
+    TCSVTableFile tf;
+    tf.AddTable(table.get());
+    ASSERT_TRUE(tf.SaveToFile(file, true));
+    tf.TheTableList.clear();
+  }
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  ASSERT_EQ(reread.TheTableList.size(), 1);
+  const std::unique_ptr<TCSVTableList> loaded(reread.TheTableList.front());
+  reread.TheTableList.clear();
+  EXPECT_EQ(loaded->gfc("Datum", 0), "30.04.2024");
+  EXPECT_EQ(loaded->gfc("Plantag", 0), "31");
+  AdvancePayment(*loaded, 0);
+  EXPECT_EQ(loaded->gfc("Datum", 0), "31.05.2024");
 }
 
 TEST(DuePayments, OneOffPaymentsEndWithTheirStepAndOthersStay) {

@@ -14,6 +14,7 @@
 #include "dialogs/ui/fBeleg.h"
 #include "dialogs/ui/fSplittbuchung.h"
 #include "ledger/KontenDB.h"
+#include "ledger/SplitBookings.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
@@ -182,4 +183,30 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   seen.clear();
   window.InSplittbuchungumwandeln1->trigger();
   EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST_F(MainWindowSplitTest, ASplitBookingWithoutAReadableDateOpensOnTodaySoItsDateCanBeFixed) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Giro();
+  for (const QString& datum : {QString(), QString("kein Datum")}) {
+    SplitBookingValues values;
+    values.Datum = EncodeDate(2024, 3, 1);
+    values.Buchungstext = "Markt " + datum;
+    values.Empfaenger = "Markt";
+    values.Summe = "100";
+    values.Parts = {{"Anna", "", "Lebensmittel", "60"}, {"Ben", "", "Haushalt", "40"}};
+    giro->sfc("Datum", datum, AddSplitBooking(*giro, values));
+    window.RefreshBookings();
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(values.Buchungstext)));
+    bool opened = false;
+    Answer([&opened](Tf_Splittbuchung& dlg) {
+      opened = true;
+      EXPECT_EQ(dlg.dtp->date(), QDate(2024, 3, 4));
+      dlg.dtp->setDate(QDate(2024, 2, 1));
+      dlg.bnOKClick();
+    });
+    window.sbEditClick();
+    EXPECT_TRUE(opened) << datum.toStdString();
+    EXPECT_EQ(giro->gfc("Datum", Find(values.Buchungstext)), "01.02.2024") << datum.toStdString();
+  }
 }

@@ -49,7 +49,6 @@ void Tfrm_Main::EditSplittbuchung(int P) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || P < 0 || P >= table->DataList.Count())
     return;
-  // A stored date that does not read raises before the dialog is shown.
   const SplitBookingValues stored = ReadSplitBooking(*table, P);
   Tf_Splittbuchung dlg(this);
   dlg.setWindowTitle(QStringLiteral("Splittbuchung bearbeiten..."));
