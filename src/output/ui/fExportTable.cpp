@@ -178,7 +178,8 @@ void TF_ExportTable::bnGetFileNameClick() {
                         QStringLiteral("csv, rtf, doc, xls, html (*.csv *.rtf *.doc *.xls *.html)"));
   if (!fileName.isEmpty()) {
     edFile->setText(fileName);
-    chosenName_ = FileName();
+    // The chooser asked about this name only; the form's extension may make it another file.
+    chosenName_ = fileName;
   }
 }
 
