@@ -1,7 +1,6 @@
 #include "output/ui/fExportTable.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -229,10 +228,7 @@ bool AcceptExportTarget(const QString& fileName, const QString& title, bool repl
     Ui().ShowMessage(refused);
     return false;
   }
-  return replaceAsked || !QFileInfo::exists(fileName) ||
-         Ui().MessageDlg(
-             QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
-             MsgKind::Confirmation, mbYes | mbNo, title) == mrYes;
+  return replaceAsked || MayReplaceFile(fileName, title);
 }
 
 void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
