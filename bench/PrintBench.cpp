@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
   Report("counting pass (pages and their first rows)", counting, baseline, 3);
   std::printf("%-44s %9d\n", "pages", pages);
 
-  // Measured once per document, on its first page: every row's three amounts are read and
-  // formatted as printed (about what three scans and three formattings cost), while each shape of
-  // digits is measured in the font only once.
+  // Measured once per document, on its first page: every row's three amounts are read and parsed
+  // (about what three scans cost besides the date filter's own); only each column's largest
+  // amounts are formatted and measured in the font.
   {
     QImage sheet(16, 16, QImage::Format_RGB32);
     QPainter painter(&sheet);
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::optional<TPrintDocument> fresh;
     const double widths =
         Measure([&] { fresh.emplace(BookingList(konto)); }, [&] { fresh->ColumnWidths(canvas); });
-    Report("widest amounts pass (column widths)", widths, baseline, 12);
+    Report("widest amounts pass (column widths)", widths, baseline, 8);
   }
 
   const TPrintDocument bigList = BookingList(konto);

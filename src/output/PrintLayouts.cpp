@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include "dialogs/BookingSearch.h"
@@ -58,10 +60,13 @@ TTableLayout SortedViewLayout(const TCSVTableList& table, bool downSort, const Q
   }
   const TCSVTableList* source = &table;
   const int count = layout.RowCount;
-  layout.Cell = [source, count, downSort, defs, amounts](int row, int column) {
+  layout.AmountValue = [source, count, downSort, defs](int row, int column) {
     const int record = source->SortList().Objects(BillRowToIndex(row - 1, count, downSort));
-    const QString value = OneLine(source->FieldValue((*defs)[column], record));
-    return (*amounts)[column] ? PrintAmountText(value) : value;
+    return OneLine(source->FieldValue((*defs)[column], record));
+  };
+  layout.Cell = [value = layout.AmountValue, amounts](int row, int column) {
+    const QString text = value(row, column);
+    return (*amounts)[column] ? PrintAmountText(text) : text;
   };
   return layout;
 }
@@ -80,8 +85,20 @@ void SetMargins(TTableLayout& layout, int left, int right, int top, int bottom, 
   layout.X0 = x0;
 }
 
-// A printed amount whose width depends only on where its digits are: in the print font every digit
-// is as wide as every other, so "0" stands for all of them when the widths are measured.
+// Whether every digit is as wide as "0" in the list's font, plain and bold: then a printed amount's
+// width depends only on where its digits are. Ten of each, so that a difference below the unit shows.
+bool DigitsShareOneWidth(TPrintCanvas& canvas, int lineHeight) {
+  for (const bool bold : {false, true}) {
+    canvas.SetFont(lineHeight, bold);
+    const int zeros = canvas.TextWidth(QString(10, u'0'));
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+      if (canvas.TextWidth(QString(10, QChar(digit))) != zeros)
+        return false;
+  }
+  return true;
+}
+
+// The shape of a printed amount, every digit a "0"; false for a text with other characters.
 bool DigitShape(QString& text) {
   for (QChar& ch : text) {
     if (ch.isDigit())
@@ -126,33 +143,54 @@ std::vector<int> WidenAmountColumns(const TTableLayout& t, TPrintCanvas& canvas,
   for (int k = 0; k < t.Columns.size(); ++k) widths.push_back(t.WidthsMm.value(k) * 10);
   if (t.AmountColumns.isEmpty())
     return widths;
-  std::vector<int> widest(widths.size(), 0);
-  QHash<QString, int> shapeWidths;  // a handful of shapes stand for all the rows' amounts
-  const auto measure = [&](const QString& text, bool bold) {
-    canvas.SetFont(lineHeight, bold);
-    return canvas.TextWidth(text);
+  const bool evenDigits = DigitsShareOneWidth(canvas, lineHeight);
+  // Each distinct text is measured once; with even digits an amount's shape stands for all alike.
+  QHash<QString, int> measured;
+  const auto widthOf = [&](const QString& text, bool bold) {
+    QString key = text;
+    if (!evenDigits || !DigitShape(key))
+      key = text;
+    key += bold ? u'b' : u'n';
+    auto it = measured.constFind(key);
+    if (it == measured.cend()) {
+      canvas.SetFont(lineHeight, bold);
+      it = measured.insert(key, canvas.TextWidth(text));
+    }
+    return *it;
   };
+  // With even digits, of the amounts that are numbers only the largest of each sign (plain and
+  // bold) needs its printed form: a larger amount never has fewer digits. Formatting every row
+  // would cost far more than reading it.
+  struct Largest {
+    double size = -1;
+    int row = 0;
+  };
+  std::vector<std::array<Largest, 4>> largest(widths.size());
+  std::vector<int> widest(widths.size(), 0);
   for (int row = NextPrinted(1, t.RowCount, t.Printed); row <= t.RowCount;
        row = NextPrinted(row + 1, t.RowCount, t.Printed))
     for (const int k : t.AmountColumns) {
-      const QString text = t.Cell(row, k);
-      if (text.isEmpty())
-        continue;
       const bool bold = t.Bold && t.Bold(row, k);
-      QString shape = text;
-      int width = 0;
-      if (DigitShape(shape)) {
-        if (bold)
-          shape += u'b';
-        auto it = shapeWidths.constFind(shape);
-        if (it == shapeWidths.cend())
-          it = shapeWidths.insert(shape, measure(bold ? shape.chopped(1) : shape, bold));
-        width = *it;
-      } else {
-        width = measure(text, bold);
+      if (evenDigits && t.AmountValue) {
+        const QString value = t.AmountValue(row, k);
+        if (value.isEmpty())
+          continue;
+        double number = 0;
+        if (TryStrToFloat(value, number) && std::isfinite(number)) {
+          Largest& l = largest[k][(std::signbit(number) ? 2 : 0) + (bold ? 1 : 0)];
+          if (std::fabs(number) > l.size)
+            l = {std::fabs(number), row};
+          continue;
+        }
       }
-      widest[k] = std::max(widest[k], width);
+      const QString text = t.Cell(row, k);
+      if (!text.isEmpty())
+        widest[k] = std::max(widest[k], widthOf(text, bold));
     }
+  for (const int k : t.AmountColumns)
+    for (int kind = 0; kind < 4; ++kind)
+      if (largest[k][kind].row > 0)
+        widest[k] = std::max(widest[k], widthOf(t.Cell(largest[k][kind].row, k), kind % 2 == 1));
   canvas.SetFont(lineHeight, false);
 
   std::vector<int> need(widths.size(), 0), slack(widths.size(), 0);

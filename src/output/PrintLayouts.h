@@ -73,6 +73,9 @@ struct TTableLayout {
   // Rows for which this is false are passed over (the booking list's period); empty: all print.
   std::function<bool(int row)> Printed;
   std::function<QString(int row, int column)> Cell;
+  // Where set, an amount column's text before PrintAmountText (Cell is PrintAmountText of it): the
+  // widths pass then formats only the largest amounts instead of every row's.
+  std::function<QString(int row, int column)> AmountValue;
   std::function<bool(int row, int column)> Bold;  // empty: nothing bold
 };
 

@@ -1,5 +1,6 @@
 #include "platform/UiServices.h"
 
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -20,4 +21,11 @@ std::unique_ptr<UiServices> InstallUiServices(std::unique_ptr<UiServices> servic
   auto previous = std::move(Installed());
   Installed() = std::move(services);
   return previous;
+}
+
+bool MayReplaceFile(const QString& fileName, const QString& title) {
+  return !QFileInfo::exists(fileName) ||
+         Ui().MessageDlg(
+             QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
+             MsgKind::Confirmation, mbYes | mbNo, title) == mrYes;
 }

@@ -57,6 +57,10 @@ public:
   virtual int ExecDialog(QDialog& dialog) = 0;
 };
 
+// Whether a file may be written over: true when it does not exist or the user answers "Ja" to
+// the question whether to replace it. `title` is the question's window title.
+bool MayReplaceFile(const QString& fileName, const QString& title);
+
 // The installed services; a Qt implementation by default when none was installed.
 UiServices& Ui();
 // Installs services (takes ownership); returns the previous ones.

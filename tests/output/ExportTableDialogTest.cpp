@@ -3,10 +3,12 @@
 #include "output/ui/fExportTable.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -127,6 +129,35 @@ TEST_F(ExportTableDialogTest, ChosenFileNameIsTaken) {
   EXPECT_EQ(dialog.edFile->text(), "/tmp/ziel.xls");
   dialog.bnGetFileName->click();  // cancelled
   EXPECT_EQ(dialog.edFile->text(), "/tmp/ziel.xls");
+}
+
+// The chooser asked about the name it gave; a file that the form's extension makes of that name
+// is another file, and replacing it is asked about on OK.
+TEST_F(ExportTableDialogTest, AFileTheChooserDidNotNameIsNotReplacedUnasked) {
+  QTemporaryDir dir;
+  const QString written = dir.filePath("ziel.csv");
+  {
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  TF_ExportTable dialog(kColumns);
+  dialog.lbFields->item(3)->setCheckState(Qt::Checked);
+  TestUi().FileAnswers = {dir.filePath("ziel")};
+  dialog.bnGetFileName->click();
+  ASSERT_EQ(dialog.FileName(), written);
+  TestUi().MessageAnswers = {mrNo};
+  dialog.bnOK->click();
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(TestUi().Texts("dialog"),
+            QStringList{"Die Datei \"" + written + "\" existiert bereits.\r\nWollen Sie sie ersetzen?"});
+
+  // The name the chooser gave is not asked about twice.
+  TestUi().Calls.clear();
+  TestUi().FileAnswers = {written};
+  dialog.bnGetFileName->click();
+  dialog.bnOK->click();
+  EXPECT_EQ(dialog.result(), mrOk);
+  EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
 }
 
 }  // namespace

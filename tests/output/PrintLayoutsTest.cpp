@@ -382,6 +382,29 @@ TEST(PrintTablePage, AmountsAreNeverCutTheirColumnsTakeRoomFromTheTexts) {
   ExpectAmountsWhole(overview, {"-1.234.567.890,12 €"}, "Vermögensübersicht");
 }
 
+// The widest amount of a column need not be its largest: the minus sign makes a smaller amount
+// wider. Each is printed whole in the list's font.
+TEST(PrintTablePage, TheWidestAmountSetsItsColumnWhateverItsSign) {
+  const QStringList amounts = {"9.999.999,00 €", "-1.000.000,00 €", "5,00 €", "-12,50 €", "unleserlich"};
+  auto konto = MakeKonto({{"1", "04.03.2024", "A", "Haus", "9999999", ""},
+                          {"2", "04.03.2024", "B", "Haus", "-1000000", ""},
+                          {"3", "04.03.2024", "C", "Haus", "5", ""},
+                          {"4", "04.03.2024", "D", "Haus", "-12,5", ""},
+                          {"5", "04.03.2024", "E", "Haus", "unleserlich", ""}});
+  SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  TRecordingCanvas canvas;
+  const TPrintDocument doc = BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31));
+  doc.DrawPage(canvas, 1);
+  ExpectAmountsWhole(canvas, amounts, "Buchungsliste");
+  for (const QString& amount : amounts)
+    EXPECT_EQ(canvas.Find(amount)->fontHeight, 38) << amount.toStdString();
+  // The columns are as the widest amount alone makes them.
+  auto alone = MakeKonto({{"2", "04.03.2024", "B", "Haus", "-1000000", ""}});
+  SetSortedList(*alone, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  EXPECT_EQ(doc.ColumnWidths(canvas),
+            BookingList(*alone, QDate(2024, 1, 1), QDate(2024, 12, 31)).ColumnWidths(canvas));
+}
+
 TEST(PrintTablePage, AnAmountWiderThanAllTheRoomIsSetSmallerNotCut) {
   // A stored amount that is no number prints as it stands, and is never cut either.
   const QString unreadable = QString("unleserlich ").repeated(10).trimmed();

@@ -278,8 +278,9 @@ TEST_F(PrintPreviewTest, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy) 
   preview.bnPrintDirect->click();
   EXPECT_TRUE(ReadBytes(file).startsWith("%PDF"));
   EXPECT_TRUE(TestUi().Texts("message").isEmpty());
-  if (HavePoppler())
+  if (HavePoppler()) {
     EXPECT_EQ(ReadPdf(file).pages, 5);
+  }
 
   // The open database is no place for a print.
   TestUi().Calls.clear();

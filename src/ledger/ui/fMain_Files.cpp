@@ -129,10 +129,7 @@ void Tfrm_Main::Speichernunter1Click() {
   const QString fileName = WithDatabaseExtension(chosen);
   // The chooser asked only about the name typed; another existing file is asked about here.
   if (QFileInfo(fileName) != QFileInfo(chosen) && QFileInfo(fileName) != QFileInfo(TF->Filename) &&
-      QFileInfo::exists(fileName) &&
-      Ui().MessageDlg(
-          QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
-          MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Speichern unter")) != mrYes)
+      !MayReplaceFile(fileName, QStringLiteral("Speichern unter")))
     return;
   // What is still being written belongs to the old file.
   WaitForSave();

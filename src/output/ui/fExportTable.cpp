@@ -1,7 +1,6 @@
 #include "output/ui/fExportTable.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,7 +181,8 @@ void TF_ExportTable::bnGetFileNameClick() {
                         QStringLiteral("csv, rtf, doc, xls, html (*.csv *.rtf *.doc *.xls *.html)"));
   if (!fileName.isEmpty()) {
     edFile->setText(fileName);
-    chosenName_ = FileName();
+    // The chooser asked about this name only; the form's extension may make it another file.
+    chosenName_ = fileName;
   }
 }
 
@@ -232,10 +232,7 @@ bool AcceptExportTarget(const QString& fileName, const QString& title, bool repl
     Ui().ShowMessage(refused);
     return false;
   }
-  return replaceAsked || !QFileInfo::exists(fileName) ||
-         Ui().MessageDlg(
-             QStringLiteral("Die Datei \"%1\" existiert bereits.\r\nWollen Sie sie ersetzen?").arg(fileName),
-             MsgKind::Confirmation, mbYes | mbNo, title) == mrYes;
+  return replaceAsked || MayReplaceFile(fileName, title);
 }
 
 void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
