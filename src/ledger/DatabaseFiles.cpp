@@ -54,12 +54,13 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
 
 int RemoveStaleSaveCopies(const QString& fileName) {
   // A save writes the new file as "<name>.XXXXXX" beside the database and renames it; a stop
-  // between the two leaves that copy behind. Only names of exactly that form and older than the
-  // database go: a newer one may belong to a save under way.
+  // between the two leaves that copy behind. Only names of exactly that form (Qt draws six
+  // letters, never a digit: a "Kopie1" of the user's stays) and older than the database go: a
+  // newer one may belong to a save under way.
   const QFileInfo database(fileName);
   const QDateTime saved = database.lastModified();
   const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(database.fileName()) +
-                                     QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
+                                     QStringLiteral("\\.[A-Za-z]{6}\\z"));
   int removed = 0;
   for (const QFileInfo& entry : database.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
     if (!temporary.match(entry.fileName()).hasMatch() || entry.isSymLink() || entry.lastModified() >= saved)

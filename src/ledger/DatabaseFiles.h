@@ -31,7 +31,7 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
 void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data);
 
 // Removes the temporary copies a stopped save left beside the database fileName: files named
-// "<file name>." plus six letters or digits, older than the database. Returns how many went.
+// "<file name>." plus six letters, older than the database. Returns how many went.
 int RemoveStaleSaveCopies(const QString& fileName);
 
 // Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,

@@ -29,6 +29,10 @@ void SyncFolderOf(const QString& fileName) {
   ::close(fd);
 }
 
+QString NoResources() {
+  return QStringLiteral("Das System hat gerade zu wenig freien Speicher oder zu viele offene Dateien.");
+}
+
 }  // namespace
 
 QString FileErrorCause(int error, QFileDevice::FileError fileError) {
@@ -56,7 +60,7 @@ QString FileErrorCause(int error, QFileDevice::FileError fileError) {
     case EMFILE:
     case ENFILE:
     case ENOMEM:
-      return QStringLiteral("Dem System fehlen gerade die Mittel dafür (Speicher oder offene Dateien).");
+      return NoResources();
     default:
       break;
   }
@@ -75,7 +79,7 @@ QString FileErrorCause(int error, QFileDevice::FileError fileError) {
     case QFileDevice::RemoveError:
       return QStringLiteral("Die Datei kann nicht gelöscht werden.");
     case QFileDevice::ResourceError:
-      return QStringLiteral("Dem System fehlen gerade die Mittel dafür (Speicher oder offene Dateien).");
+      return NoResources();
     default:
       return QStringLiteral("Unbekannter Fehler");
   }

@@ -59,12 +59,22 @@ DecodedTableFile Failure(DecodedTableFile::Status status, const QString& message
   return result;
 }
 
-DecodedTableFile Damaged(const QString& fileName) {
-  return Failure(
-      DecodedTableFile::Status::Damaged,
-      QStringLiteral("Die Datei \"%1\" ist beschädigt: Ihre komprimierten Daten sind unvollständig "
-                     "oder fehlerhaft. Die Datei wurde nicht geöffnet.")
-          .arg(ShownName(fileName)));
+DecodedTableFile Damaged(
+    const QString& fileName,
+    const QString& what = QStringLiteral("Ihre komprimierten Daten sind unvollständig oder fehlerhaft.")) {
+  return Failure(DecodedTableFile::Status::Damaged,
+                 QStringLiteral("Die Datei \"%1\" ist beschädigt: %2 Die Datei wurde nicht geöffnet.")
+                     .arg(ShownName(fileName), what));
+}
+
+// A plain file whose first line holds the header after other text. Encrypted bytes hold the
+// header's 19 bytes by chance far too rarely to matter: no password is asked for such a file.
+bool HeaderAfterOtherText(const QByteArray& bytes) {
+  const qsizetype start = bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+  qsizetype end = bytes.indexOf('\n', start);
+  if (end < 0)
+    end = bytes.size();
+  return QByteArrayView(bytes).sliced(start, end - start).indexOf(kHeaderLine) > 0;
 }
 
 // Inflates a zlib stream and splits its text into lines piece by piece, so the whole text never
@@ -263,8 +273,11 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     result.status = Status::Ok;
     return result;
   }
-  if (!window.startsWith(kZlibBestHeader))
+  if (!window.startsWith(kZlibBestHeader)) {
+    if (HeaderAfterOtherText(fileBytes))
+      return Damaged(fileName, QStringLiteral("Ihre erste Zeile beginnt mit fremdem Text."));
     return DecodeEncrypted(fileBytes, fileName, password, prompt);
+  }
 
   const bool inflated = InflateLines(fileBytes, result.lines);
   if (inflated) {

@@ -52,7 +52,7 @@ struct DecodedTableFile {
     Cancelled,      // the password prompt was cancelled: fail silently
     NoPassword,     // OK with an empty password: "Kein Passwort angegeben!"
     WrongPassword,  // "Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!"
-    Damaged,        // unreadable zlib data, an empty file: a German message
+    Damaged,        // unreadable zlib data, an empty file, text before the header: a German message
   };
   Status status = Status::Damaged;
   QStringList lines;  // the text's lines (BOM dropped; UTF-8, else Windows-1252)

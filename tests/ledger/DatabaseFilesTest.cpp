@@ -295,6 +295,12 @@ TEST_F(DatabaseFilesTest, DamagedFirstLineNeverLosesAnAccountNorLocksTheFileOut)
       if (!LoadKontenDB(tf, Data(), file)) {
         EXPECT_FALSE(c.opensWithAll) << "refused";
         EXPECT_EQ(ReadBytes(file), bytes);
+        if (!compressed && plain.left(40).contains("@csv-quorvelan-file")) {
+          EXPECT_EQ(TestUi().Texts("password"), QStringList()) << "a plain file is no encrypted one";
+          EXPECT_EQ(TestUi().Texts("message"), QStringList{"Die Datei \"" + file +
+                                                           "\" ist beschädigt: Ihre erste Zeile beginnt mit "
+                                                           "fremdem Text. Die Datei wurde nicht geöffnet."});
+        }
         continue;
       }
       const QStringList opened = accounts();
@@ -344,15 +350,16 @@ TEST_F(DatabaseFilesTest, OpeningRemovesTheStaleTemporaryCopiesOfASaveAndNothing
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(saved.addSecs(secondsAfterTheSave), QFileDevice::FileModificationTime));
   };
-  place("Haushalt.dbKonto.aB3xYz", -60);                 // stale: goes
-  place("Haushalt.dbKonto.Q0w9E8", -1);                  // stale: goes
-  const QStringList kept{"Haushalt.dbKonto.zZ9zZ9",      // newer than the database: a save under way
-                         "Haushalt.dbKonto.aB3xY",       // five characters
-                         "Haushalt.dbKonto.aB3xYz7",     // seven
-                         "Haushalt.dbKonto.aB-xYz",      // not a letter or digit
-                         "Haushalt.dbKonto.aB3xYz.txt",  // more after it
-                         "Andere.dbKonto.aB3xYz",        // another database
-                         "haushalt.dbKonto.aB3xYz"};     // another name in this case
+  place("Haushalt.dbKonto.aBqxYz", -60);                 // stale: goes
+  place("Haushalt.dbKonto.QowgEk", -1);                  // stale: goes
+  const QStringList kept{"Haushalt.dbKonto.zZgzZg",      // newer than the database: a save under way
+                         "Haushalt.dbKonto.Kopie1",      // a digit: never in a name Qt draws
+                         "Haushalt.dbKonto.aBqxY",       // five characters
+                         "Haushalt.dbKonto.aBqxYzk",     // seven
+                         "Haushalt.dbKonto.aB-xYz",      // not a letter
+                         "Haushalt.dbKonto.aBqxYz.txt",  // more after it
+                         "Andere.dbKonto.aBqxYz",        // another database
+                         "haushalt.dbKonto.aBqxYz"};     // another name in this case
   place(kept[0], 60);
   for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -60);
 

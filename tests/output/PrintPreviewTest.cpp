@@ -386,4 +386,13 @@ TEST_F(PrintPreviewTest, PrinterSetUpStoresColourAndQualityThatTheNextStartResto
   IniWriteInteger("Printer", "Color", 1);
   RestorePrinterSettings();
   EXPECT_EQ(ThePrinter().colorMode(), QPrinter::GrayScale);
+
+  // A settings file that cannot take the choice says so, once, with its cause.
+  QvTools().IniPath = home.path() + "/Ordner.cfg";
+  ASSERT_TRUE(QDir().mkpath(QvTools().IniPath));
+  TestUi().Calls.clear();
+  ShowPrinterSetup(nullptr);
+  EXPECT_EQ(TestUi().Texts("message"),
+            QStringList{"Die Einstellungen konnten nicht in \"" + QvTools().IniPath +
+                        "\" gespeichert werden: Unter diesem Namen liegt ein Ordner, keine Datei."});
 }

@@ -257,6 +257,11 @@ TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
       {"wrong password, uncompressed", encryptedPlain, "Nicht-Richtig9", Status::WrongPassword, wrong},
       {"wrong password giving 78 DA", encryptedZ, unluckyPassword, Status::WrongPassword, wrong},
       {"garbage", QByteArray(300, '\x17'), "irgendwas", Status::WrongPassword, wrong},
+      // A plain file is told by its header even with text before it: damaged, no password asked.
+      {"text before the header", "\xEF\xBB\xBFKopie @csv-quorvelan-file\n@csv-datalist\n", "egal",
+       Status::Damaged,
+       damaged + ": Ihre erste Zeile beginnt mit fremdem Text. Die Datei wurde nicht geöffnet."},
+      {"text before the header, no BOM", "  @csv-quorvelan-file", "egal", Status::Damaged, damaged},
       {"compressed, not a table file", CompressToMemory("Einkaufsliste\nBrot\nMilch\n"), "egal",
        Status::WrongPassword, wrong},
       {"prompt cancelled", encryptedZ, std::nullopt, Status::Cancelled, QString()},
@@ -277,6 +282,9 @@ TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
     }
     if (c.answer && !c.answer->isEmpty()) {
       EXPECT_FALSE(decoded.message.contains(*c.answer)) << c.name;
+    }
+    if (c.bytes.contains("@csv-quorvelan-file")) {
+      EXPECT_EQ(prompt.asked, 0) << c.name;
     }
   }
 

@@ -316,8 +316,9 @@ bool Tf_Preview::WritePdf(const QPrinter& printer, int from, int to, const Print
   const QString fileName = printer.outputFileName();
   QSaveFile file(fileName);
   QString cause;
+  errno = 0;
   if (!file.open(QIODevice::WriteOnly)) {
-    cause = FileErrorCause(errno, file.errorString());
+    cause = WriteErrorCause(file, errno);
   } else {
     PaintResult result;
     {

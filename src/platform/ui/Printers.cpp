@@ -5,6 +5,8 @@
 #include <QPrinterInfo>
 
 #include "platform/UiServices.h"
+#include "rtl/IniFile.h"
+#include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 
 namespace {
@@ -50,7 +52,10 @@ void ShowPrinterSetup(QWidget* parent) {
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   SelectActivePrinter();
-  IniWriteInteger(kPrinter, QStringLiteral("Quality"), quality);
-  IniWriteInteger(kPrinter, QStringLiteral("Color"),
-                  ThePrinter().colorMode() == QPrinter::Color ? kColour : kMonochrome);
+  // The user's choice: a settings file that cannot take it is said, once for both values.
+  TMemIniFile ini(QvTools().IniPath);
+  ini.WriteInteger(kPrinter, QStringLiteral("Quality"), quality);
+  ini.WriteInteger(kPrinter, QStringLiteral("Color"),
+                   ThePrinter().colorMode() == QPrinter::Color ? kColour : kMonochrome);
+  SaveSettingsFile(ini);
 }
