@@ -115,7 +115,8 @@ TEST(VisibleTexts, CaptionsSayWhatEveryOtherWindowSays) {
 // A help page names what the program shows: every text it puts in quotes, and every bold name that
 // opens a list entry (the fields and buttons a page walks through), is a caption, list entry or
 // message of the program: one of its string literals, ignoring the accelerator "&" and a trailing
-// ":". Menu paths are quoted caption by caption ("Ablage", "Wiederherstellen...").
+// ":". Menu paths are quoted caption by caption ("Ablage", "Wiederherstellen..."). Titles of outside
+// files (a bank's column „Valuta“) stand in German quotes and are not the program's.
 TEST(VisibleTexts, HelpPagesNameWhatTheProgramShows) {
   QSet<QString> captions;
   for (const Literal& literal : StringLiterals()) {
