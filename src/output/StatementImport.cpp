@@ -203,12 +203,17 @@ bool HoldsDateAndAmount(const QStringList& fields);
 }  // namespace
 
 bool NamesImportDate(const QString& title) {
+  // Most fields of a wide file are empty: they name nothing, and cost nothing.
+  if (title.isEmpty())
+    return false;
   const QString t = Trim(title).toLower();
   return t.contains(u"datum") || t.startsWith(u"buchungstag") || t.contains(u"valuta") ||
          t.contains(u"wertstellung") || t == u"tag" || IsDateRole(RoleOfTitle(title));
 }
 
 bool NamesImportAmount(const QString& title) {
+  if (title.isEmpty())
+    return false;
   const QString t = Trim(title).toLower();
   return t.contains(u"betrag") || t.contains(u"umsatz") || IsAmountRole(RoleOfTitle(title));
 }
