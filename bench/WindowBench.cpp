@@ -15,7 +15,6 @@
 #include "ledger/BookingBalance.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/StatementBookings.h"
-#include "ledger/TransferStep.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/ImportReport.h"
 #include "ledger/ui/SortHeaderView.h"
@@ -118,7 +117,6 @@ void SetUpHome(const QTemporaryDir& home, const QString& database) {
   ResetData();
   InitQvTools();
   InitData();
-  InstallTransferStep();
   TMemIniFile ini(QvTools().IniPath);
   ini.WriteString("Optionen", "IsConvertedToVersion3", "1");
   ini.WriteString("Optionen", "LastKontenDBFile", database);

@@ -56,12 +56,17 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
   };
   for (int k = 0; k < table.DataList.Count(); ++k) {
     scanner.Scan(table.DataList[k], values);
-    if (options.ResolveSplits && values[kKategorie] == KatSplittbuchung) {
+    const bool resolve = options.ResolveSplits && values[kKategorie] == KatSplittbuchung;
+    // The date and the term belong to the booking: checked once for all its parts.
+    if ((!resolve && values[kAmount].isEmpty()) || !inPeriod(values[kDatum]) ||
+        !RecordMatches(table, k, term))
+      continue;
+    if (resolve) {
       const SplitParts parts = ParseSplitField(values[kParts].toString());
       for (int r = 0; r < parts.size(); ++r) {
         const SplitPart& part = parts[r];
         const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
-        if (amount.isEmpty() || !inPeriod(values[kDatum]) || !RecordMatches(table, k, term))
+        if (amount.isEmpty())
           continue;
         SearchHit hit = hitOf(k);
         hit.Person = part.Person;
@@ -73,12 +78,9 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
       }
       continue;
     }
-    const QString amount = values[kAmount].toString();
-    if (amount.isEmpty() || !inPeriod(values[kDatum]) || !RecordMatches(table, k, term))
-      continue;
     SearchHit hit = hitOf(k);
     hit.Split = !values[kParts].isEmpty();
-    add(hit, amount);
+    add(hit, values[kAmount].toString());
   }
   return result;
 }

@@ -209,10 +209,11 @@ struct TEvaluatedRecord {
   QStringView Datum, Person, Amount, Kategorie, Text;
 };
 
-// forEach(visit) hands every record to visit in storage order.
-template <typename ForEach>
-EvaluationResult EvaluateRecords(const ForEach& forEach, const KatWahlRows& rows,
-                                 const EvaluationOptions& options) {
+// Sums the records of table in one pass over its lines. An expanded list names each record's
+// booking in "Datalink"; an account's split bookings are read part by part as CreateExpandedList
+// lists them (under "Einnahmen" each part carries its booking's income).
+EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const KatWahlRows& rows,
+                               const EvaluationOptions& options) {
   EvaluationResult result;
   result.RowSums.fill(Currency(), rows.size());
   for (const QString& name : options.Persons) result.Persons << PersonSum{name, {}};
@@ -224,7 +225,7 @@ EvaluationResult EvaluateRecords(const ForEach& forEach, const KatWahlRows& rows
   if (!anyIncluded)
     return result;
   const QDate today = TheClock().today();
-  forEach([&](const TEvaluatedRecord& record) {
+  const auto evaluate = [&](const TEvaluatedRecord& record) {
     // An empty or unreadable date counts as today, as in the booking list's balance.
     const TDateTime date = FromQDate(BookingDate(record.Datum, today));
     if (date < options.Period.From || date > options.Period.To)
@@ -257,7 +258,27 @@ EvaluationResult EvaluateRecords(const ForEach& forEach, const KatWahlRows& rows
       hit.Cents = cents;
       result.Hits << hit;
     }
-  });
+  };
+
+  const auto def = [&table](const char* name) { return table.FieldDef(QString::fromUtf8(name)); };
+  enum { kDatum, kPerson, kAmount, kKategorie, kText, kLinkOrParts, kFields };
+  const TFieldScanner scanner(
+      table, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"), def("Kategorie"),
+              def("Buchungstext"), def(expanded ? "Datalink" : "Splittbuchung")});
+  QStringView values[kFields];
+  for (int k = 0; k < table.DataList.Count(); ++k) {
+    scanner.Scan(table.DataList[k], values);
+    if (expanded || values[kKategorie] != KatSplittbuchung) {
+      evaluate(TEvaluatedRecord{expanded ? StrToIntDef(values[kLinkOrParts].toString(), 0) : k,
+                                values[kDatum], values[kPerson], values[kAmount], values[kKategorie],
+                                values[kText]});
+      continue;
+    }
+    for (const SplitPart& part : ParseSplitField(values[kLinkOrParts].toString())) {
+      const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
+      evaluate(TEvaluatedRecord{k, values[kDatum], part.Person, amount, part.Kategorie, part.Text});
+    }
+  }
   return result;
 }
 
@@ -265,47 +286,12 @@ EvaluationResult EvaluateRecords(const ForEach& forEach, const KatWahlRows& rows
 
 EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
                           const EvaluationOptions& options) {
-  const auto def = [&expanded](const char* name) { return expanded.FieldDef(QString::fromUtf8(name)); };
-  enum { kDatum, kPerson, kAmount, kKategorie, kText, kLink, kFields };
-  const TFieldScanner scanner(expanded, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"),
-                                         def("Kategorie"), def("Buchungstext"), def("Datalink")});
-  return EvaluateRecords(
-      [&](const auto& visit) {
-        QStringView values[kFields];
-        for (int j = 0; j < expanded.DataList.Count(); ++j) {
-          scanner.Scan(expanded.DataList[j], values);
-          visit(TEvaluatedRecord{StrToIntDef(values[kLink].toString(), 0), values[kDatum], values[kPerson],
-                                 values[kAmount], values[kKategorie], values[kText]});
-        }
-      },
-      rows, options);
+  return EvaluateTable(expanded, true, rows, options);
 }
 
 EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& rows,
                                  const EvaluationOptions& options) {
-  const auto def = [&konto](const char* name) { return konto.FieldDef(QString::fromUtf8(name)); };
-  enum { kDatum, kPerson, kAmount, kKategorie, kText, kParts, kFields };
-  const TFieldScanner scanner(konto, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"),
-                                      def("Kategorie"), def("Buchungstext"), def("Splittbuchung")});
-  return EvaluateRecords(
-      [&](const auto& visit) {
-        QStringView values[kFields];
-        for (int k = 0; k < konto.DataList.Count(); ++k) {
-          scanner.Scan(konto.DataList[k], values);
-          if (values[kKategorie] != KatSplittbuchung) {
-            visit(TEvaluatedRecord{k, values[kDatum], values[kPerson], values[kAmount], values[kKategorie],
-                                   values[kText]});
-            continue;
-          }
-          // The parts as CreateExpandedList lists them; under "Einnahmen" each carries its
-          // booking's income.
-          for (const SplitPart& part : ParseSplitField(values[kParts].toString())) {
-            const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
-            visit(TEvaluatedRecord{k, values[kDatum], part.Person, amount, part.Kategorie, part.Text});
-          }
-        }
-      },
-      rows, options);
+  return EvaluateTable(konto, false, rows, options);
 }
 
 QString EvaluationMoney(Currency value) {

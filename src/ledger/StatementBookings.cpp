@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dialogs/BookingEntry.h"
+#include "ledger/BookingFacts.h"
 #include "ledger/Bookings.h"
 #include "ledger/KontenDB.h"
 #include "rtl/DateTime.h"
@@ -63,18 +64,30 @@ QString BookingKey(const QString& datum, qint64 cents, const QString& text) {
 
 // How many bookings of the account carry each date, amount and text.
 QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
+  const auto def = [&konto](const char* name) { return konto.FieldDef(QString::fromUtf8(name)); };
+  enum { kDatum, kEin, kAus, kText, kFields };
+  const TFieldScanner scanner(konto, {def("Datum"), def("Ein"), def("Aus"), def("Buchungstext")});
+  // Many bookings share a date: each stored date is read once ("" when it does not read).
+  QHash<QString, QString> dates;
   QHash<QString, int> keys;
+  QStringView values[kFields];
   for (int i = 0; i < konto.DataList.Count(); ++i) {
-    TDateTime date;
-    if (!TryStrToDate(konto.gfc("Datum", i, false), date))
+    scanner.Scan(konto.DataList[i], values);
+    const QString stored = values[kDatum].toString();
+    auto datum = dates.constFind(stored);
+    if (datum == dates.constEnd()) {
+      TDateTime date;
+      datum = dates.insert(stored, TryStrToDate(stored, date) ? DateToStr(date) : QString());
+    }
+    if (datum->isEmpty())
       continue;
     qint64 ein = 0, aus = 0;
-    const QString einText = konto.gfc("Ein", i, false), ausText = konto.gfc("Aus", i, false);
+    const QString einText = values[kEin].toString(), ausText = values[kAus].toString();
     if (!einText.isEmpty() && !TryParseCents(einText, ein))
       continue;
     if (!ausText.isEmpty() && !TryParseCents(ausText, aus))
       continue;
-    ++keys[BookingKey(DateToStr(date), ein - aus, konto.gfc("Buchungstext", i, false))];
+    ++keys[BookingKey(*datum, ein - aus, values[kText].toString())];
   }
   return keys;
 }

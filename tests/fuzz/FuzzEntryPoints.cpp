@@ -102,7 +102,7 @@ void CheckRoundTrip(TCSVTableFile& tf) {
 }
 
 // What the pages compute from an open database: the booking list with its balance, the overview,
-// the evaluation over the expanded list, the due list and the year plan of the planned payments.
+// the evaluation of each account, the due list and the year plan of the planned payments.
 void ComputePages(TDataState& data) {
   const QDate today = TheClock().today();
   for (TKonto* konto : data.KontoList) {
@@ -115,7 +115,7 @@ void ComputePages(TDataState& data) {
     const KatWahlRows rows = MainCategoryRows(EvaluationCategories(data.KategorieList, &table), true);
     EvaluationOptions options;
     options.Period = PeriodOfTime(etGanzerZeitraum, Now());
-    Evaluate(*CreateExpandedList(table), rows, options);
+    EvaluateAccount(table, rows, options);
   }
   std::vector<TOverviewRow> overview = CalcOverview(data.KontoList, today);
   SumOverview(overview);

@@ -66,6 +66,19 @@ class BookingListPanelTest : public ::testing::Test {
     QApplication::sendEvent(header->viewport(), &release);
   }
 
+  // Shows the panel at that size with its columns laid out.
+  void ShowAt(int width, int height) {
+    panel.resize(width, height);
+    panel.show();
+    QApplication::processEvents();
+    panel.LayoutColumns();
+  }
+
+  // The long category of the column tests as the list shows it.
+  static int LongCategoryWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance("Versicherungen : Hausrat- und Glasversicherung der Wohnung");
+  }
+
   std::unique_ptr<TCSVTableList> konto;
   TBookingListPanel panel;
 };
@@ -242,13 +255,9 @@ TEST_F(BookingListPanelTest, ColumnsShowTheirTextsWholeWhileTheWindowHasRoom) {
   konto = MakeKonto(
       {{"1", "10.01.2024", "Brot", longCategory, "", "3,5"}, {"2", "11.01.2024", "Milch", "Essen", "", "1"}});
   panel.SetTable(konto.get());
-  panel.resize(1300, 500);
-  panel.show();
-  QApplication::processEvents();
-  panel.LayoutColumns();
+  ShowAt(1300, 500);
   const QFontMetrics metrics(panel.sgBill->font());
-  const int category =
-      metrics.horizontalAdvance("Versicherungen : Hausrat- und Glasversicherung der Wohnung");
+  const int category = LongCategoryWidth(metrics);
   EXPECT_GE(panel.ColumnWidths()[4], category + 3) << "the category is not cut";
   int total = 0;
   for (int w : panel.ColumnWidths()) total += w;
@@ -265,14 +274,10 @@ TEST_F(BookingListPanelTest, ColumnsShowTheirTextsWholeWhileTheWindowHasRoom) {
 // The texts are measured when the account is shown; a refresh after a booking changed widens a
 // column to the changed text in sight and every amount column to its widest value.
 TEST_F(BookingListPanelTest, ColumnsFollowLongerValuesAfterARefreshAndTheAccountAfterASwitch) {
-  panel.resize(1400, 500);
-  panel.show();
-  QApplication::processEvents();
-  panel.LayoutColumns();
+  ShowAt(1400, 500);
   const QFontMetrics metrics(panel.sgBill->font());
   const QString longCategory = "Versicherungen:Hausrat- und Glasversicherung der Wohnung";
-  const int category =
-      metrics.horizontalAdvance("Versicherungen : Hausrat- und Glasversicherung der Wohnung");
+  const int category = LongCategoryWidth(metrics);
   ASSERT_LT(panel.ColumnWidths()[4], category + 3);
 
   konto->sfc("Kategorie", longCategory, 1);
@@ -298,6 +303,52 @@ TEST_F(BookingListPanelTest, ColumnsFollowLongerValuesAfterARefreshAndTheAccount
   EXPECT_LT(panel.ColumnWidths()[4], category + 3);
   panel.SetTable(konto.get());
   EXPECT_GE(panel.ColumnWidths()[4], category + 3);
+}
+
+// Texts measured when the account was shown must not stay cut when rows come into sight later:
+// a booking changed out of sight, or last year's bookings once the period takes in all years.
+TEST_F(BookingListPanelTest, ColumnsWidenToLongerTextsThatComeIntoSightAfterARefresh) {
+  std::vector<BookingRow> rows;
+  for (int i = 0; i < 40; ++i)
+    rows.push_back({QString::number(i + 1), QDate(2023, 1, 1).addDays(i * 3).toString("dd.MM.yyyy"),
+                    "Alt " + QString::number(i), "Essen", "", "1"});
+  for (int i = 0; i < 80; ++i)
+    rows.push_back({QString::number(i + 41), QDate(2024, 1, 1).addDays(i).toString("dd.MM.yyyy"),
+                    "Neu " + QString::number(i), "Essen", "", "1"});
+  const QString longCategory = "Versicherungen:Hausrat- und Glasversicherung der Wohnung";
+  const QString longerCategory = longCategory + " und des Kellers";
+  rows[2].Kategorie = longerCategory;  // last year's
+  panel.lbQuartal->setCurrentIndex(qiAktuellesJahr);
+  konto = MakeKonto(rows);
+  panel.SetTable(konto.get());  // this year's bookings are measured
+  ShowAt(1600, 400);
+  const QFontMetrics metrics(panel.sgBill->font());
+  const int category = LongCategoryWidth(metrics);
+  ASSERT_LT(panel.ColumnWidths()[4], category + 3);
+  const auto outOfSight = [this](int record) {
+    const int row = static_cast<const TSortedTableModel*>(panel.sgBill->model())->RowOfRecord(record);
+    return row < panel.sgBill->rowAt(0) || row > panel.sgBill->rowAt(panel.sgBill->viewport()->height() - 1);
+  };
+
+  // A booking far from the rows in sight gets the long category; the list scrolls to it later.
+  const int record = 40 + 2;
+  ASSERT_TRUE(outOfSight(record));
+  konto->sfc("Kategorie", longCategory, record);
+  panel.Refresh();
+  panel.SelectRecord(record);
+  QApplication::processEvents();
+  EXPECT_GE(panel.ColumnWidths()[4], category + 3) << "the category in sight is not cut";
+
+  // All years: last year's longer category comes into sight when the list scrolls to it.
+  const int longer =
+      metrics.horizontalAdvance("Versicherungen : Hausrat- und Glasversicherung der Wohnung und des Kellers");
+  ASSERT_LT(panel.ColumnWidths()[4], longer + 3);
+  panel.lbQuartal->setCurrentIndex(qiAlleJahre);
+  QApplication::processEvents();
+  ASSERT_TRUE(outOfSight(2));
+  panel.SelectRecord(2);
+  QApplication::processEvents();
+  EXPECT_GE(panel.ColumnWidths()[4], longer + 3) << "the category in sight is not cut";
 }
 
 TEST_F(BookingListPanelTest, AmountsAreNeverCutAndShowWholeWhereverTheWindowAllows) {

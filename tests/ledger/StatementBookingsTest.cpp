@@ -132,6 +132,27 @@ TEST(StatementBookingsTest, ImportingAgainFlagsWhatIsBookedAlready) {
   EXPECT_EQ(partly.BookableCount(), 2);
 }
 
+// The account's dates count in whatever form they were stored, each booking once; a date that
+// does not read matches no row.
+TEST(StatementBookingsTest, BookedDatesCountInEveryStoredForm) {
+  auto konto = MakeKonto({{"1", "1.3.2024", "Kaffee", "", "", "3,50"},
+                          {"2", "01.03.2024", "Kaffee", "", "", "3,50"},
+                          {"3", "1.3.2024", "Tee", "", "", "2,00"},
+                          {"4", "kein Datum", "Tee", "", "", "2,00"},
+                          {"5", "kein Datum", "Saft", "", "", "1,00"}});
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                            {"01.03.2024", "Kaffee", "-3,50"},
+                                                            {"01.03.2024", "Kaffee", "-3,50"},
+                                                            {"01.03.2024", "Kaffee", "-3,50"},
+                                                            {"01.03.2024", "Tee", "-2,00"},
+                                                            {"01.03.2024", "Tee", "-2,00"},
+                                                            {"01.03.2024", "Saft", "-1,00"}}),
+                                                    "", *konto, 2024);
+  QList<bool> duplicates;
+  for (const TStatementRow& row : plan.Rows) duplicates << row.Duplicate;
+  EXPECT_EQ(duplicates, (QList<bool>{true, true, false, true, false, false}));
+}
+
 TEST(StatementBookingsTest, CellsNeverBreakTheRecordLine) {
   struct Case {
     QString cell, clean;

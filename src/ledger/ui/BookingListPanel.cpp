@@ -126,6 +126,16 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
   });
   connect(sgBill->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &TBookingListPanel::sgBillClick);
+  // The texts were measured on a sample when the account was shown: rows that come into sight
+  // later (a booking changed out of sight, another period) widen their columns then.
+  connect(sgBill->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (refreshing_ || contentWidths_.isEmpty() || !sgBill->isVisible())
+      return;
+    const QVector<int> measured = contentWidths_;
+    WidenToVisibleRows(sgBill, contentWidths_);
+    if (contentWidths_ != measured)
+      LayoutColumns();
+  });
   ShowLabels();
 }
 
@@ -294,7 +304,7 @@ void TBookingListPanel::LayoutColumns() {
   QVector<int> widths = ColumnWidths();
   FitAmountColumns(widths);
   // Measuring the texts is most of a refresh: the account's rows are measured when it is shown,
-  // later only the rows in sight (a booking just stored or changed is among them).
+  // later only the rows in sight, here and whenever the list scrolls.
   if (contentWidths_.isEmpty())
     contentWidths_ = ContentWidths(sgBill);
   else

@@ -126,7 +126,7 @@ class TBookingListPanel : public QWidget {
   TBookingSummary summary_;
   QString selectedID_;  // identifier of the selected booking
   // The widths the columns' texts need (ContentWidths), measured when the account is set and
-  // widened by the rows in sight on every layout.
+  // widened by the rows in sight on every layout and scroll.
   QVector<int> contentWidths_;
   bool refreshing_ = false;
 };

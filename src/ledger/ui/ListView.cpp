@@ -124,7 +124,8 @@ QVector<int> ContentWidths(const QTableView* view, int sampledRows) {
 
 void WidenToVisibleRows(const QTableView* view, QVector<int>& widths) {
   const QAbstractItemModel* model = view->model();
-  if (!model || model->rowCount() == 0)
+  // A view without height shows nothing (and rowAt(-1) would take in the whole list).
+  if (!model || model->rowCount() == 0 || view->viewport()->height() <= 0)
     return;
   const int top = std::max(0, view->rowAt(0));
   const int bottom = view->rowAt(view->viewport()->height() - 1);
