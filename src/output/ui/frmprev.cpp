@@ -317,7 +317,7 @@ bool Tf_Preview::WritePdf(const QPrinter& printer, int from, int to, const Print
   QSaveFile file(fileName);
   QString cause;
   if (!file.open(QIODevice::WriteOnly)) {
-    cause = FileErrorCause(errno, file.errorString());
+    cause = FileErrorCause(errno, file.error());
   } else {
     PaintResult result;
     {
