@@ -204,14 +204,6 @@ TCSVFieldDef2* TCSVTableList::FieldDef(const QString& FName) const {
   return found < 0 ? nullptr : Fieldlist[found].get();
 }
 
-bool TCSVTableList::GetCsvField(TCSVFieldDef2*& csvField, const QString& FName) const {
-  TCSVFieldDef2* def = FieldDef(FName);
-  if (!def)
-    return false;
-  csvField = def;
-  return true;
-}
-
 QString TCSVTableList::GetNrStr(const QString& FldName) const {
   const TCSVFieldDef2* def = FieldDef(FldName);
   return def ? def->Nr : QString();

@@ -24,7 +24,6 @@
 #include <memory>
 #include <vector>
 
-class QObject;
 class TCSVTableFile;
 
 // The pseudo field name of the record identifier.
@@ -63,13 +62,11 @@ class TCSVTableList {
   TCSVTableList& operator=(const TCSVTableList&) = delete;
   ~TCSVTableList();
 
-  QString TVHeader;
   TFieldList Fieldlist;                                // owns the definitions, in header order
   TStringList OrgList;                                 // header lines
   TStringList DataList;                                // record lines; the position is the record index
   TStringList CheckList{true, TDuplicates::dupIgnore, TCompareMode::Ordinal, true};
   QString FindField;
-  QString OldFindText;
   QString FindText;
   QString TableID;
   int Datalistpos = 0;
@@ -79,8 +76,6 @@ class TCSVTableList {
   QString ColWidthData;
   QString TableName;
   QString DetailWidth, DetailHide, Detail2Visible, Detail2Height;
-  QString FieldOrder, LastFieldContent, LastFieldID, LastFieldName, LastDeletedRecord, LastEditRecord,
-      LastEditID;
   TStringList slFilter{true, TDuplicates::dupIgnore};
   TStringList slRemind{true, TDuplicates::dupAccept};
   TStringList slToDelete{true, TDuplicates::dupAccept};
@@ -96,7 +91,6 @@ class TCSVTableList {
   // free number (in the definitions that are saved too).
   TCSVFieldDef2* AddField(const QString& FName);
   void AddToOrgList(const QString& S);
-  bool GetCsvField(TCSVFieldDef2*& csvField, const QString& FName) const;
   // The first definition whose name equals FName ignoring case; nullptr when none.
   TCSVFieldDef2* FieldDef(const QString& FName) const;
   QString GetNrStr(const QString& FldName) const;
@@ -224,16 +218,10 @@ class TCSVTableFile {
   TCSVTableFile();
 
   QList<TCSVTableList*> TheTableList;  // file order; the owner frees the tables
-  QList<QObject*> ListOfForms;
   QString Filename = QStringLiteral("Noname.sefnik");
   QString PassWord;
-  bool FTP = false;
-  QString FTPServer, FTPServerDir;
-  bool CloseAllAction = false;
-  QString LastActiveTable;
   QString CurrentFileType;
   QString OpenInNetModeOnly;
-  bool SaveCompressed = true;
   TChangeMark IsChanged;
   TDateTime LastTimeSave = 0;
   // Why the last save failed (German), empty after a successful one.

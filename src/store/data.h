@@ -21,18 +21,16 @@
 class TCSVTableFile;
 class TCSVTableList;
 
-// One open account: its table (owned by the main window, like every table of the file), its
-// name and its sum for the asset overview.
+// One open account: its table (owned by the main window, like every table of the file) and its
+// name.
 class TKonto {
  public:
   TCSVTableList* csvlKonto = nullptr;
   QString FileName;   // the table title without ".konto"
   QString KontoName;  // the same; shown, stored as "LastKonto" and used by every lookup by name
-  double Summe = 0;
 };
 
 inline const QString ProgTitle = QStringLiteral("Quorvelan - Tallibo 2020");
-inline const QString MoneyFormat = QStringLiteral("%.2m");
 // Field names of a new account table and of a new "Zahlungen" table, separated by #1.
 inline const QString KontoFieldList =
     QStringList{"Beleg",  "Datum",         "Buchungstext", "Kategorie",    "Empfänger",

@@ -53,7 +53,7 @@ TEST_F(ChooseKatTest, OkRemembersTheTicksForTheNextOpening) {
     EXPECT_TRUE(Checked(dlg).isEmpty());
     dlg.lbKat->item(1)->setCheckState(Qt::Checked);
     dlg.lbKat->item(3)->setCheckState(Qt::Checked);
-    dlg.BitBtn1->click();
+    dlg.bnOK->click();
     EXPECT_EQ(dlg.result(), mrOk);
   }
   EXPECT_EQ(Data().KatWahl, Text({"", "Essen", "Wohnung:Miete"}));
@@ -72,7 +72,7 @@ TEST_F(ChooseKatTest, AbortAndEscKeepTheRememberedChoice) {
   Data().KatWahl = Text({"Auto"});
   Tf_ChooseKat dlg;
   dlg.BnYesClick();
-  dlg.BitBtn2->click();
+  dlg.bnCancel->click();
   EXPECT_EQ(dlg.result(), mrAbort);
   EXPECT_EQ(Data().KatWahl, Text({"Auto"}));
 

@@ -97,7 +97,7 @@ class KontenVerwTest : public ::testing::Test {
 TEST_F(KontenVerwTest, ListsTheAccountsAndCreatesNewOnes) {
   Tf_Konten dialog(Hooks());
   EXPECT_EQ(dialog.windowTitle(), "Kontenverwaltung...");
-  EXPECT_EQ(dialog.Label1->text(), "Konten");
+  EXPECT_EQ(dialog.lbKontenCaption->text(), "Konten");
   EXPECT_EQ(Rows(dialog), (QStringList{"Giro", "Kasse", "Sparbuch"}));
   EXPECT_EQ(dialog.lbKonten->currentRow(), 0);
 

@@ -139,8 +139,8 @@ class PersonsTest : public ::testing::Test {
       if (auto* renaming = dynamic_cast<Tf_RenameKonto*>(&dialog)) {
         // A person, not an account, is renamed.
         EXPECT_EQ(renaming->windowTitle(), "Person umbenennen");
-        EXPECT_EQ(renaming->Label1->text(), "Aktueller Name:");
-        EXPECT_EQ(renaming->Label2->text(), "Neuer Name:");
+        EXPECT_EQ(renaming->lbOld->text(), "Aktueller Name:");
+        EXPECT_EQ(renaming->lbNew->text(), "Neuer Name:");
         renaming->edNew->setText(rename);
         return renameResult;
       }

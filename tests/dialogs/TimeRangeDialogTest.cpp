@@ -34,8 +34,8 @@ class TimeRangeDialogTest : public ::testing::Test {
 TEST_F(TimeRangeDialogTest, OpensOnTodayAndTheCurrentYearIsOffered) {
   Tf_Zeitbereich dlg;
   EXPECT_EQ(dlg.windowTitle(), "Zeitbereich auswählen...");
-  EXPECT_EQ(dlg.MaskEdit1->date(), QDate(2026, 5, 20));
-  EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2026, 5, 20));
+  EXPECT_EQ(dlg.edStart->date(), QDate(2026, 5, 20));
+  EXPECT_EQ(dlg.edEnd->date(), QDate(2026, 5, 20));
   EXPECT_EQ(dlg.lbYear->currentItem()->text(), "2026");
   EXPECT_EQ(dlg.lbYearTo->currentItem()->text(), "2026");
   EXPECT_EQ(dlg.lbMonth->currentItem()->text(), "Mai");
@@ -49,30 +49,30 @@ TEST_F(TimeRangeDialogTest, YearAndMonthClicksFillThePickers) {
   Click(dlg.lbYearTo, "2023");
   Click(dlg.lbYear, "2020");
   EXPECT_EQ(dlg.lbYearTo->currentItem()->text(), "2020");
-  EXPECT_EQ(dlg.MaskEdit1->date(), QDate(2020, 1, 1));
-  EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2020, 12, 31));
+  EXPECT_EQ(dlg.edStart->date(), QDate(2020, 1, 1));
+  EXPECT_EQ(dlg.edEnd->date(), QDate(2020, 12, 31));
 
   Click(dlg.lbYear, "2024");
   Click(dlg.lbMonth, "Februar");
   Click(dlg.LbMonthTo, "Februar");
-  EXPECT_EQ(dlg.MaskEdit1->date(), QDate(2024, 2, 1));
-  EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2024, 2, 29));
+  EXPECT_EQ(dlg.edStart->date(), QDate(2024, 2, 1));
+  EXPECT_EQ(dlg.edEnd->date(), QDate(2024, 2, 29));
   Click(dlg.lbYearTo, "2025");
-  EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2025, 2, 28));
+  EXPECT_EQ(dlg.edEnd->date(), QDate(2025, 2, 28));
 }
 
 TEST_F(TimeRangeDialogTest, EndFollowsTheStartUntilItsCalendarWasUsed) {
   Tf_Zeitbereich dlg;
-  dlg.MaskEdit1->setDate(QDate(2026, 6, 1));
-  EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2026, 6, 1));
-  dlg.MaskEdit2CloseUp();
-  dlg.MaskEdit1->setDate(QDate(2026, 7, 1));
-  EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2026, 6, 1));
+  dlg.edStart->setDate(QDate(2026, 6, 1));
+  EXPECT_EQ(dlg.edEnd->date(), QDate(2026, 6, 1));
+  dlg.edEndCloseUp();
+  dlg.edStart->setDate(QDate(2026, 7, 1));
+  EXPECT_EQ(dlg.edEnd->date(), QDate(2026, 6, 1));
 
   dlg.OKBtn->click();
   EXPECT_EQ(TestUi().Texts("message"), QStringList{"Das Enddatum muss hinter dem Anfangsdatum liegen!"});
   EXPECT_TRUE(dlg.result() != mrOk);
-  dlg.MaskEdit2->setDate(QDate(2026, 7, 1));
+  dlg.edEnd->setDate(QDate(2026, 7, 1));
   dlg.OKBtn->click();
   EXPECT_EQ(dlg.result(), mrOk) << "start and end on the same day";
   EXPECT_EQ(ToQDate(dlg.StartDate()), QDate(2026, 7, 1));
@@ -84,8 +84,8 @@ TEST_F(TimeRangeDialogTest, PrintRangeStoresThePeriodOnOkOnly) {
   {
     Tf_Drucken dlg;
     EXPECT_EQ(dlg.windowTitle(), "Zeitbereich drucken...");
-    EXPECT_EQ(dlg.MaskEdit1->date(), QDate(2026, 5, 1));
-    EXPECT_EQ(dlg.MaskEdit2->date(), QDate(2026, 5, 31));
+    EXPECT_EQ(dlg.edStart->date(), QDate(2026, 5, 1));
+    EXPECT_EQ(dlg.edEnd->date(), QDate(2026, 5, 31));
     dlg.CancelBtn->click();
     EXPECT_EQ(dlg.result(), mrCancel);
     EXPECT_EQ(Data().PrintFrom, 5);

@@ -76,7 +76,7 @@ TEST_F(ZahlungDialogTest, EachPaymentTypePreparesTitleRepetitionsDateAccountAndP
     SCOPED_TRACE(c.type.toStdString());
     EXPECT_EQ(d.Zahlungstyp(), c.type);
     EXPECT_EQ(d.windowTitle(), c.type) << "no leading blank";
-    EXPECT_EQ(d.Label1->text(), "&Wiederholung:");
+    EXPECT_EQ(d.lbRepeat->text(), "&Wiederholung:");
     EXPECT_EQ(d.lbBuchung->text(), c.title);
     EXPECT_EQ(TitleColor(d), c.color);
     EXPECT_EQ(d.cbRepeat->count(), c.repetitions);

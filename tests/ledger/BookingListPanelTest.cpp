@@ -146,8 +146,8 @@ TEST_F(BookingListPanelTest, PeriodListYearMenuAndFreeRange) {
 
   TestUi().DialogHandler = [](QDialog& dialog) {
     auto& range = dynamic_cast<Tf_Zeitbereich&>(dialog);
-    range.MaskEdit1->setDate(QDate(2024, 2, 1));
-    range.MaskEdit2->setDate(QDate(2024, 3, 1));
+    range.edStart->setDate(QDate(2024, 2, 1));
+    range.edEnd->setDate(QDate(2024, 3, 1));
     range.OKBtn->click();
     return range.result();
   };

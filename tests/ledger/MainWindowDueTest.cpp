@@ -163,7 +163,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
     // Nothing is left to book.
     const int before = DialogsRun();
     window.bnFaelligBuchungClick();
-    window.SpeedButton13Click();
+    window.SkipDuePaymentClick();
     EXPECT_EQ(DialogsRun(), before);
     EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
     window.close();
@@ -213,12 +213,12 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
 
   // Skipping: "Nein" keeps it; "Ja" moves a weekly payment three weeks overdue by one week only.
   TestUi().MessageAnswers = {mrNo, mrYes};
-  window.SpeedButton13Click();
+  window.SkipDuePaymentClick();
   EXPECT_EQ(DateOf(weekly), "12.02.2024");
   EXPECT_EQ(TestUi().Texts("dialog").first(),
             "Wollen Sie die gewählte Buchung\r\rZeitung\r\rvom 12.02.2024 wirklich auslassen?");
   RowText(window, 0);
-  window.SpeedButton13Click();
+  window.SkipDuePaymentClick();
   EXPECT_EQ(DateOf(weekly), "19.02.2024");
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
@@ -229,7 +229,7 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   // A skipped one-off expense is deleted without a booking.
   EXPECT_EQ(RowText(window, 1), "Reparatur");
   TestUi().MessageAnswers = {mrYes};
-  window.SpeedButton13Click();
+  window.SkipDuePaymentClick();
   EXPECT_EQ(DateOf(oneOff), "<gelöscht>");
   EXPECT_EQ(giro->DataList.Count(), bookings);
   EXPECT_EQ(window.Faellig->RowCount(), 2);
@@ -290,7 +290,7 @@ TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs
 
     if (c.skipRefused) {
       // Skipping could not move it on either: refused before the question.
-      window.SpeedButton13Click();
+      window.SkipDuePaymentClick();
       EXPECT_EQ(TestUi().Texts("dialog").size(), questions);
       EXPECT_TRUE(TestUi().Texts("message").value(messages + 1).contains(c.message));
       EXPECT_EQ(DateOf(id), "01.03.2024");

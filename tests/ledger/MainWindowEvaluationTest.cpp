@@ -165,7 +165,7 @@ TEST_F(MainWindowEvaluationTest, ChosenCategoriesAreMatchedExactlyAndCharted) {
     auto& dlg = dynamic_cast<Tf_ChooseKat&>(d);
     for (const char* kat : {"Essen", "Wohnung:Miete"})
       dlg.lbKat->findItems(kat, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
-    dlg.BitBtn1->click();
+    dlg.bnOK->click();
     return dlg.result();
   };
   page->cbKat->setCurrentIndex(1);

@@ -40,7 +40,7 @@ class MainWindowExportTest : public LedgerFixture {
       EXPECT_TRUE(dlg.rbTab->isChecked());
       dlg.edFile->setText(name);
       dlg.rbSemi->setChecked(semicolon);
-      dlg.BitBtn1->click();
+      dlg.bnStart->click();
       return dlg.result();
     };
   }

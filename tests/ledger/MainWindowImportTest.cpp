@@ -50,7 +50,7 @@ class MainWindowImportTest : public LedgerFixture {
     TestUi().DialogHandler = [this, context, reportAnswer](QDialog& dialog) {
       if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
         form->cbImport->setCurrentText(context);
-        form->Button1Click();
+        form->bnChooseFileClick();
         form->bnOk->click();
         return form->result();
       }

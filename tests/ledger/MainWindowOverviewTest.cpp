@@ -270,8 +270,8 @@ TEST_F(MainWindowOverviewTest, HelpMenuLaunchers) {
   TestUi().DialogHandler = [](QDialog& dialog) {
     auto& about = dynamic_cast<Tf_About&>(dialog);
     EXPECT_EQ(about.ProductName->text(), "Tallibo 2020");
-    EXPECT_TRUE(about.Label7->text().startsWith("(Build: 29.11.2021, Version 3.04"));
-    Mouse(about.Label9, QEvent::MouseButtonRelease, about.Label9->rect().center());
+    EXPECT_TRUE(about.lbBuild->text().startsWith("(Build: 29.11.2021, Version 3.04"));
+    Mouse(about.lbHomepage, QEvent::MouseButtonRelease, about.lbHomepage->rect().center());
     return int(mrOk);
   };
   window.Info1->trigger();

@@ -54,7 +54,7 @@ TEST_F(MainWindowRemindersTest, ReminderDatesAreEditedInTheirWindowAndStoredOnOk
     EXPECT_EQ(form.lbData->count(), 0);
     form.bnAdd->click();
     EXPECT_EQ(form.Items(), QStringList{"04.3.2024 : erste Mahnung"});
-    form.BitBtn2->click();
+    form.bnCancel->click();
     return form.result();
   });
   EXPECT_EQ(TestUi().Texts("input"), QStringList{"Eintrag hinzufügen|Neuer Text:"});

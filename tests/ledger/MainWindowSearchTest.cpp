@@ -124,7 +124,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
     dlg.bnStartStop->click();
     EXPECT_EQ(dlg.bnStartStop->text(), "Start");
     EXPECT_EQ(dlg.Marked().size(), 2);
-    dlg.SpeedButton3->click();
+    dlg.bnClose->click();
     return dlg.result();
   });
   TestUi().MessageAnswers = {mrYes};

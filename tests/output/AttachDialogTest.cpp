@@ -197,7 +197,7 @@ TEST_F(AttachDialogTest, PictureIsShownWholeZoomedAndTurned) {
 
 TEST_F(AttachDialogTest, ScannerStandInAnswersNoScannerAndAScanLandsUnderTheBookingsName) {
   TF_Attach dialog;
-  dialog.Fr_Scanner->SpeedButton1Click();
+  dialog.Fr_Scanner->sbSourceClick();
   EXPECT_EQ(TestUi().Texts("message"), QStringList{"Die Datei eztw32.dll konnte nicht gefunden werden!"});
   EXPECT_EQ(ScannerResultMessage(-98), "Die Funktion konnte nicht ausgeführt werden!");
   EXPECT_EQ(ScannerResultMessage(7), "Fehler 7 aufgetreten.");

@@ -174,7 +174,7 @@ TEST_F(HelpViewer, FullTextSearchOpensTheFirstHitAndKeepsTheTerm) {
   EXPECT_EQ(form.lbFindAll->item(0)->text(), "Der Buchungsdialog");
   EXPECT_TRUE(Shown(form).startsWith("Buchungsdialog"));
   EXPECT_EQ(form.edSearchText->text(), "BETRAG");
-  form.Button1->click();
+  form.bnClearFind->click();
   EXPECT_EQ(form.lbFindAll->count(), 0);
 }
 

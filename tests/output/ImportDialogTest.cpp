@@ -86,7 +86,7 @@ TEST_F(ImportDialogTest, CsvFileLandsRenamedAndRepaired) {
   form.cbImport->setCurrentText("Sparkasse (KölnBonn)");
   TestUi().FileAnswers << ImportFixture("sparkasse_utf8.csv");
   AnswerPreviews(mrOk);
-  form.Button1Click();
+  form.bnChooseFileClick();
   ASSERT_EQ(previews, QStringList{"Importiere: " + ImportFixture("sparkasse_utf8.csv")});
   EXPECT_EQ(form.sgImport->Grid().RowCount(), 4);  // the blank line and the line of separators are gone
   EXPECT_EQ(Row(form, 0), (QStringList{"Datum", "Buchungstext", "Empfänger", "Betrag", "Kategorie"}));
@@ -102,7 +102,7 @@ TEST_F(ImportDialogTest, Windows1252FileUnderWiso) {
   form.cbImport->setCurrentText("WISO - Mein Geld");
   TestUi().FileAnswers << ImportFixture("wiso_1252.csv");
   AnswerPreviews(mrOk);
-  form.Button1Click();
+  form.bnChooseFileClick();
   EXPECT_EQ(Row(form, 0), (QStringList{"Datum", "Buchungstext", "Empfänger", "Betrag"}));
   EXPECT_EQ(Row(form, 2), (QStringList{"04.02.2024", "Rückzahlung", "Jörg Schäfer", "40,00"}));
 }
@@ -113,22 +113,22 @@ TEST_F(ImportDialogTest, CancelledOrUnreadableFilesChangeNothing) {
   const TImportGrid before = form.sgImport->Grid();
 
   TestUi().FileAnswers << "";  // chooser cancelled
-  form.Button1Click();
+  form.bnChooseFileClick();
   AnswerPreviews(mrCancel);
   TestUi().FileAnswers << ImportFixture("sparkasse_utf8.csv");
-  form.Button1Click();
+  form.bnChooseFileClick();
   TestUi().FileAnswers << WriteFile("auszug.xls", MinimalXls({{0, 0, "Datum"}}));
-  form.Button1Click();
+  form.bnChooseFileClick();
   EXPECT_EQ(previews.size(), 2);
   EXPECT_EQ(form.sgImport->Grid(), before);
   EXPECT_TRUE(TestUi().Texts("message").isEmpty());
 
   TestUi().FileAnswers << WriteFile("leer.csv", "");
-  form.Button1Click();
+  form.bnChooseFileClick();
   TestUi().FileAnswers << dir.filePath("fehlt.xls");
-  form.Button1Click();
+  form.bnChooseFileClick();
   TestUi().FileAnswers << WriteFile("riesig.xls", MinimalXls({{60000, 60000, "x"}}));
-  form.Button1Click();
+  form.bnChooseFileClick();
   EXPECT_EQ(previews.size(), 2);  // none of the three got a preview
   EXPECT_EQ(TestUi().Texts("message"),
             (QStringList{ImportEmptyFileError, ImportExcelError, ImportExcelError}));
@@ -140,7 +140,7 @@ TEST_F(ImportDialogTest, XlsFileAndAForeignOne) {
   form.cbImport->setCurrentText("Landesbank Berlin (LBB)");
   AnswerPreviews(mrOk);
   TestUi().FileAnswers << WriteFile("konto.XLS", MinimalXls({{0, 0, "Nr"}, {1, 0, "1"}, {1, 1, "05.03.21"}}));
-  form.Button1Click();
+  form.bnChooseFileClick();
   EXPECT_EQ(previews.last(), "Importiere: " + dir.filePath("konto.XLS"));
   EXPECT_EQ(Row(form, 0),
             (QStringList{"Nummer", "Datum", "Wert", "Buchungstext", "Brutto", "Umrechnung", "Betrag"}));
@@ -151,10 +151,10 @@ TEST_F(ImportDialogTest, XlsFileAndAForeignOne) {
   const TImportGrid before = form.sgImport->Grid();
   const int shown = previews.size();
   TestUi().FileAnswers << WriteFile("fremd.xlsx", "PK\x03\x04 kein Excel");
-  form.Button1Click();
+  form.bnChooseFileClick();
   TestUi().FileAnswers << WriteFile("alt.xls",
                                     QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, 0));
-  form.Button1Click();
+  form.bnChooseFileClick();
   EXPECT_EQ(previews.size(), shown);
   EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportExcelError, ImportExcelError}));
   EXPECT_EQ(form.sgImport->Grid(), before);
@@ -191,11 +191,11 @@ TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOv
     if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
       form->cbPersons->setCurrentText("Anna");
       form->cbImport->setCurrentText("Ohne");
-      form->Button1Click();
+      form->bnChooseFileClick();
       form->bnOk->click();
       EXPECT_EQ(form->result(), 0);  // still open: "Valutadatum" is no "Datum" without a context
       form->cbImport->setCurrentText("Sparkasse (KölnBonn)");
-      form->Button1Click();
+      form->bnChooseFileClick();
       form->bnOk->click();
       EXPECT_EQ(form->result(), 0);  // a date now, but "Soll" is no amount there
       return int(mrCancel);
@@ -214,7 +214,7 @@ TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOv
     if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
       form->cbPersons->setCurrentText("Ben");
       form->cbImport->setCurrentText("Sonstige");
-      form->Button1Click();
+      form->bnChooseFileClick();
       form->bnOk->click();
       return form->result();
     }
@@ -241,7 +241,7 @@ TEST_F(ImportDialogTest, AHugeFileIsRefusedBeforeItIsRead) {
     file.close();
     TestUi().FileAnswers << file.fileName();
     AnswerPreviews(mrOk);
-    form.Button1Click();
+    form.bnChooseFileClick();
   }
   EXPECT_TRUE(previews.isEmpty());
   EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportFileTooLargeError, ImportFileTooLargeError}));
@@ -259,7 +259,7 @@ TEST_F(ImportDialogTest, ALongStatementIsShownUnderTheBusyCursorAndMeasuredByIts
     cursors << (QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
                                                   : Qt::ArrowCursor);
   });
-  form.Button1Click();
+  form.bnChooseFileClick();
   ASSERT_EQ(form.sgImport->Grid().RowCount(), 3001);
   ASSERT_FALSE(cursors.isEmpty());
   for (const Qt::CursorShape shape : cursors) EXPECT_EQ(shape, Qt::WaitCursor);

@@ -65,7 +65,7 @@ TEST_F(OptionsDialog, UnofferedLastPageSelectsNothingAndShowsThePrinterPage) {
   Tfrm_Options dialog;
   EXPECT_EQ(dialog.lbContent->currentItem(), nullptr);
   EXPECT_EQ(dialog.nb1->currentWidget()->objectName(), "Drucker");
-  dialog.BitBtn1->click();
+  dialog.bnCancel->click();
   EXPECT_EQ(Stored("Options", "LastOption"), "Oberflächendesign");  // no page selected: not written
 }
 
@@ -122,7 +122,7 @@ TEST_F(OptionsDialog, CancelKeepsEverythingButThePageShown) {
   dialog.bnBackupClick();
   EXPECT_EQ(dialog.edBackup->text(), "/eigene/Sicherung");
   dialog.lbContent->setCurrentRow(4);
-  dialog.BitBtn1->click();
+  dialog.bnCancel->click();
   EXPECT_EQ(dialog.result(), mrCancel);
   EXPECT_TRUE(Data().ShowEmpf);
   EXPECT_EQ(Stored("Optionen", "ShowEmpf"), "<fehlt>");

@@ -44,7 +44,7 @@ TEntryDialog::TEntryDialog(QWidget* parent, int categoryRows) : QDialog(parent) 
   edBuchung->setTabChangesFocus(true);
   edBuchung->setMinimumHeight(61);
   edBuchung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Label3 = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
+  lbText = BuddyLabel(QStringLiteral("Buchungste&xt:"), edBuchung, pnBack);
   cbEmpfaenger = EntryComboBox(pnBack, true, 10);
   lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbEmpfaenger, pnBack);
   cbPerson = EntryComboBox(pnBack, false, 10);
@@ -53,7 +53,7 @@ TEntryDialog::TEntryDialog(QWidget* parent, int categoryRows) : QDialog(parent) 
   edBetrag->setAlignment(Qt::AlignRight);
   lbBetrag2 = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
   edBeleg = new QLineEdit(pnBack);
-  Label8 = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
+  lbBeleg = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
   lbID = new QLabel(pnBack);
   lbID->hide();
 

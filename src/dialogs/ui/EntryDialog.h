@@ -32,7 +32,7 @@ class TEntryDialog : public QDialog {
   QComboBox* cbKat;
   QLabel* lbUkat;
   QComboBox* cbUKat;
-  QLabel* Label3;
+  QLabel* lbText;
   QPlainTextEdit* edBuchung;
   QLabel* lbEmpf;
   QComboBox* cbEmpfaenger;
@@ -40,7 +40,7 @@ class TEntryDialog : public QDialog {
   QComboBox* cbPerson;
   QLabel* lbBetrag2;
   QLineEdit* edBetrag;
-  QLabel* Label8;
+  QLabel* lbBeleg;
   QLineEdit* edBeleg;
   QLabel* lbKonto;
   QComboBox* cbKonto;

@@ -14,8 +14,8 @@ Tf_Zeitbereich::Tf_Zeitbereich(QWidget* parent)
   setObjectName(QStringLiteral("f_Zeitbereich"));
   lbYearTo = NewList(TimeRangeYears(TheClock().today().year()));
   lbYearTo->setObjectName(QStringLiteral("lbYearTo"));
-  Label6 = BuddyLabel(QStringLiteral("Jahr bis:"), lbYearTo, this);
-  PlaceLists(Label6, lbYearTo);
+  lbYearToCaption = BuddyLabel(QStringLiteral("Jahr bis:"), lbYearTo, this);
+  PlaceLists(lbYearToCaption, lbYearTo);
   connect(lbYearTo, &QListWidget::currentRowChanged, this, [this] {
     if (!selecting_)
       lbMonthClick();

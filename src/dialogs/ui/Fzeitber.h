@@ -9,7 +9,7 @@ class Tf_Zeitbereich : public TPeriodDialog {
  public:
   explicit Tf_Zeitbereich(QWidget* parent = nullptr);
 
-  QLabel* Label6;
+  QLabel* lbYearToCaption;
   QListWidget* lbYearTo;
 
  protected:

@@ -34,12 +34,12 @@ int SelectedRow(const QListWidget* list) {
 
 TPeriodDialog::TPeriodDialog(const Captions& captions, QWidget* parent) : QDialog(parent) {
   setWindowTitle(captions.Title);
-  MaskEdit1 = NewPicker(this);
-  MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-  MaskEdit2 = NewPicker(this);
-  MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
-  Label1 = BuddyLabel(QStringLiteral("Anfangsdatum"), MaskEdit1, this);
-  Label2 = BuddyLabel(QStringLiteral("Enddatum"), MaskEdit2, this);
+  edStart = NewPicker(this);
+  edStart->setObjectName(QStringLiteral("edStart"));
+  edEnd = NewPicker(this);
+  edEnd->setObjectName(QStringLiteral("edEnd"));
+  lbStart = BuddyLabel(QStringLiteral("Anfangsdatum"), edStart, this);
+  lbEnd = BuddyLabel(QStringLiteral("Enddatum"), edEnd, this);
   const QDate today = TheClock().today();
   lbYear = NewList(TimeRangeYears(today.year()));
   lbYear->setObjectName(QStringLiteral("lbYear"));
@@ -47,10 +47,10 @@ TPeriodDialog::TPeriodDialog(const Captions& captions, QWidget* parent) : QDialo
   lbMonth->setObjectName(QStringLiteral("lbMonth"));
   LbMonthTo = NewList(TimeRangeMonths());
   LbMonthTo->setObjectName(QStringLiteral("LbMonthTo"));
-  Label4 = BuddyLabel(captions.YearFrom, lbYear, this);
-  Label5 = BuddyLabel(captions.MonthFrom, lbMonth, this);
-  Label7 = BuddyLabel(captions.MonthTo, LbMonthTo, this);
-  Label3 =
+  lbYearCaption = BuddyLabel(captions.YearFrom, lbYear, this);
+  lbMonthCaption = BuddyLabel(captions.MonthFrom, lbMonth, this);
+  lbMonthToCaption = BuddyLabel(captions.MonthTo, LbMonthTo, this);
+  lbHint =
       NavyNote(QStringLiteral("Bitte wählen Sie einen Zeitraum aus der Auswahl oder klicken Sie auf Jahr und "
                               "Monat."),
                this);
@@ -61,10 +61,10 @@ TPeriodDialog::TPeriodDialog(const Captions& captions, QWidget* parent) : QDialo
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
   auto* pickers = new QGridLayout;
-  pickers->addWidget(Label1, 0, 0);
-  pickers->addWidget(MaskEdit1, 1, 0);
-  pickers->addWidget(Label2, 0, 1);
-  pickers->addWidget(MaskEdit2, 1, 1);
+  pickers->addWidget(lbStart, 0, 0);
+  pickers->addWidget(edStart, 1, 0);
+  pickers->addWidget(lbEnd, 0, 1);
+  pickers->addWidget(edEnd, 1, 1);
   pickers->setColumnStretch(2, 1);
   lists_ = new QGridLayout;
   auto* buttons = DialogButtonRow();
@@ -74,7 +74,7 @@ TPeriodDialog::TPeriodDialog(const Captions& captions, QWidget* parent) : QDialo
   layout->addLayout(pickers);
   layout->addSpacing(6);
   layout->addLayout(lists_, 1);
-  layout->addWidget(Label3);
+  layout->addWidget(lbHint);
   layout->addLayout(buttons);
 
   connect(lbYear, &QListWidget::currentRowChanged, this, [this] {
@@ -86,8 +86,8 @@ TPeriodDialog::TPeriodDialog(const Captions& captions, QWidget* parent) : QDialo
       if (!selecting_)
         lbMonthClick();
     });
-  connect(MaskEdit1, &QDateEdit::dateChanged, this, &TPeriodDialog::MaskEdit1Change);
-  MaskEdit2->calendarWidget()->window()->installEventFilter(this);
+  connect(edStart, &QDateEdit::dateChanged, this, &TPeriodDialog::edStartChange);
+  edEnd->calendarWidget()->window()->installEventFilter(this);
   connect(OKBtn, &QPushButton::clicked, this, &TPeriodDialog::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -106,19 +106,19 @@ void TPeriodDialog::PlaceLists(QLabel* endYearLabel, QListWidget* endYear) {
     lists_->addWidget(label, 0, column);
     lists_->addWidget(list, 1, column++);
   };
-  place(Label4, lbYear);
+  place(lbYearCaption, lbYear);
   if (endYear)
     place(endYearLabel, endYear);
-  place(Label5, lbMonth);
-  place(Label7, LbMonthTo);
+  place(lbMonthCaption, lbMonth);
+  place(lbMonthToCaption, LbMonthTo);
 }
 
 void TPeriodDialog::SelectToday() {
   const QDate today = TheClock().today();
   selecting_ = true;
   EndDateSetByHand = false;
-  MaskEdit1->setDate(today);
-  MaskEdit2->setDate(today);
+  edStart->setDate(today);
+  edEnd->setDate(today);
   for (QListWidget* years : {lbYear, EndYearList()}) {
     const auto found = years->findItems(QString::number(today.year()), Qt::MatchExactly);
     if (!found.isEmpty())
@@ -130,11 +130,11 @@ void TPeriodDialog::SelectToday() {
 }
 
 TDateTime TPeriodDialog::StartDate() const {
-  return FromQDate(MaskEdit1->date());
+  return FromQDate(edStart->date());
 }
 
 TDateTime TPeriodDialog::EndDate() const {
-  return FromQDate(MaskEdit2->date());
+  return FromQDate(edEnd->date());
 }
 
 void TPeriodDialog::lbMonthClick() {
@@ -144,8 +144,8 @@ void TPeriodDialog::lbMonthClick() {
     return;
   const TimeRange range = MonthRange(lbYear->item(startYear)->text().toInt(), startMonth + 1,
                                      EndYearList()->item(endYear)->text().toInt(), endMonth + 1);
-  MaskEdit1->setDate(ToQDate(range.From));
-  MaskEdit2->setDate(ToQDate(range.To));
+  edStart->setDate(ToQDate(range.From));
+  edEnd->setDate(ToQDate(range.To));
 }
 
 void TPeriodDialog::lbYearClick() {
@@ -158,18 +158,18 @@ void TPeriodDialog::lbYearClick() {
   lbMonthClick();
 }
 
-void TPeriodDialog::MaskEdit1Change() {
-  if (!EndDateSetByHand && MaskEdit2->date() < MaskEdit1->date())
-    MaskEdit2->setDate(MaskEdit1->date());
+void TPeriodDialog::edStartChange() {
+  if (!EndDateSetByHand && edEnd->date() < edStart->date())
+    edEnd->setDate(edStart->date());
 }
 
-void TPeriodDialog::MaskEdit2CloseUp() {
+void TPeriodDialog::edEndCloseUp() {
   EndDateSetByHand = true;
 }
 
 bool TPeriodDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide && watched == MaskEdit2->calendarWidget()->window())
-    MaskEdit2CloseUp();
+  if (event->type() == QEvent::Hide && watched == edEnd->calendarWidget()->window())
+    edEndCloseUp();
   return QDialog::eventFilter(watched, event);
 }
 

@@ -20,17 +20,17 @@ class TPeriodDialog : public QDialog {
   TDateTime StartDate() const;
   TDateTime EndDate() const;
 
-  QLabel* Label1;
-  QDateEdit* MaskEdit1;  // start date
-  QLabel* Label2;
-  QDateEdit* MaskEdit2;  // end date
-  QLabel* Label4;
+  QLabel* lbStart;
+  QDateEdit* edStart;  // start date
+  QLabel* lbEnd;
+  QDateEdit* edEnd;  // end date
+  QLabel* lbYearCaption;
   QListWidget* lbYear;
-  QLabel* Label5;
+  QLabel* lbMonthCaption;
   QListWidget* lbMonth;
-  QLabel* Label7;
+  QLabel* lbMonthToCaption;
   QListWidget* LbMonthTo;
-  QLabel* Label3;  // the hint
+  QLabel* lbHint;  // the hint
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
 
@@ -40,8 +40,8 @@ class TPeriodDialog : public QDialog {
  public slots:
   void lbMonthClick();
   void lbYearClick();
-  void MaskEdit1Change();
-  void MaskEdit2CloseUp();
+  void edStartChange();
+  void edEndCloseUp();
   void OKBtnClick();
 
  protected:

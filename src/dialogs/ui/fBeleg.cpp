@@ -75,7 +75,7 @@ void Tf_Beleg::BuildLayout() {
   cbBuchType = EntryComboBox(pnBack, false, 8);
   cbBuchType->addItems({kEinnahme, kAusgabe});
   lbBuchType = BuddyLabel(QStringLiteral("Buchungsty&p"), cbBuchType, pnBack);
-  Label1 = BuddyLabel(QStringLiteral("&Datum:"), dtp, pnBack);
+  lbDatum = BuddyLabel(QStringLiteral("&Datum:"), dtp, pnBack);
   bnKalender = new QPushButton(QStringLiteral("..."), pnBack);
   bnKalender->setFixedWidth(32);
   bnSchablone = new QPushButton(QStringLiteral("Buchungs&vorlage..."), pnBack);
@@ -96,13 +96,13 @@ void Tf_Beleg::BuildLayout() {
   grid->setRowStretch(2, 1);
   grid->addWidget(lbKonto, 0, 0);
   grid->addWidget(cbKonto, 0, 1);
-  grid->addWidget(Label1, 0, 3);
+  grid->addWidget(lbDatum, 0, 3);
   grid->addLayout(dateRow, 0, 4);
   grid->addWidget(lbKat, 1, 0);
   grid->addWidget(cbKat, 1, 1);
   grid->addWidget(lbUkat, 1, 3);
   grid->addWidget(cbUKat, 1, 4);
-  grid->addWidget(Label3, 2, 0, Qt::AlignTop);
+  grid->addWidget(lbText, 2, 0, Qt::AlignTop);
   grid->addWidget(edBuchung, 2, 1, 1, 4);
   grid->addWidget(lbEmpf, 3, 0);
   grid->addWidget(cbEmpfaenger, 3, 1);
@@ -110,7 +110,7 @@ void Tf_Beleg::BuildLayout() {
   grid->addWidget(cbPerson, 3, 4);
   grid->addWidget(lbBetrag2, 4, 0);
   grid->addWidget(edBetrag, 4, 1);
-  grid->addWidget(Label8, 4, 3);
+  grid->addWidget(lbBeleg, 4, 3);
   grid->addWidget(edBeleg, 4, 4);
   grid->addWidget(lbBuchType, 5, 0);
   grid->addWidget(cbBuchType, 5, 1);

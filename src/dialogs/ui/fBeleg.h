@@ -43,7 +43,7 @@ class Tf_Beleg : public TEntryDialog {
   QLabel* lbBuchType;
   QComboBox* cbBuchType;
   QPushButton* bnMore;
-  QLabel* Label1;
+  QLabel* lbDatum;
   QPushButton* bnSchablone;
   QPushButton* bnKalender;
 

@@ -40,10 +40,10 @@ Tf_ChooseKat::Tf_ChooseKat(QWidget* parent) : QDialog(parent) {
   lbKat->setWrapping(true);
   lbKat->setResizeMode(QListView::Adjust);
   lbKat->setUniformItemSizes(true);
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-  for (QPushButton* button : {bnYes, bnNo, BitBtn2}) button->setAutoDefault(false);
+  bnOK = new QPushButton(QStringLiteral("OK"), this);
+  bnOK->setDefault(true);
+  bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  for (QPushButton* button : {bnYes, bnNo, bnCancel}) button->setAutoDefault(false);
 
   auto* top = new QHBoxLayout;
   top->addWidget(bnYes);
@@ -51,8 +51,8 @@ Tf_ChooseKat::Tf_ChooseKat(QWidget* parent) : QDialog(parent) {
   top->addStretch();
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  bottom->addWidget(BitBtn1);
-  bottom->addWidget(BitBtn2);
+  bottom->addWidget(bnOK);
+  bottom->addWidget(bnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->addLayout(top);
@@ -61,11 +61,11 @@ Tf_ChooseKat::Tf_ChooseKat(QWidget* parent) : QDialog(parent) {
 
   connect(bnYes, &QPushButton::clicked, this, &Tf_ChooseKat::BnYesClick);
   connect(bnNo, &QPushButton::clicked, this, &Tf_ChooseKat::bnNoClick);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    BitBtn1Click();
+  connect(bnOK, &QPushButton::clicked, this, [this] {
+    bnOKClick();
     done(mrOk);
   });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrAbort); });
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrAbort); });
 
   // The window is sizeable; without a stored position Qt centres it over the main window.
   resize(466, 320);
@@ -90,7 +90,7 @@ QStringList Tf_ChooseKat::Ticked() const {
   return ticked;
 }
 
-void Tf_ChooseKat::BitBtn1Click() {
+void Tf_ChooseKat::bnOKClick() {
   QList<bool> ticked;
   for (int i = 0; i < lbKat->count(); ++i) ticked << (lbKat->item(i)->checkState() == Qt::Checked);
   Data().KatWahl = JoinKatWahl(Entries(*lbKat), ticked);

@@ -17,14 +17,14 @@ class Tf_ChooseKat : public QDialog {
   QPushButton* bnYes;
   QPushButton* bnNo;
   QListWidget* lbKat;
-  QPushButton* BitBtn1;
-  QPushButton* BitBtn2;
+  QPushButton* bnOK;
+  QPushButton* bnCancel;
 
   // The ticked entries in list order.
   QStringList Ticked() const;
 
  public slots:
-  void BitBtn1Click();
+  void bnOKClick();
   void BnYesClick();
   void bnNoClick();
 

@@ -10,17 +10,17 @@ Tf_Drucken::Tf_Drucken(QWidget* parent)
                      QStringLiteral("Monat von"), QStringLiteral("Monat bis"), QStringLiteral("Abbrechen")},
                     parent) {
   setObjectName(QStringLiteral("f_Drucken"));
-  Label6 =
+  lbPaperNote =
       new QLabel(QStringLiteral("Der Ausdruck erfolgt in DIN-A4-Größe, Querformat. Ändern Sie hier noch bei "
                                 "Bedarf den Zeitraum, für den die Buchungen gedruckt werden sollen."),
                  this);
-  Label6->setWordWrap(true);
+  lbPaperNote->setWordWrap(true);
   // Both notes in the window's text colour here.
-  Label3->setPalette(palette());
+  lbHint->setPalette(palette());
   PlaceLists(nullptr, nullptr);
   // The note goes above the hint.
   if (auto* box = qobject_cast<QBoxLayout*>(layout()))
-    box->insertWidget(box->indexOf(Label3), Label6);
+    box->insertWidget(box->indexOf(lbHint), lbPaperNote);
   SelectToday();
   lbMonthClick();
   resize(555, 339);

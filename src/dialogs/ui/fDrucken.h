@@ -9,7 +9,7 @@ class Tf_Drucken : public TPeriodDialog {
  public:
   explicit Tf_Drucken(QWidget* parent = nullptr);
 
-  QLabel* Label6;  // the note on the paper format
+  QLabel* lbPaperNote;  // the note on the paper format
 
  protected:
   void StoreResult() override;

@@ -21,24 +21,24 @@
 Tf_Konten::Tf_Konten(KontenVerwHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("f_Konten"));
   setWindowTitle(QStringLiteral("Kontenverwaltung..."));
-  Label1 = new QLabel(QStringLiteral("Konten"), this);
+  lbKontenCaption = new QLabel(QStringLiteral("Konten"), this);
   lbKonten = new QListWidget(this);
   lbKonten->setObjectName(QStringLiteral("lbKonten"));
   lbKonten->setUniformItemSizes(true);
-  Label1->setBuddy(lbKonten);
+  lbKontenCaption->setBuddy(lbKonten);
   bnNewKonto = new QPushButton(QStringLiteral("Neues Konto"), this);
   bnRenameKonto = new QPushButton(QStringLiteral("Konto umbenennen..."), this);
   bnDelKonto = new QPushButton(QStringLiteral("Konto löschen..."), this);
   bnKontoProp = new QPushButton(QStringLiteral("Eigenschaften..."), this);
   bnClose = new QPushButton(QStringLiteral("&Schließen"), this);
   bnClose->setDefault(true);
-  StatusBar1 = new QLabel(this);
-  StatusBar1->setFrameShape(QFrame::Panel);
-  StatusBar1->setFrameShadow(QFrame::Sunken);
-  StatusBar1->setMinimumHeight(20);
+  lbStatus = new QLabel(this);
+  lbStatus->setFrameShape(QFrame::Panel);
+  lbStatus->setFrameShadow(QFrame::Sunken);
+  lbStatus->setMinimumHeight(20);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(lbKontenCaption, 0, 0);
   grid->addWidget(lbKonten, 1, 0, 6, 1);
   grid->addWidget(bnNewKonto, 1, 1);
   grid->addWidget(bnRenameKonto, 2, 1);
@@ -49,7 +49,7 @@ Tf_Konten::Tf_Konten(KontenVerwHooks hooks, QWidget* parent) : QDialog(parent), 
   grid->setColumnStretch(0, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addWidget(StatusBar1);
+  layout->addWidget(lbStatus);
   setMinimumSize(460, 320);
 
   connect(bnNewKonto, &QPushButton::clicked, this, &Tf_Konten::bnNewKontoClick);

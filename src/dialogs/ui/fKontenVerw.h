@@ -23,14 +23,14 @@ class Tf_Konten : public QDialog {
  public:
   explicit Tf_Konten(KontenVerwHooks hooks, QWidget* parent = nullptr);
 
-  QLabel* Label1;
+  QLabel* lbKontenCaption;
   QListWidget* lbKonten;
   QPushButton* bnNewKonto;
   QPushButton* bnRenameKonto;
   QPushButton* bnDelKonto;
   QPushButton* bnKontoProp;
   QPushButton* bnClose;
-  QLabel* StatusBar1;
+  QLabel* lbStatus;
 
  public slots:
   void FormCreate();

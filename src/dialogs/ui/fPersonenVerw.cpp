@@ -41,11 +41,11 @@ Tf_Personen::Tf_Personen(std::function<void()> bookingsChanged, QWidget* parent)
   topLayout->addWidget(picture);
   topLayout->addWidget(lbHint, 1);
 
-  Label1 = new QLabel(QStringLiteral("Personen"), this);
+  lbPersonenCaption = new QLabel(QStringLiteral("Personen"), this);
   lbPersonen = new QListWidget(this);
   lbPersonen->setObjectName(QStringLiteral("lbPersonen"));
   lbPersonen->setUniformItemSizes(true);
-  Label1->setBuddy(lbPersonen);
+  lbPersonenCaption->setBuddy(lbPersonen);
   bnNewPerson = new QPushButton(QStringLiteral("Neuer Personeneintrag"), this);
   bnRenamePerson = new QPushButton(QStringLiteral("Person umbenennen..."), this);
   bnDelPerson = new QPushButton(QStringLiteral("Person löschen..."), this);
@@ -53,7 +53,7 @@ Tf_Personen::Tf_Personen(std::function<void()> bookingsChanged, QWidget* parent)
   bnClose->setDefault(true);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(lbPersonenCaption, 0, 0);
   grid->addWidget(lbPersonen, 1, 0, 5, 1);
   grid->addWidget(bnNewPerson, 1, 1);
   grid->addWidget(bnRenamePerson, 2, 1);

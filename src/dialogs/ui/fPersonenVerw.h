@@ -16,7 +16,7 @@ class Tf_Personen : public QDialog {
   explicit Tf_Personen(std::function<void()> bookingsChanged = {}, QWidget* parent = nullptr);
 
   QLabel* lbHint;
-  QLabel* Label1;
+  QLabel* lbPersonenCaption;
   QListWidget* lbPersonen;
   QPushButton* bnNewPerson;
   QPushButton* bnRenamePerson;

@@ -12,11 +12,11 @@ class Tf_RenameKonto : public QDialog {
  public:
   explicit Tf_RenameKonto(QWidget* parent = nullptr);
 
-  QLabel* Label1;
+  QLabel* lbOld;
   QLineEdit* edOld;  // read-only
-  QLabel* Label2;
+  QLabel* lbNew;
   QLineEdit* edNew;
-  QLabel* Label3;  // the note
+  QLabel* lbNote;  // the note
   QPushButton* bnOK;
   QPushButton* bnCancel;
 

@@ -127,8 +127,8 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   cbSearchType->setCurrentIndex(1);
   bnStart = new QPushButton(QStringLiteral("&Start"), this);
   named(bnStart, "bnStart");
-  Button2 = new QPushButton(QStringLiteral("&Zurücksetzen"), this);
-  named(Button2, "Button2");
+  bnReset = new QPushButton(QStringLiteral("&Zurücksetzen"), this);
+  named(bnReset, "bnReset");
   bnPrintListe = new QPushButton(QStringLiteral("&Drucken"), this);
   named(bnPrintListe, "bnPrintListe");
   AdvToolButton2 = new QPushButton(QStringLiteral("E&rsetzen"), this);
@@ -144,7 +144,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(cbSearchType);
   bar->addSpacing(8);
   bar->addWidget(bnStart);
-  bar->addWidget(Button2);
+  bar->addWidget(bnReset);
   bar->addWidget(bnPrintListe);
   bar->addWidget(AdvToolButton2);
   bnExport = new QPushButton(QStringLiteral("&Export"), this);
@@ -189,8 +189,8 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   under->addStretch();
   under->addWidget(lbSumme);
 
-  BitBtn1 = new QPushButton(QStringLiteral("S&chließen"), this);
-  named(BitBtn1, "BitBtn1");
+  bnClose = new QPushButton(QStringLiteral("S&chließen"), this);
+  named(bnClose, "bnClose");
   bnGotToEntry = new QPushButton(QStringLiteral("In Buchungsliste anzeigen"), this);
   named(bnGotToEntry, "bnGotToEntry");
   bnHelpFind = new QPushButton(QStringLiteral("&Hilfe"), this);
@@ -199,7 +199,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   buttons->addWidget(bnHelpFind);
   buttons->addStretch();
   buttons->addWidget(bnGotToEntry);
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(bnClose);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -210,7 +210,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   connect(bnStart, &QPushButton::clicked, this, &Tf_Search::bnStartClick);
   connect(edFind, &QLineEdit::returnPressed, this, &Tf_Search::bnStartClick);
-  connect(Button2, &QPushButton::clicked, this, &Tf_Search::Button2Click);
+  connect(bnReset, &QPushButton::clicked, this, &Tf_Search::bnResetClick);
   connect(cbTime, &QComboBox::activated, this, &Tf_Search::cbTimeClick);
   connect(bnZeitraum, &QPushButton::clicked, this, &Tf_Search::bnZeitraumClick);
   connect(cbSearchType, &QComboBox::currentIndexChanged, this, &Tf_Search::bnStartClick);
@@ -224,7 +224,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(sgExport, &QTableView::doubleClicked, this, &Tf_Search::EditSelected);
   connect(sgExport, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popExportEdit->popup(sgExport->viewport()->mapToGlobal(at)); });
-  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  connect(bnClose, &QPushButton::clicked, this, &QWidget::close);
   connect(bnGotToEntry, &QPushButton::clicked, this, &Tf_Search::bnGotToEntryClick);
   connect(bnHelpFind, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopics::Search); });
 
@@ -275,7 +275,7 @@ void Tf_Search::bnStartClick() {
   lbSumme->setText(SearchSumText(result.Sum));
 }
 
-void Tf_Search::Button2Click() {
+void Tf_Search::bnResetClick() {
   edFind->clear();
   model_->SetHits({});
 }

@@ -43,7 +43,7 @@ class Tf_Search : public QWidget {
   QPushButton* bnZeitraum;
   QComboBox* cbSearchType;
   QPushButton* bnStart;
-  QPushButton* Button2;
+  QPushButton* bnReset;
   QPushButton* AdvToolButton2;
   QPushButton* bnPrintListe;
   QPushButton* bnExport;
@@ -54,7 +54,7 @@ class Tf_Search : public QWidget {
   QCheckBox* cbSplittWide;
   QLabel* lbResult;
   QLabel* lbSumme;
-  QPushButton* BitBtn1;
+  QPushButton* bnClose;
   QPushButton* bnGotToEntry;
   QPushButton* bnHelpFind;
   // The period "Zeitraum..." ("dd.mm.yyyy").
@@ -71,7 +71,7 @@ class Tf_Search : public QWidget {
 
  public slots:
   void bnStartClick();
-  void Button2Click();
+  void bnResetClick();
   void cbTimeClick();
   void bnZeitraumClick();
   void AdvToolButton2Click();

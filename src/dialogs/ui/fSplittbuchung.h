@@ -34,15 +34,15 @@ class Tf_Splittbuchung : public QDialog {
   TKonto* Konto() const;
 
   QLabel* lbHint;
-  QLabel* Label4;
+  QLabel* lbKontoSplitt;
   QComboBox* cbKontoSplitt;
-  QLabel* Label1;
+  QLabel* lbInhalt;
   QLineEdit* edInhalt;
-  QLabel* Label2;
+  QLabel* lbSummeCaption;
   QLineEdit* edSumme;
-  QLabel* Label3;
+  QLabel* lbDatum;
   TDateBox* dtp;
-  QLabel* Label8;
+  QLabel* lbBeleg;
   QLineEdit* edBeleg;
   QLabel* lbEmpf;
   QComboBox* cbSplittEmpfaenger;

@@ -129,7 +129,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
 
   cbAsk = new QCheckBox(QStringLiteral("Alle Buchungen ohne Rückfrage ändern"), this);
   bnStartStop = new QPushButton(QStringLiteral("Start"), this);
-  SpeedButton3 = new QPushButton(QStringLiteral("Schließen"), this);
+  bnClose = new QPushButton(QStringLiteral("Schließen"), this);
   YesGo = new QPushButton(QStringLiteral("Ja, weiter"), this);
   NoGo = new QPushButton(QStringLiteral("Nein, weiter"), this);
   auto* buttons = new QHBoxLayout;
@@ -137,7 +137,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   buttons->addWidget(YesGo);
   buttons->addWidget(NoGo);
   buttons->addStretch();
-  buttons->addWidget(SpeedButton3);
+  buttons->addWidget(bnClose);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(choices);
@@ -152,7 +152,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   connect(bnStartStop, &QPushButton::clicked, this, &Tf_SuperEdit::bnStartStopClick);
   connect(YesGo, &QPushButton::clicked, this, &Tf_SuperEdit::YesGoClick);
   connect(NoGo, &QPushButton::clicked, this, &Tf_SuperEdit::NoGoClick);
-  connect(SpeedButton3, &QPushButton::clicked, this, &Tf_SuperEdit::SpeedButton3Click);
+  connect(bnClose, &QPushButton::clicked, this, &Tf_SuperEdit::bnCloseClick);
   ShowChoices();
   EnablePreview(false);
 }
@@ -291,7 +291,7 @@ void Tf_SuperEdit::EndRun() {
   }
 }
 
-void Tf_SuperEdit::SpeedButton3Click() {
+void Tf_SuperEdit::bnCloseClick() {
   if (running_)
     EndRun();
   if (marked_.isEmpty()) {
@@ -320,5 +320,5 @@ void Tf_SuperEdit::SpeedButton3Click() {
 
 void Tf_SuperEdit::reject() {
   // Confirmed changes are not thrown away unasked: the same question as "Schließen".
-  SpeedButton3Click();
+  bnCloseClick();
 }

@@ -58,7 +58,7 @@ class Tf_SuperEdit : public QDialog {
   QProgressBar* pb1;
   QCheckBox* cbAsk;
   QPushButton* bnStartStop;
-  QPushButton* SpeedButton3;
+  QPushButton* bnClose;
   QPushButton* YesGo;
   QPushButton* NoGo;
 
@@ -67,7 +67,7 @@ class Tf_SuperEdit : public QDialog {
   void bnStartStopClick();
   void YesGoClick();
   void NoGoClick();
-  void SpeedButton3Click();
+  void bnCloseClick();
 
  protected:
   void reject() override;  // Esc and the close button ask, as "Schließen" does, about marked changes

@@ -121,8 +121,8 @@ void Tf_Vorlage::BuildLayout() {
 
   edFilter = new QLineEdit(this);
   edFilter->setToolTip(QStringLiteral("Im Buchungstext suchen"));
-  Label1 = new QLabel(QStringLiteral("Suchen:"), this);
-  Label1->setBuddy(edFilter);
+  lbFilter = new QLabel(QStringLiteral("Suchen:"), this);
+  lbFilter->setBuddy(edFilter);
   bnStart = new QPushButton(QStringLiteral("Start"), this);
   bnStart->setDefault(true);
   cbFields = new QComboBox(this);
@@ -131,16 +131,16 @@ void Tf_Vorlage::BuildLayout() {
   cbFindType = new QComboBox(this);
   cbFindType->addItems({QStringLiteral("Einnahme"), QStringLiteral("Ausgabe")});
   cbFindType->setCurrentText(QStringLiteral("Ausgabe"));
-  Label2 = new QLabel(QStringLiteral("(suchen in)"), this);
+  lbSearchIn = new QLabel(QStringLiteral("(suchen in)"), this);
   for (QPushButton* button : {bnOK, bnCancel, bnHelp}) button->setAutoDefault(false);
   auto* searchRow = new QHBoxLayout;
   searchRow->setContentsMargins(6, 2, 6, 4);
   searchRow->setSpacing(6);
-  searchRow->addWidget(Label1);
+  searchRow->addWidget(lbFilter);
   searchRow->addWidget(edFilter, 1);
   searchRow->addWidget(bnStart);
   searchRow->addSpacing(8);
-  searchRow->addWidget(Label2);
+  searchRow->addWidget(lbSearchIn);
   searchRow->addWidget(cbFields);
   searchRow->addWidget(cbFindType);
 

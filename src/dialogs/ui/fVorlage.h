@@ -25,12 +25,12 @@ class Tf_Vorlage : public QDialog {
   QPushButton* bnOK;
   QPushButton* bnCancel;
   QPushButton* bnHelp;
-  QLabel* Label1;
+  QLabel* lbFilter;
   QLineEdit* edFilter;
   QPushButton* bnStart;
   QComboBox* cbFields;
   QComboBox* cbFindType;
-  QLabel* Label2;
+  QLabel* lbSearchIn;
   QTableView* sgFaellig;
 
   // The line of the selected grid row; empty when none is selected.

@@ -68,7 +68,7 @@ void Tf_Zahlung::BuildLayout() {
   pnTitle->layout()->setContentsMargins(12, 4, 12, 4);
 
   cbRepeat = EntryComboBox(pnBack, false, 20);
-  Label1 = BuddyLabel(QStringLiteral("&Wiederholung:"), cbRepeat, pnBack);
+  lbRepeat = BuddyLabel(QStringLiteral("&Wiederholung:"), cbRepeat, pnBack);
   QPalette datePalette = dtp->palette();
   datePalette.setColor(QPalette::Text, kRed);
   dtp->setPalette(datePalette);
@@ -84,7 +84,7 @@ void Tf_Zahlung::BuildLayout() {
   grid->setRowStretch(3, 1);
   grid->addWidget(lbKonto, 0, 0);
   grid->addWidget(cbKonto, 0, 1);
-  grid->addWidget(Label1, 0, 3);
+  grid->addWidget(lbRepeat, 0, 3);
   grid->addWidget(cbRepeat, 0, 4);
   grid->addWidget(lbDate, 1, 0);
   grid->addWidget(dtp, 1, 1);
@@ -92,7 +92,7 @@ void Tf_Zahlung::BuildLayout() {
   grid->addWidget(cbKat, 2, 1);
   grid->addWidget(lbUkat, 2, 3);
   grid->addWidget(cbUKat, 2, 4);
-  grid->addWidget(Label3, 3, 0, Qt::AlignTop);
+  grid->addWidget(lbText, 3, 0, Qt::AlignTop);
   grid->addWidget(edBuchung, 3, 1, 1, 4);
   grid->addWidget(lbEmpf, 4, 0);
   grid->addWidget(cbEmpfaenger, 4, 1);
@@ -100,7 +100,7 @@ void Tf_Zahlung::BuildLayout() {
   grid->addWidget(cbPerson, 4, 4);
   grid->addWidget(lbBetrag2, 5, 0);
   grid->addWidget(edBetrag, 5, 1);
-  grid->addWidget(Label8, 5, 3);
+  grid->addWidget(lbBeleg, 5, 3);
   grid->addWidget(edBeleg, 5, 4);
 
   for (QPushButton* button : {bnOK, bnESC, bnHelp}) button->setAutoDefault(false);

@@ -34,7 +34,7 @@ class Tf_Zahlung : public TEntryDialog {
   int StoredIndex() const { return storedIndex_; }
   int StoredSortPosition() const { return storedSortPosition_; }
 
-  QLabel* Label1;
+  QLabel* lbRepeat;
   QComboBox* cbRepeat;
   QLabel* lbDate;
 

@@ -28,17 +28,17 @@ TqvInput::TqvInput(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Bearbeiten..."));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-  Panel1 = new QFrame(this);
-  Panel1->setFixedHeight(70);
-  Panel1->setAutoFillBackground(true);
-  Panel1->setBackgroundRole(QPalette::Button);
-  Image1 = new QLabel(Panel1);
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-  lbPrompt = new QLabel(Panel1);
+  pnHeader = new QFrame(this);
+  pnHeader->setFixedHeight(70);
+  pnHeader->setAutoFillBackground(true);
+  pnHeader->setBackgroundRole(QPalette::Button);
+  imgIcon = new QLabel(pnHeader);
+  imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+  lbPrompt = new QLabel(pnHeader);
   lbPrompt->setWordWrap(true);
   lbPrompt->setMinimumWidth(405);
-  auto* panelLayout = new QHBoxLayout(Panel1);
-  panelLayout->addWidget(Image1, 0, Qt::AlignTop);
+  auto* panelLayout = new QHBoxLayout(pnHeader);
+  panelLayout->addWidget(imgIcon, 0, Qt::AlignTop);
   panelLayout->addWidget(lbPrompt, 1);
 
   lbInput = new QLabel(QStringLiteral("Text:"), this);
@@ -88,7 +88,7 @@ TqvInput::TqvInput(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(bnESC);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Panel1);
+  layout->addWidget(pnHeader);
   layout->addLayout(body);
   layout->addStretch();
   layout->addLayout(buttons);

@@ -19,8 +19,8 @@ class TqvInput : public QDialog {
  public:
   explicit TqvInput(QWidget* parent = nullptr);
 
-  QFrame* Panel1;
-  QLabel* Image1;
+  QFrame* pnHeader;
+  QLabel* imgIcon;
   QLabel* lbPrompt;
   QLabel* lbInput;
   QComboBox* edInput;

@@ -37,7 +37,7 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   pnFaelligBack->setObjectName(QStringLiteral("pnFaelligBack"));
   bnFaelligBuchung = ActionButton(frame.actions, frame.actionLayout, "bnFaelligBuchung",
                                   QStringLiteral("Jetzt buchen"), QStyle::SP_DialogApplyButton);
-  SpeedButton13 = ActionButton(frame.actions, frame.actionLayout, "SpeedButton13",
+  bnSkipPayment = ActionButton(frame.actions, frame.actionLayout, "bnSkipPayment",
                                QStringLiteral("Zahlung auslassen"), QStyle::SP_MediaSkipForward);
   FinishActions(frame.actions, frame.actionLayout);
 
@@ -115,7 +115,7 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   frame.listLayout->addLayout(foot);
 
   connect(bnFaelligBuchung, &QPushButton::clicked, this, &TDuePanel::bookRequested);
-  connect(SpeedButton13, &QPushButton::clicked, this, &TDuePanel::skipRequested);
+  connect(bnSkipPayment, &QPushButton::clicked, this, &TDuePanel::skipRequested);
 }
 
 QString TDuePanel::Horizon() const {

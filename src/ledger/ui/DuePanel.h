@@ -26,7 +26,7 @@ class TDuePanel : public QWidget {
 
   QFrame* pnFaelligBack;
   QPushButton* bnFaelligBuchung;
-  QPushButton* SpeedButton13;
+  QPushButton* bnSkipPayment;
   QToolButton* pnFaellig;  // the horizon: its caption is " " + the chosen menu item
   QMenu* PopFaellig;
   TSortHeaderView* sghc3;

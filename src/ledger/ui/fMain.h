@@ -377,7 +377,7 @@ class Tfrm_Main : public QMainWindow {
   void bnGotoFaelligClick();
   void CloseFaelligWindowClick();
   void bnFaelligBuchungClick();
-  void SpeedButton13Click();
+  void SkipDuePaymentClick();
 
  private:
   void CreateDuePage();

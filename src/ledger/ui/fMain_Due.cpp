@@ -69,7 +69,7 @@ void Tfrm_Main::CreateDuePage() {
   Faellig = new TDuePanel(page);
   layout->addWidget(Faellig);
   connect(Faellig, &TDuePanel::bookRequested, this, &Tfrm_Main::bnFaelligBuchungClick);
-  connect(Faellig, &TDuePanel::skipRequested, this, &Tfrm_Main::SpeedButton13Click);
+  connect(Faellig, &TDuePanel::skipRequested, this, &Tfrm_Main::SkipDuePaymentClick);
   connect(Faellig, &TDuePanel::positionTextChanged, this, [this](const QString& text) {
     if (CurrentPageName() == kFaellig)
       osbPanels0->setText(text);
@@ -169,7 +169,7 @@ void Tfrm_Main::bnFaelligBuchungClick() {
   RefreshBookings();
 }
 
-void Tfrm_Main::SpeedButton13Click() {
+void Tfrm_Main::SkipDuePaymentClick() {
   TCSVTableList* zahlungen = Data().ZahlungenTable;
   const int record = Faellig->SelectedRecord();
   if (!zahlungen || record < 0)

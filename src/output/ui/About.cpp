@@ -34,12 +34,12 @@ Tf_About::Tf_About(QWidget* parent) : QDialog(parent) {
   setAutoFillBackground(true);
   resize(487, 323);
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
+  imgIcon = new QLabel(this);
+  imgIcon->setObjectName(QStringLiteral("imgIcon"));
   const QIcon icon =
       qApp->windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : qApp->windowIcon();
-  Image1->setPixmap(icon.pixmap(48, 48));
-  Image1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  imgIcon->setPixmap(icon.pixmap(48, 48));
+  imgIcon->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   ProductName = new QLabel(this);
   ProductName->setObjectName(QStringLiteral("ProductName"));
   QFont bold = arial;
@@ -51,23 +51,23 @@ Tf_About::Tf_About(QWidget* parent) : QDialog(parent) {
   lbOS = new QLabel(this);
   lbOS->setObjectName(QStringLiteral("lbOS"));
   lbOS->setWordWrap(true);
-  Label7 = new QLabel(this);
-  Label7->setObjectName(QStringLiteral("Label7"));
-  Label7->setWordWrap(true);
+  lbBuild = new QLabel(this);
+  lbBuild->setObjectName(QStringLiteral("lbBuild"));
+  lbBuild->setWordWrap(true);
 
   const MakerInfo maker = TheMaker();
   auto* makerName = new QLabel(maker.Name, this);
   makerName->setFont(bold);
-  Label9 = new QLabel(maker.Homepage, this);
-  Label9->setObjectName(QStringLiteral("Label9"));
-  Label9->setCursor(Qt::PointingHandCursor);
-  Label9->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
-  Label9->installEventFilter(this);
+  lbHomepage = new QLabel(maker.Homepage, this);
+  lbHomepage->setObjectName(QStringLiteral("lbHomepage"));
+  lbHomepage->setCursor(Qt::PointingHandCursor);
+  lbHomepage->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+  lbHomepage->installEventFilter(this);
   auto* contact = new QGridLayout;
   contact->setHorizontalSpacing(12);
   const QList<QPair<QString, QWidget*>> lines{
       {QStringLiteral("eMail:"), new QLabel(maker.EMail, this)},
-      {QStringLiteral("Homepage:"), Label9},
+      {QStringLiteral("Homepage:"), lbHomepage},
       {QStringLiteral("Tel:"), new QLabel(maker.Tel, this)},
       {QStringLiteral("Fax:"), new QLabel(maker.Fax, this)},
   };
@@ -83,10 +83,10 @@ Tf_About::Tf_About(QWidget* parent) : QDialog(parent) {
   connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
 
   auto* head = new QHBoxLayout;
-  head->addWidget(Image1);
+  head->addWidget(imgIcon);
   auto* title = new QVBoxLayout;
   title->addWidget(ProductName);
-  title->addWidget(Label7);
+  title->addWidget(lbBuild);
   head->addLayout(title, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -109,16 +109,16 @@ void Tf_About::FormCreate() {
   setBackgroundRole(QPalette::Button);
   lbOS->setText(AboutOSText());
   ProductName->setText(AboutProductName(ProgTitle));
-  Label7->setText(AboutBuildLabel(UpdateProgram{}));
+  lbBuild->setText(AboutBuildLabel(UpdateProgram{}));
 }
 
-void Tf_About::Label9Click() {
+void Tf_About::lbHomepageClick() {
   Ui().OpenUrl(TheMaker().Homepage);
 }
 
 bool Tf_About::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Label9 && event->type() == QEvent::MouseButtonRelease) {
-    Label9Click();
+  if (watched == lbHomepage && event->type() == QEvent::MouseButtonRelease) {
+    lbHomepageClick();
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -12,15 +12,15 @@ class Tf_About : public QDialog {
  public:
   explicit Tf_About(QWidget* parent = nullptr);
 
-  QLabel* Image1;
+  QLabel* imgIcon;
   QLabel* ProductName;
   QLabel* lbOS;
-  QLabel* Label7;
-  QLabel* Label9;  // the maker's web address
+  QLabel* lbBuild;
+  QLabel* lbHomepage;  // the maker's web address
   QPushButton* OKButton;
 
  public slots:
-  void Label9Click();
+  void lbHomepageClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,13 +21,13 @@ TF_Attach::TF_Attach(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Anlagen (Belege) bearbeiten..."));
   auto* top = new QFrame(this);
   top->setObjectName(QStringLiteral("PnButtons"));
-  AdvToolBarButton1 = new QPushButton(QStringLiteral("Übernehmen"), top);
-  AdvToolBarButton1->setObjectName(QStringLiteral("AdvToolBarButton1"));
+  bnApply = new QPushButton(QStringLiteral("Übernehmen"), top);
+  bnApply->setObjectName(QStringLiteral("bnApply"));
   AdvToolBarButton2 = new QPushButton(QStringLiteral("Abbrechen"), top);
   AdvToolBarButton2->setObjectName(QStringLiteral("AdvToolBarButton2"));
   auto* buttons = new QHBoxLayout(top);
   buttons->setContentsMargins(6, 6, 6, 0);
-  buttons->addWidget(AdvToolBarButton1);
+  buttons->addWidget(bnApply);
   buttons->addWidget(AdvToolBarButton2);
   buttons->addStretch();
   Fr_Scanner = new TFrame_Scanner(this);
@@ -40,7 +40,7 @@ TF_Attach::TF_Attach(QWidget* parent) : QDialog(parent) {
     move(parentWidget()->window()->geometry().center() - rect().center());
   Fr_Scanner->Files->setFocus();
 
-  connect(AdvToolBarButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(bnApply, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(AdvToolBarButton2, &QPushButton::clicked, this, [this] { done(mrCancel); });
   // The scan button scans for the booking, not into a name typed each time.
   disconnect(Fr_Scanner->sbNewScanFile, nullptr, Fr_Scanner, nullptr);

@@ -14,7 +14,7 @@ class TF_Attach : public QDialog {
  public:
   explicit TF_Attach(QWidget* parent = nullptr);
 
-  QPushButton* AdvToolBarButton1;
+  QPushButton* bnApply;
   QPushButton* AdvToolBarButton2;
   TFrame_Scanner* Fr_Scanner;
 

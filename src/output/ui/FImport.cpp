@@ -72,24 +72,24 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   cbImport->addItems(ImportContexts());
   cbPersons = new QComboBox(this);
   cbPersons->setObjectName(QStringLiteral("cbPersons"));
-  Label3 = new QLabel(QStringLiteral("Importkontext:"), this);
-  Label3->setBuddy(cbImport);
-  Label1 = new QLabel(QStringLiteral("Standardpersonen-Zuordnung:"), this);
-  Label1->setBuddy(cbPersons);
-  Button1 = new QPushButton(QStringLiteral("Datei wählen..."), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Label2 = new QLabel(
+  lbImport = new QLabel(QStringLiteral("Importkontext:"), this);
+  lbImport->setBuddy(cbImport);
+  lbPersons = new QLabel(QStringLiteral("Standardpersonen-Zuordnung:"), this);
+  lbPersons->setBuddy(cbPersons);
+  bnChooseFile = new QPushButton(QStringLiteral("Datei wählen..."), this);
+  bnChooseFile->setObjectName(QStringLiteral("bnChooseFile"));
+  lbFieldsNote = new QLabel(
       QStringLiteral(
           "Bitte achten Sie darauf, dass zumindest die Felder Datum und Betrag (mit Vorzeichen) oder "
           "Ein und Aus in der Datei vorhanden sind; Buchungstext, Empfänger und Kategorie werden "
           "übernommen, wenn es sie gibt. Bei Kontoauszügen deutscher Banken findet der Kontext "
           "„Sonstige“ diese Felder selbst. Wählen Sie vor der Datei den Kontext!"),
       this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setWordWrap(true);
-  Label2->setFrameShape(QFrame::StyledPanel);
-  Label2->setFrameShadow(QFrame::Sunken);
-  Label2->setMargin(6);
+  lbFieldsNote->setObjectName(QStringLiteral("lbFieldsNote"));
+  lbFieldsNote->setWordWrap(true);
+  lbFieldsNote->setFrameShape(QFrame::StyledPanel);
+  lbFieldsNote->setFrameShadow(QFrame::Sunken);
+  lbFieldsNote->setMargin(6);
   bnOk = new QPushButton(QStringLiteral("OK"), this);
   bnOk->setObjectName(QStringLiteral("bnOk"));
   bnOk->setDefault(true);
@@ -99,11 +99,11 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   bnHelp->setObjectName(QStringLiteral("bnHelp"));
 
   auto* choices = new QGridLayout;
-  choices->addWidget(Label3, 0, 0);
+  choices->addWidget(lbImport, 0, 0);
   choices->addWidget(cbImport, 0, 1);
-  choices->addWidget(Label1, 1, 0);
+  choices->addWidget(lbPersons, 1, 0);
   choices->addWidget(cbPersons, 1, 1);
-  choices->addWidget(Button1, 2, 1, Qt::AlignLeft);
+  choices->addWidget(bnChooseFile, 2, 1, Qt::AlignLeft);
   choices->setColumnMinimumWidth(1, 200);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(bnOk);
@@ -114,7 +114,7 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   bottom->setContentsMargins(12, 8, 12, 12);
   bottom->addLayout(choices);
   bottom->addSpacing(12);
-  bottom->addWidget(Label2, 1);
+  bottom->addWidget(lbFieldsNote, 1);
   bottom->addSpacing(12);
   bottom->addLayout(buttons);
 
@@ -128,7 +128,7 @@ TF_Import::TF_Import(QWidget* parent) : QDialog(parent) {
   layout->addLayout(bottom);
   resize(817, 505);
 
-  connect(Button1, &QPushButton::clicked, this, &TF_Import::Button1Click);
+  connect(bnChooseFile, &QPushButton::clicked, this, &TF_Import::bnChooseFileClick);
   connect(bnOk, &QPushButton::clicked, this, &TF_Import::bnOkClick);
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(bnHelp, &QPushButton::clicked, this, &TF_Import::bnHelpClick);
@@ -158,7 +158,7 @@ TImportResult TF_Import::Result() const {
   return result;
 }
 
-void TF_Import::Button1Click() {
+void TF_Import::bnChooseFileClick() {
   const QString fileName = Ui().OpenFileName(QStringLiteral("Importdatei wählen"), Data().Datapath,
                                              QStringLiteral("CSV-Dateien (*.csv);;Excel-Dateien (*.xls)"));
   if (fileName.isEmpty() || !ReadFile(fileName))

@@ -21,12 +21,12 @@ class TF_Import : public QDialog {
   QWidget* pnInfo;
   QLabel* lblInfo;
   TImportGridView* sgImport;
-  QLabel* Label3;
+  QLabel* lbImport;
   QComboBox* cbImport;
-  QLabel* Label1;
+  QLabel* lbPersons;
   QComboBox* cbPersons;
-  QPushButton* Button1;
-  QLabel* Label2;
+  QPushButton* bnChooseFile;
+  QLabel* lbFieldsNote;
   QPushButton* bnOk;
   QPushButton* bnCancel;
   QPushButton* bnHelp;
@@ -34,7 +34,7 @@ class TF_Import : public QDialog {
   // The table as it stands (row 0 the titles) and the person choice ("" for "Keine").
   TImportResult Result() const;
 
-  void Button1Click();
+  void bnChooseFileClick();
   // Refuses a table with a row that cannot become a booking (message, the window stays open);
   // otherwise stores the choices in [Import] and closes with OK.
   void bnOkClick();

@@ -68,8 +68,8 @@ TFrame_Scanner::TFrame_Scanner(QWidget* parent) : QFrame(parent) {
   top->setObjectName(QStringLiteral("PnTop"));
   sbNewScanFile = AttachToolButton(top, "sbNewScanFile", QStringLiteral("&Neu scannen"),
                                    QStringLiteral("Neues Bild scannen"), QStyle::SP_FileIcon);
-  SpeedButton1 = AttachToolButton(top, "SpeedButton1", QStringLiteral("Quelle"),
-                                  QStringLiteral("Eingabequelle wählen"), QStyle::SP_DriveHDIcon);
+  sbSource = AttachToolButton(top, "sbSource", QStringLiteral("Quelle"),
+                              QStringLiteral("Eingabequelle wählen"), QStyle::SP_DriveHDIcon);
   s100 = AttachToolButton(top, "s100", QStringLiteral("100%"),
                           QStringLiteral("Bild in Originalgröße (100%) anzeigen"), QStyle::SP_CustomBase);
   sbreit = AttachToolButton(top, "sbreit", QStringLiteral("Breite"),
@@ -89,8 +89,8 @@ TFrame_Scanner::TFrame_Scanner(QWidget* parent) : QFrame(parent) {
   cbZoom->setCurrentText(ZoomWholePage);
   auto* tools = new QHBoxLayout(top);
   tools->setContentsMargins(4, 2, 4, 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{sbNewScanFile, SpeedButton1, s100, sbreit, sganz,
-                                                    bn90Links, bnDrehen, cbZoom})
+  for (QWidget* w : std::initializer_list<QWidget*>{sbNewScanFile, sbSource, s100, sbreit, sganz, bn90Links,
+                                                    bnDrehen, cbZoom})
     tools->addWidget(w);
   tools->addStretch();
 
@@ -154,7 +154,7 @@ TFrame_Scanner::TFrame_Scanner(QWidget* parent) : QFrame(parent) {
   connect(bn90Links, &QToolButton::clicked, this, &TFrame_Scanner::bn90LinksClick);
   connect(bnDrehen, &QToolButton::clicked, this, &TFrame_Scanner::bnDrehenClick);
   connect(sbNewScanFile, &QToolButton::clicked, this, &TFrame_Scanner::sbNewScanFileClick);
-  connect(SpeedButton1, &QToolButton::clicked, this, &TFrame_Scanner::SpeedButton1Click);
+  connect(sbSource, &QToolButton::clicked, this, &TFrame_Scanner::sbSourceClick);
   auto* left = new QShortcut(QKeySequence(Qt::Key_L), this);
   auto* right = new QShortcut(QKeySequence(Qt::Key_R), this);
   left->setContext(Qt::WidgetWithChildrenShortcut);
@@ -312,7 +312,7 @@ void TFrame_Scanner::sbNewScanFileClick() {
   AddFile(ScanToFile);
 }
 
-void TFrame_Scanner::SpeedButton1Click() {
+void TFrame_Scanner::sbSourceClick() {
   if (const QString message = ScannerResultMessage(Scanner().SelectImageSource()); !message.isEmpty())
     Ui().ShowMessage(message);
 }

@@ -29,7 +29,7 @@ class TFrame_Scanner : public QFrame {
   explicit TFrame_Scanner(QWidget* parent = nullptr);
 
   QToolButton* sbNewScanFile;
-  QToolButton* SpeedButton1;
+  QToolButton* sbSource;
   QToolButton* s100;
   QToolButton* sbreit;
   QToolButton* sganz;
@@ -66,7 +66,7 @@ class TFrame_Scanner : public QFrame {
   void bn90LinksClick();
   void bnDrehenClick();
   void sbNewScanFileClick();
-  void SpeedButton1Click();
+  void sbSourceClick();
   void mnu_openFileClick();
   void mnu_OpenWithClick();
   void mnu_FileCopyClick();

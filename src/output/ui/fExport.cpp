@@ -27,9 +27,9 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
   rbTab = new QRadioButton(QStringLiteral("&Tabulator"), this);
   rbTab->setObjectName(QStringLiteral("rbTab"));
   rbTab->setChecked(true);
-  BitBtn1 = new QPushButton(QStringLiteral("Starten"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
+  bnStart = new QPushButton(QStringLiteral("Starten"), this);
+  bnStart->setObjectName(QStringLiteral("bnStart"));
+  bnStart->setDefault(true);
   bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
   bnCancel->setObjectName(QStringLiteral("bnCancel"));
 
@@ -40,7 +40,7 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
   radios->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(bnStart);
   buttons->addWidget(bnCancel);
 
   auto* layout = new QVBoxLayout(this);
@@ -53,12 +53,12 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
   layout->addLayout(buttons);
   resize(349, 193);
 
-  connect(BitBtn1, &QPushButton::clicked, this, &Tf_Export::BitBtn1Click);
+  connect(bnStart, &QPushButton::clicked, this, &Tf_Export::bnStartClick);
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   edFile->setFocus();
 }
 
-void Tf_Export::BitBtn1Click() {
+void Tf_Export::bnStartClick() {
   const QString fileName = PlainTextFileName(edFile->text(), Data().Datapath);
   if (fileName.isEmpty()) {
     Ui().ShowMessage(PlainTextNoNameText);

@@ -19,11 +19,11 @@ class Tf_Export : public QDialog {
   QLineEdit* edFile;
   QRadioButton* rbSemi;
   QRadioButton* rbTab;
-  QPushButton* BitBtn1;
+  QPushButton* bnStart;
   QPushButton* bnCancel;
 
  public slots:
-  void BitBtn1Click();
+  void bnStartClick();
 
  private:
   const TCSVTableList& table_;

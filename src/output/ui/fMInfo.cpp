@@ -15,11 +15,11 @@ Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) 
   setWindowTitle(QStringLiteral("Mahndaten..."));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-  Label1 = new QLabel(QStringLiteral("Mahnungen erfolgten am:"), this);
+  lbDataCaption = new QLabel(QStringLiteral("Mahnungen erfolgten am:"), this);
   lbData = new QListWidget(this);
   lbData->setObjectName(QStringLiteral("lbData"));
   lbData->addItems(items);
-  Label1->setBuddy(lbData);
+  lbDataCaption->setBuddy(lbData);
   auto button = [this](const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -32,7 +32,7 @@ Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) 
                  QStringLiteral("Fügt einen Eintrag mit dem heutigen Datum an"));
   bnOK = button("bnOK", QStringLiteral("OK"), QString());
   bnOK->setDefault(true);
-  BitBtn2 = button("BitBtn2", QStringLiteral("Abbrechen"), QString());
+  bnCancel = button("bnCancel", QStringLiteral("Abbrechen"), QString());
 
   auto* listButtons = new QVBoxLayout;
   listButtons->addWidget(bnDel);
@@ -45,9 +45,9 @@ Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(bnOK);
-  buttons->addWidget(BitBtn2);
+  buttons->addWidget(bnCancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label1);
+  layout->addWidget(lbDataCaption);
   layout->addLayout(body, 1);
   layout->addLayout(buttons);
   resize(380, 260);
@@ -57,7 +57,7 @@ Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) 
   connect(bnAdd, &QPushButton::clicked, this, &Tf_MInfo::bnAddClick);
   connect(lbData, &QListWidget::itemDoubleClicked, this, &Tf_MInfo::bnEditClick);
   connect(bnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 QStringList Tf_MInfo::Items() const {

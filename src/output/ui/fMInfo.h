@@ -17,13 +17,13 @@ class Tf_MInfo : public QDialog {
   // The items as the list shows them now.
   QStringList Items() const;
 
-  QLabel* Label1;
+  QLabel* lbDataCaption;
   QListWidget* lbData;
   QPushButton* bnDel;
   QPushButton* bnEdit;
   QPushButton* bnAdd;
   QPushButton* bnOK;
-  QPushButton* BitBtn2;  // Abbrechen
+  QPushButton* bnCancel;  // Abbrechen
 
  public slots:
   void bnDelClick();

@@ -16,10 +16,10 @@
 
 TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
   setFont(QFont(QStringLiteral("Arial")));
-  Label1 = new QLabel(QStringLiteral("Passwort eingeben:"), this);
+  lbPassword = new QLabel(QStringLiteral("Passwort eingeben:"), this);
   PW = new QLineEdit(this);
   PW->setEchoMode(QLineEdit::Password);
-  Label1->setBuddy(PW);
+  lbPassword->setBuddy(PW);
   lbPasswInfo = new QLabel(
       QStringLiteral(
           "Die Datei ist verschlüsselt und durch ein Passwort geschützt. Bitte geben Sie das richtige "
@@ -28,19 +28,19 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
   lbPasswInfo->setWordWrap(true);
   lbFile = new QLabel(this);
   lbFile->setWordWrap(true);
-  Image1 = new QLabel(this);
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+  imgWarning = new QLabel(this);
+  imgWarning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
   bnOK = new QPushButton(QStringLiteral("OK"), this);
   bnOK->setDefault(true);
   bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
 
   auto* entry = new QVBoxLayout;
-  entry->addWidget(Label1);
+  entry->addWidget(lbPassword);
   entry->addWidget(PW);
   entry->addWidget(lbPasswInfo);
   entry->addWidget(lbFile);
   auto* top = new QHBoxLayout;
-  top->addWidget(Image1, 0, Qt::AlignTop);
+  top->addWidget(imgWarning, 0, Qt::AlignTop);
   top->addLayout(entry, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -12,11 +12,11 @@ class TPasswordDlg : public QDialog {
  public:
   explicit TPasswordDlg(QWidget* parent = nullptr);
 
-  QLabel* Label1;
+  QLabel* lbPassword;
   QLineEdit* PW;
   QLabel* lbPasswInfo;
   QLabel* lbFile;  // the file's name and folder, set by the loader
-  QLabel* Image1;
+  QLabel* imgWarning;
   QPushButton* bnOK;
   QPushButton* bnCancel;
 

@@ -21,16 +21,16 @@ QLineEdit* PasswordEdit(QWidget* parent) {
 
 Tf_Passw::Tf_Passw(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
   setWindowTitle(QStringLiteral("Passwort festlegen oder ändern..."));
-  Label1 = new QLabel(QStringLiteral("&Altes Passwort:"), this);
+  lbOldPw = new QLabel(QStringLiteral("&Altes Passwort:"), this);
   edOldPw = PasswordEdit(this);
-  Label1->setBuddy(edOldPw);
-  Label2 = new QLabel(QStringLiteral("&Neues Passwort:"), this);
+  lbOldPw->setBuddy(edOldPw);
+  lbNewPw = new QLabel(QStringLiteral("&Neues Passwort:"), this);
   edNewPW = PasswordEdit(this);
-  Label2->setBuddy(edNewPW);
-  Label3 = new QLabel(QStringLiteral("Passwort &wiederholen:"), this);
+  lbNewPw->setBuddy(edNewPW);
+  lbRepeatPw = new QLabel(QStringLiteral("Passwort &wiederholen:"), this);
   edRepeatPW = PasswordEdit(this);
-  Label3->setBuddy(edRepeatPW);
-  Label4 = NavyNote(
+  lbRepeatPw->setBuddy(edRepeatPW);
+  lbSaveNote = NavyNote(
       QStringLiteral(
           "Hinweis: Die Datei muss anschließend gespeichert werden, damit Änderungen wirksam werden."),
       this);
@@ -39,11 +39,11 @@ Tf_Passw::Tf_Passw(FilePasswordAccess file, QWidget* parent) : QDialog(parent), 
   bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(lbOldPw, 0, 0);
   grid->addWidget(edOldPw, 0, 1);
-  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(lbNewPw, 1, 0);
   grid->addWidget(edNewPW, 1, 1);
-  grid->addWidget(Label3, 2, 0);
+  grid->addWidget(lbRepeatPw, 2, 0);
   grid->addWidget(edRepeatPW, 2, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -51,7 +51,7 @@ Tf_Passw::Tf_Passw(FilePasswordAccess file, QWidget* parent) : QDialog(parent), 
   buttons->addWidget(bnESC);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(Label4);
+  layout->addWidget(lbSaveNote);
   layout->addLayout(buttons);
   setMinimumWidth(380);
   setTabOrder(edOldPw, edNewPW);

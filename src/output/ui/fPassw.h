@@ -14,13 +14,13 @@ class Tf_Passw : public QDialog {
  public:
   explicit Tf_Passw(FilePasswordAccess file, QWidget* parent = nullptr);
 
-  QLabel* Label1;
+  QLabel* lbOldPw;
   QLineEdit* edOldPw;
-  QLabel* Label2;
+  QLabel* lbNewPw;
   QLineEdit* edNewPW;
-  QLabel* Label3;
+  QLabel* lbRepeatPw;
   QLineEdit* edRepeatPW;
-  QLabel* Label4;
+  QLabel* lbSaveNote;
   QPushButton* bnOK;
   QPushButton* bnESC;
 

@@ -58,18 +58,18 @@ Tf_Restore::Tf_Restore(TRestoreHost host, QWidget* parent) : QDialog(parent), ho
 }
 
 void Tf_Restore::BuildLayout() {
-  Panel1 = new QWidget(this);
-  Panel1->setAutoFillBackground(true);
-  QPalette white = Panel1->palette();
+  pnHeader = new QWidget(this);
+  pnHeader->setAutoFillBackground(true);
+  QPalette white = pnHeader->palette();
   white.setColor(QPalette::Window, Qt::white);
-  Panel1->setPalette(white);
-  auto* image = new QLabel(Panel1);
+  pnHeader->setPalette(white);
+  auto* image = new QLabel(pnHeader);
   image->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
-  auto* prompt = new QLabel(QStringLiteral("Bitte wählen Sie, was wiederhergestellt werden soll."), Panel1);
+  auto* prompt = new QLabel(QStringLiteral("Bitte wählen Sie, was wiederhergestellt werden soll."), pnHeader);
   QFont bold = prompt->font();
   bold.setBold(true);
   prompt->setFont(bold);
-  auto* top = new QHBoxLayout(Panel1);
+  auto* top = new QHBoxLayout(pnHeader);
   top->addWidget(image);
   top->addWidget(prompt, 1);
 
@@ -79,7 +79,7 @@ void Tf_Restore::BuildLayout() {
       this);
   rbOther = new QRadioButton(QStringLiteral("Eine andere Kontendatei soll wiederhergestellt werden"), this);
   edName = new QLineEdit(this);
-  SpeedButton2 = new QPushButton(QStringLiteral("Suchen..."), this);
+  bnBrowse = new QPushButton(QStringLiteral("Suchen..."), this);
   lbSizeInfo = new QLabel(this);
   bnFindBackupFiles = new QPushButton(QStringLiteral("Backup-Dateien suchen"), this);
   sgFiles = new QTableWidget(0, 4, this);
@@ -106,7 +106,7 @@ void Tf_Restore::BuildLayout() {
 
   auto* name = new QHBoxLayout;
   name->addWidget(edName, 1);
-  name->addWidget(SpeedButton2);
+  name->addWidget(bnBrowse);
   auto* find = new QHBoxLayout;
   find->addWidget(lbSizeInfo, 1);
   find->addWidget(bnFindBackupFiles);
@@ -128,11 +128,11 @@ void Tf_Restore::BuildLayout() {
   buttons->addWidget(bnClose);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Panel1);
+  layout->addWidget(pnHeader);
   layout->addLayout(body, 1);
   layout->addLayout(buttons);
 
-  connect(SpeedButton2, &QPushButton::clicked, this, &Tf_Restore::SpeedButton2Click);
+  connect(bnBrowse, &QPushButton::clicked, this, &Tf_Restore::bnBrowseClick);
   connect(bnFindBackupFiles, &QPushButton::clicked, this, &Tf_Restore::bnFindBackupFilesClick);
   connect(sgFiles, &QTableWidget::itemSelectionChanged, this, &Tf_Restore::sgFilesClick);
   connect(sgFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -169,7 +169,7 @@ QString Tf_Restore::BackupFolderInUse() const {
   return BackupFolder(Data().BackupPath, QvTools().ProgDataDir);
 }
 
-void Tf_Restore::SpeedButton2Click() {
+void Tf_Restore::bnBrowseClick() {
   if (!host_.ChooseFile)
     return;
   const QString chosen = host_.ChooseFile();

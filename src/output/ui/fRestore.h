@@ -31,11 +31,11 @@ class Tf_Restore : public QDialog {
  public:
   explicit Tf_Restore(TRestoreHost host, QWidget* parent = nullptr);
 
-  QWidget* Panel1;
+  QWidget* pnHeader;
   QRadioButton* rbAktFile;
   QRadioButton* rbOther;
   QLineEdit* edName;
-  QPushButton* SpeedButton2;
+  QPushButton* bnBrowse;
   QLabel* lbSizeInfo;
   QPushButton* bnFindBackupFiles;
   QTableWidget* sgFiles;
@@ -52,7 +52,7 @@ class Tf_Restore : public QDialog {
   void reject() override;
 
  public slots:
-  void SpeedButton2Click();
+  void bnBrowseClick();
   void bnFindBackupFilesClick();
   void sgFilesClick();
   void bnRestoreClick();

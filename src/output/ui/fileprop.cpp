@@ -20,14 +20,14 @@ Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(par
   PageControl1->addTab(TabSheet1, QStringLiteral("Passwort"));
   cbPassWord = new QCheckBox(QStringLiteral("Datei vor Zugriff durch Passwort schützen"), TabSheet1);
   sbPassword = new QPushButton(QStringLiteral("Passwort ändern..."), TabSheet1);
-  Label1 =
+  lbPasswordNote =
       NavyNote(QStringLiteral("Wenn Sie diese Option aktivieren, wird beim Öffnen der Datei nach dem von "
                               "Ihnen vergebenen Passwort gefragt. Die Datei wird außerdem verschlüsselt "
                               "gespeichert. "),
                TabSheet1);
-  Label4 = NavyNote(QStringLiteral("Ein bereits vergebenes Passwort ändern Sie mit der Schaltfläche "
-                                   "\"Passwort ändern...\"."),
-                    TabSheet1);
+  lbChangeNote = NavyNote(QStringLiteral("Ein bereits vergebenes Passwort ändern Sie mit der Schaltfläche "
+                                         "\"Passwort ändern...\"."),
+                          TabSheet1);
   bnOk = new QPushButton(QStringLiteral("OK"), this);
   bnOk->setDefault(true);
   bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
@@ -38,8 +38,8 @@ Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(par
   protection->addWidget(cbPassWord, 1);
   protection->addWidget(sbPassword);
   page->addLayout(protection);
-  page->addWidget(Label1);
-  page->addWidget(Label4);
+  page->addWidget(lbPasswordNote);
+  page->addWidget(lbChangeNote);
   page->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

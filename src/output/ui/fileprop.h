@@ -21,8 +21,8 @@ class Tf_fileprop : public QDialog {
   QWidget* TabSheet1;
   QCheckBox* cbPassWord;
   QPushButton* sbPassword;
-  QLabel* Label1;
-  QLabel* Label4;
+  QLabel* lbPasswordNote;
+  QLabel* lbChangeNote;
   QPushButton* bnOk;
   QPushButton* bnCancel;
   QPushButton* bnHelp;

@@ -150,7 +150,7 @@ void Tfrm_Options::CreateControls() {
 
   bnOK = new QPushButton(QStringLiteral("&Ok"), this);
   bnOK->setDefault(true);
-  BitBtn1 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  bnCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(lbHeading);
@@ -161,7 +161,7 @@ void Tfrm_Options::CreateControls() {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(bnOK);
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(bnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addLayout(buttons);
@@ -171,7 +171,7 @@ void Tfrm_Options::CreateControls() {
   connect(bnBackup, &QPushButton::clicked, this, &Tfrm_Options::bnBackupClick);
   connect(bnSetStdBackup, &QPushButton::clicked, this, &Tfrm_Options::bnSetStdBackupClick);
   connect(bnOK, &QPushButton::clicked, this, &Tfrm_Options::bnOKClick);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void Tfrm_Options::FormCreate() {

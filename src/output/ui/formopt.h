@@ -40,7 +40,7 @@ class Tfrm_Options : public QDialog {
   QCheckBox* cb7Days;
   QCheckBox* cb24Hours;
   QPushButton* bnOK;
-  QPushButton* BitBtn1;
+  QPushButton* bnCancel;
 
  public slots:
   void bnOKClick();

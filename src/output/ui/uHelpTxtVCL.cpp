@@ -179,12 +179,12 @@ void THelpForm::BuildControls() {
   auto* panel2 = Row(TabFind, 25);
   EdFindAll = new QLineEdit(panel2);
   EdFindAll->setMinimumWidth(100);
-  Button1 = new QPushButton(QStringLiteral("x"), panel2);
-  Button1->setFixedSize(27, 23);
+  bnClearFind = new QPushButton(QStringLiteral("x"), panel2);
+  bnClearFind->setFixedSize(27, 23);
   bnFullTextSearch = new QPushButton(panel2);
   bnFullTextSearch->setFixedSize(62, 23);
   panel2->layout()->addWidget(EdFindAll);
-  panel2->layout()->addWidget(Button1);
+  panel2->layout()->addWidget(bnClearFind);
   panel2->layout()->addWidget(bnFullTextSearch);
   find->addWidget(panel2);
   lbFindAll = new QListWidget(TabFind);
@@ -238,7 +238,7 @@ void THelpForm::BuildControls() {
       TVTOCClick();
   });
   connect(TVTOC, &QTreeWidget::itemDoubleClicked, this, &THelpForm::TVTOCDblClick);
-  connect(Button1, &QPushButton::clicked, this, &THelpForm::Button1Click);
+  connect(bnClearFind, &QPushButton::clicked, this, &THelpForm::bnClearFindClick);
   connect(bnFullTextSearch, &QPushButton::clicked, this, &THelpForm::bnFullTextSearchClick);
   connect(EdFindAll, &QLineEdit::returnPressed, this, &THelpForm::bnFullTextSearchClick);
   connect(lbFindAll, &QListWidget::itemClicked, this, &THelpForm::lbFindAllClick);
@@ -424,7 +424,7 @@ void THelpForm::lbFindAllClick() {
     edSearchText->setText(EdFindAll->text());
 }
 
-void THelpForm::Button1Click() {
+void THelpForm::bnClearFindClick() {
   EdFindAll->clear();
   lbFindAll->clear();
 }

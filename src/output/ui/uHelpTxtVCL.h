@@ -71,7 +71,7 @@ class THelpForm : public QDialog {
   QTreeWidget* TVTOC;
   QWidget* TabFind;
   QLineEdit* EdFindAll;
-  QPushButton* Button1;
+  QPushButton* bnClearFind;
   QPushButton* bnFullTextSearch;
   QListWidget* lbFindAll;
   QWidget* Layout2;
@@ -99,7 +99,7 @@ class THelpForm : public QDialog {
   void bnClearClick();
   void bnFullTextSearchClick();
   void lbFindAllClick();
-  void Button1Click();
+  void bnClearFindClick();
   void bnPrintClick();
   void bnCopyClick();
   // A link in a page: another topic opens as from the table of contents; web links open nothing.
