@@ -346,8 +346,9 @@ TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreed
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    if (window.TF->Filename != first)
+    if (window.TF->Filename != first) {
       ASSERT_TRUE(window.OpenKontenDBFile(first));
+    }
     window.AnstehendeZahlungen1Click();
     ASSERT_EQ(window.CurrentPageName(), "Faellig");
     ASSERT_GT(window.Faellig->RowCount(), 0);
