@@ -52,8 +52,7 @@ bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
 
 namespace {
 bool HasOpenPartner(const TDataState& data, const BelegInput& in) {
-  const TKonto* partner = FindKonto(data, Trim(in.Unterkategorie));
-  return partner && partner->csvlKonto;
+  return FindKontoTable(data, in.Unterkategorie) != nullptr;
 }
 }  // namespace
 
@@ -335,8 +334,7 @@ int EditedRecordIndex(const TCSVTableList& table, const BelegRequest& request) {
 // The record lines of the accounts a transfer touches, put back when its other side failed.
 class TransferUndo {
  public:
-  void Keep(TKonto* konto) {
-    TCSVTableList* table = konto ? konto->csvlKonto : nullptr;
+  void Keep(TCSVTableList* table) {
     if (!table)
       return;
     for (const auto& kept : kept_)
@@ -358,12 +356,12 @@ class TransferUndo {
 // Both sides of the transfer are there and name each other.
 bool TransferComplete(const TDataState& data, const TCSVTableList& source, const QString& id,
                       const QString& partnerName, const QString& toId) {
-  const TKonto* partner = FindKonto(data, Trim(partnerName));
+  const TCSVTableList* partner = FindKontoTable(data, partnerName);
   const int idx = source.RecordIndexOfID(id);
-  if (!partner || !partner->csvlKonto || idx < 0 || toId.isEmpty() || source.gfc(kBuchungslink, idx) != toId)
+  if (!partner || idx < 0 || toId.isEmpty() || source.gfc(kBuchungslink, idx) != toId)
     return false;
-  const int counter = partner->csvlKonto->RecordIndexOfID(toId);
-  return counter >= 0 && partner->csvlKonto->gfc(kBuchungslink, counter) == id;
+  const int counter = partner->RecordIndexOfID(toId);
+  return counter >= 0 && partner->gfc(kBuchungslink, counter) == id;
 }
 
 // Runs the transfer step for the side just written. Empty when the transfer is whole; else the
@@ -411,9 +409,8 @@ QString NewPartnerQuestion(const TDataState& data, const BelegRequest& request) 
   if (request.Mode.Kind != BelegKind::Umbuchung || request.Mode.Setup != BelegSetup::Bearbeiten ||
       oldPartner.isEmpty() || !TransferPartnerChanged(request.Input.Unterkategorie, oldPartner))
     return {};
-  const TKonto* old = FindKonto(data, oldPartner);
   // Without an open new partner nothing would be booked: the refusal says so instead.
-  if ((old && old->csvlKonto) || !HasOpenPartner(data, request.Input))
+  if (FindKontoTable(data, oldPartner) || !HasOpenPartner(data, request.Input))
     return {};
   return QStringLiteral(
              "Das Konto \"%1\" der Gegenbuchung gibt es nicht mehr.\nDie Gegenbuchung wird jetzt im Konto "
@@ -464,9 +461,9 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   const bool transfer = request.Mode.Kind == BelegKind::Umbuchung;
   TransferUndo undo;
   if (transfer) {
-    undo.Keep(out.Target);
-    undo.Keep(FindKonto(data, Trim(in.Unterkategorie)));
-    undo.Keep(FindKonto(data, Trim(request.StartKat)));
+    undo.Keep(out.Target ? out.Target->csvlKonto : nullptr);
+    undo.Keep(FindKontoTable(data, in.Unterkategorie));
+    undo.Keep(FindKontoTable(data, request.StartKat));
   }
   const int datalistpos = table->Datalistpos;
   const QString billRecordLine = data.BillRecordLine;

@@ -139,13 +139,12 @@ DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool
 }
 
 namespace {
-// The partner account of a transfer booking; nullptr when it is gone or the booking is none.
-TKonto* TransferPartner(const TDataState& data, const TCSVTableList& table, int idx) {
+// The partner account's table of a transfer booking; nullptr when it is gone or the booking is none.
+TCSVTableList* TransferPartner(const TDataState& data, const TCSVTableList& table, int idx) {
   QString partnerName;
   if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None)
     return nullptr;
-  TKonto* partner = FindKonto(data, partnerName);
-  return partner && partner->csvlKonto ? partner : nullptr;
+  return FindKontoTable(data, partnerName);
 }
 }  // namespace
 
@@ -167,7 +166,7 @@ int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QStr
   // The copy's own values are fixed before anything is written.
   const qint64 beleg = NextBelegNr(table);
   const bool transfer = ParseTransferCategory(table.gfc("Kategorie", idx)) != TransferSide::None;
-  TKonto* partner = TransferPartner(data, table, idx);
+  TCSVTableList* partner = TransferPartner(data, table, idx);
 
   table.DataList.Append(table.DataList[idx]);
   const int copy = table.DataList.Count() - 1;
@@ -178,7 +177,7 @@ int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QStr
     // A copy that shared the original's link would take the original's counter-booking with it
     // when deleted: it gets a counter-booking of its own.
     table.sfc("Buchungslink", "", copy);
-    AddPartnerBooking(table, copy, accountName, *partner->csvlKonto);
+    AddPartnerBooking(table, copy, accountName, *partner);
   }
   return table.RecordIndexOfID(table.gfc(kRecordIdField, copy));
 }

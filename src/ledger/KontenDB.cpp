@@ -71,6 +71,11 @@ TKonto* FindKonto(const TDataState& data, const QString& name) {
   return nullptr;
 }
 
+TCSVTableList* FindKontoTable(const TDataState& data, const QString& name) {
+  const TKonto* konto = FindKonto(data, Trim(name));
+  return konto ? konto->csvlKonto : nullptr;
+}
+
 namespace {
 TCSVTableList* NewTable(const QString& title, const QString& fields, bool withTableID) {
   auto* table = new TCSVTableList(QChar(4), QChar(5), QChar(6));

@@ -48,6 +48,8 @@ TKonto* AppendKonto(TDataState& data, TCSVTableList* table);
 void ReleaseDatabaseBindings(TDataState& data);
 // The open account of that name, ignoring case; nullptr when there is none.
 TKonto* FindKonto(const TDataState& data, const QString& name);
+// The table of the open account named name (blanks around it ignored); nullptr when there is none.
+TCSVTableList* FindKontoTable(const TDataState& data, const QString& name);
 
 // New tables with the separators #4 #5 #6 and the program's field lists.
 TCSVTableList* NewKontoTable(const QString& title);  // title: "<name>.konto"

@@ -7,10 +7,6 @@
 #include "store/QV_Table.h"
 #include "store/data.h"
 
-namespace {
-TCSVTableList* TableOf(TKonto* konto) { return konto ? konto->csvlKonto : nullptr; }
-}  // namespace
-
 void RunTransferStep(TransferBooking& t) {
   if (!t.Source || !t.Source->csvlKonto)
     return;
@@ -20,12 +16,12 @@ void RunTransferStep(TransferBooking& t) {
     return;
   // A new transfer (or a new partner) needs an open partner, which StoreBeleg checks and, when
   // no counter-booking results, takes back; an unchanged partner that is gone is left alone.
-  TCSVTableList* partner = TableOf(FindKonto(t.Data, Trim(t.Partner)));
+  TCSVTableList* partner = FindKontoTable(t.Data, t.Partner);
 
   if (t.Setup == BelegSetup::Neu || TransferPartnerChanged(t.Partner, t.StartKat)) {
     if (t.Setup != BelegSetup::Neu) {
       // The partner was changed: the old counter-booking goes, a new one is made.
-      if (TCSVTableList* old = TableOf(FindKonto(t.Data, Trim(t.StartKat)))) {
+      if (TCSVTableList* old = FindKontoTable(t.Data, t.StartKat)) {
         const int stale = FindLinkedRecord(*old, t.RecordID);
         if (stale >= 0)
           old->DeleteRecord(stale);
