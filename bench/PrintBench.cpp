@@ -5,8 +5,8 @@
 
 #include "BenchSupport.h"
 
-#include "ledger/BookingBalance.h"
-#include "ledger/BookingIndex.h"
+#include "book/BookingBalance.h"
+#include "book/BookingIndex.h"
 #include "output/PrintLayouts.h"
 #include "output/ui/PainterCanvas.h"
 #include "store/Qv_tools.h"

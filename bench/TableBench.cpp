@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "SaveLoadBench.h"
 
-#include "ledger/BookingBalance.h"
+#include "book/BookingBalance.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"

@@ -1,6 +1,6 @@
 #include "ledger/MainSettings.h"
 
-#include "ledger/ListColumns.h"
+#include "book/ListColumns.h"
 
 #include "ledger/ReopenList.h"
 #include "rtl/IniFile.h"

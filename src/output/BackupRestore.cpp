@@ -6,9 +6,9 @@
 #include <QSet>
 #include <algorithm>
 
-#include "ledger/AutoBackup.h"
 #include "output/FmxUtils.h"
 #include "rtl/SaveFile.h"
+#include "store/AutoBackup.h"
 #include "store/Qv_tools.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ledger/AutoBackup.h"
 #include "rtl/IniFile.h"
+#include "store/AutoBackup.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 

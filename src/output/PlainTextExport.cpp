@@ -1,6 +1,6 @@
 #include "output/PlainTextExport.h"
 
-#include "ledger/ListColumns.h"
+#include "book/ListColumns.h"
 #include "output/TableExport.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"

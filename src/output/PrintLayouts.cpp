@@ -7,12 +7,12 @@
 #include <cmath>
 #include <memory>
 
-#include "dialogs/BookingSearch.h"
-#include "dialogs/SplitBooking.h"
-#include "ledger/AssetOverview.h"
-#include "ledger/BookingIndex.h"
+#include "book/AssetOverview.h"
+#include "book/BookingIndex.h"
+#include "book/BookingSearch.h"
+#include "book/SplitBooking.h"
 #include "output/PrintCanvas.h"
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"

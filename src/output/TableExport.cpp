@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "dialogs/BookingSearch.h"
+#include "book/BookingSearch.h"
 #include "rtl/Numbers.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"

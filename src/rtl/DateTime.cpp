@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Numbers.h"
 

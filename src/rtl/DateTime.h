@@ -21,7 +21,7 @@ QDateTime ToQDateTime(TDateTime value);
 TDateTime FromQDate(const QDate& date);
 TDateTime FromQDateTime(const QDateTime& dateTime);
 
-// Today and now from the program's clock (platform/Clock.h).
+// Today and now from the program's clock (rtl/Clock.h).
 TDateTime Date();
 TDateTime Now();
 

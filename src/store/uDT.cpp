@@ -1,6 +1,6 @@
 #include "store/uDT.h"
 
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 
 int CurrentYear() {
   return TheClock().today().year();

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "LedgerFixture.h"
+#include "book/LedgerFixture.h"
 
 TEST(Launchers, BankAddressOpensOnlyAsHttpOrHttps) {
   struct Case {

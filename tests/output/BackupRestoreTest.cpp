@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "ledger/AutoBackup.h"
-#include "ledger/LedgerFixture.h"
+#include "book/LedgerFixture.h"
 #include "output/BackupRestore.h"
 #include "output/FmxUtils.h"
+#include "store/AutoBackup.h"
 #include "support/FileSizeLimit.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/BookingSearch.h"
-#include "dialogs/SplitBooking.h"
-#include "ledger/AssetOverview.h"
-#include "ledger/BookingFixture.h"
-#include "ledger/BookingIndex.h"
+#include "book/AssetOverview.h"
+#include "book/BookingFixture.h"
+#include "book/BookingIndex.h"
+#include "book/BookingSearch.h"
+#include "book/SplitBooking.h"
 #include "output/PrintCanvas.h"
 #include "output/PrintLayouts.h"
 #include "store/Qv_tools.h"

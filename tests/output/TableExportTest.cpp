@@ -13,9 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "dialogs/BookingSearch.h"
+#include "book/BookingSearch.h"
+#include "book/StatementImport.h"
 #include "output/PlainTextExport.h"
-#include "output/StatementImport.h"
 #include "store/Qv_tools.h"
 #include "support/PythonScript.h"
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "output/UpdateCheck.h"
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"
 #include "support/FileSizeLimit.h"

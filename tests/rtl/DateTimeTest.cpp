@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 

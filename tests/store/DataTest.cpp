@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/IniFile.h"
 #include "store/QV_Table.h"

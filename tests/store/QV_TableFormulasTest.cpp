@@ -1,6 +1,6 @@
 // Calculated, relational and multiple-choice fields, and the table maintenance routines.
 
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "store/QV_Table.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dialogs/BookingEntry.h"
+#include "book/BookingEntry.h"
 #include "rtl/Text.h"
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {

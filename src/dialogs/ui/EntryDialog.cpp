@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTextCursor>
 
-#include "dialogs/BookingEntry.h"
+#include "book/BookingEntry.h"
+#include "book/KontenDB.h"
 #include "dialogs/ui/DateBox.h"
 #include "dialogs/ui/DialogParts.h"
-#include "ledger/KontenDB.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"

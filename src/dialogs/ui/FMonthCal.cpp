@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "dialogs/MonthCalendar.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 
 namespace {
 

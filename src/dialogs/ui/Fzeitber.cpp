@@ -5,7 +5,7 @@
 
 #include "dialogs/TimeRange.h"
 #include "dialogs/ui/DialogParts.h"
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 
 Tf_Zeitbereich::Tf_Zeitbereich(QWidget* parent)
     : TPeriodDialog({QStringLiteral("Zeitbereich auswählen..."), QStringLiteral("Jahr von:"),

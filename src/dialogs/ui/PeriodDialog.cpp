@@ -13,8 +13,8 @@
 #include "dialogs/TimeRange.h"
 #include "dialogs/ui/DialogParts.h"
 #include "output/ui/NavyNote.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "book/KontenDB.h"
 #include "dialogs/ui/DialogParts.h"
-#include "ledger/KontenDB.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Text.h"
 #include "store/HelpTopics.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "dialogs/BookingEntry.h"
+#include "book/BookingEntry.h"
 #include "dialogs/ui/EntryDialog.h"
 
 class QHBoxLayout;

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "book/KontenDB.h"
+#include "book/KontenVerwaltung.h"
 #include "dialogs/ui/DialogParts.h"
 #include "dialogs/ui/fKontoProp.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
-#include "ledger/KontenDB.h"
-#include "ledger/KontenVerwaltung.h"
 #include "platform/UiServices.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ledger/KontenDB.h"
-#include "ledger/KontenVerwaltung.h"
+#include "book/KontenDB.h"
+#include "book/KontenVerwaltung.h"
 #include "platform/UiServices.h"
 #include "store/QV_Table.h"
 #include "store/data.h"

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "dialogs/Persons.h"
+#include "book/Persons.h"
 #include "dialogs/ui/DialogParts.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"

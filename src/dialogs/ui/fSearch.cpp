@@ -16,10 +16,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "dialogs/SuperEdit.h"
+#include "book/KontenDB.h"
+#include "book/SuperEdit.h"
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fSuperEdit.h"
-#include "ledger/KontenDB.h"
 #include "output/ui/fExportTable.h"
 #include "output/ui/frmprev.h"
 #include "platform/UiServices.h"

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "dialogs/BookingSearch.h"
+#include "book/BookingSearch.h"
 
 class QAction;
 class QCheckBox;

@@ -15,13 +15,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "book/Bookings.h"
+#include "book/KontenDB.h"
 #include "dialogs/ui/DateBox.h"
 #include "dialogs/ui/DialogParts.h"
 #include "dialogs/ui/fBeleg.h"
-#include "ledger/Bookings.h"
-#include "ledger/KontenDB.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/HelpTopics.h"

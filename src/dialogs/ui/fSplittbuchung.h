@@ -7,7 +7,7 @@
 
 #include "dialogs/ui/DateBox.h"
 
-#include "ledger/SplitBookings.h"
+#include "book/SplitBookings.h"
 
 class QComboBox;
 class QHeaderView;

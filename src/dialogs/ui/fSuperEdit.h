@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "dialogs/SuperEdit.h"
+#include "book/SuperEdit.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "dialogs/BookingTemplates.h"
+#include "book/BookingTemplates.h"
 #include "platform/UiServices.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "book/Bookings.h"
+#include "book/KontenDB.h"
 #include "dialogs/ui/DialogParts.h"
-#include "ledger/Bookings.h"
-#include "ledger/KontenDB.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/Text.h"
 #include "store/HelpTopics.h"
 #include "store/QV_Table.h"

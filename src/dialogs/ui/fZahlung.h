@@ -5,7 +5,7 @@
 // it through Ui().ExecDialog; ShowNewZahlung and ShowEditZahlung do both. Results: 1 OK (stored),
 // 2 cancelled (nothing changed).
 
-#include "dialogs/PaymentEntry.h"
+#include "book/PaymentEntry.h"
 #include "dialogs/ui/EntryDialog.h"
 
 class Tf_Zahlung : public TEntryDialog {

@@ -14,15 +14,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "book/ListColumns.h"
 #include "dialogs/ui/Fzeitber.h"
-#include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/ListView.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"

@@ -11,8 +11,8 @@
 #include <QVector>
 #include <QWidget>
 
-#include "ledger/BookingBalance.h"
-#include "ledger/BookingIndex.h"
+#include "book/BookingBalance.h"
+#include "book/BookingIndex.h"
 
 class QComboBox;
 class QLabel;

@@ -17,12 +17,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "book/KontenDB.h"
+#include "book/ListColumns.h"
 #include "dialogs/ChooseKat.h"
 #include "dialogs/ui/FChart.h"
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fChooseKat.h"
-#include "ledger/KontenDB.h"
-#include "ledger/ListColumns.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/ListView.h"
 #include "platform/UiServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The content of the page "Auswertung": the choices on the left (period, person, category, with
 // transfers, expenses or income), the category rows with their sums, the person sums and the list
-// of the bookings that went into the sums. The sums come from ledger/Evaluation.
+// of the bookings that went into the sums. The sums come from book/Evaluation.
 //
 // The main window runs PageEntry() each time the page becomes active and answers the panel's
 // requests to edit a booking or to show it on the booking page.
@@ -10,7 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ledger/Evaluation.h"
+#include "book/Evaluation.h"
 #include "rtl/StringList.h"
 
 class QAction;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "ledger/StatementBookings.h"
+#include "book/StatementBookings.h"
 
 class QLabel;
 class QPushButton;

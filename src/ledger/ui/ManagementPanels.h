@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ledger/Categories.h"
+#include "book/Categories.h"
 
 class QFrame;
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 // The content of the page "Uebersicht": the accounts with today's balance under "GUTHABEN" and
-// "SCHULDEN", the group sums and the "SALDO" (rows from ledger/AssetOverview), drawn by the lists'
+// "SCHULDEN", the group sums and the "SALDO" (rows from book/AssetOverview), drawn by the lists'
 // cell delegate. A click in column "Berechnen" takes an account in or out of the sums; a double
 // click on an account row asks the main window to show its bookings.
 
@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "ledger/AssetOverview.h"
+#include "book/AssetOverview.h"
 
 class QLabel;
 class QModelIndex;

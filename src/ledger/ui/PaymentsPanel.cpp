@@ -16,16 +16,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dialogs/PaymentEntry.h"
-#include "ledger/BookingIndex.h"
-#include "ledger/ListColumns.h"
-#include "ledger/PaymentPlan.h"
+#include "book/BookingIndex.h"
+#include "book/ListColumns.h"
+#include "book/PaymentEntry.h"
+#include "book/PaymentPlan.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/ListView.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"

@@ -2,7 +2,7 @@
 // The content of the page "Zahlungen": the action column, and two tabs at the bottom: "Übersicht"
 // lists the planned payments of one type (chosen in the type menu) with their annual and monthly
 // sum, "Monatlich" lays the recurring ones out over the months of a year. The figures come from
-// ledger/PaymentPlan; the list is the payments table's sorted view (SetSortedFilterList).
+// book/PaymentPlan; the list is the payments table's sorted view (SetSortedFilterList).
 //
 // The main window hands the panel the payments table (SetTable), connects the action buttons to
 // its handlers (fMain_Payments.cpp) and calls Refresh() when the page is shown and after every

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ledger/ListColumns.h"
+#include "book/ListColumns.h"
 
 TSortHeaderView::TSortHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   setSectionsClickable(true);

@@ -1,8 +1,8 @@
 #include "ledger/ui/SortedTableModel.h"
 
-#include "ledger/BookingIndex.h"
-#include "ledger/KontenDB.h"
-#include "ledger/ListColumns.h"
+#include "book/BookingIndex.h"
+#include "book/KontenDB.h"
+#include "book/ListColumns.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: menus, the toolbar of page buttons, the notebook of pages, the status bar and
 // the save timer. It owns the open account database (the table file and its tables) for the whole
-// run. The work lives in the core (ledger/DatabaseFiles, ledger/MainSettings, ledger/ReopenList,
-// ledger/AutoBackup); the handlers here read the controls, call it and show the result.
+// run. The work lives in the core (book/DatabaseFiles, ledger/MainSettings, ledger/ReopenList,
+// store/AutoBackup); the handlers here read the controls, call it and show the result.
 //
 // One class in several files: fMain.cpp (controls and page switching), fMain_Start.cpp (start-up,
 // showing, closing, destruction, caption, reopen list), fMain_Files.cpp (the file and account
@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/BookingEntry.h"
+#include "book/BookingEntry.h"
 #include "ledger/MainSettings.h"
 
 class QAction;

@@ -1,6 +1,6 @@
 // The booking commands of the main window: new income, expense and transfer, edit, delete,
 // duplicate, swap receipt numbers, the marker and the go-to commands. The bookings themselves are
-// changed by the core (ledger/Bookings, the booking dialog's StoreBeleg); every change ends in the
+// changed by the core (book/Bookings, the booking dialog's StoreBeleg); every change ends in the
 // booking list's one refresh.
 
 #include <QAction>
@@ -19,17 +19,17 @@
 #include <QVBoxLayout>
 #include <QTableView>
 
-#include "dialogs/BookingEntry.h"
+#include "book/BookingEntry.h"
+#include "book/BookingIndex.h"
+#include "book/Bookings.h"
+#include "book/KontenDB.h"
 #include "dialogs/ui/FMyMsgDlg.h"
 #include "dialogs/ui/fBeleg.h"
 #include "dialogs/ui/qv_Input.h"
-#include "ledger/BookingIndex.h"
-#include "ledger/Bookings.h"
-#include "ledger/KontenDB.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "store/QV_Table.h"

@@ -1,5 +1,5 @@
 // The pages "Kategorien" and "Empfaenger": the category tree and the payee list with their
-// commands. The work is done by the core (ledger/Categories, ledger/Payees); every change is saved
+// commands. The work is done by the core (book/Categories, book/Payees); every change is saved
 // once and ends in the booking list's refresh, since renamed categories show there.
 
 #include <QLabel>
@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "book/Categories.h"
+#include "book/KontenDB.h"
+#include "book/Payees.h"
 #include "dialogs/ui/qv_Input.h"
-#include "ledger/Categories.h"
-#include "ledger/KontenDB.h"
-#include "ledger/Payees.h"
 #include "ledger/ui/ManagementPanels.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/fMain.h"

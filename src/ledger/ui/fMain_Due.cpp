@@ -14,13 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "book/DuePayments.h"
+#include "book/KontenDB.h"
 #include "dialogs/ui/fBeleg.h"
-#include "ledger/DuePayments.h"
-#include "ledger/KontenDB.h"
 #include "ledger/ui/DuePanel.h"
 #include "ledger/ui/fMain.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "store/QV_Table.h"
 #include "store/data.h"

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "book/DatabaseFiles.h"
+#include "book/KontenDB.h"
+#include "book/KontenVerwaltung.h"
 #include "dialogs/ui/qv_Input.h"
-#include "ledger/DatabaseFiles.h"
-#include "ledger/KontenDB.h"
-#include "ledger/KontenVerwaltung.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/DuePanel.h"

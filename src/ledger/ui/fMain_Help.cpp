@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "ledger/KontenVerwaltung.h"
+#include "book/KontenVerwaltung.h"
 #include "ledger/Launchers.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/About.h"

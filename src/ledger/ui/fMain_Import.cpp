@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <memory>
 
-#include "ledger/StatementBookings.h"
+#include "book/StatementBookings.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/ImportReport.h"
 #include "ledger/ui/fMain.h"

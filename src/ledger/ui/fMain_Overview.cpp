@@ -5,12 +5,12 @@
 #include <QStackedWidget>
 #include <QTableView>
 
-#include "ledger/AssetOverview.h"
-#include "ledger/KontenDB.h"
+#include "book/AssetOverview.h"
+#include "book/KontenDB.h"
 #include "ledger/ui/OverviewPanel.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/fMain.h"
-#include "platform/Clock.h"
+#include "rtl/Clock.h"
 #include "store/data.h"
 
 void Tfrm_Main::CreateOverviewPage() {

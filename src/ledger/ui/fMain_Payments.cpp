@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "book/PaymentPlan.h"
 #include "dialogs/ui/fZahlung.h"
-#include "ledger/PaymentPlan.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"

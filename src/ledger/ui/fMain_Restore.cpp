@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "dialogs/Persons.h"
+#include "book/Persons.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/fRestore.h"
 #include "platform/UiServices.h"

@@ -1,11 +1,11 @@
 // Split bookings in the main window: a new one, changing one, and turning an expense into one.
-// The split dialog collects the data; the parent record is written by the core (ledger/SplitBookings),
+// The split dialog collects the data; the parent record is written by the core (book/SplitBookings),
 // saved once, and the booking list refreshed.
 
-#include "dialogs/BookingEntry.h"
+#include "book/BookingEntry.h"
+#include "book/KontenDB.h"
+#include "book/SplitBookings.h"
 #include "dialogs/ui/fSplittbuchung.h"
-#include "ledger/KontenDB.h"
-#include "ledger/SplitBookings.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"

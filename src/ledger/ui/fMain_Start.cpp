@@ -14,15 +14,15 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ledger/AutoBackup.h"
-#include "ledger/DatabaseFiles.h"
+#include "book/DatabaseFiles.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/IniFile.h"
+#include "store/AutoBackup.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"

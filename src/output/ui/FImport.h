@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "output/StatementImport.h"
+#include "book/StatementImport.h"
 
 class QComboBox;
 class QLabel;

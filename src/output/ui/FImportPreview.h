@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 
-#include "output/StatementImport.h"
+#include "book/StatementImport.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
-#include "output/StatementImport.h"
+#include "book/StatementImport.h"
 
 class TImportGridModel : public QAbstractTableModel {
   Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/BookingSearch.h"
+#include "book/BookingSearch.h"
 #include "dialogs/ui/DialogParts.h"
 #include "output/BackupRestore.h"
 #include "platform/UiServices.h"

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "output/InfoWindows.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 
 Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("f_MInfo"));

@@ -10,8 +10,8 @@
 #include <QList>
 #include <QString>
 
-#include "dialogs/BookingSearch.h"
-#include "ledger/AssetOverview.h"
+#include "book/AssetOverview.h"
+#include "book/BookingSearch.h"
 #include "output/PrintLayouts.h"
 #include "output/ui/PainterCanvas.h"
 

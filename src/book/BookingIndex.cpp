@@ -1,0 +1,346 @@
+#include "book/BookingIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "book/BookingFacts.h"
+#include "book/KontenDB.h"
+#include "rtl/DateTime.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+
+namespace {
+
+const QString kDatum = QStringLiteral("Datum");
+const QString kBeleg = QStringLiteral("Beleg");
+
+bool IsDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+
+bool AllDigits(QStringView s) {
+  return std::all_of(s.begin(), s.end(), IsDigit);
+}
+
+int Digits(QStringView s, int from, int count) {
+  int value = 0;
+  for (int i = from; i < from + count; ++i) value = value * 10 + (s[i].unicode() - u'0');
+  return value;
+}
+
+// Amounts beyond this many cents are no bookings; counting them as 0 keeps every sum in range.
+// Added to an amount in cents so that the key's digits follow the amount's order.
+constexpr qint64 kAmountKeyOffset = 100'000'000'000'000'000LL;
+
+QString ValueOf(const TCSVTableList& csvl, const QString& field, int index) {
+  const TCSVFieldDef2* def = csvl.FieldDef(field);
+  return def ? csvl.FieldValue(def, index) : QString();
+}
+
+// Fills the SortList with the entries in the given order of addition, each before the equal keys
+// added earlier. Keys of digits only (dates, receipt numbers, amounts) order alike by code units
+// and by the collation, and code units are much faster.
+void FillSortList(TCSVTableList& csvl, std::vector<std::pair<QString, int>>& entries) {
+  TStringList& list = csvl.SortListToRefill();
+  list.Clear();
+  const bool digits =
+      std::all_of(entries.begin(), entries.end(), [](const auto& e) { return AllDigits(e.first); });
+  list.SetSorted(true);
+  list.Duplicates = TDuplicates::dupAccept;
+  list.SetCaseSensitive(false);
+  list.SetCompareMode(digits ? TCompareMode::Ordinal : TCompareMode::Locale);
+  list.BeginBulk();
+  for (auto& [key, index] : entries) list.AddObject(key, index);
+  list.EndBulk();
+}
+
+// Date, then receipt number padded to 8 characters as the sorted list compares it.
+bool DataOrderLess(const TBookingFacts& a, const TBookingFacts& b) {
+  if (a.Day != b.Day)
+    return a.Day < b.Day;
+  if (a.BelegNumber >= 0 && b.BelegNumber >= 0)
+    return a.BelegNumber < b.BelegNumber;
+  const QString ka = a.BelegKey(), kb = b.BelegKey();
+  if (AllDigits(ka) && AllDigits(kb))
+    return QStringView(ka).compare(QStringView(kb)) < 0;
+  return AnsiCompareText(ka, kb) < 0;
+}
+
+// DateSortKey and the padded receipt number in one piece.
+QString DatumKey(const TBookingFacts& f) {
+  if (f.BelegNumber < 0)
+    return DateSortKey(QDate::fromJulianDay(f.Day)) + f.BelegKey();
+  const QDate date = QDate::fromJulianDay(f.Day);
+  QChar digits[16];
+  qint64 n = (qint64(date.year()) * 10000 + date.month() * 100 + date.day()) * 100000000 + f.BelegNumber;
+  for (int i = 15; i >= 0; --i, n /= 10) digits[i] = QChar(u'0' + int(n % 10));
+  return QString(digits, 16);
+}
+
+QString AmountKey(QStringView value) {
+  return QStringLiteral("%1").arg(ReadAmountCents(value) + kAmountKeyOffset, 18, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dates and amounts of records
+
+QDate BookingDate(QStringView text, QDate today) {
+  // The stored form is read directly; anything else goes through the runtime's date reading.
+  if (text.size() == 10 && text[2] == u'.' && text[5] == u'.' && AllDigits(text.mid(0, 2)) &&
+      AllDigits(text.mid(3, 2)) && AllDigits(text.mid(6, 4))) {
+    const QDate date(Digits(text, 6, 4), Digits(text, 3, 2), Digits(text, 0, 2));
+    return date.isValid() ? date : today;
+  }
+  const QString trimmed = Trim(text.toString());
+  TDateTime value = 0;
+  if (trimmed.isEmpty() || !TryStrToDate(trimmed, value))
+    return today;
+  const QDate date = ToQDate(value);
+  return date.isValid() ? date : today;
+}
+
+// ---------------------------------------------------------------- sort keys
+
+QString DateSortKey(QDate date) {
+  const int y = date.year(), m = date.month(), d = date.day();
+  const QChar digits[8] = {QChar(u'0' + y / 1000 % 10), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10),
+                           QChar(u'0' + y % 10),        QChar(u'0' + m / 10),       QChar(u'0' + m % 10),
+                           QChar(u'0' + d / 10),        QChar(u'0' + d % 10)};
+  return QString(digits, 8);
+}
+
+QString BelegSortKey(const QString& beleg) {
+  return beleg.size() >= 8 ? beleg : QString(8 - beleg.size(), u'0') + beleg;
+}
+
+bool IsAmountSortField(const QString& fieldName) {
+  static const QStringList amounts = {"Ein", "Aus", "Netto", "Jahresbetrag", "Bestand"};
+  return amounts.contains(fieldName);
+}
+
+QString SortKey(const TCSVTableList& csvl, const QString& FieldName, int Index, QDate today) {
+  if (FieldName == kDatum)
+    return DateSortKey(BookingDate(ValueOf(csvl, kDatum, Index), today)) +
+           BelegSortKey(ValueOf(csvl, kBeleg, Index));
+  if (FieldName == kBeleg)
+    return BelegSortKey(ValueOf(csvl, kBeleg, Index));
+  if (IsAmountSortField(FieldName))
+    return AmountKey(ValueOf(csvl, FieldName, Index));
+  return ValueOf(csvl, FieldName, Index);
+}
+
+int AddSortKey(TCSVTableList& csvl, const QString& FieldName, int Index, QDate today) {
+  const QString key = SortKey(csvl, FieldName, Index, today);
+  TStringList& list = csvl.SortList();
+  if (!list.Sorted())
+    list.SetSorted(true);
+  // A key with more than digits needs the collation; the entries already there keep their order.
+  if (list.CompareMode() != TCompareMode::Locale && !AllDigits(key))
+    list.SetCompareMode(TCompareMode::Locale);
+  return list.AddObject(key, Index);
+}
+
+int BillRowToIndex(int row, int count, bool DownSort) {
+  return DownSort ? row : count - 1 - row;
+}
+
+// ---------------------------------------------------------------- period
+
+const QStringList& QuartalItems() {
+  static const QStringList items = {
+      "Alle Jahre", "Aktuelles Jahr", "Vorjahr",   "Alle Quartale", "1. Quartal", "2. Quartal", "3. Quartal",
+      "4. Quartal", "Januar",         "Februar",   "März",          "April",      "Mai",        "Juni",
+      "Juli",       "August",         "September", "Oktober",       "November",   "Dezember",   "Zeitraum"};
+  return items;
+}
+
+std::optional<TDateRange> PeriodRange(const TBookingPeriod& period) {
+  if (!period.vonZeitBuchung.isEmpty()) {
+    TDateTime von = 0, bis = 0;
+    if (!TryStrToDate(Trim(period.vonZeitBuchung), von) || !TryStrToDate(Trim(period.BisZeitBuchung), bis))
+      return TDateRange{QDate(1, 1, 2), QDate(1, 1, 1)};
+    return TDateRange{ToQDate(von), ToQDate(bis)};
+  }
+  const int q = period.Quartal;
+  const int year = period.Year;
+  if (q >= qiAktuellesJahr && q <= qiAlleQuartale)
+    return TDateRange{QDate(year, 1, 1), QDate(year, 12, 31)};
+  if (q >= qiQuartal1 && q < qiQuartal1 + 4) {
+    const QDate first(year, (q - qiQuartal1) * 3 + 1, 1);
+    return TDateRange{first, first.addMonths(3).addDays(-1)};
+  }
+  if (q >= qiJanuar && q < qiJanuar + 12) {
+    const QDate first(year, q - qiJanuar + 1, 1);
+    return TDateRange{first, first.addMonths(1).addDays(-1)};
+  }
+  // "Alle Jahre", and "Zeitraum" before a range was chosen.
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- filter
+
+QString NormalizeFilter(const QString& text) {
+  return AnsiLowerCase(Trim(text));
+}
+
+bool RecordMatchesFilter(const TCSVTableList& csvl, int Index, const QString& filter) {
+  if (filter.isEmpty())
+    return true;
+  const QString line = AnsiLowerCase(csvl.DataList[Index]);
+  const QString linkNr =
+      csvl.FieldDef(QStringLiteral("Buchungslink")) ? csvl.GetNrStr("Buchungslink") : QString();
+  const QStringView view(line);
+  // Per field: SepFields, its number, SepCont, the value up to the next SepFields.
+  for (qsizetype start = view.indexOf(csvl.SepFields); start >= 0;) {
+    const qsizetype cont = view.indexOf(csvl.SepCont, start + 1);
+    const qsizetype next = view.indexOf(csvl.SepFields, start + 1);
+    if (cont < 0 || (next >= 0 && cont > next)) {
+      start = next;
+      continue;
+    }
+    const qsizetype end = next < 0 ? view.size() : next;
+    const QStringView nr = view.mid(start + 1, cont - start - 1);
+    if (linkNr.isEmpty() || nr != linkNr) {
+      if (view.mid(cont + 1, end - cont - 1).contains(filter))
+        return true;
+    }
+    start = next;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- the three indexes
+
+void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
+                   const QString& filterText, QDate today) {
+  SetSortedList(csvl, Sortname, period, filterText, ReadBookingFacts(csvl, today));
+}
+
+void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
+                   const QString& filterText, const std::vector<TBookingFacts>& facts) {
+  const std::optional<TDateRange> range = PeriodRange(period);
+  const qint64 first = range ? range->first.toJulianDay() : 0, last = range ? range->last.toJulianDay() : 0;
+  const QString filter = NormalizeFilter(filterText);
+  const TCSVFieldDef2* def = csvl.FieldDef(Sortname);
+  const bool amount = IsAmountSortField(Sortname);
+  const TFieldScanner scanner(csvl, {def});
+  std::vector<std::pair<QString, int>> entries;
+  entries.reserve(facts.size());
+  for (int i = 0; i < int(facts.size()); ++i) {
+    const TBookingFacts& f = facts[i];
+    if (range && (f.Day < first || f.Day > last))
+      continue;
+    if (!RecordMatchesFilter(csvl, i, filter))
+      continue;
+    QString key;
+    if (Sortname == kDatum)
+      key = DatumKey(f);
+    else if (Sortname == kBeleg)
+      key = f.BelegKey();
+    else if (amount) {
+      QStringView value;
+      scanner.Scan(csvl.DataList[i], &value);
+      key = AmountKey(value);
+    } else
+      key = def ? csvl.FieldValue(def, i) : QString();
+    entries.emplace_back(std::move(key), i);
+  }
+  FillSortList(csvl, entries);
+}
+
+bool SortDataList(TCSVTableList& csvl, QDate today) {
+  std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today);
+  return SortDataList(csvl, facts);
+}
+
+bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts) {
+  if (std::is_sorted(facts.begin(), facts.end(), DataOrderLess))
+    return false;
+  std::vector<int> order(facts.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&facts](int a, int b) { return DataOrderLess(facts[a], facts[b]); });
+  const QVector<TStringList::Entry> old = csvl.DataList.Entries();
+  std::vector<TBookingFacts> reordered;
+  reordered.reserve(facts.size());
+  csvl.DataList.Clear();
+  for (int i : order) {
+    csvl.DataList.AddUnsorted(old[i].Text, old[i].Object);
+    reordered.push_back(std::move(facts[i]));
+  }
+  facts.swap(reordered);
+  return true;
+}
+
+void SetSortedFilterList(TCSVTableList& csvl, const QString& SortName, const QString& Zahlungstyp,
+                         QDate today) {
+  const TCSVFieldDef2* typ = csvl.FieldDef(QStringLiteral("Zahlungstyp"));
+  std::vector<std::pair<QString, int>> entries;
+  for (int i = 0; i < csvl.DataList.Count(); ++i)
+    if (typ && csvl.FieldValue(typ, i) == Zahlungstyp)
+      entries.emplace_back(SortKey(csvl, SortName, i, today), i);
+  FillSortList(csvl, entries);
+}
+
+QDate FaelligHorizon(const QString& caption, QDate today) {
+  const QString c = Trim(caption);
+  if (c == u"Fällige Zahlungen + 7 Tage")
+    return today.addDays(7);
+  if (c == u"Fällige Zahlungen + 14 Tage")
+    return today.addDays(14);
+  if (c == u"Fällige Zahlungen + 30 Tage")
+    return today.addDays(30);
+  if (c == u"Fällige Zahlungen bis Monatsende")
+    return QDate(today.year(), today.month(), today.daysInMonth());
+  return today;  // "Nur fällige Zahlungen"
+}
+
+TFaelligSummary SetSortedFaelligList(TCSVTableList& csvl, const QString& pnFaelligCaption, QDate today) {
+  TFaelligSummary summary;
+  summary.Horizon = FaelligHorizon(pnFaelligCaption, today);
+  const TCSVFieldDef2* datum = csvl.FieldDef(kDatum);
+  std::vector<std::pair<QString, int>> entries;
+  for (int i = 0; i < csvl.DataList.Count(); ++i) {
+    const QString date = datum ? csvl.FieldValue(datum, i) : QString();
+    if (Trim(date).isEmpty() || BookingDate(date, today) > summary.Horizon)
+      continue;
+    entries.emplace_back(SortKey(csvl, kDatum, i, today), i);
+    const QString ein = Trim(ValueOf(csvl, "Ein", i));
+    if (!ein.isEmpty())
+      summary.IncomeCents += ReadAmountCents(ein);
+    else
+      summary.ExpenseCents += ReadAmountCents(ValueOf(csvl, "Aus", i));
+    const QString repeat = ValueOf(csvl, "Wiederholung", i);
+    if (repeat.contains(u"Wöchentlich") || repeat.contains(u"Wochen"))
+      summary.WeeklyListed = true;
+  }
+  summary.Count = int(entries.size());
+  FillSortList(csvl, entries);
+  return summary;
+}
+
+QString FaelligTimeInfoText(const TFaelligSummary& summary) {
+  QString text = QStringLiteral("Zahlungen bis ") + DateToStr(FromQDate(summary.Horizon));
+  if (summary.WeeklyListed)
+    text += QStringLiteral(" (Bei wöchentl. Zahlg. wird nur der nächste Zahlungstermin angezeigt!)");
+  return text;
+}
+
+QString FaelligSumText(const TFaelligSummary& summary) {
+  return QStringLiteral("Ein: ") + CentsToDisplay(summary.IncomeCents) + QStringLiteral(" €, Aus: ") +
+         CentsToDisplay(summary.ExpenseCents) + QStringLiteral(" €");
+}
+
+// ---------------------------------------------------------------- header clicks
+
+void ApplyHeaderClick(const QString& caption, QString& SortBy, bool& DownSort) {
+  if (caption == SortBy)
+    DownSort = !DownSort;
+  else
+    SortBy = caption;
+}

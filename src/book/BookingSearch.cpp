@@ -1,0 +1,132 @@
+#include "book/BookingSearch.h"
+
+#include "book/BookingFacts.h"
+#include "book/BookingIndex.h"
+#include "book/KontenDB.h"
+#include "book/SplitBooking.h"
+#include "rtl/Clock.h"
+#include "rtl/Numbers.h"
+#include "store/QV_Table.h"
+
+namespace {
+
+// The values only, as the booking list's filter: field numbers and record identifiers would
+// make "1" or "{" find every booking.
+bool RecordMatches(const TCSVTableList& table, int idx, const QString& term) {
+  return term == QLatin1String("*") || RecordMatchesFilter(table, idx, term);
+}
+
+}  // namespace
+
+SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& options) {
+  SearchResult result;
+  const QString term = options.Term.toLower();
+  if (term.isEmpty())
+    return result;
+  const QDate today = TheClock().today();
+  const auto inPeriod = [&options, today](QStringView datum) {
+    // An empty or unreadable date counts as today, as in the booking list and the evaluation.
+    const TDateTime date = FromQDate(BookingDate(datum, today));
+    return date >= options.Period.From && date <= options.Period.To;
+  };
+  const auto add = [&result](SearchHit hit, const QString& amount) {
+    hit.Cents = ReadAmountCents(amount);
+    result.Sum += Currency::FromCents(hit.Cents);
+    result.Hits << hit;
+  };
+
+  // Every field a hit needs, read in one pass over each record line. A split booking counts in
+  // its parts (when resolved): each with its own person, text, category and amount.
+  const auto def = [&table](const char* name) { return table.FieldDef(QString::fromUtf8(name)); };
+  enum { kBeleg, kDatum, kPerson, kText, kKategorie, kEmpfaenger, kAmount, kParts, kFields };
+  const TFieldScanner scanner(
+      table, {def("Beleg"), def("Datum"), def("Person"), def("Buchungstext"), def("Kategorie"),
+              def("Empfänger"), def(options.Income ? "Ein" : "Aus"), def("Splittbuchung")});
+  QStringView values[kFields];
+  const auto hitOf = [&values, &table](int k) {
+    SearchHit hit;
+    hit.Beleg = values[kBeleg].toString();
+    hit.Datum = values[kDatum].toString();
+    hit.Person = values[kPerson].toString();
+    hit.Buchungstext = values[kText].toString();
+    hit.Kategorie = values[kKategorie].toString();
+    hit.Empfaenger = values[kEmpfaenger].toString();
+    hit.RecordID = table.RecordID(table.DataList[k]);
+    return hit;
+  };
+  for (int k = 0; k < table.DataList.Count(); ++k) {
+    scanner.Scan(table.DataList[k], values);
+    const bool resolve = options.ResolveSplits && values[kKategorie] == KatSplittbuchung;
+    // The date and the term belong to the booking: checked once for all its parts.
+    if ((!resolve && values[kAmount].isEmpty()) || !inPeriod(values[kDatum]) ||
+        !RecordMatches(table, k, term))
+      continue;
+    if (resolve) {
+      const SplitParts parts = ParseSplitField(values[kParts].toString());
+      for (int r = 0; r < parts.size(); ++r) {
+        const SplitPart& part = parts[r];
+        const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
+        if (amount.isEmpty())
+          continue;
+        SearchHit hit = hitOf(k);
+        hit.Person = part.Person;
+        hit.Buchungstext = part.Text;
+        hit.Kategorie = part.Kategorie;
+        hit.Split = true;
+        hit.SplittID = r + 1;
+        add(hit, amount);
+      }
+      continue;
+    }
+    SearchHit hit = hitOf(k);
+    hit.Split = !values[kParts].isEmpty();
+    add(hit, values[kAmount].toString());
+  }
+  return result;
+}
+
+QString SearchAmountText(const SearchHit& hit) {
+  return CentsToStr(hit.Cents);
+}
+
+const QStringList& SearchColumnTitles() {
+  static const QStringList titles = {QStringLiteral("Beleg"),     QStringLiteral("Datum"),
+                                     QStringLiteral("Person"),    QStringLiteral("Buchungstext"),
+                                     QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
+                                     QStringLiteral("Betrag"),    QString()};
+  return titles;
+}
+
+QString SearchCellText(const SearchHit& hit, int column) {
+  switch (column) {
+    case 0:
+      return hit.Beleg;
+    case 1:
+      return hit.Datum;
+    case 2:
+      return hit.Person;
+    case 3:
+      return hit.Buchungstext;
+    case 4:
+      return hit.Kategorie;
+    case 5:
+      return hit.Empfaenger;
+    case SearchAmountColumn:
+      return SearchAmountText(hit);
+    default:
+      return hit.Split ? QStringLiteral("S") : QString();
+  }
+}
+
+QString SearchCellDisplay(const SearchHit& hit, int column) {
+  return column == SearchAmountColumn ? CentsToDisplay(hit.Cents) + QStringLiteral(" €")
+                                      : SearchCellText(hit, column);
+}
+
+QString SearchCountText(int count) {
+  return QStringLiteral("Gefunden: ") + QString::number(count);
+}
+
+QString SearchSumText(Currency sum) {
+  return QStringLiteral("Summe: ") + CentsToDisplay(sum.ToCents()) + QStringLiteral(" €");
+}

@@ -1,0 +1,190 @@
+#include "book/Bookings.h"
+
+#include <limits>
+
+#include "book/KontenDB.h"
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+qint64 NextBelegNr(const TCSVTableList& table) {
+  const TCSVFieldDef2* beleg = table.FieldDef("Beleg");
+  qint64 highest = 0;
+  if (beleg)
+    for (int i = 0; i < table.DataList.Count(); ++i)
+      highest = std::max(highest, StrToInt64Def(table.FieldValue(beleg, i, false), 0));
+  // Counted in 64 bits: a receipt number beyond 2^31 goes on counting; the very last one repeats.
+  return highest < std::numeric_limits<qint64>::max() ? highest + 1 : highest;
+}
+
+int FindLinkedRecord(const TCSVTableList& table, const QString& id) {
+  if (id.isEmpty())
+    return -1;
+  const TCSVFieldDef2* link = table.FieldDef("Buchungslink");
+  if (!link)
+    return -1;
+  for (int i = 0; i < table.DataList.Count(); ++i)
+    if (table.FieldValue(link, i, false) == id)
+      return i;
+  return -1;
+}
+
+TransferValues TransferValuesOf(const TCSVTableList& table, int idx) {
+  TransferValues v;
+  v.Datum = table.gfc("Datum", idx);
+  v.Buchungstext = table.gfc("Buchungstext", idx);
+  v.Empfaenger = table.gfc("Empfänger", idx);
+  v.Person = table.gfc("Person", idx);
+  const QString aus = table.gfc("Aus", idx);
+  v.Betrag = aus.isEmpty() ? table.gfc("Ein", idx) : aus;
+  return v;
+}
+
+namespace {
+
+// Appends `field` = `value` to a record line in the table's layout (skipped when empty).
+void AppendField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
+  if (value.isEmpty())
+    return;
+  const QString nr = table.GetNrStr(field);
+  if (!nr.isEmpty())
+    line += table.SepFields + nr + table.SepCont + value;
+}
+
+}  // namespace
+
+int AddPartnerBooking(TCSVTableList& source, int idx, const QString& sourceAccount, TCSVTableList& partner) {
+  const TransferSide side = ParseTransferCategory(source.gfc("Kategorie", idx));
+  if (side == TransferSide::None)
+    return -1;
+  // Every value of the new side first, then the two writes.
+  const QString sourceId = source.gfc(kRecordIdField, idx);
+  const TransferValues v = TransferValuesOf(source, idx);
+  const QString partnerId = NewGUIDString();
+  const bool outgoing = side == TransferSide::Outgoing;
+  QString line = partner.SepCont + QString("0") + partnerId;
+  AppendField(partner, line, "Beleg", QString::number(NextBelegNr(partner)));
+  AppendField(partner, line, "Person", v.Person);
+  AppendField(partner, line, "Datum", v.Datum);
+  AppendField(partner, line, "Buchungstext", v.Buchungstext);
+  AppendField(partner, line, "Buchungslink", sourceId);
+  AppendField(partner, line, "Empfänger", v.Empfaenger);
+  AppendField(partner, line, "Kategorie",
+              outgoing ? TransferFromCategory(sourceAccount) : TransferToCategory(sourceAccount));
+  AppendField(partner, line, outgoing ? "Ein" : "Aus", v.Betrag);
+
+  partner.DataList.Append(line);
+  const int partnerIdx = partner.DataList.Count() - 1;
+  // Linked by identifier: with a transfer inside one account the positions may have moved.
+  const int sourceIdx = source.RecordIndexOfID(sourceId);
+  if (sourceIdx >= 0)
+    source.sfc("Buchungslink", partnerId, sourceIdx);
+  return partnerIdx;
+}
+
+int UpdatePartnerBooking(TCSVTableList& partner, const QString& editedId, bool outgoing,
+                         const TransferValues& values, const QString& editedAccount) {
+  const int idx = FindLinkedRecord(partner, editedId);
+  if (idx < 0)
+    return -1;
+  partner.sfc("Datum", values.Datum, idx);
+  partner.sfc("Buchungstext", values.Buchungstext, idx);
+  partner.sfc("Empfänger", values.Empfaenger, idx);
+  if (outgoing) {
+    partner.sfc("Kategorie", TransferFromCategory(editedAccount), idx);
+    partner.sfc("Ein", values.Betrag, idx);
+  } else {
+    partner.sfc("Aus", values.Betrag, idx);
+  }
+  return idx;
+}
+
+QString DeleteQuestion(const TCSVTableList& table, int idx, QString& checkCaption) {
+  QString text = "ACHTUNG: Wollen Sie die gewählte Buchung\r\rBeleg: " + table.gfc("Beleg", idx) + "\r\n" +
+                 table.gfc("Buchungstext", idx).replace(SepLine, '\r') + "\r\rvom " +
+                 table.gfc("Datum", idx) + " wirklich löschen?";
+  checkCaption.clear();
+  if (!table.gfc("Buchungslink", idx).isEmpty()) {
+    text +=
+        "\r\rAchtung: Es handelt sich hier um eine Umbuchung.\rGeben Sie bitte an, ob die entsprechende "
+        "Gegenbuchung im Konto\r\r" +
+        SubCategory(table.gfc("Kategorie", idx)) + "\r\rebenfalls gelöscht werden soll.";
+    checkCaption = QStringLiteral("Gegenbuchung löschen");
+  }
+  return text;
+}
+
+DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool deleteCounterBooking) {
+  DeleteResult result;
+  const QString link = table.gfc("Buchungslink", idx);
+  result.PartnerAccount = link.isEmpty() ? QString() : SubCategory(table.gfc("Kategorie", idx));
+  result.Deleted = table.DeleteRecord(idx);
+  if (!result.Deleted || link.isEmpty())
+    return result;
+  TKonto* partner = FindKonto(data, result.PartnerAccount);
+  if (!partner || !partner->csvlKonto)
+    return result;
+  const int partnerIdx = partner->csvlKonto->RecordIndexOfID(link);
+  if (partnerIdx < 0)
+    return result;
+  if (deleteCounterBooking)
+    partner->csvlKonto->DeleteRecord(partnerIdx);
+  else
+    partner->csvlKonto->sfc("Buchungslink", "", partnerIdx);
+  result.PartnerChanged = true;
+  return result;
+}
+
+namespace {
+// The partner account's table of a transfer booking; nullptr when it is gone or the booking is none.
+TCSVTableList* TransferPartner(const TDataState& data, const TCSVTableList& table, int idx) {
+  QString partnerName;
+  if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None)
+    return nullptr;
+  return FindKontoTable(data, partnerName);
+}
+}  // namespace
+
+QString DuplicateRefusal(const TDataState& data, const TCSVTableList& table, int idx) {
+  QString partnerName;
+  if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None ||
+      TransferPartner(data, table, idx))
+    return {};
+  return QStringLiteral(
+             "Diese Umbuchung kann nicht dupliziert werden: Das Konto \"%1\" der Gegenbuchung gibt es nicht "
+             "mehr.")
+      .arg(partnerName);
+}
+
+int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QString& accountName,
+                     TDateTime today) {
+  if (!DuplicateRefusal(data, table, idx).isEmpty())
+    return -1;
+  // The copy's own values are fixed before anything is written.
+  const qint64 beleg = NextBelegNr(table);
+  const bool transfer = ParseTransferCategory(table.gfc("Kategorie", idx)) != TransferSide::None;
+  TCSVTableList* partner = TransferPartner(data, table, idx);
+
+  table.DataList.Append(table.DataList[idx]);
+  const int copy = table.DataList.Count() - 1;
+  table.sfc(kRecordIdField, NewGUIDString(), copy);
+  table.sfc("Beleg", QString::number(beleg), copy);
+  table.sfc("Datum", DateToStr(today), copy);
+  if (transfer) {
+    // A copy that shared the original's link would take the original's counter-booking with it
+    // when deleted: it gets a counter-booking of its own.
+    table.sfc("Buchungslink", "", copy);
+    AddPartnerBooking(table, copy, accountName, *partner);
+  }
+  return table.RecordIndexOfID(table.gfc(kRecordIdField, copy));
+}
+
+void SwapBelegNr(TCSVTableList& table, int a, int b) {
+  const QString belegA = table.gfc("Beleg", a);
+  const QString belegB = table.gfc("Beleg", b);
+  table.sfc("Beleg", belegB, a);
+  table.sfc("Beleg", belegA, b);
+}

@@ -1,0 +1,327 @@
+#include "book/Categories.h"
+
+#include <QSet>
+
+#include "book/KontenDB.h"
+#include "book/SplitBooking.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+namespace {
+
+const QString kKategorie = QStringLiteral("Kategorie");
+const QString kSplittbuchung = QStringLiteral("Splittbuchung");
+
+void MarkChanged(TDataState& data) {
+  if (data.TF)
+    data.TF->IsChanged = true;
+}
+
+bool IsBareTransferName(const QString& category) {
+  return category == KatUmbuchungVon || category == KatUmbuchungNach;
+}
+
+// "main" itself or "main:..." (case counts).
+bool HasMainPart(const QString& category, const QString& main) {
+  return category == main ||
+         (category.startsWith(main) && category.size() > main.size() && category[main.size()] == QChar(':'));
+}
+
+// The tables of a database whose title does not occur within `skipped`.
+QList<TCSVTableList*> TablesOutside(const TCSVTableFile* tf, const QString& skipped) {
+  QList<TCSVTableList*> tables;
+  if (tf)
+    for (TCSVTableList* table : tf->TheTableList)
+      if (!skipped.contains(table->TableName))
+        tables << table;
+  return tables;
+}
+
+// The tables whose "Kategorie" values are bookings or planned payments.
+QList<TCSVTableList*> BookingTables(const TDataState& data) {
+  return TablesOutside(data.TF, EmpfaengerTitle + "," + KategorienTitle);
+}
+
+void AddRecord(TCSVTableList& table, const QString& category) {
+  table.sfc(kKategorie, category, table.AddNewRecord());
+}
+
+bool HasRecord(const TCSVTableList& table, const QString& category) {
+  return table.IndexOF(kKategorie, category, false) >= 0;
+}
+
+// The parts of record i when it is a split booking; none otherwise.
+SplitParts SplitPartsOf(const TCSVTableList& table, const TCSVFieldDef2* kategorie,
+                        const TCSVFieldDef2* parts, int i) {
+  if (!parts || table.FieldValue(kategorie, i, false) != KatSplittbuchung)
+    return {};
+  return ParseSplitField(table.FieldValue(parts, i, false));
+}
+
+// Rewrites every "Kategorie" value and split part for which rename gives a different text;
+// returns how many records changed.
+template <typename Rename>
+int RenameInTable(TCSVTableList& table, Rename rename) {
+  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  if (!def)
+    return 0;
+  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
+  int changed = 0;
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    bool recordChanged = false;
+    const QString old = table.FieldValue(def, i, false);
+    const QString renamed = rename(old);
+    if (renamed != old) {
+      table.sfc(kKategorie, renamed, i);
+      recordChanged = true;
+    }
+    SplitParts parts = SplitPartsOf(table, def, partsDef, i);
+    bool partsChanged = false;
+    for (SplitPart& part : parts) {
+      const QString renamedPart = rename(part.Kategorie);
+      if (renamedPart != part.Kategorie) {
+        part.Kategorie = renamedPart;
+        partsChanged = true;
+      }
+    }
+    if (partsChanged)
+      table.sfc(kSplittbuchung, JoinSplitField(parts), i);
+    if (recordChanged || partsChanged)
+      ++changed;
+  }
+  return changed;
+}
+
+// Deletes every record of the category table whose "Kategorie" matches; returns how many.
+template <typename Matches>
+int DeleteRecordsWhere(TCSVTableList& table, Matches matches) {
+  int deleted = 0;
+  for (int i = table.DataList.Count() - 1; i >= 0; --i)
+    if (matches(table.gfc(kKategorie, i, false))) {
+      table.DeleteRecord(i);
+      ++deleted;
+    }
+  return deleted;
+}
+
+// The category list rebuilt through rename (its duplicate rule applies to the results).
+template <typename Rename>
+void RenameInList(TStringList& list, Rename rename) {
+  QStringList entries = list.ToQStringList();
+  for (QString& entry : entries) entry = rename(entry);
+  list.Clear();
+  for (const QString& entry : entries) list.Add(entry);
+}
+
+void DeleteFromList(TStringList& list, const QString& kat) {
+  const int index = list.IndexOf(kat);
+  if (index >= 0)
+    list.Delete(index);
+}
+
+}  // namespace
+
+QList<CategoryNode> CategoryTree(const TStringList& kategorieList) {
+  QList<CategoryNode> roots;
+  QHash<QString, int> rootOf;
+  for (int i = 0; i < kategorieList.Count(); ++i) {
+    const QString& entry = kategorieList[i];
+    if (!Trim(entry).isEmpty() && !entry.contains(':') && !rootOf.contains(entry)) {
+      rootOf.insert(entry, roots.size());
+      roots.append({entry, {}});
+    }
+  }
+  for (int i = 0; i < kategorieList.Count(); ++i) {
+    const QString& entry = kategorieList[i];
+    if (!entry.contains(':'))
+      continue;
+    const auto root = rootOf.constFind(MainCategory(entry));
+    const QString sub = entry.section(':', 1, 1);
+    if (root != rootOf.constEnd() && !Trim(sub).isEmpty() && !roots[*root].Subs.contains(sub))
+      roots[*root].Subs << sub;
+  }
+  return roots;
+}
+
+void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit) {
+  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  if (!def)
+    return;
+  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
+  // The category table grows while it is collected into; its new records are known already.
+  const int count = table.DataList.Count();
+  for (int i = 0; i < count; ++i) {
+    // Read once: a split booking is known by its category.
+    const QString category = table.FieldValue(def, i, false);
+    visit(category);
+    if (partsDef && category == KatSplittbuchung)
+      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false)))
+        visit(part.Kategorie);
+  }
+}
+
+void CollectCategories(TDataState& data) {
+  if (data.TF)
+    CollectCategories(data, *data.TF);
+}
+
+void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
+  // Only the list learns them: the stored category table holds the user's own categories, not
+  // "Anfangsbestand", "Splittbuchung", transfers or whatever an opened file carries.
+  QSet<QString> seen;  // each distinct text is looked at once, however many bookings carry it
+  auto collect = [&](const QString& category) {
+    if (Trim(category).isEmpty() || seen.contains(category))
+      return;
+    seen.insert(category);
+    int at;
+    if (!data.KategorieList.Find(category, at))
+      data.KategorieList.Add(category);
+  };
+  QSet<QString> stored;  // a text met before changes nothing more
+  for (TCSVTableList* table : TablesOutside(&tf, EmpfaengerTitle))
+    ForEachBookingCategory(*table, [&](const QString& text) {
+      if (stored.contains(text))
+        return;
+      stored.insert(text);
+      const QString category = CategoryMeaning(text);
+      if (Trim(category).isEmpty() || IsBareTransferName(category))
+        return;
+      collect(category);
+      if (category.contains(':'))
+        collect(MainCategory(category));
+    });
+}
+
+void CollectUsedCategories(TDataState& data) {
+  QSet<QString> seen;
+  for (const TCSVTableList* table : {data.CurrentKontoTable, data.ZahlungenTable})
+    if (table)
+      ForEachBookingCategory(*table, [&](const QString& stored) {
+        const QString category = CategoryMeaning(stored);
+        if (Trim(category).isEmpty() || IsBareTransferName(category) || seen.contains(category))
+          return;
+        seen.insert(category);
+        data.KategorieList.Add(category);
+      });
+}
+
+bool KatInKonten(const TDataState& data, const QString& kat) {
+  const bool isMain = !kat.contains(':');
+  bool used = false;
+  for (const TKonto* konto : data.KontoList)
+    if (konto->csvlKonto && !used)
+      ForEachBookingCategory(*konto->csvlKonto, [&](const QString& category) {
+        used = used || (isMain ? Trim(MainCategory(category)) == kat : CategoryMeaning(category) == kat);
+      });
+  return used;
+}
+
+bool IsProtectedCategoryPath(const QString& category) {
+  return category == KatAnfangsbestand || category == KatSplittbuchung;
+}
+
+bool AddMainCategory(TDataState& data, const QString& name) {
+  int at;
+  if (!CategoryRenameError(name).isEmpty() || data.KategorieList.Find(name, at))
+    return false;
+  data.KategorieList.Add(name);
+  if (data.KategorienTable) {
+    AddRecord(*data.KategorienTable, name);
+    MarkChanged(data);
+  }
+  return true;
+}
+
+void AddSubCategory(TDataState& data, const QString& main, const QString& sub) {
+  const QString category = main + ":" + sub;
+  data.KategorieList.Add(category);
+  if (data.KategorienTable && !HasRecord(*data.KategorienTable, category)) {
+    AddRecord(*data.KategorienTable, category);
+    MarkChanged(data);
+  }
+}
+
+QString CategoryRenameError(const QString& newName) {
+  if (Trim(newName).isEmpty())
+    return QStringLiteral("Bitte geben Sie einen Namen ein.");
+  if (newName.contains(':'))
+    return QStringLiteral("Der Name darf keinen Doppelpunkt (:) enthalten.");
+  if (IsReservedCategory(newName))
+    return QStringLiteral("Der Name \"%1\" ist für das Programm reserviert und kann nicht vergeben werden.")
+        .arg(newName);
+  return {};
+}
+
+int RenameMainCategory(TDataState& data, const QString& oldName, const QString& newName, bool inBookings) {
+  if (oldName == newName || !CategoryRenameError(newName).isEmpty())
+    return 0;
+  auto rename = [&](const QString& category) {
+    return HasMainPart(category, oldName) ? newName + category.mid(oldName.size()) : category;
+  };
+  DeleteFromList(data.KategorieList, oldName);
+  RenameInList(data.KategorieList, rename);
+  data.KategorieList.Add(newName);
+
+  if (TCSVTableList* table = data.KategorienTable) {
+    DeleteRecordsWhere(*table, [&](const QString& category) { return category == oldName; });
+    RenameInTable(*table, rename);
+    if (!HasRecord(*table, newName))
+      AddRecord(*table, newName);
+    MarkChanged(data);
+  }
+  int changed = 0;
+  if (inBookings)
+    for (TCSVTableList* table : BookingTables(data)) changed += RenameInTable(*table, rename);
+  if (changed > 0)
+    MarkChanged(data);
+  return changed;
+}
+
+int RenameSubCategory(TDataState& data, const QString& main, const QString& oldSub, const QString& newSub,
+                      bool inBookings) {
+  if (oldSub == newSub || !CategoryRenameError(newSub).isEmpty())
+    return 0;
+  const QString oldCategory = main + ":" + oldSub;
+  const QString newCategory = main + ":" + newSub;
+  DeleteFromList(data.KategorieList, oldCategory);
+  data.KategorieList.Add(newCategory);
+  if (TCSVTableList* table = data.KategorienTable) {
+    const int index = table->IndexOF(kKategorie, oldCategory, false);
+    if (index >= 0) {
+      table->sfc(kKategorie, newCategory, index);
+      MarkChanged(data);
+    }
+  }
+  int changed = 0;
+  if (inBookings)
+    for (TCSVTableList* table : BookingTables(data))
+      changed += RenameInTable(
+          *table, [&](const QString& category) { return category == oldCategory ? newCategory : category; });
+  if (changed > 0)
+    MarkChanged(data);
+  return changed;
+}
+
+QString CategoryInUseMessage(const QString& kat) {
+  return QStringLiteral("Die Kategorie \r\r") + kat +
+         QStringLiteral(
+             "\r\rkann nicht gelöscht werden, da sie noch in Buchungen vorhanden ist. Versehen Sie "
+             "zunächst diese Buchungen mit anderen Kategorien.");
+}
+
+void DeleteCategory(TDataState& data, const QString& kat) {
+  const bool isMain = !kat.contains(':');
+  DeleteFromList(data.KategorieList, kat);
+  if (isMain)
+    for (int i = data.KategorieList.Count() - 1; i >= 0; --i)
+      if (HasMainPart(data.KategorieList[i], kat))
+        data.KategorieList.Delete(i);
+  // Every record of it goes: one left behind would bring the category back on the next collect.
+  if (data.KategorienTable)
+    DeleteRecordsWhere(*data.KategorienTable, [&](const QString& category) {
+      return isMain ? HasMainPart(category, kat) : category == kat;
+    });
+  MarkChanged(data);
+}

@@ -1,0 +1,191 @@
+#include "book/DuePayments.h"
+
+#include <algorithm>
+
+#include "book/BookingIndex.h"
+#include "book/KontenDB.h"
+#include "book/PaymentEntry.h"
+#include "rtl/DateTime.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+namespace {
+const QString kDatum = QStringLiteral("Datum");
+const QString kEinnahmen = QStringLiteral("Einnahmen");
+}  // namespace
+
+// ---------------------------------------------------------------- banner
+
+int CountDuePayments(const TCSVTableList& table, QDate today) {
+  const TCSVFieldDef2* datum = table.FieldDef(kDatum);
+  if (!datum)
+    return 0;
+  int count = 0;
+  // Read as the due list reads it, so that banner and list agree on every record.
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    const QString date = table.FieldValue(datum, i);
+    if (!Trim(date).isEmpty() && BookingDate(date, today) <= today)
+      ++count;
+  }
+  return count;
+}
+
+QString FaelligBannerText(int count) {
+  return CountText(count, QStringLiteral("Zahlung"), QStringLiteral("Zahlungen")) +
+         QStringLiteral(" fällig!");
+}
+
+// ---------------------------------------------------------------- booking a due payment
+
+TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
+  TDueBooking due;
+  if (Index < 0 || Index >= table.DataList.Count())
+    return due;
+  const QString type = table.gfc("Zahlungstyp", Index);
+  const QString category = table.gfc("Kategorie", Index);
+  due.Konto = table.gfc("Konto", Index);
+  due.Buchungstext = MemoText(table.gfc("Buchungstext", Index));
+  due.Empfaenger = table.gfc("Empfänger", Index);
+  due.Person = table.gfc("Person", Index);
+  due.Datum = table.gfc(kDatum, Index);
+  due.RecordID = table.gfc(kRecordIdField, Index);
+  due.Unterkategorie = SubCategory(category);
+  if (type == ZtRegelAusgaben || type == ZtEinmalAusgaben) {
+    due.Kategorie = MainCategory(category);
+    due.Kind = due.Kategorie == KatUmbuchungNach ? BelegKind::Umbuchung : BelegKind::Ausgabe;
+    due.Betrag = table.gfc("Aus", Index);
+  } else if (type == ZtRegelEinnahmen || type == ZtEinmalEinnahmen) {
+    // Every planned income is booked as income, whatever main category it was planned under.
+    due.Kategorie = kEinnahmen;
+    due.Kind = BelegKind::Einnahme;
+    due.Betrag = table.gfc("Ein", Index);
+  }
+  return due;
+}
+
+QString KontoNotFoundText(const QString& konto) {
+  return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto +
+         QStringLiteral("\" wurde nicht gefunden!\r\n") +
+         QStringLiteral(
+             "Entweder existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
+         QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an");
+}
+
+QString SkipQuestion(const TCSVTableList& table, int Index) {
+  QString text = table.gfc("Buchungstext", Index);
+  text.replace(SepLine, u'\r');
+  return QStringLiteral("Wollen Sie die gewählte Buchung\r\r") + text + QStringLiteral("\r\rvom ") +
+         table.gfc(kDatum, Index) + QStringLiteral(" wirklich auslassen?");
+}
+
+// ---------------------------------------------------------------- scheduler step
+
+namespace {
+
+// What the scheduler step would do with record Index, and the new date of a move.
+struct TPlannedStep {
+  TAdvance Kind = TAdvance::Unchanged;
+  TDateTime NextDate = 0;
+  int PlannedDay = 0;  // a month step's planned day, 0 for a step by days
+};
+
+TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
+  TPlannedStep step;
+  if (Index < 0 || Index >= Table.DataList.Count())
+    return step;
+  const QString type = Table.gfc("Zahlungstyp", Index);
+  const TWiederholung* rep = FindWiederholung(Table.gfc("Wiederholung", Index));
+  // A one-off payment ends with its first booking or skip, whichever of its two marks says so.
+  if ((rep && rep->OneOff) || type == ZtEinmalAusgaben || type == ZtEinmalEinnahmen) {
+    step.Kind = TAdvance::Deleted;
+    return step;
+  }
+  if ((type != ZtRegelAusgaben && type != ZtRegelEinnahmen) || !rep ||
+      (rep->StepDays == 0 && rep->StepMonths == 0))
+    return step;
+  TDateTime date;
+  if (!TryStrToDate(Table.gfc(kDatum, Index), date))
+    return step;
+  if (rep->StepMonths > 0) {
+    const QDate from = ToQDate(date);
+    step.PlannedDay = PlannedPaymentDay(Table, Index, from);
+    step.NextDate = FromQDate(StepToPlannedDay(from, rep->StepMonths, step.PlannedDay));
+  } else {
+    step.NextDate = date + rep->StepDays;
+  }
+  step.Kind = TAdvance::Moved;
+  return step;
+}
+
+}  // namespace
+
+int PlannedPaymentDay(const TCSVTableList& table, int index, QDate date) {
+  const int stored = StrToIntDef(Trim(table.gfc(PlannedDayField, index, false)), 0);
+  // Only a day later than the date's own, in a month that ended before it, is a planned day.
+  return stored > date.day() && stored <= 31 && date.day() == date.daysInMonth() ? stored : date.day();
+}
+
+QDate StepToPlannedDay(QDate date, int months, int plannedDay) {
+  const QDate first = QDate(date.year(), date.month(), 1).addMonths(months);
+  return QDate(first.year(), first.month(), std::min(plannedDay, first.daysInMonth()));
+}
+
+TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
+  const TPlannedStep step = PlanStep(Table, Index);
+  if (step.Kind == TAdvance::Deleted) {
+    Table.DeleteRecord(Index);
+  } else if (step.Kind == TAdvance::Moved) {
+    Table.sfc(kDatum, DateToStr(step.NextDate), Index);
+    // The planned day is kept only while the date holds an earlier one; a table of an older file
+    // gains the field the first time it is needed.
+    const bool shortened = step.PlannedDay > ToQDate(step.NextDate).day();
+    if (shortened)
+      Table.AddField(PlannedDayField);
+    if (Table.FieldDef(PlannedDayField))
+      Table.sfc(PlannedDayField, shortened ? QString::number(step.PlannedDay) : QString(), Index);
+  }
+  return step.Kind;
+}
+
+QString DueStepRefusal(const TCSVTableList& table, int Index) {
+  if (PlanStep(table, Index).Kind != TAdvance::Unchanged)
+    return {};
+  const QString datum = table.gfc(kDatum, Index);
+  TDateTime date;
+  if (!TryStrToDate(datum, date))
+    return QStringLiteral("'%1' ist kein gültiges Datum").arg(datum);
+  return QStringLiteral(
+             "Die Zahlung vom %1 hat die Wiederholung \"%2\", die nicht unterstützt wird. Sie "
+             "wird daher weder gebucht noch ausgelassen.\r\nBitte wählen Sie in der "
+             "Zahlungsverwaltung eine der angebotenen Wiederholungen.")
+      .arg(datum, table.gfc("Wiederholung", Index));
+}
+
+QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, int Index) {
+  const TDueBooking due = DueBookingOf(table, Index);
+  TDateTime date;
+  if (!TryStrToDate(due.Datum, date))
+    return QStringLiteral("'%1' ist kein gültiges Datum").arg(due.Datum);
+  const TKonto* konto = FindKonto(data, due.Konto);
+  if (!konto || !konto->csvlKonto)
+    return KontoNotFoundText(due.Konto);
+  // A transfer is booked with its counter-booking or not at all.
+  if (due.Kind == BelegKind::Umbuchung) {
+    const TKonto* target = FindKonto(data, due.Unterkategorie);
+    if (!target || !target->csvlKonto)
+      return KontoNotFoundText(due.Unterkategorie);
+  }
+  return DueStepRefusal(table, Index);
+}
+
+TAdvance AdvanceDuePayment(TDataState& data, const QString& recordID) {
+  TCSVTableList* table = data.ZahlungenTable;
+  if (!table || recordID.isEmpty())
+    return TAdvance::Unchanged;
+  const TAdvance result = AdvancePayment(*table, table->RecordIndexOfID(recordID));
+  if (result != TAdvance::Unchanged && data.TF)
+    data.TF->IsChanged = true;
+  return result;
+}

@@ -1,0 +1,303 @@
+#include "book/Evaluation.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "book/BookingFacts.h"
+#include "book/BookingIndex.h"
+#include "book/Categories.h"
+#include "book/KontenDB.h"
+#include "book/SplitBooking.h"
+#include "rtl/Clock.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+namespace {
+
+const QString kSplittID = QStringLiteral("SplittID");
+
+// True when a record line of `source` can be copied into `target` as it stands: same separators
+// and every target field under the same number. Older tables number their fields otherwise.
+bool SameLineLayout(const TCSVTableList& source, const TCSVTableList& target) {
+  if (source.SepFields != target.SepFields || source.SepCont != target.SepCont)
+    return false;
+  for (const auto& def : target.Fieldlist) {
+    if (def->Feldname == kSplittID)
+      continue;
+    const TCSVFieldDef2* other = source.FieldDef(def->Feldname);
+    if (!other || other->Nr != def->Nr)
+      return false;
+  }
+  return true;
+}
+
+// Appends record k of source to target with its Datalink set to link; returns its index.
+int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool sameLayout,
+               const TCSVFieldDef2* datalink, const QString& link) {
+  if (sameLayout) {
+    // One copy of the line, changed before it is stored.
+    QString line = source.DataList[k];
+    target.SetStr(line, datalink, link);
+    target.DataList.Append(line);
+    return target.DataList.Count() - 1;
+  }
+  const int idx = target.AddNewRecord();
+  target.sfc(kRecordIdField, source.RecordID(source.DataList[k]), idx);
+  for (const auto& def : target.Fieldlist)
+    if (def->Feldname != kSplittID && source.FieldDef(def->Feldname))
+      target.sfc(def->Feldname, source.gfc(def->Feldname, k), idx);
+  target.SetFieldValue(datalink, link, idx);
+  return idx;
+}
+
+QString OneLine(const QString& text) {
+  QString out = text;
+  return out.replace(SepLine, QLatin1Char(' '));
+}
+
+// main: MainCategory(category), taken once per record.
+bool CategoryMatches(const QString& category, const QString& main, const QString& kat, int row,
+                     const QString& name) {
+  if (kat == KatAlleHauptkategorien)
+    return main == name;
+  if (kat == KatAuswahl)
+    return category == name;
+  return (category == kat && row == 0) || category == kat + QLatin1Char(':') + name;
+}
+
+}  // namespace
+
+std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
+  auto expanded = std::make_unique<TCSVTableList>();
+  expanded->NewcsvList(KontoFieldList + SepList + kSplittID);
+  const bool sameLayout = SameLineLayout(csvl, *expanded);
+  const TCSVFieldDef2* kategorie = csvl.FieldDef(QStringLiteral("Kategorie"));
+  const TCSVFieldDef2* splitField = csvl.FieldDef(QStringLiteral("Splittbuchung"));
+  const auto def = [&expanded](const char* name) { return expanded->FieldDef(QString::fromUtf8(name)); };
+  const TCSVFieldDef2* datalink = def("Datalink");
+  const TCSVFieldDef2* splittID = def("SplittID");
+  const TCSVFieldDef2* partsField = def("Splittbuchung");
+  const TCSVFieldDef2* person = def("Person");
+  const TCSVFieldDef2* text = def("Buchungstext");
+  const TCSVFieldDef2* partKategorie = def("Kategorie");
+  const TCSVFieldDef2* aus = def("Aus");
+  for (int k = 0; k < csvl.DataList.Count(); ++k) {
+    const QString link = QString::number(k);
+    if (csvl.FieldView(kategorie, k) != KatSplittbuchung) {
+      AppendCopy(csvl, k, *expanded, sameLayout, datalink, link);
+      continue;
+    }
+    const SplitParts parts = ParseSplitField(csvl.FieldValue(splitField, k));
+    for (int r = 0; r < parts.size(); ++r) {
+      const SplitPart& part = parts[r];
+      const int idx = AppendCopy(csvl, k, *expanded, sameLayout, datalink, link);
+      QString line = expanded->DataList[idx];
+      expanded->SetStr(line, partsField, QString());
+      expanded->SetStr(line, splittID, QString::number(r + 1));
+      expanded->SetStr(line, person, part.Person);
+      expanded->SetStr(line, text, part.Text);
+      expanded->SetStr(line, partKategorie, part.Kategorie);
+      // A part's amount may be typed with thousands separators; stored the way the total was
+      // summed, so that the parts add up to it here too.
+      expanded->SetStr(line, aus, StoredPartAmount(part));
+      expanded->DataList.Put(idx, line);
+    }
+  }
+  return expanded;
+}
+
+QStringList EvaluationTimeItems() {
+  return {QStringLiteral("Ganzer Zeitraum"), QStringLiteral("Aktuelles Jahr"), QStringLiteral("Letztes Jahr"),
+          QStringLiteral("Aktueller Monat"), QStringLiteral("Letzter Monat"),  QStringLiteral("1. Quartal"),
+          QStringLiteral("2. Quartal"),      QStringLiteral("3. Quartal"),     QStringLiteral("4. Quartal"),
+          QStringLiteral("Zeitraum...")};
+}
+
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(now, year, month, day);
+  const auto months = [year](int first, int last) {
+    return EvaluationPeriod{EncodeDate(year, first, 1), EncodeDate(year, last, DaysInAMonth(year, last))};
+  };
+  switch (item) {
+    case etGanzerZeitraum:
+      return {EncodeDate(1990, 1, 1), now + 1};
+    case etAktuellesJahr:
+      return months(1, 12);
+    case etLetztesJahr:
+      // The calendar year before; counting back 365 days would stay in the year on 31 December
+      // of a leap year.
+      return {EncodeDate(year - 1, 1, 1), EncodeDate(year - 1, 12, 31)};
+    case etAktuellerMonat:
+      return months(month, month);
+    case etLetzterMonat: {
+      const int y = month == 1 ? year - 1 : year;
+      const int m = month == 1 ? 12 : month - 1;
+      return {EncodeDate(y, m, 1), EncodeDate(y, m, DaysInAMonth(y, m))};
+    }
+    case etQuartal1:
+    case etQuartal2:
+    case etQuartal3:
+    case etQuartal4: {
+      const int first = (item - etQuartal1) * 3 + 1;
+      return months(first, first + 2);
+    }
+    default:
+      return {von, bis};
+  }
+}
+
+TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto) {
+  TStringList categories = kategorieList;
+  QSet<QString> seen;  // each distinct text is added once, however many bookings carry it
+  if (konto)
+    ForEachBookingCategory(*konto, [&categories, &seen](const QString& stored) {
+      if (seen.contains(stored))
+        return;
+      seen.insert(stored);
+      const QString category = CategoryMeaning(stored);
+      // A split booking counts in its parts only.
+      if (Trim(category).isEmpty() || category == KatSplittbuchung)
+        return;
+      categories.Add(category);
+      // A sub category alone still gives its main category a row.
+      if (category.contains(QLatin1Char(':')))
+        categories.Add(MainCategory(category));
+    });
+  return categories;
+}
+
+QStringList MainCategoriesOf(const TStringList& kategorieList) {
+  QStringList mains;
+  for (int i = 0; i < kategorieList.Count(); ++i) {
+    const QString& entry = kategorieList[i];
+    // The bare transfer names have their own row.
+    if (!entry.contains(QLatin1Char(':')) && !Trim(entry).isEmpty() && entry != KatUmbuchungNach &&
+        entry != KatUmbuchungVon)
+      mains << entry;
+  }
+  return mains;
+}
+
+KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfers) {
+  KatWahlRows rows;
+  if (withTransfers)
+    rows << KatWahlRow{true, KatUmbuchungNach, {}};
+  for (const QString& main : MainCategoriesOf(kategorieList)) rows << KatWahlRow{true, main, {}};
+  return rows;
+}
+
+KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& main) {
+  KatWahlRows rows{KatWahlRow{true, main + OhneUnterkategorie, {}}};
+  for (int i = 0; i < kategorieList.Count(); ++i) {
+    const QString& entry = kategorieList[i];
+    if (entry.contains(QLatin1Char(':')) && MainCategory(entry) == main &&
+        !Trim(SubCategory(entry)).isEmpty())
+      rows << KatWahlRow{true, SubCategory(entry), {}};
+  }
+  return rows;
+}
+
+namespace {
+
+// One record as the sums read it: a booking, or one part of a split booking.
+struct TEvaluatedRecord {
+  int Source = 0;  // record index in the account's table
+  QStringView Datum, Person, Amount, Kategorie, Text;
+};
+
+// Sums the records of table in one pass over its lines. An expanded list names each record's
+// booking in "Datalink"; an account's split bookings are read part by part as CreateExpandedList
+// lists them (under "Einnahmen" each part carries its booking's income).
+EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const KatWahlRows& rows,
+                               const EvaluationOptions& options) {
+  EvaluationResult result;
+  result.RowSums.fill(Currency(), rows.size());
+  for (const QString& name : options.Persons) result.Persons << PersonSum{name, {}};
+  const bool allPersons = options.Person == QStringLiteral("Alle");
+  QStringList names;
+  for (const KatWahlRow& row : rows) names << Trim(row.Name);
+  const bool anyIncluded =
+      std::any_of(rows.begin(), rows.end(), [](const KatWahlRow& r) { return r.Included; });
+  if (!anyIncluded)
+    return result;
+  const QDate today = TheClock().today();
+  const auto evaluate = [&](const TEvaluatedRecord& record) {
+    // An empty or unreadable date counts as today, as in the booking list's balance.
+    const TDateTime date = FromQDate(BookingDate(record.Datum, today));
+    if (date < options.Period.From || date > options.Period.To)
+      return;
+    if (!allPersons && record.Person != options.Person)
+      return;
+    if (record.Amount.isEmpty())
+      return;
+    const QString category = CategoryMeaning(record.Kategorie.toString());
+    const QString main = MainCategory(category);
+    const qint64 cents = ReadAmountCents(record.Amount.toString());
+    const Currency value = Currency::FromCents(cents);
+    for (int i = 0; i < rows.size(); ++i) {
+      if (!rows[i].Included || !CategoryMatches(category, main, options.Kat, i, names[i]))
+        continue;
+      result.Total += value;
+      result.RowSums[i] += value;
+      for (PersonSum& sum : result.Persons)
+        if (sum.Name == record.Person)
+          sum.Sum += value;
+      // Listed in storage order, which is the order of the dates.
+      EvaluationHit hit;
+      hit.Source = record.Source;
+      hit.Person = record.Person.toString();
+      hit.Buchungstext = OneLine(record.Text.toString());
+      if (hit.Buchungstext.isEmpty())
+        hit.Buchungstext = QStringLiteral("(Ohne Buchungstext)");
+      hit.Kategorie = OneLine(record.Kategorie.toString());
+      hit.Datum = record.Datum.toString();
+      hit.Cents = cents;
+      result.Hits << hit;
+    }
+  };
+
+  const auto def = [&table](const char* name) { return table.FieldDef(QString::fromUtf8(name)); };
+  enum { kDatum, kPerson, kAmount, kKategorie, kText, kLinkOrParts, kFields };
+  const TFieldScanner scanner(
+      table, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"), def("Kategorie"),
+              def("Buchungstext"), def(expanded ? "Datalink" : "Splittbuchung")});
+  QStringView values[kFields];
+  for (int k = 0; k < table.DataList.Count(); ++k) {
+    scanner.Scan(table.DataList[k], values);
+    if (expanded || values[kKategorie] != KatSplittbuchung) {
+      evaluate(TEvaluatedRecord{expanded ? StrToIntDef(values[kLinkOrParts].toString(), 0) : k,
+                                values[kDatum], values[kPerson], values[kAmount], values[kKategorie],
+                                values[kText]});
+      continue;
+    }
+    for (const SplitPart& part : ParseSplitField(values[kLinkOrParts].toString())) {
+      const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
+      evaluate(TEvaluatedRecord{k, values[kDatum], part.Person, amount, part.Kategorie, part.Text});
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
+                          const EvaluationOptions& options) {
+  return EvaluateTable(expanded, true, rows, options);
+}
+
+EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& rows,
+                                 const EvaluationOptions& options) {
+  return EvaluateTable(konto, false, rows, options);
+}
+
+QString EvaluationMoney(Currency value) {
+  return CentsToDisplay(value.ToCents()) + QStringLiteral(" €");
+}
+
+QString EvaluationSumText(Currency total) {
+  return QStringLiteral("Summe: ") + PadLeft(EvaluationMoney(total), QLatin1Char(' '), 8);
+}

@@ -1,0 +1,118 @@
+#include "book/Payees.h"
+
+#include <QSet>
+
+#include "book/KontenDB.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+namespace {
+
+const QString kName = QStringLiteral("Name");
+
+void MarkChanged(TDataState& data) {
+  if (data.TF)
+    data.TF->IsChanged = true;
+}
+
+}  // namespace
+
+QStringList PayeeDisplayList(const TStringList& empfaengerList) {
+  TStringList sorted(false, TDuplicates::dupAccept);
+  for (int i = 0; i < empfaengerList.Count(); ++i) sorted.AddUnsorted(empfaengerList[i]);
+  sorted.Sort();
+  return sorted.ToQStringList();
+}
+
+void SetPayeeList(TDataState& data, const QStringList& names) {
+  data.EmpfaengerList.Clear();
+  for (const QString& name : names) data.EmpfaengerList.Add(name);
+}
+
+void FillPayeeList(TDataState& data) {
+  if (!data.EmpfaengerList.IsEmpty() || !data.EmpfaengerTable)
+    return;
+  const TCSVTableList& table = *data.EmpfaengerTable;
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    const QString name = table.gfc(kName, i);
+    if (!Trim(name).isEmpty() && data.EmpfaengerList.IndexOf(name) < 0)
+      data.EmpfaengerList.Add(name);
+  }
+}
+
+QString PayeeNameError(const QString& name) {
+  return Trim(name).isEmpty() ? QStringLiteral("Bitte geben Sie einen Namen ein.") : QString();
+}
+
+void AddPayee(TDataState& data, const QString& name) {
+  data.EmpfaengerList.Add(name);
+  if (data.EmpfaengerTable) {
+    data.EmpfaengerTable->sfc(kName, name, data.EmpfaengerTable->AddNewRecord());
+    MarkChanged(data);
+  }
+}
+
+bool RenamePayee(TDataState& data, int index, const QString& newName) {
+  QStringList names = PayeeDisplayList(data.EmpfaengerList);
+  if (index < 0 || index >= names.size())
+    return false;
+  const QString oldName = names.takeAt(index);
+  names << newName;
+  TStringList sorted(false, TDuplicates::dupAccept);
+  sorted.AddStrings(names);
+  sorted.Sort();
+  SetPayeeList(data, sorted.ToQStringList());
+  if (TCSVTableList* table = data.EmpfaengerTable) {
+    const int record = table->IndexOF(kName, oldName, false);
+    if (record >= 0) {
+      table->sfc(kName, newName, record);
+      MarkChanged(data);
+    }
+  }
+  return true;
+}
+
+bool DeletePayee(TDataState& data, int index) {
+  QStringList names = PayeeDisplayList(data.EmpfaengerList);
+  if (index < 0 || index >= names.size())
+    return false;
+  const QString name = names.takeAt(index);
+  SetPayeeList(data, names);
+  if (TCSVTableList* table = data.EmpfaengerTable) {
+    const int record = table->IndexOF(kName, name, false);
+    if (record >= 0)
+      table->DeleteRecord(record);
+    MarkChanged(data);
+  }
+  return true;
+}
+
+void CollectPayees(TDataState& data) {
+  QSet<QString> seen;  // each distinct text is looked at once, however many bookings carry it
+  if (data.TF)
+    for (const TCSVTableList* table : data.TF->TheTableList) {
+      if (KategorienTitle.contains(table->TableName))
+        continue;
+      const TCSVFieldDef2* def = table->FieldDef(QStringLiteral("Empfänger"));
+      if (!def)
+        continue;
+      for (int i = 0; i < table->DataList.Count(); ++i) {
+        const QString payee = table->FieldValue(def, i, false);
+        if (seen.contains(payee))
+          continue;
+        seen.insert(payee);
+        if (Trim(payee).isEmpty() || data.EmpfaengerList.IndexOf(payee) >= 0)
+          continue;
+        data.EmpfaengerList.Add(payee);
+        if (data.EmpfaengerTable)
+          data.EmpfaengerTable->sfc(kName, payee, data.EmpfaengerTable->AddNewRecord());
+      }
+    }
+  MarkChanged(data);
+}
+
+QString PayeePositionText(int index, int count) {
+  return QStringLiteral(" Empfänger: %1 von %2").arg(index + 1).arg(count);
+}

@@ -1,0 +1,189 @@
+#include "book/PaymentEntry.h"
+
+#include "book/BookingIndex.h"
+#include "book/DatabaseFiles.h"
+#include "book/DuePayments.h"
+#include "book/KontenDB.h"
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
+
+// ---------------------------------------------------------------- payment types
+
+const QList<TZahlungstyp>& Zahlungstypen() {
+  static const QList<TZahlungstyp> types{
+      {ZtRegelAusgaben, false, true, true, {}},
+      {ZtRegelEinnahmen, true, true, true, {}},
+      {ZtEinmalAusgaben, false, true, false, QStringLiteral("Einmalige Ausgabe")},
+      {ZtEinmalEinnahmen, true, true, false, QStringLiteral("Einmalige Einnahme")},
+      {ZtAusgabenOhneDatum, false, false, false, ZtAusgabenOhneDatum},
+      {ZtEinnahmenOhneDatum, true, false, false, ZtEinnahmenOhneDatum},
+  };
+  return types;
+}
+
+const TZahlungstyp* FindZahlungstyp(const QString& name) {
+  for (const TZahlungstyp& type : Zahlungstypen())
+    if (type.Name == name)
+      return &type;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- repetitions
+
+const QList<TWiederholung>& Wiederholungen() {
+  // Whole factors: three and four weeks count 17 and 13 times a year.
+  static const QList<TWiederholung> repetitions{
+      {QStringLiteral("Wöchentlich"), 52, 7, 0, false},
+      {QStringLiteral("Alle 2 Wochen"), 26, 14, 0, false},
+      {QStringLiteral("Alle 3 Wochen"), 17, 21, 0, false},
+      {QStringLiteral("Alle 4 Wochen"), 13, 28, 0, false},
+      {QStringLiteral("Monatlich"), 12, 0, 1, false},
+      {QStringLiteral("Alle 2 Monate"), 6, 0, 2, false},
+      {QStringLiteral("Alle 3 Monate"), 4, 0, 3, false},
+      {QStringLiteral("Alle 4 Monate"), 3, 0, 4, false},
+      {QStringLiteral("Alle 6 Monate"), 2, 0, 6, false},
+      {QStringLiteral("Jährlich"), 1, 0, 12, false},
+      {QStringLiteral("Einmalige Ausgabe"), 1, 0, 0, true},
+      {QStringLiteral("Einmalige Einnahme"), 1, 0, 0, true},
+      {ZtAusgabenOhneDatum, 0, 0, 0, false},
+      {ZtEinnahmenOhneDatum, 0, 0, 0, false},
+  };
+  return repetitions;
+}
+
+QStringList RecurringRepetitions() {
+  QStringList names;
+  for (const TWiederholung& rep : Wiederholungen())
+    if (rep.StepDays > 0 || rep.StepMonths > 0)
+      names << rep.Name;
+  return names;
+}
+
+QStringList RepetitionsFor(const TZahlungstyp& type) {
+  return type.Recurring ? RecurringRepetitions() : QStringList{type.SingleRepetition};
+}
+
+const TWiederholung* FindWiederholung(const QString& name) {
+  for (const TWiederholung& rep : Wiederholungen())
+    if (rep.Name == name)
+      return &rep;
+  return nullptr;
+}
+
+QString JahresbetragText(const QString& wiederholung, qint64 cents) {
+  const TWiederholung* rep = FindWiederholung(wiederholung);
+  if (!rep || rep->Factor == 0)
+    return {};
+  return FloatToStr(static_cast<double>(cents * rep->Factor) / 100.0);
+}
+
+// ---------------------------------------------------------------- OK rule
+
+bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, const QString& betrag,
+                      const QString& wiederholung) {
+  if (kategorie.isEmpty() || wiederholung.isEmpty() || !IsAmountText(betrag))
+    return false;
+  // A transfer without its partner account could never be booked.
+  const bool transfer = kategorie == KatUmbuchungNach || kategorie == KatUmbuchungVon;
+  return !transfer || !Trim(unterkategorie).isEmpty();
+}
+
+// ---------------------------------------------------------------- record
+
+QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind, qint64 cents) {
+  QString line;
+  const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
+  AppendBillField(table, line, "Zahlungstyp", Trim(in.Zahlungstyp));
+  AppendBillField(table, line, "Beleg", in.Beleg);
+  AppendBillField(table, line, "Konto", in.Konto);
+  AppendBillField(table, line, "Wiederholung", in.Wiederholung);
+  AppendBillField(table, line, "Person", in.Person);
+  if (!in.Zahlungstyp.contains(QStringLiteral("ohne Datum")))
+    AppendBillField(table, line, "Datum", DateToStr(in.Datum));
+  AppendBillField(table, line, "Buchungstext", in.Buchungstext);
+  AppendBillField(table, line, "Empfänger", in.Empfaenger);
+  AppendBillField(table, line, "Kategorie", kategorie);
+  const QString amountField = BelegAmountField(kind, kategorie);
+  if (!amountField.isEmpty())
+    AppendBillField(table, line, amountField, CentsToStr(cents));
+  AppendBillField(table, line, "Jahresbetrag",
+                  JahresbetragText(in.Wiederholung, amountField.isEmpty() ? 0 : cents));
+  return line;
+}
+
+// ---------------------------------------------------------------- storing
+
+ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDate today) {
+  ZahlungOutcome out;
+  const ZahlungInput& in = request.Input;
+  TCSVTableList* table = data.ZahlungenTable;
+  qint64 cents = 0;
+  if (!table) {
+    out.Refusal = QStringLiteral("Es ist keine Kontendatei geöffnet.");
+    return out;
+  }
+  if (const QString tooLarge = AmountLimitRefusal(in.Betrag); !tooLarge.isEmpty()) {
+    out.Refusal = tooLarge;
+    return out;
+  }
+  if (!ZahlungOkAllowed(in.Kategorie, in.Unterkategorie, in.Betrag, in.Wiederholung) ||
+      !TryParseCents(in.Betrag, cents)) {
+    out.Refusal = QStringLiteral(
+        "Bitte geben Sie Kategorie, Wiederholung und einen gültigen Betrag (z.B. 1234,56 oder 1.234,56) "
+        "ein.");
+    return out;
+  }
+  // The plan sums the annual amounts, so an annual amount beyond the limit would count as nothing.
+  if (const TWiederholung* rep = FindWiederholung(in.Wiederholung);
+      rep && !AmountWithinLimit(cents * rep->Factor)) {
+    out.Refusal = QStringLiteral(
+                      "Der Jahresbetrag dieser Zahlung (%1) ist zu groß. Jahresbeträge bis %2 können "
+                      "geplant werden.")
+                      .arg(CentsToDisplay(cents * rep->Factor), CentsToDisplay(kMaxAmountCents));
+    return out;
+  }
+  if (Trim(in.Konto).isEmpty()) {
+    out.Refusal = QStringLiteral("Bitte wählen Sie ein Konto aus.");
+    return out;
+  }
+
+  QString fields = BuildZahlungFields(*table, in, request.Kind, cents);
+  if (request.Neu) {
+    out.RecordID = NewGUIDString();
+    table->DataList.Append(NewBillLine(*table, out.RecordID, fields));
+    out.Index = table->DataList.Count() - 1;
+    out.SortPosition = AddSortKey(*table, data.PaySortBy, out.Index, today);
+  } else {
+    out.Index = request.RecordID.isEmpty() ? -1 : table->RecordIndexOfID(request.RecordID);
+    if (out.Index < 0) {
+      out.Refusal = QStringLiteral("Die Zahlung ist nicht mehr vorhanden und kann nicht geändert werden.");
+      return out;
+    }
+    out.RecordID = request.RecordID;
+    const QString link = QStringLiteral("Buchungslink");
+    AppendStoredField(*table, fields, link, table->gfc(link, out.Index, false));
+    // The day a month-end payment was planned for stays while its date is left as it was.
+    if (DateToStr(in.Datum) == table->gfc(QStringLiteral("Datum"), out.Index, false))
+      AppendStoredField(*table, fields, PlannedDayField, table->gfc(PlannedDayField, out.Index, false));
+    data.BillRecordLine = NewBillLine(*table, out.RecordID, fields);
+    table->DataList.Put(out.Index, data.BillRecordLine);
+  }
+  table->Datalistpos = out.Index;
+  out.Stored = true;
+  if (data.TF)
+    data.TF->IsChanged = true;
+
+  const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
+  LearnKategorie(data.KategorieList, MainCategory(kategorie));
+  LearnKategorie(data.KategorieList, kategorie);
+  if (!data.Datapath.isEmpty())
+    SaveStdCategories(data);
+  LearnPayeeInDatabase(data, in.Empfaenger);
+
+  // Saved like every other change: backup first, then the compressed file.
+  SaveDataFile();
+  return out;
+}

@@ -1,0 +1,155 @@
+#include "book/PaymentPlan.h"
+
+#include <QDate>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "book/DuePayments.h"
+#include "book/KontenDB.h"
+#include "book/PaymentEntry.h"
+#include "rtl/Currency.h"
+#include "rtl/Numbers.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+
+namespace {
+
+QString ValueOf(const TCSVTableList& table, const char* field, int index) {
+  const TCSVFieldDef2* def = table.FieldDef(QString::fromUtf8(field));
+  return def ? table.FieldValue(def, index) : QString();
+}
+
+// The columns of the month header the items of a plan line go to: day.month, "Aus", text,
+// category, payee, repetition, person.
+constexpr std::array<int, 7> kLineColumns = {1, 7, 3, 4, 5, 8, 2};
+constexpr int kSumLabelColumn = 6;
+constexpr int kAmountColumn = 7;
+constexpr int kColumns = 10;
+
+YearPlanRow Row(YearPlanRow::Kind kind) {
+  YearPlanRow row;
+  row.kind = kind;
+  for (int c = 0; c < kColumns; ++c) row.cells << QString();
+  return row;
+}
+
+}  // namespace
+
+qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type) {
+  qint64 sum = 0;
+  for (int i = 0; i < table.SortList().Count(); ++i) {
+    const int index = table.SortList().Objects(i);
+    if (index < 0 || index >= table.DataList.Count())
+      continue;
+    if (ValueOf(table, "Zahlungstyp", index) != type || ValueOf(table, "Datum", index).isEmpty())
+      continue;
+    const QString annual = ValueOf(table, "Jahresbetrag", index);
+    if (!annual.isEmpty())
+      sum += ReadAmountCents(annual);
+  }
+  return sum;
+}
+
+QString PaymentSumText(qint64 annualCents) {
+  const qint64 monthly = Currency::FromRaw(Currency::FromCents(annualCents).Raw() / 12).ToCents();
+  return QStringLiteral("p.a.: ") + CentsToDisplay(annualCents) + QStringLiteral(" €, p.m.: ") +
+         CentsToDisplay(monthly) + QStringLiteral(" €");
+}
+
+QString PaymentDueText(const QString& datum, TDateTime now) {
+  if (datum.isEmpty())
+    return QStringLiteral("Keine Fälligkeit (ohne Datum)");
+  TDateTime due = 0;
+  if (!TryStrToDate(Trim(datum), due))
+    return {};
+  // Counted in calendar days: a payment dated today is due today at any hour.
+  const qint64 days = static_cast<qint64>(std::floor(due)) - static_cast<qint64>(std::floor(now));
+  if (days == 0)
+    return QStringLiteral("Heute fällig");
+  if (days > 0)
+    return QStringLiteral("In ") + CountText(days, QStringLiteral("Tag"), QStringLiteral("Tagen")) +
+           QStringLiteral(" fällig");
+  return QStringLiteral("Seit ") + CountText(-days, QStringLiteral("Tag"), QStringLiteral("Tagen")) +
+         QStringLiteral(" fällig");
+}
+
+QString PaymentPositionText(int row, int count) {
+  return QStringLiteral(" Zahlung ") + IntToStr(row + 1) + QStringLiteral(" von ") + IntToStr(count);
+}
+
+QString PaymentDeleteQuestion(const TCSVTableList& table, int index) {
+  QString text = ValueOf(table, "Buchungstext", index);
+  text.replace(QChar(2), u'\n');
+  return QStringLiteral("Wollen Sie die gewählte Buchung\n\n") + text + QStringLiteral("\n\nvom ") +
+         ValueOf(table, "Datum", index) + QStringLiteral(" wirklich löschen?");
+}
+
+QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records, int year) {
+  std::array<TStringList, 12> months;
+  for (TStringList& lines : months) {
+    lines.SetSorted(true);
+    lines.Duplicates = TDuplicates::dupAccept;  // two equal payments are paid twice
+    lines.SetCaseSensitive(false);
+  }
+  for (const int index : records) {
+    if (index < 0 || index >= table.DataList.Count())
+      continue;
+    const QString datum = ValueOf(table, "Datum", index);
+    TDateTime date = 0;
+    if (!TryStrToDate(Trim(datum), date))
+      continue;
+    const QString repeat = ValueOf(table, "Wiederholung", index);
+    const QString rest = QStringList{ValueOf(table, "Aus", index),
+                                     ValueOf(table, "Buchungstext", index),
+                                     ValueOf(table, "Kategorie", index),
+                                     ValueOf(table, "Empfänger", index),
+                                     repeat,
+                                     ValueOf(table, "Person", index)}
+                             .join(QChar(1));
+    // The planned day in each month it falls into (as the due list steps it); a month too short
+    // for it takes its last day.
+    const int plannedDay = PlannedPaymentDay(table, index, ToQDate(date));
+    const auto add = [&](int month) {
+      const int day = std::min(plannedDay, QDate(year, month, 1).daysInMonth());
+      months[month - 1].Add(
+          QStringLiteral("%1.%2.").arg(day, 2, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')) + QChar(1) +
+          rest);
+    };
+    // Repetitions by whole months fall into 12 / step months from the month of their date.
+    for (const TWiederholung& rep : Wiederholungen()) {
+      if (rep.Name != repeat || rep.StepMonths <= 0 || rep.StepDays != 0 || rep.OneOff)
+        continue;
+      for (int m = MonthOf(date) - 1, n = 0; n < 12 / rep.StepMonths; ++n, m = (m + rep.StepMonths) % 12)
+        add(m + 1);
+    }
+  }
+
+  QVector<YearPlanRow> rows;
+  for (int m = 1; m <= 12; ++m) {
+    YearPlanRow title = Row(YearPlanRow::Month);
+    title.cells[0] = FormatDateTime(QStringLiteral("mmmm"), EncodeDate(2000, m, 1));
+    rows << title;
+    qint64 sum = 0;
+    const TStringList& lines = months[m - 1];
+    for (int i = 0; i < lines.Count(); ++i) {
+      YearPlanRow row = Row(YearPlanRow::Payment);
+      for (int item = 0; item < int(kLineColumns.size()); ++item)
+        row.cells[kLineColumns[item]] = GetItem(QChar(1), lines[i], item + 1);
+      QString& amount = row.cells[kAmountColumn];
+      if (!amount.isEmpty()) {
+        const qint64 cents = ReadAmountCents(amount);
+        sum += cents;
+        amount = CentsToDisplay(cents);
+      }
+      rows << row;
+    }
+    YearPlanRow total = Row(YearPlanRow::Sum);
+    total.cells[kSumLabelColumn] = QStringLiteral("Summe:");
+    total.cells[kAmountColumn] = CentsToDisplay(sum);
+    rows << total;
+  }
+  return rows;
+}

@@ -1,0 +1,131 @@
+#include "book/SplitBooking.h"
+
+#include "book/KontenDB.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+
+namespace {
+
+const QChar kCellEnd(5);
+const QChar kRowSep(6);
+
+}  // namespace
+
+SplitPart SplitPartFromInput(const BelegInput& in) {
+  return {in.Person, StoredText(in.Buchungstext), BelegKategorie(in), in.Betrag};
+}
+
+QString JoinSplitField(const SplitParts& rows) {
+  QStringList items;
+  for (const SplitPart& p : rows) {
+    QString item;
+    for (const QString& cell : {p.Person, p.Text, p.Kategorie, p.Betrag})
+      item += StoredValue(cell) + kCellEnd;
+    items << item;
+  }
+  return items.join(kRowSep);
+}
+
+SplitParts ParseSplitField(const QString& field) {
+  SplitParts rows;
+  if (field.isEmpty())
+    return rows;
+  for (const QString& item : field.split(kRowSep)) {
+    const QStringList cells = item.split(kCellEnd);
+    auto cell = [&](int c) { return c < cells.size() ? cells[c] : QString(); };
+    rows << SplitPart{cell(0), cell(1), cell(2), cell(3)};
+  }
+  return rows;
+}
+
+SplitParts InitialSplitRows() {
+  return {SplitPart{}};
+}
+
+int AddSplitRow(SplitParts& rows, const SplitPart& part) {
+  if (rows.size() == 1 && rows[0].Betrag.isEmpty()) {
+    rows[0] = part;
+    return 0;
+  }
+  rows << part;
+  return rows.size() - 1;
+}
+
+void DeleteSplitRow(SplitParts& rows, int row) {
+  if (row < 0 || row >= rows.size())
+    return;
+  if (rows.size() == 1)
+    rows[0] = SplitPart{};
+  else
+    rows.removeAt(row);
+}
+
+qint64 SplitPartCents(const QString& betrag) {
+  qint64 cents = 0;
+  return TryParseCents(betrag, cents) ? cents : 0;
+}
+
+QString StoredPartAmount(const SplitPart& part) {
+  return Trim(part.Betrag).isEmpty() ? QString() : CentsToStr(SplitPartCents(part.Betrag));
+}
+
+qint64 SplitSumCents(const SplitParts& rows) {
+  qint64 sum = 0;
+  for (const SplitPart& p : rows) sum += SplitPartCents(p.Betrag);
+  return sum;
+}
+
+SplitSum CalcSplitSum(const QString& totalText, const SplitParts& rows) {
+  SplitSum out;
+  // The same rest as the part dialog's caption shows: the total while there is no part yet.
+  const qint64 sum = SplitSumCents(rows);
+  out.Remainder = CentsToStr(totalText.isEmpty() ? 0 : SplitPartCents(totalText) - sum);
+  out.Label = totalText.isEmpty()
+                  ? CentsToStr(sum) + QStringLiteral(" €")
+                  : CentsToStr(sum) + QStringLiteral(" € (Differenz: ") + out.Remainder + u')';
+  return out;
+}
+
+QString SplitPartCaption(const QString& totalText, const SplitParts& rows) {
+  const QString caption = QStringLiteral("Neue Ausgabe buchen... (Splittbuchung)");
+  if (totalText.isEmpty())
+    return caption;
+  return caption + QStringLiteral(", Rest = ") + CalcSplitSum(totalText, rows).Remainder;
+}
+
+SplitCheck CheckSplitBooking(const QString& beschreibung, const QString& empfaenger, const QString& totalText,
+                             const SplitParts& rows) {
+  SplitCheck out;
+  if (beschreibung.isEmpty()) {
+    out.Message = QStringLiteral("Bitte geben Sie eine zusammenfassende Beschreibung an.");
+    return out;
+  }
+  if (empfaenger.isEmpty()) {
+    out.Message = QStringLiteral("Bitte geben Sie einen Empfänger an.");
+    return out;
+  }
+  if (rows.size() < 2) {
+    out.Message = QStringLiteral("Bitte geben Sie mehrere Einzelbuchungen an.");
+    return out;
+  }
+  const qint64 sum = SplitSumCents(rows);
+  if (sum == 0)
+    return out;
+  if (!AmountWithinLimit(sum)) {
+    // Each part is within the limit, their total need not be.
+    out.Message = AmountLimitRefusal(CentsToDisplay(sum));
+    return out;
+  }
+  if (totalText.isEmpty()) {
+    out.NewTotal = FloatToStr(static_cast<double>(sum) / 100.0);
+    out.Accept = true;
+    return out;
+  }
+  if (SplitPartCents(totalText) != sum) {
+    out.Message = QStringLiteral(
+        "Warnung: Die angegebene Summe und die Summe der Einzelbuchungen stimmen nicht überein!");
+    return out;
+  }
+  out.Accept = true;
+  return out;
+}

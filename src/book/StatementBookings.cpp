@@ -1,0 +1,252 @@
+#include "book/StatementBookings.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cstdlib>
+#include <optional>
+
+#include "book/BookingEntry.h"
+#include "book/BookingFacts.h"
+#include "book/Bookings.h"
+#include "book/KontenDB.h"
+#include "rtl/DateTime.h"
+#include "rtl/Guid.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/QV_Table.h"
+#include "store/Qv_tools.h"
+
+bool ParseImportAmount(const QString& text, qint64& cents) {
+  QString s;
+  for (const QChar ch : text)
+    if (!ch.isSpace())
+      s += ch;
+  for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
+    if (s.endsWith(currency, Qt::CaseInsensitive))
+      s.chop(currency.size());
+    else if (s.startsWith(currency, Qt::CaseInsensitive))
+      s.remove(0, currency.size());
+  }
+  // A plain decimal point ("12.50") as programs other than banks write it; "1.234" stays the
+  // German thousands form.
+  static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));
+  if (plainDecimal.match(s).hasMatch())
+    s.replace(u'.', u',');
+  return TryParseCents(s, cents);
+}
+
+QString CleanImportCell(const QString& cell) {
+  QString text = StoredText(cell);
+  for (QChar& ch : text)
+    if (ch != SepLine && (ch.unicode() < 0x20 || ch.unicode() == 0x7f || ch.isSpace()))
+      ch = u' ';
+  QString clean;
+  clean.reserve(text.size());
+  for (const QChar ch : text)
+    if (ch != u' ' || clean.isEmpty() || clean.back() != u' ')
+      clean += ch;
+  return Trim(clean);
+}
+
+int TStatementPlan::BookableCount() const {
+  int count = 0;
+  for (const TStatementRow& row : Rows)
+    if (row.Bookable())
+      ++count;
+  return count;
+}
+
+namespace {
+
+QString BookingKey(const QString& datum, qint64 cents, const QString& text) {
+  return datum + u'|' + QString::number(cents) + u'|' + CleanImportCell(text).toLower();
+}
+
+// How many bookings of the account carry each date, amount and text.
+QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
+  const auto def = [&konto](const char* name) { return konto.FieldDef(QString::fromUtf8(name)); };
+  enum { kDatum, kEin, kAus, kText, kFields };
+  const TFieldScanner scanner(konto, {def("Datum"), def("Ein"), def("Aus"), def("Buchungstext")});
+  // Many bookings share a date: each stored date is read once ("" when it does not read).
+  QHash<QString, QString> dates;
+  QHash<QString, int> keys;
+  QStringView values[kFields];
+  for (int i = 0; i < konto.DataList.Count(); ++i) {
+    scanner.Scan(konto.DataList[i], values);
+    const QString stored = values[kDatum].toString();
+    auto datum = dates.constFind(stored);
+    if (datum == dates.constEnd()) {
+      TDateTime date;
+      datum = dates.insert(stored, TryStrToDate(stored, date) ? DateToStr(date) : QString());
+    }
+    if (datum->isEmpty())
+      continue;
+    qint64 ein = 0, aus = 0;
+    const QString einText = values[kEin].toString(), ausText = values[kAus].toString();
+    if (!einText.isEmpty() && !TryParseCents(einText, ein))
+      continue;
+    if (!ausText.isEmpty() && !TryParseCents(ausText, aus))
+      continue;
+    ++keys[BookingKey(*datum, ein - aus, values[kText].toString())];
+  }
+  return keys;
+}
+
+// A date as the import takes it: day, month and a four-digit year after the widening.
+std::optional<TDateTime> ImportDate(const QString& cell, int currentYear) {
+  static const QRegularExpression fullDate(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
+  const QString text = WidenImportDate(cell, currentYear);
+  TDateTime date;
+  if (!fullDate.match(text).hasMatch() || !TryStrToDate(text, date))
+    return std::nullopt;
+  return date;
+}
+
+// The cells of a row in the columns of one title, cleaned, the empty ones left out.
+QStringList CellsOf(const TImportGrid& grid, const QList<int>& cols, int row) {
+  QStringList cells;
+  for (const int c : cols)
+    if (const QString cell = CleanImportCell(grid.Cell(c, row)); !cell.isEmpty())
+      cells << cell;
+  return cells;
+}
+
+// An amount with more than two decimals ("1,234") would lose them: a typo or a thousands point
+// written as a comma.
+bool HasThirdDecimal(const QString& text) {
+  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*(€|EUR)?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return third.match(Trim(text)).hasMatch();
+}
+
+}  // namespace
+
+TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
+                                     const TCSVTableList& konto, int currentYear) {
+  const auto column = [&grid](const char* title) {
+    return grid.FindTitle(QString::fromUtf8(title), Qt::CaseInsensitive);
+  };
+  // The statement's other date: the value date, or under "Sparkasse (KölnBonn)", which takes the
+  // value date as the date, the booking day.
+  const int otherDateCol = column("Wertstellung") >= 0 ? column("Wertstellung") : column("Buchungstag");
+  const int datumCol = column("Datum"), kategorieCol = column("Kategorie"), typeCol = column("Umsatzart"),
+            empfaengerCol = column("Empfänger"), auftraggeberCol = column("Auftraggeber"),
+            einCol = column("Ein"), ausCol = column("Aus"), betragCol = column("Betrag"),
+            sollHabenCol = column("Soll/Haben");
+  const QList<int> textCols = grid.FindTitles(QStringLiteral("Buchungstext"));
+  QHash<QString, int> booked = BookedKeys(konto);
+  TStatementPlan plan;
+  plan.Person = CleanImportCell(person);
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    bool blank = true;
+    for (int c = 0; c < grid.ColCount() && blank; ++c) blank = Trim(grid.Cell(c, r)).isEmpty();
+    if (blank)
+      continue;
+    TStatementRow row;
+    row.Row = r;
+    row.Kategorie = CleanImportCell(grid.Cell(kategorieCol, r));
+    // Several purpose columns make one text; the transaction type only stands in for none.
+    row.Buchungstext = CellsOf(grid, textCols, r).join(u' ');
+    if (row.Buchungstext.isEmpty())
+      row.Buchungstext = CleanImportCell(grid.Cell(typeCol, r));
+    QStringList problems;
+    if (!grid.RowProblem(r).isEmpty())
+      problems << grid.RowProblem(r);
+
+    const QString dateCell = Trim(grid.Cell(datumCol, r));
+    row.Datum = dateCell;
+    if (dateCell.isEmpty()) {
+      problems << QStringLiteral("ohne Datum");
+    } else if (const auto date = ImportDate(dateCell, currentYear)) {
+      row.Datum = DateToStr(*date);
+    } else {
+      problems << QStringLiteral("„%1“ ist kein gültiges Datum").arg(dateCell);
+    }
+    QString otherDate;
+    if (const auto date = ImportDate(Trim(grid.Cell(otherDateCol, r)), currentYear))
+      otherDate = DateToStr(*date);
+
+    // A filled cell sets its side; an empty or zero one leaves what an earlier column set.
+    bool hasAmount = false, unreadable = false;
+    const auto takeAmount = [&](int col, int side) {
+      const QString text = Trim(grid.Cell(col, r));
+      qint64 cents = 0;
+      if (text.isEmpty())
+        return;
+      if (HasThirdDecimal(text)) {
+        problems << QStringLiteral("„%1“ hat mehr als zwei Nachkommastellen").arg(text);
+        unreadable = true;
+        return;
+      }
+      if (!ParseImportAmount(text, cents)) {
+        problems << QStringLiteral("„%1“ ist kein lesbarer Betrag").arg(text);
+        unreadable = true;
+        return;
+      }
+      if (cents == 0)
+        return;
+      row.Cents = side == 0 ? cents : side * std::abs(cents);
+      hasAmount = true;
+    };
+    takeAmount(einCol, 1);
+    takeAmount(ausCol, -1);
+    takeAmount(betragCol, 0);
+    // An amount without sign beside "S" (Soll) or "H" (Haben).
+    const QString sollHaben = Trim(grid.Cell(sollHabenCol, r)).toUpper();
+    if (sollHaben == u"S")
+      row.Cents = -std::abs(row.Cents);
+    else if (sollHaben == u"H")
+      row.Cents = std::abs(row.Cents);
+    if (!hasAmount && !unreadable)
+      problems << QStringLiteral("ohne Betrag");
+    // Beside a payee column the payer's column names the other side of income.
+    row.Empfaenger = CleanImportCell(grid.Cell(empfaengerCol, r));
+    const QString auftraggeber = CleanImportCell(grid.Cell(auftraggeberCol, r));
+    if (!auftraggeber.isEmpty() && (row.Cents > 0 || row.Empfaenger.isEmpty()))
+      row.Empfaenger = auftraggeber;
+    // These categories belong to split bookings and transfers, which carry parts and links.
+    const QString main = MainCategory(row.Kategorie);
+    if (main == KatSplittbuchung || main == KatUmbuchungNach || main == KatUmbuchungVon)
+      problems
+          << QStringLiteral("die Kategorie „%1“ ist Split- und Umbuchungen vorbehalten").arg(row.Kategorie);
+
+    row.Problem = problems.join(QStringLiteral("; "));
+    if (row.Bookable()) {
+      // A booking of either date counts: an earlier import may have taken the value date.
+      for (const QString& datum : {row.Datum, otherDate}) {
+        if (datum.isEmpty())
+          continue;
+        int& count = booked[BookingKey(datum, row.Cents, row.Buchungstext)];
+        if (count > 0) {
+          --count;
+          row.Duplicate = true;
+          row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
+          break;
+        }
+      }
+    }
+    plan.Rows << row;
+  }
+  return plan;
+}
+
+int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan) {
+  qint64 beleg = NextBelegNr(konto);
+  int appended = 0;
+  for (const TStatementRow& row : plan.Rows) {
+    if (!row.Bookable())
+      continue;
+    BelegInput in;
+    in.Beleg = QString::number(beleg++);
+    in.Datum = StrToDate(row.Datum);
+    in.Buchungstext = row.Buchungstext;
+    in.Empfaenger = row.Empfaenger;
+    in.Person = plan.Person;
+    in.Kategorie = row.Kategorie;
+    const BelegKind kind = row.Cents > 0 ? BelegKind::Einnahme : BelegKind::Ausgabe;
+    const QString fields = BuildBillFields(konto, in, kind, std::abs(row.Cents), std::nullopt);
+    konto.DataList.Append(NewBillLine(konto, NewGUIDString(), fields));
+    ++appended;
+  }
+  return appended;
+}

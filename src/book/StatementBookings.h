@@ -1,0 +1,57 @@
+#pragma once
+// Rows of an imported bank statement become bookings of the current account in two steps: the
+// plan reads every row (date, amounts, texts), says for each why it cannot be booked or that it is
+// booked already, and changes nothing; after the user has seen it, the commit appends all bookable
+// rows together with consecutive receipt numbers. The caller refreshes the list once and saves once.
+
+#include <QList>
+#include <QString>
+
+#include "book/StatementImport.h"
+
+class TCSVTableList;
+
+// Reads an amount as bank statements write it: "1.234,56", "12,50 €", "-45,00", "+3", "12.50",
+// "1 234,56 EUR". False (cents untouched) when it does not read.
+bool ParseImportAmount(const QString& text, qint64& cents);
+// A cell as a record takes it: line breaks become #2, other control characters and the record's
+// separators blanks, runs of blanks one blank; trimmed.
+QString CleanImportCell(const QString& cell);
+
+// One non-blank data row of the statement and what becomes of it.
+struct TStatementRow {
+  int Row = 0;    // its row in the import grid (1 = the first data row)
+  QString Datum;  // "dd.mm.yyyy" when the date reads, else the cell as it stands
+  QString Kategorie;
+  QString Buchungstext;
+  QString Empfaenger;
+  qint64 Cents = 0;        // income above 0, expense below 0
+  QString Problem;         // why it is not booked; "" when it is
+  bool Duplicate = false;  // the account holds a booking of the same date, amount and text
+
+  bool Bookable() const { return Problem.isEmpty(); }
+};
+
+struct TStatementPlan {
+  QList<TStatementRow> Rows;  // grid order
+  QString Person;             // of every new booking; "" for none
+  int BookableCount() const;
+};
+
+// Reads the grid's rows (row 0: titles "Datum", "Kategorie", "Buchungstext", "Empfänger", "Ein",
+// "Aus", "Betrag", case ignored, the first of each used; every "Buchungstext" column, joined).
+// Where the statement names it, "Umsatzart" (the transaction type) stands in for an empty text,
+// "Auftraggeber" names the other side of income beside "Empfänger", "Soll/Haben" ("S", "H") signs
+// the amount, and "Wertstellung" (else "Buchungstag") is a second date for the duplicate check.
+// A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
+// its size; an amount with more than two decimals is refused. Two-digit years are widened
+// (WidenImportDate).
+// A row the reader marked (TImportGrid::RowProblem) is refused with that reason. Rows that match
+// a booking of konto by date (either date of the statement), amount and text, one imported row
+// per booking, are marked as duplicates and not booked.
+TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
+                                     const TCSVTableList& konto, int currentYear);
+
+// Appends the bookable rows of the plan to konto, in order, with new record IDs and the receipt
+// numbers that follow the largest one. Returns the number of bookings appended.
+int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan);

@@ -1,0 +1,151 @@
+#include "store/AutoBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <functional>
+
+#include "rtl/Clock.h"
+#include "rtl/SaveFile.h"
+#include "rtl/Text.h"
+#include "store/Qv_tools.h"
+#include "store/data.h"
+
+QString BackupWeekdayName(const QDate& date) {
+  static const char* const names[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                      "Freitag", "Samstag",  "Sonntag"};
+  return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+}
+
+QString BackupHourFolderName(int hour) {
+  return TwoDigitText(hour) + "00-Uhr";
+}
+
+QString DefaultBackupPath(const QString& progDataDir) {
+  return progDataDir + "/TalliboBackup";
+}
+
+QStringList LoadBackupRegister(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};  // missing or unreadable: counts as empty
+  return DecodeLines(f.readAll());
+}
+
+bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* cause) {
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+  return WriteFileSafely(path, bytes, cause);
+}
+
+namespace {
+
+QString FolderFailure(const QString& folder) {
+  const int error = errno;
+  return QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden: %2")
+      .arg(folder, FileErrorCause(error == 0 ? ENOENT : error));
+}
+
+// The copy's name in folder: the database's own name, or the clash name when the register
+// gives this target to a database of the same name from another folder.
+QString TargetFor(const QString& folder, const QString& source, const QStringList& reg) {
+  const QString name = QFileInfo(source).fileName();
+  const QString target = folder + "/" + name;
+  const QString owner = GetListValue(reg, target, QString());
+  if (owner.isEmpty() || owner == source)
+    return target;
+  QString sourceFolder = QFileInfo(source).absolutePath();
+  sourceFolder.remove('/').remove(':').remove('\\');
+  return folder + "/" + sourceFolder + "-" + name;
+}
+
+class BackupRun {
+ public:
+  BackupRun(const QString& source, const QDateTime& now, BackupOutcome& outcome, QStringList& reg)
+      : source_(source), now_(now), outcome_(outcome), reg_(reg) {}
+
+  // Copies when `due` says the existing copy is out of date (or there is none).
+  void Copy(const QString& folder, const std::function<bool(const QDateTime&)>& due) {
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+      outcome_.Errors << FolderFailure(folder);
+      return;
+    }
+    const QString target = TargetFor(folder, source_, reg_);
+    const QFileInfo existing(target);
+    if (existing.exists() && !due(existing.lastModified()))
+      return;
+    if (!QFileInfo::exists(source_))
+      return;
+    QString cause;
+    if (!CopyFileTo(source_, target, &cause)) {
+      outcome_.Errors << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden: %2")
+                             .arg(target, cause);
+      return;
+    }
+    // The copy carries the time it was made, by the program's clock, so "already copied today"
+    // means the same on every run.
+    QFile copy(target);
+    if (copy.open(QIODevice::ReadWrite))
+      copy.setFileTime(now_, QFileDevice::FileModificationTime);
+    SetListValue(reg_, target, source_);
+    outcome_.Copies << target;
+  }
+
+ private:
+  QString source_;
+  QDateTime now_;
+  BackupOutcome& outcome_;
+  QStringList& reg_;
+};
+
+}  // namespace
+
+BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
+                         const QDateTime& now) {
+  BackupOutcome outcome;
+  const QString base = settings.BackupPath.isEmpty() ? DefaultBackupPath(progDataDir) : settings.BackupPath;
+  errno = 0;
+  if (!QDir().mkpath(base)) {
+    outcome.Errors << FolderFailure(base);
+    return outcome;
+  }
+  const QString registerPath = base + "/" + BackupRegisterName;
+  QStringList reg = LoadBackupRegister(registerPath);
+  const QStringList registerBefore = reg;
+  BackupRun run(source, now, outcome, reg);
+  const QString dayFolder = base + "/" + BackupWeekdayName(now.date());
+
+  if (settings.SevenDaysBackup)
+    run.Copy(dayFolder, [&](const QDateTime& modified) { return modified.date() != now.date(); });
+  if (settings.TwentyfourHourBackup) {
+    const QString hourFolder = dayFolder + "/" + BackupHourFolderName(now.time().hour());
+    run.Copy(hourFolder, [&](const QDateTime& modified) {
+      return modified.date() != now.date() || modified.time().hour() != now.time().hour();
+    });
+  }
+  // Written only when a copy changed it: a run that copied nothing has nothing to record.
+  QString cause;
+  if (reg != registerBefore && !SaveBackupRegister(registerPath, reg, &cause))
+    outcome.Errors << QStringLiteral("Das Sicherungsverzeichnis \"%1\" konnte nicht geschrieben werden: %2")
+                          .arg(registerPath, cause);
+  return outcome;
+}
+
+BackupStep AutoBackupOfDataState(const QString& fileName) {
+  TDataState& data = Data();
+  if (data.BackupDone)
+    return {};
+  const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
+  const QString progDataDir = QvTools().ProgDataDir;
+  const QDateTime now = TheClock().now();
+  data.BackupDone = true;
+  return [fileName, settings, progDataDir, now] {
+    return AutoBackup(fileName, settings, progDataDir, now).Errors;
+  };
+}
+
+void InstallAutoBackup() {
+  Data().AutoBackup = AutoBackupOfDataState;
+}

@@ -1,0 +1,486 @@
+#include "book/DatabaseFiles.h"
+
+#include <QSaveFile>
+
+#include "book/BookingEntry.h"
+#include "book/KontenDB.h"
+#include "book/LedgerFixture.h"
+#include "book/Payees.h"
+#include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+QStringList Titles(const TCSVTableFile& tf) {
+  QStringList titles;
+  for (const TCSVTableList* t : tf.TheTableList) titles << t->TableName;
+  return titles;
+}
+
+class DatabaseFilesTest : public LedgerFixture {
+ protected:
+  TCSVTableFile tf;
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    tf.Filename.clear();
+    Data().TF = &tf;
+  }
+  void TearDown() override {
+    ReleaseDatabase(tf, Data());
+    LedgerFixture::TearDown();
+  }
+
+  // A table of an older version: separators #1 #8 #6, the identifier in the field "ID".
+  static QByteArray OldTable(const QString& fields, const QList<QStringList>& records) {
+    TCSVTableList table(QChar(1), QChar(8), QChar(6));
+    table.NewcsvList(fields);
+    const QStringList names = fields.split(QChar(1));
+    for (const QStringList& values : records) {
+      const int idx = table.AddNewRecord();
+      for (int i = 0; i < values.size(); ++i) table.sfc(names[i], values[i], idx);
+    }
+    QByteArray bytes;
+    table.SaveCsvToStream(bytes);
+    return bytes;
+  }
+
+  QString WriteCategories(const QString& path, const QByteArray& text) {
+    WriteBytes(path, text);
+    return path;
+  }
+};
+
+TEST_F(DatabaseFilesTest, ConversionOfOlderDataKeepsOrderIdsAndLeavesTheOldFilesAlone) {
+  const QString fields = QStringList{"ID", "Datum", "Buchungstext", "Ein"}.join(QChar(1));
+  const QByteArray kasse = OldTable(fields, {{"{K-1}", "01.02.2020", "Bargeld", "50,00"}});
+  const QByteArray bank =
+      OldTable(fields, {{"{B-1}", "01.01.2020", "Gehalt", "1000,00"}, {"{B-2}", "02.01.2020", "Miete", ""}});
+  const QByteArray zahlungen = OldTable(QStringList{"ID", "Zahlungstyp", "Datum"}.join(QChar(1)),
+                                        {{"{Z-1}", "Regelmäßige Ausgaben", "15.01.2020"}});
+  const QByteArray payees(
+      "\xEF\xBB\xBFM\xC3\xBCller\nB\xC3\xA4"
+      "ckerei\n\n");
+  WriteBytes(DataDir() + "/Kasse.konto", kasse);
+  WriteBytes(DataDir() + "/Bank.konto", bank);
+  WriteBytes(DataDir() + "/Zahlungen.dat", zahlungen);
+  WriteBytes(DataDir() + "/Empfaenger.dat", payees);
+  WriteBytes(DataDir() + "/Kontendatei.dbKonto", "schon da");
+  const QString categories = WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\nUmbuchung nach\n");
+
+  ConvertOldData(tf, Data(), DataDir(), categories, EncodeDate(2024, 3, 4));
+
+  EXPECT_EQ(tf.Filename, DataDir() + "/Kontendatei1.dbKonto");
+  EXPECT_EQ(Titles(tf), (QStringList{"Bank.konto", "Kasse.konto", "Zahlungen", "Empfaenger", "Kategorien"}));
+  TDataState& data = Data();
+  ASSERT_EQ(data.KontoList.size(), 2);
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Kasse");
+  const TCSVTableList* bankTable = data.KontoList[0]->csvlKonto;
+  ASSERT_EQ(bankTable->DataList.Count(), 2);
+  EXPECT_EQ(bankTable->RecordID(bankTable->DataList[0]), "{B-1}");
+  EXPECT_EQ(bankTable->gfc("Buchungstext", 1), "Miete");
+  EXPECT_EQ(bankTable->SepFields, QChar(4));
+  EXPECT_FALSE(bankTable->TableID.isEmpty());
+  EXPECT_EQ(data.ZahlungenTable->gfc("Datum", 0), "15.01.2020");
+  EXPECT_EQ(data.ZahlungenTable->RecordID(data.ZahlungenTable->DataList[0]), "{Z-1}");
+  ASSERT_EQ(data.EmpfaengerTable->DataList.Count(), 2);
+  EXPECT_EQ(data.EmpfaengerTable->gfc("Name", 0), "Müller");
+  EXPECT_EQ(data.KategorienTable->DataList.Count(), 2);
+  EXPECT_EQ(data.KategorienTable->gfc("Kategorie", 0), "Auto");
+  EXPECT_TRUE(tf.IsChanged);
+
+  EXPECT_EQ(ReadBytes(DataDir() + "/Kasse.konto"), kasse);
+  EXPECT_EQ(ReadBytes(DataDir() + "/Bank.konto"), bank);
+  EXPECT_EQ(ReadBytes(DataDir() + "/Zahlungen.dat"), zahlungen);
+  EXPECT_EQ(ReadBytes(DataDir() + "/Empfaenger.dat"), payees);
+
+  // What is saved opens again with the same tables.
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(LoadKontenDB(tf, data, DataDir() + "/Kontendatei1.dbKonto"));
+  EXPECT_EQ(Titles(tf), (QStringList{"Bank.konto", "Kasse.konto", "Zahlungen", "Empfaenger", "Kategorien"}));
+}
+
+TEST_F(DatabaseFilesTest, ConversionWithoutOldFilesStartsWithGirokonto) {
+  ConvertOldData(tf, Data(), DataDir(), QString(), EncodeDate(2024, 3, 4));
+  EXPECT_EQ(tf.Filename, DataDir() + "/Kontendatei.dbKonto");
+  EXPECT_EQ(Titles(tf), (QStringList{"Girokonto.konto", "Zahlungen", "Empfaenger", "Kategorien"}));
+  EXPECT_EQ(Data().CurrentKontoTable->DataList.Count(), 1);
+  EXPECT_EQ(Data().ZahlungenTable->TableName, "Zahlungen");
+}
+
+TEST_F(DatabaseFilesTest, NamesForANewDatabase) {
+  WriteBytes(DataDir() + "/Haushalt.dbKonto", "x");
+  const QString chars = "Unzulässige Zeichen im Namen: \". \\ : /\"";
+  const QString exists =
+      "Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen.";
+  const struct {
+    QString name;
+    QString message;
+  } cases[] = {
+      {"", "Bitte geben Sie einen Dateinamen ein."},
+      {"   ", "Bitte geben Sie einen Dateinamen ein."},
+      {"Haus.halt", chars},
+      {"Haus\\halt", chars},
+      {"Haus/halt", chars},
+      {"Haus:halt", chars},
+      {"Haushalt", exists},
+      {"Reise 2024", ""},
+  };
+  for (const auto& c : cases) {
+    QString fileName;
+    EXPECT_EQ(NewDatabaseNameError(c.name, DataDir(), &fileName), c.message) << c.name.toStdString();
+    if (c.message.isEmpty()) {
+      EXPECT_EQ(fileName, DataDir() + "/" + c.name + ".dbKonto");
+    }
+  }
+}
+
+TEST_F(DatabaseFilesTest, DefaultCategoriesComeFromTheDataFolderFirst) {
+  const QString resources = home.path() + "/res";
+  const QString program = home.path() + "/prog";
+  const QString inData = DataDir() + "/StdKat.dat", inResources = resources + "/StdKat.dat",
+                nextToProgram = program + "/KatVorgabe.dat";
+  EXPECT_EQ(DefaultCategoriesFile(DataDir(), resources, program), "");
+  WriteBytes(nextToProgram, "A\n");
+  EXPECT_EQ(DefaultCategoriesFile(DataDir(), resources, program), nextToProgram);
+  WriteBytes(inResources, "A\n");
+  EXPECT_EQ(DefaultCategoriesFile(DataDir(), resources, program), inResources);
+  WriteBytes(inData, "A\n");
+  EXPECT_EQ(DefaultCategoriesFile(DataDir(), resources + "/", program), inData);
+}
+
+TEST_F(DatabaseFilesTest, DefaultCategoriesAreSortedWithoutBlanksDuplicatesAndTransferNames) {
+  TDataState& data = Data();
+  data.KategorieList.Add("Alt");
+  LoadDefaultCategories(data, home.path() + "/fehlt.dat");
+  EXPECT_EQ(data.KategorieList.ToQStringList(), QStringList{"Alt"});
+
+  const QString file = WriteCategories(
+      home.path() + "/kat.dat",
+      "\xEF\xBB\xBFWohnen:Miete\n\nAuto\n  \nwohnen:miete\nUmbuchung von\nUmbuchung nach:Kasse\nAuto\n");
+  LoadDefaultCategories(data, file);
+  EXPECT_EQ(data.KategorieList.ToQStringList(),
+            (QStringList{"Auto", "Umbuchung nach:Kasse", "Wohnen:Miete"}));
+}
+
+TEST_F(DatabaseFilesTest, SavedStandardCategoriesAddTheAccountsOwnAndAreReadBack) {
+  NewKontenDB(tf, Data(), DataDir() + "/Haushalt.dbKonto",
+              WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\n"), EncodeDate(2024, 3, 4));
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  for (const char* category : {"Urlaub", "auto", ""}) konto.sfc("Kategorie", category, konto.AddNewRecord());
+  ASSERT_TRUE(SaveStdCategories(Data()));
+  EXPECT_EQ(DefaultCategoriesFile(DataDir(), home.path(), home.path()), DataDir() + "/StdKat.dat");
+  EXPECT_EQ(ReadBytes(DataDir() + "/StdKat.dat"), "Auto\nWohnen\nAnfangsbestand\nUrlaub\n");
+  EXPECT_EQ(Data().KategorieList.ToQStringList(),
+            (QStringList{"Anfangsbestand", "Auto", "Urlaub", "Wohnen"}));
+}
+
+TEST_F(DatabaseFilesTest, DefaultCategoriesOntoAFullDiskKeepTheOldFileAndReportFailure) {
+  NewKontenDB(tf, Data(), DataDir() + "/Haushalt.dbKonto",
+              WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\n"), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveStdCategories(Data()));
+  const QByteArray before = ReadBytes(DataDir() + "/StdKat.dat");
+  const QStringList categories = Data().KategorieList.ToQStringList();
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  konto.sfc("Kategorie", "Urlaub:Sommerferien an der See", konto.AddNewRecord());
+
+  bool saved = true;
+  {
+    const FileSizeLimit limit(before.size());
+    saved = SaveStdCategories(Data());
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(DataDir() + "/StdKat.dat"), before);
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      QStringList{
+          QStringLiteral(
+              "Die Datei \"%1\" kann nicht gespeichert werden: Die Datei ist zu groß für den Datenträger.")
+              .arg(DataDir() + "/StdKat.dat")});
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), categories);
+  EXPECT_EQ(QDir(DataDir()).entryList({"StdKat*"}, QDir::Files | QDir::Hidden), QStringList{"StdKat.dat"});
+}
+
+TEST_F(DatabaseFilesTest, NewDatabaseHasGirokontoTheSpecialTablesAndTheCategories) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, WriteCategories(home.path() + "/kat.dat", "Wohnen\nAuto\n"),
+              EncodeDate(2024, 3, 4));
+  EXPECT_EQ(tf.Filename, file);
+  EXPECT_EQ(Titles(tf), (QStringList{"Girokonto.konto", "Zahlungen", "Empfaenger", "Kategorien"}));
+  const TDataState& data = Data();
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Girokonto");
+  EXPECT_EQ(data.KontoFileName, "Girokonto.konto");
+  EXPECT_EQ(data.NewKontoName, "Girokonto.konto");
+  const TCSVTableList& konto = *data.CurrentKontoTable;
+  ASSERT_EQ(konto.DataList.Count(), 1);
+  EXPECT_EQ(konto.gfc("Kategorie", 0), "Anfangsbestand");
+  EXPECT_EQ(konto.gfc("Datum", 0), "04.03.2024");
+  EXPECT_EQ(data.KategorienTable->DataList.Count(), 2);
+  EXPECT_TRUE(tf.IsChanged);
+}
+
+TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
+  const QString damaged = DataDir() + "/Kaputt.dbKonto";
+  const QByteArray garbage("\x01\x02 kein Tabellenformat \xFF");
+  WriteBytes(damaged, garbage);
+  const QString locked = DataDir() + "/Geheim.dbKonto";
+  NewKontenDB(tf, Data(), locked, QString(), EncodeDate(2024, 3, 4));
+  tf.PassWord = "geheim";
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  const QByteArray lockedBytes = ReadBytes(locked);
+
+  for (const QString& file : {damaged, locked, DataDir() + "/Fehlt.dbKonto"}) {
+    NewKontenDB(tf, Data(), DataDir() + "/Offen.dbKonto", QString(), EncodeDate(2024, 3, 4));
+    tf.PassWord = "alt";
+    TestUi().Calls.clear();
+    EXPECT_FALSE(LoadKontenDB(tf, Data(), file)) << file.toStdString();
+    EXPECT_TRUE(tf.TheTableList.isEmpty());
+    EXPECT_TRUE(tf.Filename.isEmpty());
+    EXPECT_TRUE(tf.PassWord.isEmpty());
+    EXPECT_TRUE(Data().KontoList.isEmpty());
+    EXPECT_EQ(Data().CurrentKontoTable, nullptr);
+    EXPECT_EQ(Data().KategorienTable, nullptr);
+    EXPECT_FALSE(SaveDataFile());
+    EXPECT_FALSE(TestUi().Calls.isEmpty()) << "the reason is shown";
+  }
+  EXPECT_EQ(ReadBytes(damaged), garbage);
+  EXPECT_EQ(ReadBytes(locked), lockedBytes);
+
+  TestUi().PasswordAnswers << QString("geheim");
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), locked));
+  EXPECT_EQ(tf.PassWord, "geheim");
+  EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+}
+
+// A first line damaged beyond its header never costs an account: the file opens with all of
+// them and a save writes a file that opens again with the same; or it is refused and stays as it
+// was. Plain and compressed files alike.
+TEST_F(DatabaseFilesTest, DamagedFirstLineNeverLosesAnAccountNorLocksTheFileOut) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Sparbuch.konto", EncodeDate(2024, 3, 4));
+  const QByteArray text = tf.GetPlainText();
+  const QByteArray header = "\xEF\xBB\xBF@csv-quorvelan-file\n";
+  ASSERT_TRUE(text.startsWith(header));
+  const QByteArray rest = text.mid(header.size());
+  const auto accounts = [] {
+    QStringList names;
+    for (const TKonto* konto : Data().KontoList)
+      names << konto->KontoName + "/" + QString::number(konto->csvlKonto->DataList.Count());
+    return names;
+  };
+  const QStringList all{"Girokonto/1", "Kasse/1", "Sparbuch/1"};
+
+  struct Case {
+    const char* name;
+    QByteArray firstLine;
+    bool opensWithAll;
+  };
+  const Case cases[] = {
+      {"trailing blank", "\xEF\xBB\xBF@csv-quorvelan-file \n", true},
+      {"trailing tab and CR", "@csv-quorvelan-file\t\r\n", true},
+      {"text after the header", "\xEF\xBB\xBF@csv-quorvelan-file Kopie\n", true},
+      {"text before the header", "Kopie @csv-quorvelan-file\n", false},
+      {"no header: a first chunk without one", "\xEF\xBB\xBF@csv-fielddef\n", false},
+  };
+  for (const Case& c : cases) {
+    for (bool compressed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ", plain"));
+      const QByteArray plain = c.firstLine + rest;
+      const QByteArray bytes = compressed ? CompressToMemory(plain) : plain;
+      WriteBytes(file, bytes);
+      TestUi().Calls.clear();
+      if (!LoadKontenDB(tf, Data(), file)) {
+        EXPECT_FALSE(c.opensWithAll) << "refused";
+        EXPECT_EQ(ReadBytes(file), bytes);
+        if (!compressed && plain.left(40).contains("@csv-quorvelan-file")) {
+          EXPECT_EQ(TestUi().Texts("password"), QStringList()) << "a plain file is no encrypted one";
+          EXPECT_EQ(TestUi().Texts("message"), QStringList{"Die Datei \"" + file +
+                                                           "\" ist beschädigt: Ihre erste Zeile beginnt mit "
+                                                           "fremdem Text. Die Datei wurde nicht geöffnet."});
+        }
+        continue;
+      }
+      const QStringList opened = accounts();
+      if (c.opensWithAll) {
+        EXPECT_EQ(opened, all);
+      }
+      tf.IsChanged = true;
+      ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+      ASSERT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
+      EXPECT_EQ(accounts(), opened);
+    }
+  }
+
+  // A later table's header with a trailing blank still starts its table: the account does not
+  // vanish into the one before.
+  QByteArray laterDamaged = text;
+  laterDamaged.replace("\n@csv-quorvelan-file\n", "\n@csv-quorvelan-file \t\n");
+  ASSERT_NE(laterDamaged, text);
+  WriteBytes(file, laterDamaged);
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_EQ(accounts(), all);
+
+  // The header alone without its line break: a database without accounts that stays one.
+  const QByteArray bare = "\xEF\xBB\xBF@csv-quorvelan-file";
+  WriteBytes(file, bare);
+  if (LoadKontenDB(tf, Data(), file)) {
+    EXPECT_TRUE(accounts().isEmpty());
+    tf.IsChanged = true;
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+    EXPECT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
+  } else {
+    EXPECT_EQ(ReadBytes(file), bare);
+  }
+}
+
+// A save stopped between writing its temporary copy and the rename leaves the copy beside the
+// database; opening removes such copies, and only those.
+TEST_F(DatabaseFilesTest, OpeningRemovesTheStaleTemporaryCopiesOfASaveAndNothingElse) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  const QDateTime saved = QFileInfo(file).lastModified();
+  const auto place = [&](const QString& name, int secondsAfterTheSave) {
+    const QString path = DataDir() + "/" + name;
+    WriteBytes(path, "Kopie");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(saved.addSecs(secondsAfterTheSave), QFileDevice::FileModificationTime));
+  };
+  place("Haushalt.dbKonto.aBqxYz", -60);                 // stale: goes
+  place("Haushalt.dbKonto.QowgEk", -1);                  // stale: goes
+  const QStringList kept{"Haushalt.dbKonto.zZgzZg",      // newer than the database: a save under way
+                         "Haushalt.dbKonto.Kopie1",      // a digit: never in a name Qt draws
+                         "Haushalt.dbKonto.aBqxY",       // five characters
+                         "Haushalt.dbKonto.aBqxYzk",     // seven
+                         "Haushalt.dbKonto.aB-xYz",      // not a letter
+                         "Haushalt.dbKonto.aBqxYz.txt",  // more after it
+                         "Andere.dbKonto.aBqxYz",        // another database
+                         "haushalt.dbKonto.aBqxYz"};     // another name in this case
+  place(kept[0], 60);
+  for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -60);
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  QStringList left = QDir(DataDir()).entryList(QDir::Files);
+  left.removeAll("Haushalt.dbKonto");
+  left.sort();
+  QStringList expected = kept;
+  expected.sort();
+  EXPECT_EQ(left, expected);
+}
+
+// Each database brings its own categories and payees; nothing of the one before stays, and a
+// payee learnt right after opening joins the stored ones instead of hiding them.
+TEST_F(DatabaseFilesTest, CategoryAndPayeeListsAreThoseOfTheDatabaseOpenCreatedOrClosed) {
+  const auto create = [&](const QString& name, const QByteArray& defaults, const QString& used,
+                          const QString& payee) {
+    const QString file = DataDir() + "/" + name + ".dbKonto";
+    NewKontenDB(tf, Data(), file, WriteCategories(home.path() + "/" + name + ".dat", defaults),
+                EncodeDate(2024, 3, 4));
+    TCSVTableList& konto = *Data().CurrentKontoTable;
+    konto.sfc("Kategorie", used, konto.AddNewRecord());
+    Data().EmpfaengerTable->sfc("Name", payee, Data().EmpfaengerTable->AddNewRecord());
+    EXPECT_TRUE(SaveDataFile());
+    return file;
+  };
+  const QString haushalt = create("Haushalt", "Wohnen\n", "Reise:Hotel", "Aldi");
+  const QString verein = create("Verein", "Beitrag\n", "Feier", "Getränkemarkt");
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), QStringList{"Beitrag"}) << "created: its defaults only";
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), haushalt));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(),
+            (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Wohnen"}));
+  EXPECT_EQ(Data().EmpfaengerList.ToQStringList(), QStringList{"Aldi"});
+  EXPECT_FALSE(tf.IsChanged);
+  // Opening and saving again leaves the stored category table as the user made it.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(SaveDataFile());
+    FinishPendingSave();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), haushalt));
+    EXPECT_EQ(Data().KategorienTable->DataList.Count(), 1) << round;
+    EXPECT_EQ(Data().KategorienTable->gfc("Kategorie", 0), "Wohnen");
+    EXPECT_EQ(Data().KategorieList.ToQStringList(),
+              (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Wohnen"}));
+  }
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), verein));
+  LearnPayeeInDatabase(Data(), "Bäcker");
+  FillPayeeList(Data());  // the payee page shown for the first time
+  EXPECT_EQ(PayeeDisplayList(Data().EmpfaengerList), (QStringList{"Bäcker", "Getränkemarkt"}));
+  EXPECT_EQ(Data().KategorieList.ToQStringList(), (QStringList{"Anfangsbestand", "Beitrag", "Feier"}));
+
+  ReleaseDatabase(tf, Data());  // closed
+  EXPECT_TRUE(Data().KategorieList.IsEmpty());
+  EXPECT_TRUE(Data().EmpfaengerList.IsEmpty());
+}
+
+TEST_F(DatabaseFilesTest, StartOpensTheLastDatabaseOrSaysItIsGone) {
+  TDataState& data = Data();
+  data.IsConvertedToVersion3 = true;
+  data.LastKontenDBFile = DataDir() + "/Weg.dbKonto";
+  EXPECT_EQ(OpenDatabaseAtStart(tf, data, QString(), EncodeDate(2024, 3, 4)), StartupOpen::Created);
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message")[0].contains(DataDir() + "/Weg.dbKonto"));
+  EXPECT_EQ(tf.Filename, DataDir() + "/Kontendatei.dbKonto");
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+
+  data.LastKontenDBFile = tf.Filename;
+  data.LastKonto = "Girokonto";
+  EXPECT_EQ(OpenDatabaseAtStart(tf, data, QString(), EncodeDate(2024, 3, 4)), StartupOpen::Opened);
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Girokonto");
+
+  data.LastKontenDBFile.clear();
+  EXPECT_EQ(OpenDatabaseAtStart(tf, data, QString(), EncodeDate(2024, 3, 4)), StartupOpen::Created);
+  EXPECT_EQ(tf.Filename, DataDir() + "/Kontendatei1.dbKonto");
+  EXPECT_EQ(TestUi().Texts("message").size(), 1) << "nothing was stored, so nothing is missing";
+}
+
+TEST_F(DatabaseFilesTest, AccountsAreChosenByNameIgnoringCaseAndExtension) {
+  NewKontenDB(tf, Data(), DataDir() + "/Haushalt.dbKonto", QString(), EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  TDataState& data = Data();
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Kasse");
+  EXPECT_EQ(SelectKonto(data, "Sparbuch"), nullptr);
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Kasse");
+  ASSERT_NE(SelectKonto(data, "GIROKONTO.konto"), nullptr);
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Girokonto");
+  EXPECT_EQ(data.CurrentKontoTable, data.KontoList[0]->csvlKonto);
+  EXPECT_EQ(data.LastKonto, "Girokonto");
+
+  // Start: "LastKonto" wins; without it the account named like the last account file.
+  data.LastKonto = "kasse";
+  SelectStartKonto(data, "", {});
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Kasse");
+  data.LastKonto.clear();
+  SelectStartKonto(data, "/anderswo/Girokonto.konto", {});
+  EXPECT_EQ(data.KontoFileName, DataDir() + "/Girokonto.konto");
+  EXPECT_EQ(data.CurrentKonto->KontoName, "Girokonto");
+}
+
+TEST_F(DatabaseFilesTest, AccountInfoFromTheBankSection) {
+  const struct {
+    QString blz, nummer, bankname, info;
+    QString caption, hint;
+  } cases[] = {
+      {"", "", "", "", "", ""},
+      {"10020030", "", "", "", " BLZ: 10020030", ""},
+      {"10020030", "4711", "Sparkasse", "", " BLZ: 10020030 Konto: 4711", "Sparkasse"},
+      {"", "4711", "", QString("Zeile 1") + QChar(2) + "Zeile 2", " Konto: 4711", "Zeile 1\nZeile 2"},
+      {"", "", "Sparkasse", "Dispo", "", "Sparkasse, Dispo"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TCSVTableList> konto(NewKontoTable("Giro.konto"));
+    for (const auto& [key, value] :
+         {std::pair{"BLZ", c.blz}, {"Nummer", c.nummer}, {"Bankname", c.bankname}, {"Info", c.info}})
+      if (!value.isEmpty())
+        konto->AddSectionKey("Konto", key, value);
+    const KontoInfoText info = KontoInfo(*konto);
+    EXPECT_EQ(info.Caption, c.caption);
+    EXPECT_EQ(info.Hint, c.hint);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Due planned payments: what is due, what a booking is filled with, and how a payment moves on.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "book/BookingIndex.h"
+#include "book/DuePayments.h"
+#include "book/KontenDB.h"
+#include "book/PaymentEntry.h"
+#include "store/QV_Table.h"
+
+namespace {
+
+struct Payment {
+  Payment(QString type, QString repeat, QString datum, QString kategorie = "Wohnung:Miete", QString ein = "",
+          QString aus = "10")
+      : Zahlungstyp(type), Wiederholung(repeat), Datum(datum), Kategorie(kategorie), Ein(ein), Aus(aus) {}
+  QString Zahlungstyp, Wiederholung, Datum, Kategorie, Ein, Aus;
+};
+
+std::unique_ptr<TCSVTableList> Table(const QList<Payment>& payments) {
+  std::unique_ptr<TCSVTableList> table(NewZahlungenTable());
+  for (const Payment& p : payments) {
+    const int i = table->AddNewRecord();
+    table->sfc("Zahlungstyp", p.Zahlungstyp, i);
+    table->sfc("Wiederholung", p.Wiederholung, i);
+    table->sfc("Datum", p.Datum, i);
+    table->sfc("Kategorie", p.Kategorie, i);
+    table->sfc("Ein", p.Ein, i);
+    table->sfc("Aus", p.Aus, i);
+  }
+  return table;
+}
+
+// The dates a payment takes after one step each.
+QStringList Steps(const QString& type, const QString& repeat, const QString& from, int steps) {
+  auto table = Table({{type, repeat, from}});
+  QStringList dates;
+  for (int i = 0; i < steps; ++i) {
+    EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Moved) << repeat.toStdString();
+    dates << table->gfc("Datum", 0);
+  }
+  return dates;
+}
+
+}  // namespace
+
+TEST(DuePayments, RecurringPaymentsMoveOneRepetitionPerStep) {
+  const struct {
+    const char* type;
+    const char* repeat;
+    const char* from;
+    QStringList expected;
+  } cases[] = {
+      // A shorter month takes its last day; the planned day comes back after it.
+      {"Regelmäßige Ausgaben",
+       "Monatlich",
+       "31.01.2024",
+       {"29.02.2024", "31.03.2024", "30.04.2024", "31.05.2024", "30.06.2024"}},
+      {"Regelmäßige Ausgaben", "Monatlich", "31.01.2023", {"28.02.2023", "31.03.2023"}},
+      {"Regelmäßige Ausgaben", "Monatlich", "30.01.2024", {"29.02.2024", "30.03.2024"}},
+      {"Regelmäßige Ausgaben", "Monatlich", "29.02.2024", {"29.03.2024", "29.04.2024"}},
+      {"Regelmäßige Einnahmen", "Wöchentlich", "26.02.2024", {"04.03.2024", "11.03.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 2 Wochen", "25.12.2023", {"08.01.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 3 Wochen", "01.02.2024", {"22.02.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 4 Wochen", "01.02.2024", {"29.02.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 2 Monate", "31.12.2023", {"29.02.2024", "30.04.2024", "30.06.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 3 Monate", "30.11.2023", {"29.02.2024"}},
+      {"Regelmäßige Ausgaben", "Alle 4 Monate", "15.10.2023", {"15.02.2024"}},
+      {"Regelmäßige Einnahmen", "Alle 6 Monate", "31.08.2023", {"29.02.2024", "31.08.2024"}},
+      {"Regelmäßige Ausgaben",
+       "Jährlich",
+       "29.02.2024",
+       {"28.02.2025", "28.02.2026", "28.02.2027", "29.02.2028"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Steps(c.type, c.repeat, c.from, c.expected.size()), c.expected) << c.repeat;
+}
+
+TEST(DuePayments, ATableOfAnOlderFileGainsThePlannedDayOnlyWhenAMonthShortensIt) {
+  // A table without the field: a record already on a shortened day steps on as before.
+  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "29.02.2024"},
+                      {"Regelmäßige Ausgaben", "Monatlich", "15.01.2024"}});
+  ASSERT_EQ(table->FieldDef("Plantag"), nullptr);
+  EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Moved);
+  EXPECT_EQ(AdvancePayment(*table, 1), TAdvance::Moved);
+  EXPECT_EQ(table->gfc("Datum", 0), "29.03.2024");
+  EXPECT_EQ(table->FieldDef("Plantag"), nullptr);
+  // 31.03. -> 30.04.: the table gains the field, the record keeps 31 for May.
+  table->sfc("Datum", "31.03.2024", 0);
+  AdvancePayment(*table, 0);
+  ASSERT_NE(table->FieldDef("Plantag"), nullptr);
+  EXPECT_EQ(table->gfc("Plantag", 0), "31");
+  EXPECT_EQ(table->gfc("Plantag", 1), "");
+  AdvancePayment(*table, 0);
+  EXPECT_EQ(table->gfc("Datum", 0), "31.05.2024");
+  EXPECT_EQ(table->gfc("Plantag", 0), "") << "back on its day, nothing more to keep";
+  // A planned day left on a date that is no month end (edited by hand) is not taken.
+  table->sfc("Plantag", "31", 1);
+  table->sfc("Datum", "15.04.2024", 1);
+  AdvancePayment(*table, 1);
+  EXPECT_EQ(table->gfc("Datum", 1), "15.05.2024");
+}
+
+TEST(DuePayments, ThePlannedDayAnOlderTableGainedIsStillThereAfterSavingAndOpening) {
+  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "31.03.2024"}});
+  ASSERT_EQ(AdvancePayment(*table, 0), TAdvance::Moved);
+  ASSERT_EQ(table->gfc("Plantag", 0), "31");
+  QTemporaryDir dir;
+  const QString file = dir.filePath("zahlungen.dat");
+  {
+    TCSVTableFile tf;
+    tf.AddTable(table.get());
+    ASSERT_TRUE(tf.SaveToFile(file, true));
+    tf.TheTableList.clear();
+  }
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  ASSERT_EQ(reread.TheTableList.size(), 1);
+  const std::unique_ptr<TCSVTableList> loaded(reread.TheTableList.front());
+  reread.TheTableList.clear();
+  EXPECT_EQ(loaded->gfc("Datum", 0), "30.04.2024");
+  EXPECT_EQ(loaded->gfc("Plantag", 0), "31");
+  AdvancePayment(*loaded, 0);
+  EXPECT_EQ(loaded->gfc("Datum", 0), "31.05.2024");
+}
+
+TEST(DuePayments, OneOffPaymentsEndWithTheirStepAndOthersStay) {
+  auto table = Table({{"Einmalige zukünftige Ausgaben", "Einmalige Ausgabe", "01.03.2024"},
+                      {"Einmalige zukünftige Einnahmen", "Einmalige Einnahme", "01.03.2024"},
+                      {"Ausgaben ohne Datum", "Ausgaben ohne Datum", ""},
+                      {"Regelmäßige Ausgaben", "Monatlich", "kein Datum"},
+                      {"Regelmäßige Ausgaben", "Alle 5 Wochen", "01.03.2024"}});
+  const QString third = table->DataList[2];
+  EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Deleted);
+  EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Deleted);
+  ASSERT_EQ(table->DataList.Count(), 3);
+  EXPECT_EQ(table->DataList[0], third);
+  EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Unchanged);
+  EXPECT_EQ(AdvancePayment(*table, 1), TAdvance::Unchanged);  // an unreadable date is not guessed
+  EXPECT_EQ(AdvancePayment(*table, 2), TAdvance::Unchanged);  // an unknown repetition
+  EXPECT_EQ(table->gfc("Datum", 2), "01.03.2024");
+  EXPECT_EQ(AdvancePayment(*table, 3), TAdvance::Unchanged);  // no such record
+}
+
+TEST(DuePayments, BannerNamesOnePaymentInTheSingular) {
+  const struct {
+    int count;
+    const char* expected;
+  } cases[] = {{1, "1 Zahlung fällig!"},
+               {2, "2 Zahlungen fällig!"},
+               {3, "3 Zahlungen fällig!"},
+               {0, "0 Zahlungen fällig!"},
+               {21, "21 Zahlungen fällig!"}};
+  for (const auto& c : cases) EXPECT_EQ(FaelligBannerText(c.count), QString::fromUtf8(c.expected)) << c.count;
+}
+
+TEST(DuePayments, BannerCountsUpToTodayWhateverTheListShows) {
+  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "15.02.2024"},
+                      {"Regelmäßige Ausgaben", "Monatlich", "16.02.2024"},
+                      {"Einmalige zukünftige Einnahmen", "Einmalige Einnahme", "29.02.2024", "", "50", ""},
+                      {"Regelmäßige Ausgaben", "Monatlich", "01.01.2023"},
+                      {"Ausgaben ohne Datum", "Ausgaben ohne Datum", ""}});
+  const QDate today(2024, 2, 15);
+  EXPECT_EQ(CountDuePayments(*table, today), 2);
+  EXPECT_EQ(FaelligBannerText(2), "2 Zahlungen fällig!");
+  const TFaelligSummary month = SetSortedFaelligList(*table, " Fällige Zahlungen bis Monatsende", today);
+  EXPECT_EQ(month.Count, 4);
+  EXPECT_EQ(CountDuePayments(*table, today), 2);
+  // The list runs from the oldest date.
+  EXPECT_EQ(table->gfc("Datum", table->SortList().Objects(0)), "01.01.2023");
+  EXPECT_EQ(table->gfc("Datum", table->SortList().Objects(3)), "29.02.2024");
+}
+
+TEST(DuePayments, WhatABookingOfADuePaymentIsFilledWith) {
+  auto table =
+      Table({{"Regelmäßige Ausgaben", "Monatlich", "01.03.2024", "Wohnung:Miete", "", "750,00"},
+             {"Regelmäßige Einnahmen", "Monatlich", "01.03.2024", "Arbeit:Gehalt", "2500", ""},
+             {"Regelmäßige Ausgaben", "Monatlich", "01.03.2024", "Umbuchung nach:Sparkonto", "", "100"},
+             {"Ausgaben ohne Datum", "Ausgaben ohne Datum", "", "Wohnung", "", "5"}});
+  table->sfc("Konto", "Girokonto", 0);
+  table->sfc("Buchungstext", QStringLiteral("Miete") + QChar(2) + "März", 0);
+  table->sfc("Empfänger", "Vermieter", 0);
+  table->sfc("Person", "Anna", 0);
+
+  const TDueBooking rent = DueBookingOf(*table, 0);
+  EXPECT_EQ(rent.Kind, BelegKind::Ausgabe);
+  EXPECT_EQ(rent.Konto, "Girokonto");
+  EXPECT_EQ(rent.Kategorie, "Wohnung");
+  EXPECT_EQ(rent.Unterkategorie, "Miete");
+  EXPECT_EQ(rent.Buchungstext, "Miete\nMärz");
+  EXPECT_EQ(rent.Empfaenger, "Vermieter");
+  EXPECT_EQ(rent.Person, "Anna");
+  EXPECT_EQ(rent.Betrag, "750,00");
+  EXPECT_EQ(rent.RecordID, table->RecordID(table->DataList[0]));
+
+  // A planned income is booked under "Einnahmen", whatever it was planned under.
+  const TDueBooking salary = DueBookingOf(*table, 1);
+  EXPECT_EQ(salary.Kind, BelegKind::Einnahme);
+  EXPECT_EQ(salary.Kategorie, "Einnahmen");
+  EXPECT_EQ(salary.Unterkategorie, "Gehalt");
+  EXPECT_EQ(salary.Betrag, "2500");
+
+  const TDueBooking transfer = DueBookingOf(*table, 2);
+  EXPECT_EQ(transfer.Kind, BelegKind::Umbuchung);
+  EXPECT_EQ(transfer.Kategorie, "Umbuchung nach");
+  EXPECT_EQ(transfer.Unterkategorie, "Sparkonto");
+
+  EXPECT_EQ(DueBookingOf(*table, 3).Kind, BelegKind::Keine);
+  EXPECT_EQ(DueBookingOf(*table, 4).Kind, BelegKind::Keine);
+}
+
+TEST(DuePayments, QuestionAndMessageTexts) {
+  auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", "01.03.2024"}});
+  table->sfc("Buchungstext", QStringLiteral("Miete") + QChar(2) + "März", 0);
+  EXPECT_EQ(SkipQuestion(*table, 0),
+            "Wollen Sie die gewählte Buchung\r\rMiete\rMärz\r\rvom 01.03.2024 wirklich auslassen?");
+  EXPECT_EQ(
+      KontoNotFoundText("Alt"),
+      "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntweder existiert die Kontendatei "
+      "oder Sie haben diese umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
+      "Buchungsdaten (die Namen der Konten) an");
+}
+
+TEST(DuePayments, OnlyAPaymentThatCanMoveOnMayBeBookedOrSkipped) {
+  const struct {
+    const char* type;
+    const char* repeat;
+    bool refused;
+  } cases[] = {
+      {"Regelmäßige Ausgaben", "Monatlich", false},
+      {"Einmalige zukünftige Ausgaben", "Einmalige Ausgabe", false},
+      {"Einmalige zukünftige Einnahmen", "Täglich", false},  // the type ends it all the same
+      {"Regelmäßige Ausgaben", "Täglich", true},
+      {"Regelmäßige Einnahmen", "", true},
+      {"Regelmäßige Ausgaben", "Ausgaben ohne Datum", true},
+  };
+  for (const auto& c : cases) {
+    auto table = Table({{c.type, c.repeat, "01.03.2024"}});
+    const QString refusal = DueStepRefusal(*table, 0);
+    EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.type << " / " << c.repeat;
+    if (c.refused) {
+      EXPECT_TRUE(refusal.contains(QStringLiteral("\"%1\"").arg(c.repeat))) << refusal.toStdString();
+    }
+  }
+}

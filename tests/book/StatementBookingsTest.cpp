@@ -1,0 +1,513 @@
+#include "book/StatementBookings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "book/BookingFixture.h"
+#include "book/Bookings.h"
+#include "book/StatementImport.h"
+#include "output/ImportFixture.h"
+#include "store/Qv_tools.h"
+
+namespace {
+
+TImportGrid GridOf(const QList<QStringList>& rows) {
+  TImportGrid grid(rows.value(0).size(), rows.size());
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < rows[r].size(); ++c) grid.SetCell(c, r, rows[r][c]);
+  return grid;
+}
+
+// The fields of the records appended after `before`.
+QStringList Appended(const TCSVTableList& konto, int before, const QString& field) {
+  QStringList values;
+  for (int i = before; i < konto.DataList.Count(); ++i) values << konto.gfc(field, i, false);
+  return values;
+}
+
+TEST(StatementBookingsTest, AmountsAndDatesAsBanksWriteThem) {
+  const QStringList titles{"Datum", "Buchungstext", "Ein", "Aus", "Betrag"};
+  struct Case {
+    QStringList row;  // Datum, Buchungstext, Ein, Aus, Betrag
+    QString datum, ein, aus, problem;
+  } cases[] = {
+      {{"01.03.2024", "a", "", "", "-12,50"}, "01.03.2024", "", "12,50", ""},
+      {{"01.03.2024", "a", "", "", "12,50"}, "01.03.2024", "12,50", "", ""},
+      {{"01.03.2024", "a", "", "", "1.234,56"}, "01.03.2024", "1234,56", "", ""},
+      {{"01.03.2024", "a", "", "", "12,50 €"}, "01.03.2024", "12,50", "", ""},
+      {{"01.03.2024", "a", "", "", "12.50"}, "01.03.2024", "12,50", "", ""},
+      {{"01.03.2024", "a", "", "", " - 7,5 EUR"}, "01.03.2024", "", "7,50", ""},
+      {{"01.03.2024", "a", "", "-45,00", ""}, "01.03.2024", "", "45,00", ""},
+      {{"01.03.2024", "a", "100", "", ""}, "01.03.2024", "100,00", "", ""},
+      // With both columns an income row keeps its income: an empty "Aus" clears nothing.
+      {{"01.03.2024", "a", "2.480,15", "", ""}, "01.03.2024", "2480,15", "", ""},
+      {{"01.03.2024", "a", "0,00", "20,00", ""}, "01.03.2024", "", "20,00", ""},
+      {{"05.03.21", "a", "", "", "1"}, "05.03.2021", "1,00", "", ""},
+      {{"1.3.2024", "a", "", "", "1"}, "01.03.2024", "1,00", "", ""},
+      {{" 31.12.99 ", "a", "", "", "1"}, "31.12.1999", "1,00", "", ""},
+      {{"01.03.2024", "a", "", "", "zwölf"}, "", "", "", "„zwölf“ ist kein lesbarer Betrag"},
+      {{"01.03.2024", "a", "", "", "1,234.56"}, "", "", "", "kein lesbarer Betrag"},
+      {{"01.03.2024", "Summe", "", "", ""}, "", "", "", "ohne Betrag"},
+      {{"01.03.2024", "a", "", "", "0,00"}, "", "", "", "ohne Betrag"},
+      {{"31.02.2024", "a", "", "", "1"}, "", "", "", "„31.02.2024“ ist kein gültiges Datum"},
+      {{"01.03", "a", "", "", "1"}, "", "", "", "„01.03“ ist kein gültiges Datum"},
+      {{"", "a", "", "", "1"}, "", "", "", "ohne Datum"},
+  };
+  for (const Case& c : cases) {
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(GridOf({titles, c.row}), "", *konto, 2024);
+    ASSERT_EQ(plan.Rows.size(), 1);
+    const std::string label = c.row.join('|').toStdString();
+    EXPECT_TRUE(plan.Rows[0].Problem.contains(c.problem))
+        << label << ": " << plan.Rows[0].Problem.toStdString();
+    EXPECT_EQ(plan.Rows[0].Bookable(), c.problem.isEmpty()) << label;
+    ASSERT_EQ(CommitStatementBookings(*konto, plan), c.problem.isEmpty() ? 1 : 0) << label;
+    if (!c.problem.isEmpty())
+      continue;
+    EXPECT_EQ(konto->gfc("Datum", 0), c.datum) << label;
+    EXPECT_EQ(konto->gfc("Ein", 0), c.ein) << label;
+    EXPECT_EQ(konto->gfc("Aus", 0), c.aus) << label;
+  }
+}
+
+TEST(StatementBookingsTest, ABadRowInTheMiddleIsNamedAndTheOthersGetTheNextReceiptNumbers) {
+  auto konto =
+      MakeKonto({{"7", "01.01.2024", "alt", "", "", "5,00"}, {"41", "02.01.2024", "alt", "", "", "1,00"}});
+  const TImportGrid grid = GridOf({{"datum", "BUCHUNGSTEXT", "Kategorie", "Empfänger", "Betrag"},
+                                   {"01.03.2024", "Miete", "Wohnung:Miete", "Hausverwaltung", "-750,00"},
+                                   {"02.03.2024", "Strom", "", "", "-85,00"},
+                                   {"30.03.2024x", "kaputt", "", "", "-1,00"},
+                                   {"", "", "", "", ""},
+                                   {"04.03.2024", "Gehalt", "Gehalt", "Muster GmbH", "2.480,15"}});
+  const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+  ASSERT_EQ(plan.Rows.size(), 4);  // the blank row is no row of the statement
+  EXPECT_EQ(plan.BookableCount(), 3);
+  EXPECT_EQ(plan.Rows[2].Row, 3);
+  EXPECT_EQ(plan.Rows[2].Problem, "„30.03.2024x“ ist kein gültiges Datum");
+  EXPECT_EQ(konto->DataList.Count(), 2) << "the plan changes nothing";
+
+  EXPECT_EQ(CommitStatementBookings(*konto, plan), 3);
+  EXPECT_EQ(Appended(*konto, 2, "Beleg"), (QStringList{"42", "43", "44"}));
+  EXPECT_EQ(Appended(*konto, 2, "Buchungstext"), (QStringList{"Miete", "Strom", "Gehalt"}));
+  EXPECT_EQ(Appended(*konto, 2, "Kategorie"), (QStringList{"Wohnung:Miete", "", "Gehalt"}));
+  EXPECT_EQ(Appended(*konto, 2, "Empfänger"), (QStringList{"Hausverwaltung", "", "Muster GmbH"}));
+  EXPECT_EQ(Appended(*konto, 2, "Person"), (QStringList{"", "", ""})) << "\"Keine\" gives no person";
+  const QStringList ids = Appended(*konto, 2, kRecordIdField);
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3);
+  for (const QString& id : ids) EXPECT_TRUE(id.startsWith('{')) << id.toStdString();
+
+  const TStatementPlan withPerson =
+      PlanStatementBookings(GridOf({{"Datum", "Betrag"}, {"05.03.2024", "3"}}), "Anna", *konto, 2024);
+  CommitStatementBookings(*konto, withPerson);
+  EXPECT_EQ(konto->gfc("Person", konto->DataList.Count() - 1), "Anna");
+  EXPECT_EQ(konto->gfc("Beleg", konto->DataList.Count() - 1), "45");
+}
+
+TEST(StatementBookingsTest, ImportingAgainFlagsWhatIsBookedAlready) {
+  auto konto = MakeKonto({});
+  const TImportGrid grid = GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                   {"01.03.2024", "Kaffee", "-3,50"},
+                                   {"01.03.2024", "Kaffee", "-3,50"},
+                                   {"02.03.2024", "Miete  März", "-750,00"}});
+  ASSERT_EQ(CommitStatementBookings(*konto, PlanStatementBookings(grid, "", *konto, 2024)), 3);
+
+  const TStatementPlan again = PlanStatementBookings(grid, "", *konto, 2024);
+  EXPECT_EQ(again.BookableCount(), 0);
+  for (const TStatementRow& row : again.Rows) {
+    EXPECT_TRUE(row.Duplicate);
+    EXPECT_TRUE(row.Problem.startsWith("bereits gebucht")) << row.Problem.toStdString();
+  }
+  // One booked coffee absorbs one imported coffee; the second of the day is new, as is another amount.
+  auto one = MakeKonto({{"1", "01.03.2024", "kaffee", "", "", "3,50"}});
+  const TStatementPlan partly = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                              {"01.03.24", "Kaffee", "-3,50"},
+                                                              {"01.03.2024", "Kaffee", "-3,5"},
+                                                              {"01.03.2024", "Kaffee", "-4,00"}}),
+                                                      "", *one, 2024);
+  ASSERT_EQ(partly.Rows.size(), 3);
+  EXPECT_TRUE(partly.Rows[0].Duplicate);
+  EXPECT_FALSE(partly.Rows[1].Duplicate);
+  EXPECT_FALSE(partly.Rows[2].Duplicate);
+  EXPECT_EQ(partly.BookableCount(), 2);
+}
+
+// The account's dates count in whatever form they were stored, each booking once; a date that
+// does not read matches no row.
+TEST(StatementBookingsTest, BookedDatesCountInEveryStoredForm) {
+  auto konto = MakeKonto({{"1", "1.3.2024", "Kaffee", "", "", "3,50"},
+                          {"2", "01.03.2024", "Kaffee", "", "", "3,50"},
+                          {"3", "1.3.2024", "Tee", "", "", "2,00"},
+                          {"4", "kein Datum", "Tee", "", "", "2,00"},
+                          {"5", "kein Datum", "Saft", "", "", "1,00"}});
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                            {"01.03.2024", "Kaffee", "-3,50"},
+                                                            {"01.03.2024", "Kaffee", "-3,50"},
+                                                            {"01.03.2024", "Kaffee", "-3,50"},
+                                                            {"01.03.2024", "Tee", "-2,00"},
+                                                            {"01.03.2024", "Tee", "-2,00"},
+                                                            {"01.03.2024", "Saft", "-1,00"}}),
+                                                    "", *konto, 2024);
+  QList<bool> duplicates;
+  for (const TStatementRow& row : plan.Rows) duplicates << row.Duplicate;
+  EXPECT_EQ(duplicates, (QList<bool>{true, true, false, true, false, false}));
+}
+
+TEST(StatementBookingsTest, CellsNeverBreakTheRecordLine) {
+  struct Case {
+    QString cell, clean;
+  } cases[] = {
+      {"Zeile 1\r\nZeile 2\nZeile 3", QStringLiteral("Zeile 1") + SepLine + "Zeile 2" + SepLine + "Zeile 3"},
+      {"REWE  SAGT   DANKE", "REWE SAGT DANKE"},
+      {"a\tb" + QString(QChar(4)) + "c" + QChar(5) + QChar(6) + "d" + QChar(3) + "e", "a b c d e"},
+      {QStringLiteral("  1\u00a0000 Dank  "), "1 000 Dank"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CleanImportCell(c.cell), c.clean) << c.cell.toStdString();
+
+  auto konto = MakeKonto({});
+  const QString text = QStringLiteral("Miete") + QChar(6) + "\r\nMärz";
+  const TStatementPlan plan =
+      PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Empfänger", "Betrag"},
+                                    {"01.03.2024", text, "Haus" + QString(QChar(5)) + "verw", "-1"}}),
+                            "", *konto, 2024);
+  CommitStatementBookings(*konto, plan);
+  ASSERT_EQ(konto->DataList.Count(), 1);
+  EXPECT_EQ(konto->gfc("Buchungstext", 0), QStringLiteral("Miete ") + SepLine + "März");
+  EXPECT_EQ(konto->gfc("Empfänger", 0), "Haus verw");
+  EXPECT_EQ(konto->gfc("Aus", 0), "1,00");
+}
+
+TEST(StatementBookingsTest, SplitAndTransferCategoriesAreNotImported) {
+  auto konto = MakeKonto({});
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Kategorie", "Betrag"},
+                                                            {"01.03.2024", "Splittbuchung", "-10"},
+                                                            {"01.03.2024", "Umbuchung nach:Sparbuch", "-10"},
+                                                            {"01.03.2024", "Auto:Benzin", "-10"}}),
+                                                    "", *konto, 2024);
+  EXPECT_FALSE(plan.Rows[0].Bookable());
+  EXPECT_FALSE(plan.Rows[1].Bookable());
+  EXPECT_TRUE(plan.Rows[2].Bookable());
+}
+
+// Statements as German banks export them, read as the import window reads them.
+TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
+  struct Case {
+    QString file, context;
+    QStringList datum, buchungstext, empfaenger, ein, aus;
+    QStringList problems;  // rows left out
+  } cases[] = {
+      {"genossenschaftsbank_soll_haben_1252.csv",
+       "Sonstige",
+       {"01.03.2024", "04.03.2024", "11.03.2024", "15.03.2024"},
+       {"Abschlag Strom März Vertrag 4711", "Gehalt März 2024", "Kartenzahlung girocard",
+        "Miete \"März\" Whg. 3"},
+       {"Stadtwerke Düsseldorf AG", "Muster & Söhne GmbH", "Bäckerei Größ", "Wohnungsbau eG"},
+       {"", "2480,15", "", ""},
+       {"85,00", "", "7,45", "750,00"},
+       {"ohne Betrag", "„Kontostand“ ist kein gültiges Datum"}},
+      {"direktbank_utf8.csv",
+       "Sonstige",
+       {"29.02.2024", "15.02.2024", "01.02.2024"},
+       {"REWE SAGT DANKE 12345", "Rückzahlung Urlaub; Anteil", "Mobilfunk Rechnung 02/2024"},
+       {"REWE Markt GmbH", "Jörg Schäfer", "Telefónica Germany GmbH"},
+       {"", "150,00", ""},
+       {"23,47", "", "1019,99"},
+       {}},
+      {"sparkasse_yy_1252.csv",
+       "Sparkasse (KölnBonn)",
+       {"28.03.2024", "27.03.2024", "31.12.1999"},
+       {"Beitrag Sportverein 1. Quartal", "Überweisung", "Altlast"},
+       {"TuS Köln 1874 e.V.", "Grüner Weg Apotheke", "Frau Weiß"},
+       {"", "", "1,00"},
+       {"36,00", "12,50", ""},
+       {}},
+      {"wiso_1252.csv",
+       "WISO - Mein Geld",
+       {"03.02.2024", "04.02.2024"},
+       {"Strom Abschlag", "Rückzahlung"},
+       {"Stadtwerke Köln", "Jörg Schäfer"},
+       {"", "40,00"},
+       {"85,00", ""},
+       {}},
+  };
+  for (const Case& c : cases) {
+    QFile file(ImportFixture(c.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file.toStdString();
+    const QStringList lines = ImportTextLines(file.readAll());
+    TImportGrid grid;
+    ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true));
+    ApplyImportContext(grid, c.context, 2024);
+    ASSERT_EQ(ImportColumnsProblem(grid).toStdString(), "") << c.file.toStdString();
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    QStringList problems;
+    for (const TStatementRow& row : plan.Rows)
+      if (!row.Bookable())
+        problems << row.Problem;
+    EXPECT_EQ(problems, c.problems) << c.file.toStdString();
+    CommitStatementBookings(*konto, plan);
+    EXPECT_EQ(Appended(*konto, 0, "Datum"), c.datum) << c.file.toStdString();
+    EXPECT_EQ(Appended(*konto, 0, "Buchungstext"), c.buchungstext) << c.file.toStdString();
+    EXPECT_EQ(Appended(*konto, 0, "Empfänger"), c.empfaenger) << c.file.toStdString();
+    EXPECT_EQ(Appended(*konto, 0, "Ein"), c.ein) << c.file.toStdString();
+    EXPECT_EQ(Appended(*konto, 0, "Aus"), c.aus) << c.file.toStdString();
+  }
+}
+
+// Today's exports of German banks (layouts as the banks publish them, data made up), read as the
+// import window reads them under "Sonstige": UTF-8 with a byte-order mark or Windows-1252.
+TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
+  struct Booked {
+    QString datum;
+    qint64 cents;
+    QString text, party;
+  };
+  struct Case {
+    const char* name;
+    bool win1252;
+    QStringList lines;
+    QList<Booked> booked;
+    QStringList refused;  // the reasons of the rows left out, in order
+  } cases[] = {
+      {"direct bank 2023: gender forms, \"Betrag (€)\", payer and payee, two-digit years",
+       false,
+       {"\"Girokonto\";\"DE02120300000000202051\"", "\"\"", "\"Kontostand vom 31.03.2024:\";\"1.234,56 €\"",
+        "\"\"",
+        "\"Buchungsdatum\";\"Wertstellung\";\"Status\";\"Zahlungspflichtige*r\";\"Zahlungsempfänger*in\";"
+        "\"Verwendungszweck\";\"Umsatztyp\";\"IBAN\";\"Betrag (€)\";\"Gläubiger-ID\";\"Mandatsreferenz\";"
+        "\"Kundenreferenz\"",
+        "\"28.03.24\";\"28.03.24\";\"Gebucht\";\"Erika Mustermann\";\"Stadtwerke Musterstadt\";\"Abschlag "
+        "Strom März\";\"Ausgang\";\"DE12500105170648489890\";\"-85,00 "
+        "€\";\"DE98ZZZ09999999999\";\"M-4711\";\"\"",
+        "\"27.03.24\";\"27.03.24\";\"Gebucht\";\"Muster & Söhne GmbH\";\"Erika Mustermann\";\"Gehalt März "
+        "2024\";\"Eingang\";\"DE12500105170648489890\";\"2.345,67 €\";\"\";\"\";\"\""},
+       {{"28.03.2024", -8500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
+        {"27.03.2024", 234567, "Gehalt März 2024", "Muster & Söhne GmbH"}},
+       {}},
+      {"direct bank: preamble, \"Buchung\", transaction type beside the purpose",
+       true,
+       {"Umsatzanzeige;Datei erstellt am: 31.03.2024 10:00", "", "IBAN;DE02 5001 0517 0000 0000 00",
+        "Kontoname;Girokonto", "Zeitraum;01.03.2024 - 31.03.2024", "Saldo;1.234,56;EUR", "",
+        "Sortierung;Datum absteigend", "",
+        "Buchung;Valuta;Auftraggeber/Empfänger;Buchungstext;Verwendungszweck;Saldo;Währung;Betrag;Währung",
+        "30.03.2024;30.03.2024;Bäckerei Größ;Lastschrift;Brötchen und Kuchen;1.234,56;EUR;-12,40;EUR",
+        "29.03.2024;28.03.2024;Jörg Schäfer;Gutschrift;Anteil Urlaub;1.246,96;EUR;150,00;EUR"},
+       {{"30.03.2024", -1240, "Brötchen und Kuchen", "Bäckerei Größ"},
+        {"29.03.2024", 15000, "Anteil Urlaub", "Jörg Schäfer"}},
+       {}},
+      {"savings bank: every field quoted, type and purpose, value date",
+       true,
+       {"\"Auftragskonto\";\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";\"Verwendungszweck\";"
+        "\"Glaeubiger "
+        "ID\";\"Mandatsreferenz\";\"Beguenstigter/Zahlungspflichtiger\";\"Kontonummer/IBAN\";\"BIC "
+        "(SWIFT-Code)\";"
+        "\"Betrag\";\"Waehrung\";\"Info\"",
+        "\"DE11370501980000000000\";\"01.03.24\";\"01.03.24\";\"FOLGELASTSCHRIFT\";\"Beitrag Fitness "
+        "März\";\"DE77ZZZ00000000000\";\"FIT-1\";\"Sportpark "
+        "GmbH\";\"DE44500105175407324931\";\"INGDDEFFXXX\";"
+        "\"-29,90\";\"EUR\";\"Umsatz gebucht\"",
+        "\"DE11370501980000000000\";\"04.03.24\";\"04.03.24\";\"GUTSCHR. UEBERWEISUNG\";\"\";\"\";\"\";\"Max "
+        "Mustermann\";\"DE44500105175407324931\";\"\";\"20,00\";\"EUR\";\"Umsatz gebucht\""},
+       {{"01.03.2024", -2990, "Beitrag Fitness März", "Sportpark GmbH"},
+        // No purpose: the transaction type stands in.
+        {"04.03.2024", 2000, "GUTSCHR. UEBERWEISUNG", "Max Mustermann"}},
+       {}},
+      {"cooperative bank: unquoted fields, a separator in a name, a third decimal",
+       false,
+       {"Bezeichnung Auftragskonto;IBAN Auftragskonto;Buchungstag;Valutadatum;Name Zahlungsbeteiligter;IBAN "
+        "Zahlungsbeteiligter;Buchungstext;Verwendungszweck;Betrag;Waehrung;Saldo nach Buchung",
+        "Girokonto;DE02300606010012345678;05.03.2024;05.03.2024;Stadtwerke;DE12500105170648489890;"
+        "Lastschrift;"
+        "Wasser März;-6,00;EUR;4.711,00",
+        "Girokonto;DE02300606010012345678;06.03.2024;06.03.2024;Müller; Schmidt "
+        "GbR;DE12500105170648489890;Überweisung;Rechnung 17;-6,00;EUR;4.705,00",
+        "Girokonto;DE02300606010012345678;07.03.2024;07.03.2024;Kiosk;DE1;Kartenzahlung;Zeitung;-1,234;EUR;"
+        "4.703,77"},
+       {{"05.03.2024", -600, "Wasser März", "Stadtwerke"}},
+       {"die Zeile hat 12 Felder, die Titelzeile 11", "„-1,234“ hat mehr als zwei Nachkommastellen"}},
+      {"big bank: Soll and Haben, a title with a blank and the balance line below",
+       true,
+       {"Umsätze Girokonto;Zeitraum: 01.03.2024 - 31.03.2024", "",
+        "Buchungstag;Wert;Umsatzart;Begünstigter / Auftraggeber;Verwendungszweck;IBAN;BIC;Kundenreferenz;"
+        "Mandatsreferenz ;Gläubiger ID;Fremde Gebühren;Soll;Haben;Währung",
+        "02.03.2024;02.03.2024;SEPA-Lastschrift;Versicherung AG;Beitrag Hausrat;DE1;BIC1;;;;;-45,10;;EUR",
+        "03.03.2024;03.03.2024;SEPA-Gutschrift;Finanzamt;Erstattung 2023;DE2;BIC2;;;;;;312,00;EUR",
+        "Kontostand;31.03.2024;;;1.000,00;EUR"},
+       {{"02.03.2024", -4510, "Beitrag Hausrat", "Versicherung AG"},
+        {"03.03.2024", 31200, "Erstattung 2023", "Finanzamt"}},
+       {"die Zeile hat 6 Felder, die Titelzeile 14"}},
+      {"postal bank: payer and payee in two columns, amounts with €",
+       false,
+       {"Buchungstag;Wert;Umsatzart;Buchungsdetails;Auftraggeber;Empfänger;Betrag (€);Saldo (€)",
+        "01.03.2024;01.03.2024;Lastschrift;Miete März;Erika Mustermann;Hausverwaltung Nord;-750,00 €;250,00 "
+        "€",
+        "01.03.2024;01.03.2024;Gutschrift;Lohn März;Muster GmbH;Erika Mustermann;1.000,00 €;1.000,00 €"},
+       {{"01.03.2024", -75000, "Miete März", "Hausverwaltung Nord"},
+        {"01.03.2024", 100000, "Lohn März", "Muster GmbH"}},
+       {}},
+      {"no title line: columns found from their content",
+       false,
+       {"01.03.2024;Lastschrift;Stadtwerke Musterstadt;Abschlag Strom Vertrag 4711;-85,00",
+        "02.03.2024;Gutschrift;Muster GmbH;Gehalt Februar 2024 Personalnummer 12;2.000,00",
+        "03.03.2024;Lastschrift;Bäckerei Größ;Kartenzahlung vom 02.03.;-4,20"},
+       {{"01.03.2024", -8500, "Abschlag Strom Vertrag 4711", "Stadtwerke Musterstadt"},
+        {"02.03.2024", 200000, "Gehalt Februar 2024 Personalnummer 12", "Muster GmbH"},
+        {"03.03.2024", -420, "Kartenzahlung vom 02.03.", "Bäckerei Größ"}},
+       {}},
+      {"unknown titles, Soll/Haben found from their content",
+       true,
+       {"Tag;Partner;Info;Last;Gut",
+        "01.03.2024;Stadtwerke Musterstadt;Abschlag Strom Vertrag 4711 März;85,00;",
+        "02.03.2024;Muster GmbH;Gehalt Februar Personalnummer 12;;2.000,00"},
+       {{"01.03.2024", -8500, "Abschlag Strom Vertrag 4711 März", "Stadtwerke Musterstadt"},
+        {"02.03.2024", 200000, "Gehalt Februar Personalnummer 12", "Muster GmbH"}},
+       {}},
+      {"an amount without sign beside S or H",
+       false,
+       {"Buchungstag;Valuta;Zahlungsempfänger;Vorgang/Verwendungszweck;Währung;Umsatz;Soll/Haben",
+        "05.03.2024;05.03.2024;Stadtwerke;Strom;EUR;85,00;S",
+        "06.03.2024;06.03.2024;Muster GmbH;Lohn;EUR;10,00;H"},
+       {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 1000, "Lohn", "Muster GmbH"}},
+       {}},
+      {"direct bank with English titles: dates written year first, commas, decimal points",
+       false,
+       {"\"Booking Date\",\"Value Date\",\"Partner Name\",\"Partner Iban\",Type,\"Payment Reference\","
+        "\"Account Name\",\"Amount (EUR)\",\"Original Amount\",\"Original Currency\",\"Exchange Rate\"",
+        "2024-03-05,2024-03-05,\"Stadtwerke Musterstadt\",DE12500105170648489890,\"Direct Debit\","
+        "\"Abschlag Strom März\",Hauptkonto,-85.00,,,",
+        "2024-03-06,,\"Muster GmbH\",DE12500105170648489890,Income,\"Gehalt März\",Hauptkonto,2345.5,,,"},
+       {{"05.03.2024", -8500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
+        {"06.03.2024", 234550, "Gehalt März", "Muster GmbH"}},
+       {}},
+      {"no title line: an IBAN and a BIC are no purpose and no name",
+       true,
+       {"05.03.2024;Stadtwerke;DE12500105170648489890;WELADED1XXX;Abschlag Strom März;-85,00",
+        "06.03.2024;Muster GmbH;DE02300606010012345678;GENODED1XXX;Gehalt März 2024;2.000,00"},
+       {{"05.03.2024", -8500, "Abschlag Strom März", "Stadtwerke"},
+        {"06.03.2024", 200000, "Gehalt März 2024", "Muster GmbH"}},
+       {}},
+      {"an unknown amount title beside the balance",
+       false,
+       {"Buchungstag;Verwendungszweck;Name;Saldo;Summe", "05.03.2024;Strom;Stadtwerke;1.915,00;-85,00",
+        "06.03.2024;Lohn;Muster GmbH;3.915,00;2.000,00"},
+       {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 200000, "Lohn", "Muster GmbH"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const QString text = c.lines.join("\r\n") + "\r\n";
+    const QByteArray bytes = c.win1252 ? EncodeWin1252(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const QStringList lines = ImportTextLines(bytes);
+    TImportGrid grid;
+    ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << c.name;
+    ApplyImportContext(grid, "Sonstige", 2024);
+    EXPECT_EQ(ImportColumnsProblem(grid), "") << c.name;
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    QList<Booked> booked;
+    QStringList refused;
+    for (const TStatementRow& row : plan.Rows) {
+      if (row.Bookable())
+        booked.push_back({row.Datum, row.Cents, row.Buchungstext, row.Empfaenger});
+      else
+        refused << row.Problem;
+    }
+    ASSERT_EQ(booked.size(), c.booked.size()) << c.name << ": " << refused.join(" | ").toStdString();
+    for (int i = 0; i < booked.size(); ++i) {
+      EXPECT_EQ(booked[i].datum, c.booked[i].datum) << c.name << " row " << i;
+      EXPECT_EQ(booked[i].cents, c.booked[i].cents) << c.name << " row " << i;
+      EXPECT_EQ(booked[i].text, c.booked[i].text) << c.name << " row " << i;
+      EXPECT_EQ(booked[i].party, c.booked[i].party) << c.name << " row " << i;
+    }
+    ASSERT_EQ(refused.size(), c.refused.size()) << c.name << ": " << refused.join(" | ").toStdString();
+    for (int i = 0; i < refused.size(); ++i)
+      EXPECT_TRUE(refused[i].contains(c.refused[i])) << c.name << ": " << refused[i].toStdString();
+  }
+}
+
+// Titles as the banks write them: case, umlauts, currency and gender forms do not matter.
+TEST(StatementBookingsTest, SonstigeTitlesTheColumnsItFound) {
+  struct Case {
+    QStringList titles, given;
+  } cases[] = {
+      {{" BUCHUNGSTAG ", "Valutadatum", "Betrag (EUR)", "Zahlungsempfaenger*in", "verwendungszweck"},
+       {"Datum", "Wertstellung", "Betrag", "Empfänger", "Buchungstext"}},
+      {{"Valuta", "Umsatz in EUR", "Zahlungspflichtige*r", "Buchungstext"},
+       {"Datum", "Betrag", "Empfänger", "Buchungstext"}},
+      {{"Datum", "Buchungstext", "Verwendungszweck 1", "Verwendungszweck 2", "Betrag [€]", "Name"},
+       {"Datum", "Umsatzart", "Buchungstext", "Buchungstext", "Betrag", "Empfänger"}},
+      {{"Wertstellung", "Ausgang", "Eingang", "Kategorie", "Konto"},
+       {"Datum", "Aus", "Ein", "Kategorie", "Konto"}},
+  };
+  for (const Case& c : cases) {
+    TImportGrid grid = GridOf({c.titles});
+    ApplyImportContext(grid, "Sonstige", 2024);
+    QStringList given;
+    for (int col = 0; col < grid.ColCount(); ++col) given << grid.Cell(col, 0);
+    EXPECT_EQ(given, c.given) << c.titles.join('|').toStdString();
+  }
+  // Several purpose columns make one text.
+  auto konto = MakeKonto({});
+  TImportGrid grid = GridOf({{"Buchungstag", "Verwendungszweck 1", "Verwendungszweck 2", "Betrag"},
+                             {"01.03.2024", "Rechnung 17", "Kunde 4711", "-1,00"}});
+  ApplyImportContext(grid, "Sonstige", 2024);
+  EXPECT_EQ(PlanStatementBookings(grid, "", *konto, 2024).Rows.value(0).Buchungstext,
+            "Rechnung 17 Kunde 4711");
+}
+
+// A booking of either date counts, whichever date an earlier import took.
+TEST(StatementBookingsTest, ABookingOnTheValueDateCountsAsBooked) {
+  auto konto = MakeKonto({{"1", "02.03.2024", "Miete", "", "", "750,00"}});
+  TImportGrid grid = GridOf({{"Buchungstag", "Valuta", "Verwendungszweck", "Betrag"},
+                             {"01.03.2024", "02.03.2024", "Miete", "-750,00"},
+                             {"01.03.2024", "01.03.2024", "Miete", "-750,00"}});
+  ApplyImportContext(grid, "Sonstige", 2024);
+  const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+  ASSERT_EQ(plan.Rows.size(), 2);
+  EXPECT_TRUE(plan.Rows[0].Duplicate);
+  EXPECT_EQ(plan.Rows[0].Datum, "01.03.2024");
+  EXPECT_FALSE(plan.Rows[1].Duplicate) << "one booking absorbs one row";
+}
+
+// A savings bank's statement imported under "Sonstige" and under "Sparkasse (KölnBonn)": the contexts
+// take different dates, but either way the purpose is the text, and a second import is recognised.
+TEST(StatementBookingsTest, TheDuplicateCheckHoldsAcrossContexts) {
+  const QStringList lines{
+      "\"Auftragskonto\";\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";\"Verwendungszweck\";"
+      "\"Begünstigter/Zahlungspflichtiger\";\"Betrag\";\"Waehrung\"",
+      "\"DE11370501980000000000\";\"01.03.24\";\"04.03.24\";\"FOLGELASTSCHRIFT\";\"Beitrag Fitness März\";"
+      "\"Sportpark GmbH\";\"-29,90\";\"EUR\"",
+      "\"DE11370501980000000000\";\"05.03.24\";\"06.03.24\";\"GUTSCHR. UEBERWEISUNG\";\"\";"
+      "\"Max Mustermann\";\"20,00\";\"EUR\""};
+  const auto plan = [&lines](const QString& context, const TCSVTableList& konto) {
+    TImportGrid grid;
+    EXPECT_TRUE(ReadDelimitedLines(grid, lines, u';', true));
+    ApplyImportContext(grid, context, 2024);
+    return PlanStatementBookings(grid, "", konto, 2024);
+  };
+  const QString sonstige = "Sonstige", sparkasse = "Sparkasse (KölnBonn)";
+  for (const auto& [first, second] : {std::pair{sonstige, sparkasse}, std::pair{sparkasse, sonstige}}) {
+    auto konto = MakeKonto({});
+    const TStatementPlan before = plan(first, *konto);
+    ASSERT_EQ(before.BookableCount(), 2) << first.toStdString();
+    // The purpose is the text; the transaction type only stands in for an empty one.
+    EXPECT_EQ(before.Rows[0].Buchungstext, "Beitrag Fitness März") << first.toStdString();
+    EXPECT_EQ(before.Rows[1].Buchungstext, "GUTSCHR. UEBERWEISUNG") << first.toStdString();
+    CommitStatementBookings(*konto, before);
+    const TStatementPlan again = plan(second, *konto);
+    ASSERT_EQ(again.Rows.size(), 2);
+    EXPECT_TRUE(again.Rows[0].Duplicate) << first.toStdString() << ", then " << second.toStdString();
+    EXPECT_TRUE(again.Rows[1].Duplicate) << first.toStdString() << ", then " << second.toStdString();
+  }
+}
+
+// Receipt numbers are counted in 64 bits.
+TEST(StatementBookingsTest, ReceiptNumbersBeyondTwoToThe31stGoOnCounting) {
+  auto konto = MakeKonto({{"2147483647", "01.01.2024", "alt", "", "", "1,00"}});
+  CommitStatementBookings(
+      *konto, PlanStatementBookings(GridOf({{"Datum", "Betrag"}, {"01.03.2024", "1"}}), "", *konto, 2024));
+  EXPECT_EQ(konto->gfc("Beleg", 1), "2147483648");
+  auto big = MakeKonto({{"5000000000", "01.01.2024", "alt", "", "", "1,00"}});
+  EXPECT_EQ(NextBelegNr(*big), 5000000001LL);
+}
+
+}  // namespace

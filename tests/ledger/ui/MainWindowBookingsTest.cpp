@@ -1,0 +1,514 @@
+// The booking commands driven through the main window as a user would: book, transfer, edit,
+// delete, duplicate, go to — then close, reopen and find everything on disk.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <functional>
+
+#include "book/Bookings.h"
+#include "book/KontenDB.h"
+#include "book/LedgerFixture.h"
+#include "dialogs/ui/FMyMsgDlg.h"
+#include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/fSplittbuchung.h"
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/fMain.h"
+#include "store/QV_Table.h"
+#include "support/HeldWriter.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowBookingsTest : public LedgerFixture {
+ protected:
+  // The next booking dialogs are filled by `fill` and closed with OK (or "weitere" when more).
+  void AnswerBeleg(std::function<void(Tf_Beleg&)> fill, bool more = false) {
+    TestUi().DialogHandler = [fill, more](QDialog& d) {
+      auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+      fill(dlg);
+      (more ? dlg.bnMore : dlg.bnOK)->click();
+      return dlg.result();
+    };
+  }
+  static std::function<void(Tf_Beleg&)> Values(const QString& kat, const QString& betrag, const QString& text,
+                                               const QDate& date = QDate(2024, 3, 1)) {
+    return [=](Tf_Beleg& dlg) {
+      dlg.dtp->setDate(date);
+      if (dlg.cbKat->isEditable())
+        dlg.cbKat->setEditText(kat);
+      dlg.edBuchung->setPlainText(text);
+      dlg.edBetrag->setText(betrag);
+    };
+  }
+  static TCSVTableList* Table(const QString& konto) { return FindKonto(Data(), konto)->csvlKonto; }
+  // A second account beside Girokonto, which is shown.
+  static void AddAccount(Tfrm_Main& window, const QString& name) {
+    ASSERT_TRUE(window.MakeNewKontoFile(name + ".konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  }
+  static int Find(TCSVTableList* t, const QString& text) { return t->IndexOF("Buchungstext", text, false); }
+};
+
+}  // namespace
+
+TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
+  QString dbFile;
+  {
+    Tfrm_Main window;
+    dbFile = window.TF->Filename;
+    ASSERT_TRUE(window.MakeNewKontoFile("Sparbuch.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    TCSVTableList* giro = Table("Girokonto");
+    TCSVTableList* spar = Table("Sparbuch");
+
+    AnswerBeleg(Values("Gehalt", "2.500,00", "Lohn März"));
+    window.sbInClick();
+    AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
+    window.sbOutClick();
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Neue Umbuchung erfassen...");
+      EXPECT_EQ(dlg.cbKat->currentText(), "Umbuchung nach");
+      dlg.dtp->setDate(QDate(2024, 3, 2));
+      Tf_Beleg::SelectText(dlg.cbUKat, "Sparbuch");
+      dlg.edBuchung->setPlainText("Sparrate");
+      dlg.edBetrag->setText("300");
+    });
+    window.bnUmbuchungClick();
+
+    ASSERT_EQ(giro->DataList.Count(), 4);  // opening record, income, expense, transfer
+    ASSERT_EQ(spar->DataList.Count(), 2);  // opening record, counter-booking
+    const int out = Find(giro, "Sparrate");
+    const int in = Find(spar, "Sparrate");
+    ASSERT_GE(out, 0);
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(giro->gfc("Buchungslink", out), spar->gfc("XIDX", in));
+    EXPECT_EQ(spar->gfc("Buchungslink", in), giro->gfc("XIDX", out));
+    EXPECT_EQ(window.BookingList->Summary().SaldoCents, 250000 - 4590 - 30000);
+
+    // Editing the outgoing side moves the counter-booking along.
+    ASSERT_TRUE(window.BookingList->SelectRecord(out));
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      EXPECT_EQ(dlg.windowTitle(), "Umbuchung bearbeiten...");
+      EXPECT_EQ(dlg.cbUKat->currentText(), "Sparbuch");
+      dlg.edBetrag->setText("350");
+    });
+    window.sbEditClick();
+    EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
+
+    // Deleting the expense asks first; "Nein" keeps it, "Ja" removes it.
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Wocheneinkauf")));
+    TestUi().DialogHandler = [](QDialog& d) {
+      static_cast<TF_MyMsgDlg&>(d).bnESC->click();
+      return d.result();
+    };
+    window.sbDeleteClick();
+    EXPECT_GE(Find(giro, "Wocheneinkauf"), 0);
+    TestUi().DialogHandler = [](QDialog& d) {
+      static_cast<TF_MyMsgDlg&>(d).bnOK->click();
+      return d.result();
+    };
+    window.sbDeleteClick();
+    EXPECT_EQ(Find(giro, "Wocheneinkauf"), -1);
+
+    // Go to a receipt number and to a date.
+    TestUi().DialogHandler = [](QDialog& d) {
+      dynamic_cast<TqvInput&>(d).edInput->setEditText("1.3.2024");
+      return int(mrOk);
+    };
+    window.GehezuDatum1Click();
+    EXPECT_EQ(giro->gfc("Buchungstext", window.GetBillDataPos()), "Lohn März");
+    TestUi().DialogHandler = [](QDialog& d) {
+      dynamic_cast<TqvInput&>(d).edInput->setEditText("31.02.2024");
+      return int(mrOk);
+    };
+    window.GehezuDatum1Click();
+    EXPECT_TRUE(TestUi().Texts("message").contains("Eingegebenes Datum ist ungültig!"));
+    window.close();
+  }
+
+  // Everything is on disk and reads back after a restart.
+  ResetData();
+  InitData();
+  Tfrm_Main again;
+  EXPECT_EQ(again.TF->Filename, dbFile);
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* spar = Table("Sparbuch");
+  EXPECT_EQ(giro->DataList.Count(), 3);
+  EXPECT_EQ(spar->DataList.Count(), 2);
+  EXPECT_EQ(giro->gfc("Ein", Find(giro, "Lohn März")), "2500,00");
+  EXPECT_EQ(giro->gfc("Aus", Find(giro, "Sparrate")), "350,00");
+  EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
+  ASSERT_TRUE(again.LoadkontofileEx("Girokonto"));
+  EXPECT_EQ(again.BookingList->Summary().SaldoCents, 250000 - 35000);
+}
+
+TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicating) {
+  Tfrm_Main window;
+  ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* kasse = Table("Kasse");
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+    dlg.edBuchung->setPlainText("Bargeld");
+    dlg.edBetrag->setText("50");
+  });
+  window.bnUmbuchungClick();
+  ASSERT_EQ(kasse->DataList.Count(), 2);
+
+  // A duplicate is a transfer of its own; the edit dialog it opens is cancelled.
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Bargeld")));
+  TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
+  window.Duplizieren1Click();
+  EXPECT_EQ(giro->DataList.Count(), 3);
+  EXPECT_EQ(kasse->DataList.Count(), 3);
+
+  // Deleting one with "Gegenbuchung löschen" removes its partner only.
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Bargeld")));
+  const QString link = giro->gfc("Buchungslink", window.GetBillDataPos());
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = static_cast<TF_MyMsgDlg&>(d);
+    EXPECT_FALSE(dlg.cbOption->isHidden());
+    dlg.cbOption->setChecked(true);
+    dlg.bnOK->click();
+    return d.result();
+  };
+  window.sbDeleteClick();
+  EXPECT_EQ(giro->DataList.Count(), 2);
+  EXPECT_EQ(kasse->DataList.Count(), 2);
+  EXPECT_EQ(kasse->RecordIndexOfID(link), -1);
+  const int remaining = Find(giro, "Bargeld");
+  ASSERT_GE(remaining, 0);
+  EXPECT_GE(kasse->RecordIndexOfID(giro->gfc("Buchungslink", remaining)), 0);
+
+  // A transfer is never turned into a split booking.
+  ASSERT_TRUE(window.BookingList->SelectRecord(remaining));
+  window.InSplittbuchungumwandeln1Click();
+  EXPECT_TRUE(TestUi().Texts("message").contains(
+      "Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
+}
+
+TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithItsCounterBooking) {
+  {
+    Tfrm_Main window;
+    ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+      dlg.edBuchung->setPlainText("Bargeld");
+      dlg.edBetrag->setText("50");
+    });
+    window.bnUmbuchungClick();
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(Table("Girokonto"), "Bargeld")));
+    TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
+    window.Duplizieren1Click();
+    ASSERT_EQ(Table("Girokonto")->DataList.Count(), 3);
+    window.close();
+  }
+  ResetData();
+  InitData();
+  Tfrm_Main again;
+  EXPECT_EQ(Table("Girokonto")->DataList.Count(), 3) << "the copy the list showed";
+  EXPECT_EQ(Table("Kasse")->DataList.Count(), 3) << "and its counter-booking";
+}
+
+// OK on an opened booking without any change stores the category as it was, deeper levels too.
+TEST_F(MainWindowBookingsTest, AnEditWithoutChangesKeepsTheCategoryAsStored) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  const QStringList categories{"Auto:Benzin:Super", "Versicherung:Auto", "Essen"};
+  for (const QString& category : categories) {
+    const int idx = giro->AddNewRecord();
+    giro->sfc("Datum", "01.03.2024", idx);
+    giro->sfc("Buchungstext", category, idx);
+    giro->sfc("Kategorie", category, idx);
+    giro->sfc("Aus", "10,00", idx);
+  }
+  window.RefreshBookings();
+  for (const QString& category : categories) {
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, category)));
+    AnswerBeleg([](Tf_Beleg&) {});
+    window.sbEditClick();
+    EXPECT_EQ(giro->gfc("Kategorie", Find(giro, category)), category);
+  }
+}
+
+TEST_F(MainWindowBookingsTest, ABookingWithoutAReadableDateOpensOnTodaySoItsDateCanBeFixed) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  for (const QString& datum : {QString(), QString("kein Datum")}) {
+    const int idx = giro->AddNewRecord();
+    giro->sfc("Datum", datum, idx);
+    giro->sfc("Buchungstext", "ohne Datum " + datum, idx);
+    giro->sfc("Kategorie", "Essen", idx);
+    giro->sfc("Aus", "10,00", idx);
+  }
+  window.RefreshBookings();
+  for (const QString& datum : {QString(), QString("kein Datum")}) {
+    const QString text = "ohne Datum " + datum;
+    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, text)));
+    bool opened = false;
+    AnswerBeleg([&opened](Tf_Beleg& dlg) {
+      opened = true;
+      EXPECT_EQ(dlg.dtp->date(), QDate(2024, 3, 4));
+      dlg.dtp->setDate(QDate(2024, 2, 1));
+    });
+    window.sbEditClick();
+    EXPECT_TRUE(opened) << datum.toStdString();
+    EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+    EXPECT_EQ(giro->gfc("Datum", Find(giro, text)), "01.02.2024");
+  }
+}
+
+TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
+  Tfrm_Main window;
+  AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
+  window.sbOutClick();
+  const QString file = window.TF->Filename;
+  FinishPendingSave();
+  ASSERT_FALSE(window.TF->IsChanged);
+
+  // The folder is gone for a moment: the save after the deletion fails.
+  window.TF->Filename = DataDir() + "/fehlt/Kontendatei.dbKonto";
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(Table("Girokonto"), "Wocheneinkauf")));
+  TestUi().DialogHandler = [](QDialog& d) {
+    static_cast<TF_MyMsgDlg&>(d).bnOK->click();
+    return d.result();
+  };
+  window.sbDeleteClick();
+  ASSERT_EQ(Find(Table("Girokonto"), "Wocheneinkauf"), -1);
+  FinishPendingSave();
+  EXPECT_TRUE(window.TF->IsChanged) << "the timer tries again";
+
+  window.TF->Filename = file;
+  window.SaveTimerTimer();
+  FinishPendingSave();
+  EXPECT_FALSE(window.TF->IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  EXPECT_FALSE(QString::fromUtf8(reread.GetPlainText()).contains("Wocheneinkauf"));
+}
+
+// Bookings made while the disk is slow keep the window going; the file then holds all of them.
+TEST_F(MainWindowBookingsTest, TwoQuickBookingsEndInOneFileHoldingBoth) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  HeldWriter held;
+  window.Speichern1Click();
+  held.WaitForWrites(1);
+  AnswerBeleg(Values("Haushalt", "12,00", "Bäcker"));
+  window.sbOutClick();
+  AnswerBeleg(Values("Auto", "60,00", "Tankstelle"));
+  window.sbOutClick();
+  EXPECT_TRUE(SavePending());
+  held.Release();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(held.Writes(), 2) << "the second booking's snapshot replaced the first's";
+  FinishPendingSave();
+  EXPECT_FALSE(window.TF->IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(file, QString()));
+  const QString text = QString::fromUtf8(reread.GetPlainText());
+  EXPECT_TRUE(text.contains("Bäcker") && text.contains("Tankstelle"));
+  qDeleteAll(reread.TheTableList);
+}
+
+TEST_F(MainWindowBookingsTest, ATransferWithoutPartnerIsRepairedByItsEdit) {
+  Tfrm_Main window;
+  ASSERT_NO_FATAL_FAILURE(AddAccount(window, "Sparbuch"));
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* spar = Table("Sparbuch");
+
+  // A new transfer waits for its partner before OK is offered.
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    dlg.edBuchung->setPlainText("Sparrate");
+    dlg.edBetrag->setText("100");
+    EXPECT_FALSE(dlg.bnOK->isEnabled());
+  });
+  window.bnUmbuchungClick();
+  EXPECT_EQ(Find(giro, "Sparrate"), -1);
+
+  // One stored one-sided by an older version: its edit offers the accounts and OK waits for one.
+  const int lone = giro->AddNewRecord();
+  for (const auto& [field, value] : {std::pair<QString, QString>{"Datum", "01.03.2024"},
+                                     {"Buchungstext", "Sparrate"},
+                                     {"Kategorie", KatUmbuchungNach},
+                                     {"Aus", "100,00"}})
+    giro->sfc(field, value, lone);
+  const QString id = giro->gfc(kRecordIdField, lone);
+  window.RefreshBookings();
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    EXPECT_TRUE(dlg.cbUKat->isEnabled());
+    EXPECT_FALSE(dlg.bnOK->isEnabled());
+    Tf_Beleg::SelectText(dlg.cbUKat, "Sparbuch");
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
+  });
+  window.sbEditClick();
+  const int out = giro->RecordIndexOfID(id);
+  const int in = Find(spar, "Sparrate");
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(giro->gfc("Kategorie", out), "Umbuchung nach:Sparbuch");
+  EXPECT_EQ(spar->gfc("Kategorie", in), "Umbuchung von:Girokonto");
+  EXPECT_EQ(spar->gfc("Ein", in), "100,00");
+  EXPECT_EQ(giro->gfc("Buchungslink", out), spar->gfc(kRecordIdField, in));
+  EXPECT_EQ(spar->gfc("Buchungslink", in), id);
+}
+
+TEST_F(MainWindowBookingsTest, ADuplicateIsEditedItselfAndShownWhereverItsDateFalls) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf", QDate(2023, 11, 20)));
+  window.sbOutClick();
+  const QString original = giro->gfc(kRecordIdField, Find(giro, "Wocheneinkauf"));
+  // Last year only: the copy, dated today, falls outside.
+  window.BookingList->lbQuartal->setCurrentIndex(qiVorjahr);
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(original)));
+
+  AnswerBeleg([](Tf_Beleg& dlg) { dlg.edBetrag->setText("12,00"); });
+  window.Duplizieren1Click();
+  ASSERT_EQ(giro->DataList.Count(), 3);  // opening record, original, copy
+  EXPECT_EQ(giro->gfc("Aus", giro->RecordIndexOfID(original)), "45,90");
+  const int copy = window.GetBillDataPos();
+  EXPECT_NE(giro->gfc(kRecordIdField, copy), original);
+  EXPECT_EQ(giro->gfc("Aus", copy), "12,00");
+  EXPECT_EQ(giro->gfc("Datum", copy), "04.03.2024");
+}
+
+// A series that moves to another account numbers each booking from the account it goes into.
+TEST_F(MainWindowBookingsTest, ASeriesOnAnotherAccountTakesThatAccountsReceiptNumbers) {
+  Tfrm_Main window;
+  ASSERT_NO_FATAL_FAILURE(AddAccount(window, "Sparbuch"));
+  TCSVTableList* spar = Table("Sparbuch");
+  TCSVTableList* giro = Table("Girokonto");
+  for (int i = 0; i < 5; ++i) giro->sfc("Beleg", QString::number(20 + i), giro->AddNewRecord());
+  const int sparNext = NextBelegNr(*spar);
+  ASSERT_NE(sparNext, NextBelegNr(*giro));
+
+  QStringList proposed;
+  int dialogs = 0;
+  TestUi().DialogHandler = [&](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    if (dialogs++ == 0) {
+      // The user moves the first booking to the savings account.
+      Tf_Beleg::SelectText(dlg.cbKonto, "Sparbuch");
+      dlg.cbKontoClick();
+    }
+    proposed << dlg.cbKonto->currentText() + " " + dlg.edBeleg->text();
+    Values("Zinsen", "1,00", "Zins " + QString::number(dialogs))(dlg);
+    (dialogs == 1 ? dlg.bnMore : dlg.bnOK)->click();
+    return dlg.result();
+  };
+  window.sbInClick();
+  ASSERT_EQ(dialogs, 2);
+  EXPECT_EQ(proposed, (QStringList{"Sparbuch " + QString::number(sparNext),
+                                   "Sparbuch " + QString::number(sparNext + 1)}));
+  EXPECT_EQ(spar->gfc("Beleg", Find(spar, "Zins 2")), QString::number(sparNext + 1));
+}
+
+TEST_F(MainWindowBookingsTest, ASplitBookingLearnsItsPayee) {
+  Tfrm_Main window;
+  ASSERT_EQ(Data().EmpfaengerList.IndexOf("Wochenmarkt"), -1);
+  TestUi().DialogHandler = [](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Splittbuchung&>(d);
+    dlg.edInhalt->setText("Einkauf");
+    dlg.cbSplittEmpfaenger->setEditText("Wochenmarkt");
+    dlg.edSumme->setText("30");
+    dlg.SetParts({{"", "Obst", "Essen", "10"}, {"", "Brot", "Essen", "20"}});
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  window.bnSplittbuchungClick();
+  ASSERT_GE(Find(Table("Girokonto"), "Einkauf"), 0);
+  EXPECT_GE(Data().EmpfaengerList.IndexOf("Wochenmarkt"), 0);
+  ASSERT_TRUE(Data().EmpfaengerTable);
+  EXPECT_GE(Data().EmpfaengerTable->IndexOF("Name", "Wochenmarkt", true), 0);
+}
+
+// A transfer whose partner account was deleted (its category still names it).
+class MainWindowOrphanTransferTest : public MainWindowBookingsTest {
+ protected:
+  static int Orphan(TCSVTableList* giro) {
+    const int idx = giro->AddNewRecord();
+    const std::pair<const char*, const char*> fields[] = {{"Beleg", "7"},
+                                                          {"Datum", "01.03.2024"},
+                                                          {"Buchungstext", "Sparrate"},
+                                                          {"Kategorie", "Umbuchung nach:Weg"},
+                                                          {"Aus", "100,00"},
+                                                          {"Buchungslink", "{WEG}"}};
+    for (const auto& [field, value] : fields) giro->sfc(field, value, idx);
+    return idx;
+  }
+};
+
+TEST_F(MainWindowOrphanTransferTest, ItIsNotDuplicated) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  Orphan(giro);
+  window.RefreshBookings();
+  window.TF->IsChanged = false;
+  const int before = giro->DataList.Count();
+  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Sparrate")));
+  window.Duplizieren1Click();
+  EXPECT_EQ(giro->DataList.Count(), before);
+  EXPECT_FALSE(window.TF->IsChanged);
+  EXPECT_TRUE(TestUi().Texts("exec").isEmpty()) << "no edit dialog";
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      QStringList{"Diese Umbuchung kann nicht dupliziert werden: Das Konto \"Weg\" der Gegenbuchung gibt es "
+                  "nicht mehr."});
+}
+
+TEST_F(MainWindowOrphanTransferTest, ItsSideIsCorrectedAndANewPartnerIsBookedOnlyAfterAsking) {
+  Tfrm_Main window;
+  AddAccount(window, "Kasse");
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* kasse = Table("Kasse");
+  const QString id = giro->gfc(kRecordIdField, Orphan(giro));
+  window.RefreshBookings();
+  const int kasseBefore = kasse->DataList.Count();
+
+  // The partner kept: OK is offered and changes this side only.
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  AnswerBeleg([](Tf_Beleg& dlg) {
+    EXPECT_EQ(dlg.cbUKat->currentText(), "Weg");
+    dlg.edBuchung->setPlainText("Sparrate März");
+    dlg.edBetrag->setText("120");
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
+  });
+  window.sbEditClick();
+  EXPECT_EQ(giro->gfc("Buchungstext", giro->RecordIndexOfID(id)), "Sparrate März");
+  EXPECT_EQ(giro->gfc("Aus", giro->RecordIndexOfID(id)), "120,00");
+  EXPECT_EQ(giro->gfc("Kategorie", giro->RecordIndexOfID(id)), "Umbuchung nach:Weg");
+  EXPECT_EQ(kasse->DataList.Count(), kasseBefore);
+  EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
+
+  // Another partner: Nein keeps the dialog open and books nothing; Ja books the counter-booking.
+  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  bool openAfterNo = false;
+  TestUi().DialogHandler = [&](QDialog& d) {
+    auto& dlg = dynamic_cast<Tf_Beleg&>(d);
+    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+    dlg.bnOK->click();
+    openAfterNo = dlg.result() != mrOk && kasse->DataList.Count() == kasseBefore;
+    dlg.bnOK->click();
+    return dlg.result();
+  };
+  window.sbEditClick();
+  EXPECT_TRUE(openAfterNo);
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 2);
+  EXPECT_EQ(TestUi().Texts("dialog").first(),
+            "Das Konto \"Weg\" der Gegenbuchung gibt es nicht mehr.\nDie Gegenbuchung wird jetzt im Konto "
+            "\"Kasse\" mit dem Datum 01.03.2024 angelegt.\n\nFortfahren?");
+  ASSERT_EQ(kasse->DataList.Count(), kasseBefore + 1);
+  EXPECT_EQ(kasse->gfc("Buchungslink", kasseBefore), id);
+  EXPECT_EQ(kasse->gfc("Ein", kasseBefore), "120,00");
+  EXPECT_EQ(giro->gfc("Kategorie", giro->RecordIndexOfID(id)), "Umbuchung nach:Kasse");
+}

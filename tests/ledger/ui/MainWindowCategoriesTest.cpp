@@ -1,0 +1,203 @@
+// The pages "Kategorien" and "Empfaenger" driven through the main window: the tree fills when its
+// page is shown, a rename reaches every booking, is saved and shows in the booking list; a
+// category in use is not deleted; payees are added, renamed and deleted.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "book/DatabaseFiles.h"
+#include "book/KontenDB.h"
+#include "book/LedgerFixture.h"
+#include "book/Payees.h"
+#include "dialogs/ui/qv_Input.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/ManagementPanels.h"
+#include "ledger/ui/fMain.h"
+#include "store/QV_Table.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowCategoriesTest : public LedgerFixture {
+ protected:
+  // The next input dialog answers text (with the check box ticked when asked); nullopt cancels.
+  static void AnswerInput(std::optional<QString> text, bool tick = false) {
+    TestUi().DialogHandler = [text, tick](QDialog& dialog) {
+      auto& input = dynamic_cast<TqvInput&>(dialog);
+      if (!text)
+        return int(mrCancel);
+      input.edInput->setEditText(*text);
+      input.cbOption->setChecked(tick);
+      return int(mrOk);
+    };
+  }
+  static void Book(TCSVTableList* table, const QString& category) {
+    const int i = table->AddNewRecord();
+    table->sfc("Datum", "01.03.2024", i);
+    table->sfc("Kategorie", category, i);
+    table->sfc("Aus", "10,00", i);
+  }
+  static QStringList Categories(const TCSVTableList* table) {
+    QStringList values;
+    for (int i = 0; i < table->DataList.Count(); ++i) values << table->gfc("Kategorie", i);
+    values.sort();
+    return values;
+  }
+  static QStringList Roots(const QTreeWidget* tree) {
+    QStringList roots;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) roots << tree->topLevelItem(i)->text(0);
+    return roots;
+  }
+};
+
+TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndTheBookingList) {
+  QString dbFile;
+  {
+    Tfrm_Main window;
+    window.show();
+    dbFile = window.TF->Filename;
+    window.MakeNewKontoFile("Sparbuch.konto", true);
+    TCSVTableList* spar = Data().CurrentKontoTable;
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    TCSVTableList* giro = Data().CurrentKontoTable;
+    Book(giro, "KFZ:Steuer");
+    Book(spar, "KFZ");
+    Book(giro, "Umbuchung nach:Sparbuch");
+    window.RefreshBookings();
+
+    window.bnKatClick();
+    QTreeWidget* tree = window.KategorienPanel->TVKat;
+    ASSERT_TRUE(Roots(tree).contains("KFZ"));
+    EXPECT_FALSE(Roots(tree).contains("Umbuchung nach"));
+    ASSERT_TRUE(window.KategorienPanel->SelectCategory("KFZ"));
+
+    AnswerInput(QString("Auto"), true);
+    window.bnKatEditClick();
+    EXPECT_EQ(Categories(giro), (QStringList{"Anfangsbestand", "Auto:Steuer", "Umbuchung nach:Sparbuch"}));
+    EXPECT_EQ(Categories(spar), (QStringList{"Anfangsbestand", "Auto"}));
+    EXPECT_EQ(window.KategorienPanel->SelectedCategory(), "Auto");
+    FinishPendingSave();
+    EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
+    // The booking list shows the new name.
+    const QAbstractItemModel* model = window.BookingList->sgBill->model();
+    QStringList shown;
+    for (int r = 0; r < model->rowCount(); ++r)
+      for (int c = 0; c < model->columnCount(); ++c) shown << model->index(r, c).data().toString();
+    EXPECT_TRUE(shown.contains("Auto : Steuer")) << shown.join("|").toStdString();
+
+    // Renaming into a reserved name is refused with a message.
+    AnswerInput(QString("Splittbuchung"), true);
+    window.bnKatEditClick();
+    EXPECT_EQ(Categories(spar), (QStringList{"Anfangsbestand", "Auto"}));
+    EXPECT_EQ(TestUi().Texts("message").size(), 1);
+
+    // A category in use is not deleted, after the question.
+    TestUi().MessageAnswers = {mrYes};
+    window.bnKatDeleteClick();
+    EXPECT_EQ(TestUi().Texts("dialog").last(),
+              "Wollen Sie die gewählte Hauptkategorie \"Auto\" wirklich löschen?"
+              "\r\rACHTUNG: Auch alle Unterkategorien werden dann gelöscht!!!");
+    EXPECT_TRUE(TestUi().Texts("message").last().startsWith("Die Kategorie \r\rAuto\r\rkann nicht gelöscht"));
+    EXPECT_TRUE(Roots(tree).contains("Auto"));
+
+    // An unused one is: the node before it is selected.
+    AnswerInput(QString("Zzz-Test"));
+    window.bnAddMainkatClick();
+    ASSERT_EQ(window.KategorienPanel->SelectedCategory(), "Zzz-Test");
+    const QStringList flat = window.KategorienPanel->FlatCategories();
+    TestUi().MessageAnswers = {mrYes};
+    window.bnKatDeleteClick();
+    EXPECT_FALSE(Roots(tree).contains("Zzz-Test"));
+    EXPECT_EQ(window.KategorienPanel->SelectedCategory(), flat[flat.indexOf("Zzz-Test") - 1]);
+
+    // Reserved categories are neither renamed nor deleted, and nothing is asked.
+    ASSERT_TRUE(window.KategorienPanel->SelectCategory("Anfangsbestand"));
+    const int asked = TestUi().Calls.size();
+    window.bnKatEditClick();
+    window.bnKatDeleteClick();
+    EXPECT_EQ(TestUi().Calls.size(), asked);
+    window.close();
+  }
+  TCSVTableFile reread;
+  ASSERT_TRUE(LoadKontenDB(reread, Data(), dbFile));
+  TCSVTableList* spar = FindKonto(Data(), "Sparbuch")->csvlKonto;
+  EXPECT_EQ(Categories(spar), (QStringList{"Anfangsbestand", "Auto"}));
+  EXPECT_GE(Data().KategorienTable->IndexOF("Kategorie", "Auto:Steuer", false), 0);
+  EXPECT_LT(Data().KategorienTable->IndexOF("Kategorie", "KFZ", false), 0);
+  ReleaseDatabase(reread, Data());
+}
+
+TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
+  Tfrm_Main window;
+  window.show();
+  Data().EmpfaengerTable->sfc("Name", "Netto", Data().EmpfaengerTable->AddNewRecord());
+  window.bnEmpfClick();
+  QListWidget* list = window.EmpfaengerPanel->lbEmpfaenger;
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(window.osbPanels0->text(), " Empfänger: 1 von 1");
+
+  AnswerInput(QString("Aldi"));
+  window.bnNewUserClick();
+  EXPECT_EQ(list->item(0)->text(), "Aldi");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(window.osbPanels0->text(), " Empfänger: 1 von 2");
+
+  list->setCurrentRow(1);
+  AnswerInput(QString("Edeka"));
+  window.bnEditUserClick();
+  EXPECT_EQ(list->item(1)->text(), "Edeka");
+  EXPECT_EQ(Data().EmpfaengerTable->gfc("Name", 0), "Edeka");
+
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  window.bnDeleteUserClick();
+  EXPECT_EQ(list->count(), 2);
+  window.bnDeleteUserClick();
+  EXPECT_EQ(TestUi().Texts("dialog").last(),
+            "Wollen Sie den gewählten Empfänger \r\rEdeka\r\rwirklich löschen?");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Aldi");
+  EXPECT_EQ(Data().EmpfaengerTable->IndexOF("Name", "Edeka", false), -1);
+  FinishPendingSave();
+  EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
+  window.close();
+}
+
+TEST_F(MainWindowCategoriesTest, NewNamesAreCheckedAsRenamedOnesAre) {
+  Tfrm_Main window;
+  window.show();
+  window.bnKatClick();
+  QTreeWidget* tree = window.KategorienPanel->TVKat;
+  const QStringList rootsBefore = Roots(tree);
+  ASSERT_TRUE(window.KategorienPanel->SelectCategory(rootsBefore.value(0)));
+  const int categoriesBefore = Data().KategorieList.Count();
+  const int payeesBefore = Data().EmpfaengerList.Count();
+  const struct {
+    void (Tfrm_Main::*command)();
+    QString name;
+    QString message;
+  } cases[] = {
+      {&Tfrm_Main::bnAddMainkatClick, "Umbuchung nach",
+       "Der Name \"Umbuchung nach\" ist für das Programm reserviert und kann nicht vergeben werden."},
+      {&Tfrm_Main::bnAddMainkatClick, "Haus:Garten", "Der Name darf keinen Doppelpunkt (:) enthalten."},
+      {&Tfrm_Main::bnAddMainkatClick, "  ", "Bitte geben Sie einen Namen ein."},
+      {&Tfrm_Main::bnAddSubKatClick, "a:b", "Der Name darf keinen Doppelpunkt (:) enthalten."},
+      {&Tfrm_Main::bnAddSubKatClick, " ", "Bitte geben Sie einen Namen ein."},
+      {&Tfrm_Main::bnNewUserClick, "   ", "Bitte geben Sie einen Namen ein."},
+  };
+  for (const auto& c : cases) {
+    TestUi().Calls.clear();
+    AnswerInput(c.name);
+    (window.*c.command)();
+    EXPECT_EQ(TestUi().Texts("message"), QStringList{c.message}) << c.name.toStdString();
+  }
+  EXPECT_EQ(Data().KategorieList.Count(), categoriesBefore);
+  EXPECT_EQ(Roots(tree), rootsBefore);
+  EXPECT_EQ(Data().EmpfaengerList.Count(), payeesBefore);
+  window.close();
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The statement import and the attachment list driven through the main window: the import
+// window, the report, one commit, one save; attachments stored in the selected booking.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "book/KontenDB.h"
+#include "book/LedgerFixture.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/ImportReport.h"
+#include "ledger/ui/fMain.h"
+#include "output/ImportFixture.h"
+#include "output/ui/FFiles.h"
+#include "output/ui/FImport.h"
+#include "store/QV_Table.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class MainWindowImportTest : public LedgerFixture {
+ protected:
+  std::unique_ptr<Tfrm_Main> window;
+  int saves = 0;
+  QStringList reports;  // summaries of the reports shown
+
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    window = std::make_unique<Tfrm_Main>();
+    Data().AutoBackup = [this](const QString&) {
+      ++saves;
+      return BackupStep();
+    };
+  }
+  void TearDown() override {
+    window.reset();
+    LedgerFixture::TearDown();
+  }
+  TCSVTableList& Giro() { return *Data().CurrentKontoTable; }
+
+  // Runs the import of file under the context; the report is answered with reportAnswer.
+  void Import(const QString& file, const QString& context, int reportAnswer) {
+    TestUi().FileAnswers << file;
+    TestUi().DialogHandler = [this, context, reportAnswer](QDialog& dialog) {
+      if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
+        form->cbImport->setCurrentText(context);
+        form->bnChooseFileClick();
+        form->bnOk->click();
+        return form->result();
+      }
+      if (auto* report = qobject_cast<TF_ImportReport*>(&dialog)) {
+        reports << report->lbSummary->text();
+        return reportAnswer;
+      }
+      return int(mrOk);  // the preview
+    };
+    window->Importieren1->trigger();
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsFlagged) {
+  const QString db = window->TF->Filename;
+  const int before = Giro().DataList.Count();
+  Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrCancel);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_EQ(
+      reports[0],
+      "4 Zeilen werden als Buchungen in das Konto „Girokonto“ übernommen. 2 Zeilen werden nicht übernommen. "
+      "Den Grund nennt die Spalte „Ergebnis“.");
+  EXPECT_EQ(Giro().DataList.Count(), before) << "nothing before the confirmation";
+  EXPECT_EQ(saves, 0);
+
+  Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrOk);
+  EXPECT_EQ(Giro().DataList.Count(), before + 4);
+  EXPECT_EQ(saves, 1);
+  FinishPendingSave();
+  EXPECT_FALSE(window->TF->IsChanged);
+  EXPECT_EQ(window->BookingList->RowCount(), before + 4);
+  EXPECT_GE(Giro().IndexOF("Buchungstext", "Gehalt März 2024", false), 0);
+
+  Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrOk);
+  EXPECT_TRUE(reports.last().startsWith("0 Zeilen werden als Buchungen")) << reports.last().toStdString();
+  EXPECT_TRUE(reports.last().contains("davon 4 bereits gebucht")) << reports.last().toStdString();
+  EXPECT_EQ(Giro().DataList.Count(), before + 4);
+  EXPECT_EQ(saves, 1);
+
+  // What was saved is what opens again.
+  window.reset();
+  window = std::make_unique<Tfrm_Main>();
+  ASSERT_EQ(window->TF->Filename, db);
+  EXPECT_GE(Giro().IndexOF("Buchungstext", "Miete \"März\" Whg. 3", false), 0);
+}
+
+TEST_F(MainWindowImportTest, ADirectBanksExportKeepsPurposeAndCounterparty) {
+  const int before = Giro().DataList.Count();
+  Import(ImportFixture("direktbank_2023_utf8.csv"), "Sonstige", mrOk);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].startsWith("2 Zeilen werden als Buchungen")) << reports[0].toStdString();
+  ASSERT_EQ(Giro().DataList.Count(), before + 2);
+  const int strom = Giro().IndexOF("Buchungstext", "Abschlag Strom März", false);
+  ASSERT_GE(strom, 0);
+  EXPECT_EQ(Giro().gfc("Empfänger", strom), "Stadtwerke Musterstadt");
+  EXPECT_EQ(Giro().gfc("Datum", strom), "28.03.2024");
+  EXPECT_EQ(Giro().gfc("Aus", strom), "85,00");
+  const int gehalt = Giro().IndexOF("Buchungstext", "Gehalt März 2024", false);
+  ASSERT_GE(gehalt, 0);
+  EXPECT_EQ(Giro().gfc("Empfänger", gehalt), "Muster & Söhne GmbH");
+  EXPECT_EQ(Giro().gfc("Ein", gehalt), "2345,67");
+  EXPECT_LT(Giro().IndexOF("Buchungstext", "Kartenzahlung", false), 0) << "-1,234 is refused, not rounded";
+
+  Import(ImportFixture("direktbank_2023_utf8.csv"), "Sonstige", mrOk);
+  EXPECT_TRUE(reports.last().contains("davon 2 bereits gebucht")) << reports.last().toStdString();
+  EXPECT_EQ(Giro().DataList.Count(), before + 2);
+}
+
+TEST_F(MainWindowImportTest, ImportNeedsAnOpenDatabaseWithAnAccount) {
+  EXPECT_TRUE(window->Importieren1->isEnabled());
+  window->Schliessen1Click();
+  EXPECT_FALSE(window->Importieren1->isEnabled());
+  EXPECT_FALSE(window->bnAttach->isEnabled());
+  window->Importieren1Click();
+  window->bnAttachClick();
+  EXPECT_TRUE(TestUi().Texts("exec").isEmpty());
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+}
+
+TEST_F(MainWindowImportTest, AttachmentsAreStoredInTheSelectedBookingOnOkOnly) {
+  Import(ImportFixture("wiso_1252.csv"), "WISO - Mein Geld", mrOk);
+  ASSERT_GT(window->BookingList->RowCount(), 0);
+  window->BookingList->SelectRow(0);
+  const int record = window->GetBillDataPos();
+  const QString receipt = DataDir() + "/Belege/Strom.pdf";
+  WriteBytes(receipt, "%PDF");
+  const int savesBefore = saves;
+
+  TestUi().FileAnswers << receipt << receipt;
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& files = dynamic_cast<TF_Files&>(dialog);
+    EXPECT_TRUE(files.lbFiles->count() == 0);
+    EXPECT_TRUE(files.bnScanner->isHidden());
+    files.bnAddClick();
+    files.bnAddClick();  // the same file twice gives two entries
+    return int(mrCancel);
+  };
+  window->bnAttachClick();
+  EXPECT_EQ(Giro().gfc("Bildliste", record, false), "");
+  EXPECT_EQ(saves, savesBefore);
+
+  TestUi().FileAnswers << receipt << receipt;
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& files = dynamic_cast<TF_Files&>(dialog);
+    files.bnAddClick();
+    files.bnAddClick();
+    return int(mrOk);
+  };
+  window->bnAttachClick();
+  EXPECT_EQ(Giro().gfc("Bildliste", window->GetBillDataPos(), false),
+            receipt + SepPerson + receipt + SepPerson);
+  EXPECT_EQ(saves, savesBefore + 1);
+
+  // The list opens with the stored entries; removing them all empties the field.
+  TestUi().DialogHandler = [&](QDialog& dialog) {
+    auto& files = dynamic_cast<TF_Files&>(dialog);
+    EXPECT_EQ(files.Files(), (QStringList{receipt, receipt}));
+    files.bnRemoveClick();
+    files.bnRemoveClick();
+    EXPECT_EQ(files.lbFiles->count(), 0);
+    return int(mrOk);
+  };
+  window->bnAttachClick();
+  EXPECT_EQ(Giro().gfc("Bildliste", window->GetBillDataPos(), false), "");
+  EXPECT_TRUE(QFile::exists(receipt)) << "the list never deletes a file";
+}

@@ -1,0 +1,180 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "book/DatabaseFiles.h"
+#include "book/LedgerFixture.h"
+#include "store/AutoBackup.h"
+#include "store/QV_Table.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedUiServices.h"
+
+ScriptedUiServices& TestUi();
+
+namespace {
+
+class AutoBackupTest : public ::testing::Test {
+protected:
+  QTemporaryDir tmp;
+  QString data = tmp.path() + "/Dokumente";
+  QString source = data + "/Kontendatei.dbKonto";
+  QString base = tmp.path() + "/Sicherung";
+  BackupSettings settings{base, true, false};
+
+  void SetUp() override { Write(source, "Stand 1"); }
+
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+  }
+  static void Age(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(when, QFileDevice::FileModificationTime);
+  }
+  BackupOutcome Run(const QDateTime& at) { return AutoBackup(source, settings, tmp.path(), at); }
+  QStringList Register() const {
+    return QString::fromUtf8(Read(base + "/TalliboAutobackup.dat")).split('\n', Qt::SkipEmptyParts);
+  }
+};
+
+const QDateTime Monday(int h, int m) { return QDateTime(QDate(2026, 12, 14), QTime(h, m)); }
+
+}  // namespace
+
+TEST_F(AutoBackupTest, DailyCopyIsMadeOnceADayWithTheStateBeforeTheSave) {
+  const auto first = Run(Monday(9, 0));
+  EXPECT_TRUE(first.Errors.isEmpty());
+  const QString daily = base + "/Montag/Kontendatei.dbKonto";
+  EXPECT_EQ(first.Copies, QStringList{daily});
+  EXPECT_EQ(Read(daily), "Stand 1");
+  EXPECT_EQ(Register(), QStringList{daily + "=" + source});
+
+  Write(source, "Stand 2");
+  EXPECT_TRUE(Run(Monday(18, 0)).Copies.isEmpty());
+  EXPECT_EQ(Read(daily), "Stand 1");
+}
+
+TEST_F(AutoBackupTest, HourlyCopiesFollowTheHour) {
+  settings.TwentyfourHourBackup = true;
+  const QString h14 = base + "/Montag/1400-Uhr/Kontendatei.dbKonto";
+  const QString h15 = base + "/Montag/1500-Uhr/Kontendatei.dbKonto";
+  EXPECT_TRUE(Run(Monday(14, 5)).Copies.contains(h14));
+  Write(source, "Stand 2");
+  EXPECT_TRUE(Run(Monday(14, 40)).Copies.isEmpty());
+  EXPECT_EQ(Read(h14), "Stand 1");
+  EXPECT_EQ(Run(Monday(15, 1)).Copies, QStringList{h15});
+  EXPECT_EQ(Read(h15), "Stand 2");
+}
+
+TEST_F(AutoBackupTest, OldCopiesAreRefreshedComparingTheFullDate) {
+  const QString daily = base + "/Montag/Kontendatei.dbKonto";
+  for (int daysAgo : {7, 28}) {
+    Write(daily, "alt");
+    Age(daily, Monday(9, 0).addDays(-daysAgo));
+    const auto outcome = Run(Monday(9, 0));
+    EXPECT_EQ(outcome.Copies, QStringList{daily}) << daysAgo;
+    EXPECT_EQ(Read(daily), "Stand 1") << daysAgo;
+  }
+}
+
+TEST_F(AutoBackupTest, SameNameFromAnotherFolderGetsTheClashName) {
+  Run(Monday(9, 0));
+  const QString other = tmp.path() + "/Anna/Kontendatei.dbKonto";
+  Write(other, "Annas Stand");
+  const auto outcome = AutoBackup(other, settings, tmp.path(), Monday(9, 30));
+  QString folderPart = QFileInfo(other).absolutePath();
+  folderPart.remove('/');
+  const QString clash = base + "/Montag/" + folderPart + "-Kontendatei.dbKonto";
+  EXPECT_EQ(outcome.Copies, QStringList{clash});
+  EXPECT_EQ(Read(clash), "Annas Stand");
+  EXPECT_EQ(Read(base + "/Montag/Kontendatei.dbKonto"), "Stand 1");
+  EXPECT_EQ(Register(), (QStringList{base + "/Montag/Kontendatei.dbKonto=" + source, clash + "=" + other}));
+}
+
+TEST_F(AutoBackupTest, SwitchedOffOrNeverSavedCopiesNothing) {
+  settings.SevenDaysBackup = false;
+  auto outcome = Run(Monday(9, 0));
+  EXPECT_TRUE(outcome.Copies.isEmpty());
+  EXPECT_TRUE(outcome.Errors.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(base + "/TalliboAutobackup.dat")) << "nothing copied, nothing to record";
+
+  settings.SevenDaysBackup = true;
+  outcome = AutoBackup(data + "/Neu.dbKonto", settings, tmp.path(), Monday(9, 0));
+  EXPECT_TRUE(outcome.Copies.isEmpty());
+  EXPECT_TRUE(outcome.Errors.isEmpty());
+}
+
+TEST_F(AutoBackupTest, EmptyPathUsesTheProgramDataFolderAndFailuresComeBackAsMessages) {
+  settings.BackupPath.clear();
+  EXPECT_EQ(Run(Monday(9, 0)).Copies, QStringList{tmp.path() + "/TalliboBackup/Montag/Kontendatei.dbKonto"});
+
+  Write(tmp.path() + "/eine-Datei", "x");
+  settings.BackupPath = tmp.path() + "/eine-Datei/Sicherung";  // below a file: cannot be created
+  const auto outcome = Run(Monday(9, 0));
+  EXPECT_TRUE(outcome.Copies.isEmpty());
+  ASSERT_EQ(outcome.Errors.size(), 1);
+  EXPECT_TRUE(outcome.Errors[0].contains("konnte nicht angelegt werden"));
+}
+
+// A disk too full for the copies: every failure names its cause, the register is not touched for
+// copies that were never made, and the save shows one message for the whole backup.
+TEST_F(AutoBackupTest, AFullDiskNamesItsCauseForEveryCopy) {
+  settings.TwentyfourHourBackup = true;
+  Write(source, QByteArray(4000, 'x'));
+  BackupOutcome outcome;
+  {
+    const FileSizeLimit limit(1000);
+    outcome = Run(Monday(9, 0));
+  }
+  EXPECT_TRUE(outcome.Copies.isEmpty());
+  ASSERT_EQ(outcome.Errors.size(), 2);
+  for (const QString& error : outcome.Errors)
+    EXPECT_TRUE(error.endsWith(": Die Datei ist zu groß für den Datenträger.")) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(base + "/TalliboAutobackup.dat"));
+}
+
+class AutoBackupSaveTest : public LedgerFixture {};
+
+TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) {
+  TCSVTableFile tf;
+  Data().TF = &tf;
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  TCSVTableList& konto = *Data().CurrentKontoTable;
+  for (int i = 0; i < 200; ++i) konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
+  // The old file lies on disk uncompressed, so its copies need more room than the new compressed file.
+  ASSERT_TRUE(tf.SaveToFile(file, false));
+  const qint64 plainSize = QFileInfo(file).size();
+  InstallAutoBackup();
+  Data().BackupPath = home.path() + "/Sicherung";
+  Data().TwentyfourHourBackup = true;
+  TestUi().Calls.clear();
+  tf.IsChanged = true;
+  {
+    const FileSizeLimit limit(plainSize / 2);
+    ASSERT_TRUE(SaveDataFile());
+    EXPECT_TRUE(FinishPendingSave());
+  }
+  const QStringList messages = TestUi().Texts("message");
+  ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Die automatische Sicherung ist fehlgeschlagen:"));
+  EXPECT_EQ(messages[0].count("Die Datei ist zu groß für den Datenträger."), 2);
+  ReleaseDatabase(tf, Data());
+  Data().TF = nullptr;
+}
+
+TEST(AutoBackupNames, WeekdaysAreGermanWhateverTheLocale) {
+  QStringList names;
+  for (int d = 14; d <= 20; ++d)
+    names << BackupWeekdayName(QDate(2026, 12, d));
+  EXPECT_EQ(names, (QStringList{"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"}));
+}
