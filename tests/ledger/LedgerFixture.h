@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "dialogs/BookingEntry.h"
+#include "ledger/AutoBackup.h"
 #include "platform/Clock.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -37,6 +38,7 @@ class LedgerFixture : public ::testing::Test {
     ResetData();
     InitQvTools();
     InitData();
+    InstallAutoBackup();  // as the program start does
   }
   void TearDown() override {
     ResetData();

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ledger/AutoBackup.h"
 #include "ledger/DatabaseFiles.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -34,7 +33,6 @@ void Tfrm_Main::FormCreate() {
   data.LastBackupTime = Now();
   mDatei->setTitle(QStringLiteral("Ablage"));
   setWindowTitle(ProgTitle);
-  InstallAutoBackup();
   data.ReleasingTables = [this] { ReleaseTables(); };
 
   const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);
