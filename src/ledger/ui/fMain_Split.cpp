@@ -36,6 +36,7 @@ void Tfrm_Main::bnSplittbuchungClick() {
     konto = Data().CurrentKonto;
   TCSVTableList* table = konto->csvlKonto;
   TDataChange change;
+  change.Touch(Data().EmpfaengerTable);
   const int idx = AddSplitBooking(change.Touch(*table), dlg.Values());
   const QString id = table->gfc(kRecordIdField, idx);
   LearnSplitPayee(dlg.Values().Empfaenger);
@@ -63,6 +64,7 @@ void Tfrm_Main::EditSplittbuchung(int P) {
     return;
   }
   TDataChange change;
+  change.Touch(Data().EmpfaengerTable);
   WriteSplitBooking(change.Touch(*table), idx, dlg.Values());
   LearnSplitPayee(dlg.Values().Empfaenger);
   change.Commit();
