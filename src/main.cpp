@@ -1,8 +1,10 @@
 // Program start: Qt's own texts in German, the shared tools fix formats and folders, the data
-// state fixes the settings file and the data folder, the single-instance guard runs, then the
-// application with its title, the main window and the event loop.
+// state fixes the settings file and the data folder, the automatic backup joins the save routine,
+// the single-instance guard runs, then the application with its title, the main window and the
+// event loop.
 
 #include "dialogs/ui/BookingPickers.h"
+#include "store/AutoBackup.h"
 #include "ledger/ui/NoDblTsk.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/fPassDlg.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
   InstallHelpViewer();
   InitQvTools();
   InitData();
+  // Every save of the program backs the file up first, with or without the main window.
+  InstallAutoBackup();
 
   SingleInstanceGuard guard(QvTools().ConfigDir);
   if (!guard.Acquire())

@@ -3,7 +3,6 @@
 #include <QSet>
 #include <exception>
 #include <utility>
-#include <vector>
 
 #include "book/KontenDB.h"
 #include "book/TransferStep.h"
@@ -12,6 +11,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -331,28 +331,6 @@ int EditedRecordIndex(const TCSVTableList& table, const BelegRequest& request) {
   return table.RecordIndexOfID(request.RecordID);
 }
 
-// The record lines of the accounts a transfer touches, put back when its other side failed.
-class TransferUndo {
- public:
-  void Keep(TCSVTableList* table) {
-    if (!table)
-      return;
-    for (const auto& kept : kept_)
-      if (kept.first == table)
-        return;
-    kept_.emplace_back(table, table->DataList);
-  }
-  void Restore() {
-    for (auto& [table, lines] : kept_) {
-      table->DataList = lines;
-      table->SetKeyData();
-    }
-  }
-
- private:
-  std::vector<std::pair<TCSVTableList*, TStringList>> kept_;
-};
-
 // Both sides of the transfer are there and name each other.
 bool TransferComplete(const TDataState& data, const TCSVTableList& source, const QString& id,
                       const QString& partnerName, const QString& toId) {
@@ -457,13 +435,16 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   const bool inCurrent = table == data.CurrentKontoTable;
   const std::optional<double> saldo = inCurrent ? std::optional<double>(data.CurrentSaldo) : std::nullopt;
   const QString fields = BuildBillFields(*table, in, request.Mode.Kind, cents, saldo);
-  // A transfer touches its account, the partner and, when the partner changed, the old partner.
+  // A transfer touches its account, the partner and, when the partner changed, the old partner;
+  // a refusal of its other side puts all of them back.
   const bool transfer = request.Mode.Kind == BelegKind::Umbuchung;
-  TransferUndo undo;
+  TDataChange change(data);
+  change.Touch(table);
+  change.Touch(data.KategorienTable);
+  change.Touch(data.EmpfaengerTable);
   if (transfer) {
-    undo.Keep(out.Target ? out.Target->csvlKonto : nullptr);
-    undo.Keep(FindKontoTable(data, in.Unterkategorie));
-    undo.Keep(FindKontoTable(data, request.StartKat));
+    change.Touch(FindKontoTable(data, in.Unterkategorie));
+    change.Touch(FindKontoTable(data, request.StartKat));
   }
   const int datalistpos = table->Datalistpos;
   const QString billRecordLine = data.BillRecordLine;
@@ -481,7 +462,6 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   if (transfer) {
     out.Refusal = WriteOtherSide(data, request, cents, out);
     if (!out.Refusal.isEmpty()) {
-      undo.Restore();
       table->Datalistpos = datalistpos;
       data.BillRecordLine = billRecordLine;
       out.Index = -1;
@@ -492,8 +472,6 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
     }
   }
   out.Stored = true;
-  if (data.TF)
-    data.TF->IsChanged = true;
 
   data.LastDate = in.Datum;
   LearnKategorie(data.KategorieList, MainCategory(BelegKategorie(in)));
@@ -504,6 +482,6 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
     request.AfterStored();
 
   // One save for the whole booking; a failed save is reported by the save routine itself.
-  SaveDataFile();
+  change.Commit();
   return out;
 }

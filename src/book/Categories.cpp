@@ -6,6 +6,7 @@
 #include "book/SplitBooking.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 const QString kKategorie = QStringLiteral("Kategorie");
 const QString kSplittbuchung = QStringLiteral("Splittbuchung");
-
-void MarkChanged(TDataState& data) {
-  if (data.TF)
-    data.TF->IsChanged = true;
-}
 
 bool IsBareTransferName(const QString& category) {
   return category == KatUmbuchungVon || category == KatUmbuchungNach;
@@ -228,8 +224,9 @@ bool AddMainCategory(TDataState& data, const QString& name) {
     return false;
   data.KategorieList.Add(name);
   if (data.KategorienTable) {
-    AddRecord(*data.KategorienTable, name);
-    MarkChanged(data);
+    TDataChange change(data);
+    AddRecord(change.Touch(*data.KategorienTable), name);
+    change.Commit();
   }
   return true;
 }
@@ -238,8 +235,9 @@ void AddSubCategory(TDataState& data, const QString& main, const QString& sub) {
   const QString category = main + ":" + sub;
   data.KategorieList.Add(category);
   if (data.KategorienTable && !HasRecord(*data.KategorienTable, category)) {
-    AddRecord(*data.KategorienTable, category);
-    MarkChanged(data);
+    TDataChange change(data);
+    AddRecord(change.Touch(*data.KategorienTable), category);
+    change.Commit();
   }
 }
 
@@ -264,18 +262,18 @@ int RenameMainCategory(TDataState& data, const QString& oldName, const QString& 
   RenameInList(data.KategorieList, rename);
   data.KategorieList.Add(newName);
 
-  if (TCSVTableList* table = data.KategorienTable) {
+  TDataChange change(data);
+  if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
     DeleteRecordsWhere(*table, [&](const QString& category) { return category == oldName; });
     RenameInTable(*table, rename);
     if (!HasRecord(*table, newName))
       AddRecord(*table, newName);
-    MarkChanged(data);
   }
   int changed = 0;
   if (inBookings)
-    for (TCSVTableList* table : BookingTables(data)) changed += RenameInTable(*table, rename);
-  if (changed > 0)
-    MarkChanged(data);
+    for (TCSVTableList* table : BookingTables(data)) changed += RenameInTable(change.Touch(*table), rename);
+  if (data.KategorienTable || changed > 0)
+    change.Commit();
   return changed;
 }
 
@@ -287,20 +285,23 @@ int RenameSubCategory(TDataState& data, const QString& main, const QString& oldS
   const QString newCategory = main + ":" + newSub;
   DeleteFromList(data.KategorieList, oldCategory);
   data.KategorieList.Add(newCategory);
-  if (TCSVTableList* table = data.KategorienTable) {
+  TDataChange change(data);
+  bool listChanged = false;
+  if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
     const int index = table->IndexOF(kKategorie, oldCategory, false);
     if (index >= 0) {
       table->sfc(kKategorie, newCategory, index);
-      MarkChanged(data);
+      listChanged = true;
     }
   }
   int changed = 0;
   if (inBookings)
     for (TCSVTableList* table : BookingTables(data))
-      changed += RenameInTable(
-          *table, [&](const QString& category) { return category == oldCategory ? newCategory : category; });
-  if (changed > 0)
-    MarkChanged(data);
+      changed += RenameInTable(change.Touch(*table), [&](const QString& category) {
+        return category == oldCategory ? newCategory : category;
+      });
+  if (listChanged || changed > 0)
+    change.Commit();
   return changed;
 }
 
@@ -319,9 +320,10 @@ void DeleteCategory(TDataState& data, const QString& kat) {
       if (HasMainPart(data.KategorieList[i], kat))
         data.KategorieList.Delete(i);
   // Every record of it goes: one left behind would bring the category back on the next collect.
-  if (data.KategorienTable)
-    DeleteRecordsWhere(*data.KategorienTable, [&](const QString& category) {
+  TDataChange change(data);
+  if (TCSVTableList* table = change.Touch(data.KategorienTable))
+    DeleteRecordsWhere(*table, [&](const QString& category) {
       return isMain ? HasMainPart(category, kat) : category == kat;
     });
-  MarkChanged(data);
+  change.Commit();
 }

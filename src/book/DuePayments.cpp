@@ -7,6 +7,7 @@
 #include "book/PaymentEntry.h"
 #include "rtl/DateTime.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -184,8 +185,9 @@ TAdvance AdvanceDuePayment(TDataState& data, const QString& recordID) {
   TCSVTableList* table = data.ZahlungenTable;
   if (!table || recordID.isEmpty())
     return TAdvance::Unchanged;
-  const TAdvance result = AdvancePayment(*table, table->RecordIndexOfID(recordID));
-  if (result != TAdvance::Unchanged && data.TF)
-    data.TF->IsChanged = true;
+  TDataChange change(data);
+  const TAdvance result = AdvancePayment(change.Touch(*table), table->RecordIndexOfID(recordID));
+  if (result != TAdvance::Unchanged)
+    change.Commit();
   return result;
 }

@@ -3,6 +3,7 @@
 #include "book/DatabaseFiles.h"
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -60,6 +61,9 @@ QString LastKontoMessage() {
 }
 
 int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QString& newName) {
+  // Every account may name it as a transfer partner.
+  TDataChange change(data);
+  change.TouchAll();
   const QString oldName = konto.KontoName;
   konto.KontoName = newName;
   konto.FileName = newName;
@@ -79,7 +83,7 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
   }
   if (AnsiSameText(data.LastKonto, oldName))
     data.LastKonto = newName;
-  tf.IsChanged = true;
+  change.Commit();
   return changed;
 }
 
@@ -91,6 +95,8 @@ TKonto* NeighbourKonto(const TDataState& data, const TKonto& konto) {
 }
 
 void RemoveKonto(TCSVTableFile& tf, TDataState& data, TKonto* konto) {
+  // A deleted table does not come back: the change only marks and saves.
+  TDataChange change(data);
   if (data.CurrentKonto == konto || data.CurrentKontoTable == konto->csvlKonto) {
     TKonto* next = NeighbourKonto(data, *konto);
     data.CurrentKonto = next;
@@ -104,7 +110,7 @@ void RemoveKonto(TCSVTableFile& tf, TDataState& data, TKonto* konto) {
   delete konto->csvlKonto;
   data.KontoList.removeAll(konto);
   delete konto;
-  tf.IsChanged = true;
+  change.Commit();
 }
 
 QStringList ReadKontoProperties(const TCSVTableList& table) {

@@ -5,17 +5,13 @@
 #include "book/KontenDB.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
 namespace {
 
 const QString kName = QStringLiteral("Name");
-
-void MarkChanged(TDataState& data) {
-  if (data.TF)
-    data.TF->IsChanged = true;
-}
 
 }  // namespace
 
@@ -49,8 +45,10 @@ QString PayeeNameError(const QString& name) {
 void AddPayee(TDataState& data, const QString& name) {
   data.EmpfaengerList.Add(name);
   if (data.EmpfaengerTable) {
-    data.EmpfaengerTable->sfc(kName, name, data.EmpfaengerTable->AddNewRecord());
-    MarkChanged(data);
+    TDataChange change(data);
+    TCSVTableList& table = change.Touch(*data.EmpfaengerTable);
+    table.sfc(kName, name, table.AddNewRecord());
+    change.Commit();
   }
 }
 
@@ -67,8 +65,9 @@ bool RenamePayee(TDataState& data, int index, const QString& newName) {
   if (TCSVTableList* table = data.EmpfaengerTable) {
     const int record = table->IndexOF(kName, oldName, false);
     if (record >= 0) {
-      table->sfc(kName, newName, record);
-      MarkChanged(data);
+      TDataChange change(data);
+      change.Touch(*table).sfc(kName, newName, record);
+      change.Commit();
     }
   }
   return true;
@@ -81,15 +80,18 @@ bool DeletePayee(TDataState& data, int index) {
   const QString name = names.takeAt(index);
   SetPayeeList(data, names);
   if (TCSVTableList* table = data.EmpfaengerTable) {
+    TDataChange change(data);
     const int record = table->IndexOF(kName, name, false);
     if (record >= 0)
-      table->DeleteRecord(record);
-    MarkChanged(data);
+      change.Touch(*table).DeleteRecord(record);
+    change.Commit();
   }
   return true;
 }
 
 void CollectPayees(TDataState& data) {
+  TDataChange change(data);
+  change.Touch(data.EmpfaengerTable);
   QSet<QString> seen;  // each distinct text is looked at once, however many bookings carry it
   if (data.TF)
     for (const TCSVTableList* table : data.TF->TheTableList) {
@@ -110,7 +112,7 @@ void CollectPayees(TDataState& data) {
           data.EmpfaengerTable->sfc(kName, payee, data.EmpfaengerTable->AddNewRecord());
       }
     }
-  MarkChanged(data);
+  change.Commit();
 }
 
 QString PayeePositionText(int index, int count) {

@@ -7,6 +7,7 @@
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -150,6 +151,10 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     return out;
   }
 
+  TDataChange change(data);
+  change.Touch(table);
+  change.Touch(data.KategorienTable);
+  change.Touch(data.EmpfaengerTable);
   QString fields = BuildZahlungFields(*table, in, request.Kind, cents);
   if (request.Neu) {
     out.RecordID = NewGUIDString();
@@ -173,8 +178,6 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   }
   table->Datalistpos = out.Index;
   out.Stored = true;
-  if (data.TF)
-    data.TF->IsChanged = true;
 
   const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
   LearnKategorie(data.KategorieList, MainCategory(kategorie));
@@ -184,6 +187,6 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   LearnPayeeInDatabase(data, in.Empfaenger);
 
   // Saved like every other change: backup first, then the compressed file.
-  SaveDataFile();
+  change.Commit();
   return out;
 }

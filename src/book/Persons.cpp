@@ -3,6 +3,7 @@
 #include "book/KontenDB.h"
 #include "book/SplitBooking.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -91,6 +92,8 @@ int RenamePerson(TDataState& data, const QString& oldName, const QString& newNam
   // A list row "Splitt" or an empty one (older settings) names no person: renaming it must not
   // rewrite the split marker of every split booking or name every booking without a person.
   const bool renamesData = !IsBlankPersonName(oldName) && oldName != SplittPerson;
+  TDataChange change(data);
+  change.TouchAll();
   for (TKonto* konto : data.KontoList) {
     if (!konto || !konto->csvlKonto)
       continue;
@@ -101,8 +104,7 @@ int RenamePerson(TDataState& data, const QString& oldName, const QString& newNam
   }
   if (data.ZahlungenTable && renamesData)
     changed += RenameInTable(*data.ZahlungenTable, oldName, newName, false);
-  if (data.TF)
-    data.TF->IsChanged = true;
+  change.Commit();
   return changed;
 }
 

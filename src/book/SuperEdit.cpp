@@ -6,6 +6,7 @@
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -261,6 +262,10 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
 
 int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accountName,
                    const QList<SuperEditChange>& changes, const SuperEditOptions& o, QString* problem) {
+  // The edited account, its transfer partners and the payee list change together.
+  TDataChange dataChange(data);
+  dataChange.TouchAll();
+  dataChange.Touch(table);
   int written = 0;
   QStringList payees;
   for (const SuperEditChange& change : changes) {
@@ -294,5 +299,7 @@ int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accoun
   const QString learnProblem = LearnPayees(data, payees);
   if (problem)
     *problem = learnProblem;
+  if (written > 0)
+    dataChange.Commit();
   return written;
 }

@@ -52,6 +52,24 @@ TEST_F(BelegTest, IncomeIsStoredAsOneExactRecordLineAndSavedOnce) {
   EXPECT_TRUE(QFile::exists(tf.Filename));
 }
 
+// The step that runs with a stored booking (a due payment moving on) fails after the booking and
+// its payee were written: both tables are as before, and nothing is marked or saved.
+TEST_F(BelegTest, AStepThatFailsAfterTheBookingWasWrittenTakesItBackAndSavesNothing) {
+  const TStringList empfBefore = empf->DataList;
+  BelegRequest request = NewBooking(BelegKind::Einnahme, Income());
+  request.AfterStored = [this, &empfBefore] {
+    ASSERT_EQ(giro->DataList.Count(), 1);
+    ASSERT_EQ(empf->DataList.Count(), empfBefore.Count() + 1);
+    throw EFileError("Die Zahlung konnte nicht weitergestellt werden.");
+  };
+  EXPECT_THROW(StoreBeleg(Data(), request), EFileError);
+  EXPECT_EQ(giro->DataList.Count(), 0);
+  EXPECT_EQ(empf->DataList.ToQStringList(), empfBefore.ToQStringList());
+  EXPECT_FALSE(tf.IsChanged);
+  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(QFile::exists(tf.Filename));
+}
+
 TEST_F(BelegTest, AnAmountTheSumsCannotCountIsRefusedAndNothingStored) {
   BelegInput in = Income();
   in.Betrag = "12.345.678.901.234,56";

@@ -13,6 +13,7 @@
 
 #include "book/BookingEntry.h"
 #include "rtl/Clock.h"
+#include "store/AutoBackup.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -37,6 +38,7 @@ class LedgerFixture : public ::testing::Test {
     ResetData();
     InitQvTools();
     InitData();
+    InstallAutoBackup();  // as the program start does
   }
   void TearDown() override {
     ResetData();

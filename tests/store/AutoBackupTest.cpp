@@ -7,7 +7,9 @@
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
 #include "store/AutoBackup.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
+#include "store/Qv_tools.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
@@ -168,6 +170,28 @@ TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) 
   ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
   EXPECT_TRUE(messages[0].startsWith("Die automatische Sicherung ist fehlgeschlagen:"));
   EXPECT_EQ(messages[0].count("Die Datei ist zu groß für den Datenträger."), 2);
+  ReleaseDatabase(tf, Data());
+  Data().TF = nullptr;
+}
+
+// The program start puts the backup into the save routine: a change saved without any window (here
+// a booking stored by the core) copies the file as it was into the weekday folder first.
+TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
+  TCSVTableFile tf;
+  Data().TF = &tf;
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(tf.SaveToFile(file, true));
+  const QByteArray before = ReadBytes(file);
+  {
+    TDataChange change;
+    TCSVTableList& konto = change.Touch(*Data().CurrentKontoTable);
+    konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
+    change.Commit();
+  }
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(ReadBytes(QvTools().ProgDataDir + "/TalliboBackup/Montag/Haushalt.dbKonto"), before);
+  EXPECT_NE(ReadBytes(file), before);
   ReleaseDatabase(tf, Data());
   Data().TF = nullptr;
 }

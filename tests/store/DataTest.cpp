@@ -6,10 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/IniFile.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "support/FileSizeLimit.h"
@@ -398,4 +400,167 @@ TEST_F(SaveDataFileTest, BackupLatchClearsOnlyWhenTheClockHasMovedOn) {
   EXPECT_EQ(Data().LastBackupTime, Now());
   EXPECT_EQ(backupCalls.size(), 2);  // the backup itself decides whether to copy
 }
+// The open database of the save tests with a second table; every save asked for is counted.
+class DataChangeTest : public SaveDataFileTest {
+ protected:
+  TCSVTableList& konto = table;
+  TCSVTableList zahlungen;
+
+  void SetUp() override {
+    SaveDataFileTest::SetUp();
+    for (const char* text : {"Miete", "Strom"}) konto.sfc("Buchungstext", text, konto.AddNewRecord());
+    zahlungen.NewcsvList(ZahlungenFieldList);
+    zahlungen.TableName = "Zahlungen";
+    zahlungen.sfc("Buchungstext", "Versicherung", zahlungen.AddNewRecord());
+    file.AddTable(&zahlungen);
+    ASSERT_TRUE(file.SaveToFile(fileName, true));
+  }
+  void TearDown() override {
+    FinishPendingSave();
+    SaveDataFileTest::TearDown();
+  }
+  int Saves() const { return int(backupCalls.size()); }
+
+  // Everything of a table a change may touch.
+  static QStringList State(const TCSVTableList& table) {
+    QStringList state{table.TableName, QString::number(table.Fieldlist.size())};
+    for (int i = 0; i < table.OrgList.Count(); ++i) state << "H" + table.OrgList[i];
+    for (int i = 0; i < table.DataList.Count(); ++i) state << "D" + table.DataList[i];
+    return state;
+  }
+  // Changes both tables in every way a command does: records added, changed and deleted, a
+  // section key, a new field, a new title.
+  void ChangeBothTables(TDataChange& change) {
+    TCSVTableList& k = change.Touch(konto);
+    k.sfc("Buchungstext", "Neu", k.AddNewRecord());
+    k.sfc("Buchungstext", "Gas", 0);
+    k.SetSectionKeyVal("Konto", "Bank", "Sparkasse");
+    k.AddField("Notiz");
+    k.TableName = "Umbenannt.konto";
+    change.Touch(&zahlungen)->DeleteRecord(0);
+  }
+};
+
+TEST_F(DataChangeTest, AChangeThatFailsHalfwayPutsBackBothTablesAndNeitherMarksNorSaves) {
+  const QStringList kontoBefore = State(konto);
+  const QStringList zahlungenBefore = State(zahlungen);
+  const quint64 marksBefore = file.IsChanged.Changes();
+  const QString idOfStrom = konto.gfc(kRecordIdField, 1);
+  EXPECT_THROW(
+      {
+        TDataChange change;
+        ChangeBothTables(change);
+        throw std::runtime_error("Schritt fehlgeschlagen");
+      },
+      std::runtime_error);
+  EXPECT_EQ(State(konto), kontoBefore);
+  EXPECT_EQ(State(zahlungen), zahlungenBefore);
+  EXPECT_EQ(konto.RecordIndexOfID(idOfStrom), 1) << "the record index follows the lines put back";
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_EQ(file.IsChanged.Changes(), marksBefore);
+  EXPECT_EQ(Saves(), 0);
+  EXPECT_FALSE(SavePending());
+  EXPECT_FALSE(DataChangeOpen());
+
+  // Ending without Commit (a refusal) is the same.
+  {
+    TDataChange change;
+    ChangeBothTables(change);
+  }
+  EXPECT_EQ(State(konto), kontoBefore);
+  EXPECT_EQ(State(zahlungen), zahlungenBefore);
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_EQ(Saves(), 0);
+}
+
+TEST_F(DataChangeTest, ACommittedChangeMarksTheDatabaseAndSavesItOnce) {
+  {
+    TDataChange change;
+    ChangeBothTables(change);
+    EXPECT_TRUE(DataChangeOpen());
+    EXPECT_EQ(Saves(), 0) << "nothing is saved before the change is whole";
+    change.Commit();
+    EXPECT_TRUE(file.IsChanged);
+  }
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(Saves(), 1);
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_EQ(konto.gfc("Buchungstext", 0), "Gas");
+  EXPECT_EQ(zahlungen.DataList.Count(), 0);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(fileName, QString()));
+  ASSERT_EQ(reread.TheTableList.size(), 2);
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "Gas");
+  qDeleteAll(reread.TheTableList);
+}
+
+// A change opened inside another joins it: one save at the end of the outer change; a nested one
+// that fails puts back its own work and lets the outer one go on; an outer one that fails puts
+// back everything, the nested change's committed work too.
+TEST_F(DataChangeTest, ANestedChangeJoinsTheOuterOne) {
+  const QStringList zahlungenBefore = State(zahlungen);
+  const QStringList kontoBefore = State(konto);
+  {
+    TDataChange outer;
+    outer.Touch(konto).sfc("Buchungstext", "Gas", 0);
+    {
+      TDataChange inner;
+      inner.Touch(zahlungen).DeleteRecord(0);
+      inner.Commit();
+    }
+    EXPECT_EQ(Saves(), 0);
+    EXPECT_FALSE(file.IsChanged);
+    {
+      TDataChange refused;
+      refused.Touch(konto).sfc("Buchungstext", "verworfen", 1);
+      refused.Touch(zahlungen).sfc("Buchungstext", "verworfen", zahlungen.AddNewRecord());
+    }
+    EXPECT_EQ(konto.gfc("Buchungstext", 0), "Gas") << "the outer change's own work stays";
+    EXPECT_EQ(konto.gfc("Buchungstext", 1), "Strom");
+    EXPECT_EQ(zahlungen.DataList.Count(), 0) << "the committed nested change stays";
+    outer.Commit();
+  }
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(Saves(), 1);
+
+  // Now the outer change fails after a nested one committed.
+  const QStringList kontoSaved = State(konto);
+  const QStringList zahlungenSaved = State(zahlungen);
+  {
+    TDataChange outer;
+    {
+      TDataChange inner;
+      inner.Touch(zahlungen).sfc("Buchungstext", "Neu", zahlungen.AddNewRecord());
+      inner.Touch(konto).DeleteRecord(0);
+      inner.Commit();
+    }
+  }
+  EXPECT_EQ(State(konto), kontoSaved);
+  EXPECT_EQ(State(zahlungen), zahlungenSaved);
+  EXPECT_NE(State(konto), kontoBefore);
+  EXPECT_NE(State(zahlungen), zahlungenBefore);
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_EQ(Saves(), 1);
+  EXPECT_FALSE(DataChangeOpen());
+}
+
+// A deleted account cannot come back: the change leaves it deleted and touches no freed table.
+TEST_F(DataChangeTest, ATableDeletedDuringAFailedChangeStaysDeleted) {
+  auto* extra = new TCSVTableList;
+  extra->NewcsvList(KontoFieldList);
+  extra->TableName = "Kasse.konto";
+  file.AddTable(extra);
+  const QStringList kontoBefore = State(konto);
+  {
+    TDataChange change;
+    change.TouchAll();
+    konto.DeleteRecord(0);
+    file.TheTableList.removeAll(extra);
+    delete extra;
+  }
+  EXPECT_EQ(file.TheTableList.size(), 2);
+  EXPECT_EQ(State(konto), kontoBefore);
+  EXPECT_EQ(Saves(), 0);
+}
+
 }  // namespace

@@ -114,10 +114,9 @@ void Tf_Konten::bnRenameKontoClick() {
       Ui().ShowMessage(refused);
       return;
     }
-    RenameKonto(*Data().TF, Data(), *konto, newName);
+    RenameKonto(*Data().TF, Data(), *konto, newName);  // saves the change
     item->setText(newName);
   }
-  SaveDataFile();
   KontoChanged();
 }
 
@@ -137,11 +136,10 @@ void Tf_Konten::bnDelKontoClick() {
   TKonto* konto = FindKonto(Data(), name);
   if (!konto)
     return;
-  RemoveKonto(*Data().TF, Data(), konto);
+  RemoveKonto(*Data().TF, Data(), konto);  // saves the change
   // At once: the main window must let go of the freed table before anything repaints.
   KontoChanged();
   delete lbKonten->takeItem(row);
-  SaveDataFile();
 }
 
 void Tf_Konten::bnKontoPropClick() {

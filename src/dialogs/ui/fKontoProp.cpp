@@ -11,6 +11,7 @@
 #include "book/KontenDB.h"
 #include "book/KontenVerwaltung.h"
 #include "platform/UiServices.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -130,10 +131,8 @@ bool ShowKontoProperties(const QString& KontoName) {
   dialog.SetValues(ReadKontoProperties(*konto->csvlKonto));
   if (Ui().ExecDialog(dialog) != mrOk)
     return false;
-  WriteKontoProperties(*konto->csvlKonto, dialog.Values());
-  // Marked first, so a failed save is tried again by the save timer.
-  if (Data().TF)
-    Data().TF->IsChanged = true;
-  SaveDataFile();
+  TDataChange change;
+  WriteKontoProperties(change.Touch(*konto->csvlKonto), dialog.Values());
+  change.Commit();
   return true;
 }

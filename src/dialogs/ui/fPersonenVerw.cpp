@@ -142,10 +142,8 @@ void Tf_Personen::bnRenamePersonClick() {
   }
   lbPersonen->item(row)->setText(newName);
   TDataState& data = Data();
-  RenamePerson(data, oldName, newName, PersonNamesValue(Names()));
+  RenamePerson(data, oldName, newName, PersonNamesValue(Names()));  // saves the change
   SavePersonData();
-  if (data.TF && !data.TF->Filename.isEmpty())
-    SaveDataFile();
   if (bookingsChanged_)
     bookingsChanged_();
 }

@@ -32,10 +32,10 @@
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
-
 
 QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
   auto* panel = new QFrame(parent);
@@ -288,10 +288,11 @@ void Tfrm_Main::DeleteEntry(int P) {
       return;
   }
   const int row = BookingList->SelectedRow();
+  // Deleting a transfer changes its partner account too.
+  TDataChange change;
+  change.TouchAll();
   DeleteBooking(Data(), *table, P, deleteCounter);
-  // Marked first, so a save that fails now is tried again by the timer and on closing.
-  TF->IsChanged = true;
-  SaveDataFile();
+  change.Commit();
   RefreshBookings();
   if (BookingList->RowCount() > 0)
     BookingList->SelectRow(std::min(std::max(row, 0), BookingList->RowCount() - 1));
@@ -313,16 +314,19 @@ void Tfrm_Main::Duplizieren1Click() {
     Ui().ShowMessage(refused);
     return;
   }
+  // The copy (and a transfer's new counter-booking) is kept even when its edit is cancelled; the
+  // edit joins the change, so both are saved once.
+  TDataChange change;
+  change.TouchAll();
   const int copy = DuplicateBooking(Data(), *table, original, Data().CurrentKonto->KontoName,
                                     FromQDate(TheClock().today()));
-  // The copy (and a transfer's new counter-booking) is kept even when its edit is cancelled.
-  TF->IsChanged = true;
   const QString id = table->gfc(kRecordIdField, copy);
   RefreshBookings();
   // The copy is dated today: the list may have to widen to show it. The edit goes by its ID, never
   // by whatever row is selected.
   BookingList->ShowRecord(id);
   DoEditEntry(table->RecordIndexOfID(id), this);
+  change.Commit();
 }
 
 QList<int> Tfrm_Main::SelectedBookingRows() const {
@@ -346,9 +350,9 @@ void Tfrm_Main::pop_ChangeBelegClick() {
     return;
   const int top = table->SortList().Objects(BookingList->BillRowToIndex(rows.first()));
   const int bottom = table->SortList().Objects(BookingList->BillRowToIndex(rows.last()));
-  SwapBelegNr(*table, top, bottom);
-  TF->IsChanged = true;
-  SaveDataFile();
+  TDataChange change;
+  SwapBelegNr(change.Touch(*table), top, bottom);
+  change.Commit();
   RefreshBookings();
 }
 

@@ -65,10 +65,9 @@ void Tfrm_Main::PayeePageShown() {
   ShowPayees(0);
 }
 
-// A change is saved once (when a table changed); renamed categories then show in the booking list.
+// The change saved itself (once, when a table changed); renamed categories then show in the booking
+// list.
 void Tfrm_Main::CategoriesSaved(bool bookingsShown) {
-  if (TF && !TF->Filename.isEmpty() && TF->IsChanged)
-    SaveDataFile();
   if (bookingsShown)
     RefreshBookings();
   else

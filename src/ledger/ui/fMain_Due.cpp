@@ -22,6 +22,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -184,8 +185,8 @@ void Tfrm_Main::SkipDuePaymentClick() {
   if (answer != mrYes)
     return;
   const int row = Faellig->SelectedRow();
-  if (AdvanceDuePayment(Data(), zahlungen->gfc(kRecordIdField, record)) != TAdvance::Unchanged)
-    SaveDataFile();
+  // Saves itself when the payment moved on.
+  AdvanceDuePayment(Data(), zahlungen->gfc(kRecordIdField, record));
   Faellig->Refresh(zahlungen);
   Faellig->SelectRow(std::min(row, Faellig->RowCount() - 1));
   CheckZahlungen();

@@ -24,6 +24,7 @@
 #include "platform/UiServices.h"
 #include "rtl/IniFile.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -242,13 +243,15 @@ bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
     Ui().ShowMessage(refused);
     return false;
   }
+  // A new account is a table of its own: nothing of the other tables changes.
+  TDataChange change;
   AddNewKonto(*TF, Data(), S, Date());
   setWindowTitle(GetProgCaption());
   pnKonto->setToolTip(QStringLiteral("Aktuell geladen: ") + TF->Filename);
   EnableDisableButtons(true);
   ShowCurrentKonto();
   if (DoSave)
-    SaveDataFile();
+    change.Commit();
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"
@@ -66,13 +67,13 @@ void Tfrm_Main::Importieren1Click() {
   int appended = 0;
   {
     TBusyCursor busy;
+    TDataChange change;
+    change.Touch(konto);
     appended = CommitStatementBookings(konto, plan);
+    if (appended == 0)
+      return;
+    change.Commit();
   }
-  if (appended == 0)
-    return;
-  // Marked first, so a save that fails now is tried again by the timer and on closing.
-  TF->IsChanged = true;
-  SaveDataFile();
   RefreshBookings();
 }
 
@@ -86,9 +87,11 @@ void Tfrm_Main::bnAttachClick() {
   TF_Files dialog(this);
   dialog.SetFiles(SplitAttachmentList(table->gfc(QStringLiteral("Bildliste"), P, false)));
   dialog.ScanBooking = {true, table->gfc(QStringLiteral("Beleg"), P), table->gfc(QStringLiteral("Datum"), P)};
-  if (Ui().ExecDialog(dialog) != mrOk || !StoreAttachmentList(*table, id, dialog.Files()))
+  if (Ui().ExecDialog(dialog) != mrOk)
     return;
-  TF->IsChanged = true;
-  SaveDataFile();
+  TDataChange change;
+  if (!StoreAttachmentList(change.Touch(*table), id, dialog.Files()))
+    return;
+  change.Commit();
   RefreshBookings();
 }

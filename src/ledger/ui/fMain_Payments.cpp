@@ -16,6 +16,7 @@
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -94,10 +95,9 @@ void Tfrm_Main::DeletePayClick() {
                       QStringLiteral("Löschen bestätigen")) != mrYes)
     return;
   const int row = Zahlungen->sgZahlungen->currentIndex().row();
-  table->DeleteRecord(record);
-  // Marked first, so a save that fails now is tried again by the timer and on closing.
-  TF->IsChanged = true;
-  SaveDataFile();
+  TDataChange change;
+  change.Touch(*table).DeleteRecord(record);
+  change.Commit();
   Zahlungen->Refresh();
   Zahlungen->SelectRow(std::min(row, Zahlungen->RowCount() - 1));
   emit PaymentsChanged();

@@ -9,6 +9,7 @@
 #include "output/InfoWindows.h"
 #include "output/ui/fMInfo.h"
 #include "platform/UiServices.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -28,9 +29,11 @@ void Tfrm_Main::Mahndaten1Click() {
   // The booking is found again by its ID after the window closes.
   const QString id = table->gfc(kRecordIdField, P);
   Tf_MInfo dialog(ReminderItems(*table, P), this);
-  if (Ui().ExecDialog(dialog) != mrOk || !StoreReminderItems(*table, id, dialog.Items()))
+  if (Ui().ExecDialog(dialog) != mrOk)
     return;
-  TF->IsChanged = true;
-  SaveDataFile();
+  TDataChange change;
+  if (!StoreReminderItems(change.Touch(*table), id, dialog.Items()))
+    return;
+  change.Commit();
   RefreshBookings();
 }

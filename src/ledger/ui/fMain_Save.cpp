@@ -8,6 +8,7 @@
 #include "platform/ui/BusyCursor.h"
 
 #include "ledger/ui/fMain.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -18,7 +19,8 @@ void Tfrm_Main::StartSaveTimer() {
 void Tfrm_Main::SaveTimerTimer() {
   // A save can show a message box; the timer keeps running meanwhile and must not start another.
   // While a write is under way the mark is still set; its outcome decides whether to go again.
-  if (saving_ || !TF || TF->Filename.isEmpty() || !TF->IsChanged || SavePending())
+  // A change still open (a dialog inside a command) would be written half done.
+  if (saving_ || !TF || TF->Filename.isEmpty() || !TF->IsChanged || SavePending() || DataChangeOpen())
     return;
   saving_ = true;
   SaveDataFile(QString(), SaveFailureReport::OncePerCause);

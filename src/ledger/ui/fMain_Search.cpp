@@ -41,11 +41,8 @@ void Tfrm_Main::Suchen1Click() {
       ShowPage(QStringLiteral("Buchungen"));
       BookingList->SelectRecord(P);
     });
-    connect(f_Search, &Tf_Search::bookingsChanged, this, [this] {
-      TF->IsChanged = true;
-      SaveDataFile();
-      RefreshBookings();
-    });
+    // The edit saved itself.
+    connect(f_Search, &Tf_Search::bookingsChanged, this, [this] { RefreshBookings(); });
   }
   if (f_Search->isMinimized())
     f_Search->showNormal();

@@ -9,6 +9,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -34,12 +35,12 @@ void Tfrm_Main::bnSplittbuchungClick() {
   if (!konto || !konto->csvlKonto)
     konto = Data().CurrentKonto;
   TCSVTableList* table = konto->csvlKonto;
-  const int idx = AddSplitBooking(*table, dlg.Values());
+  TDataChange change;
+  change.Touch(Data().EmpfaengerTable);
+  const int idx = AddSplitBooking(change.Touch(*table), dlg.Values());
   const QString id = table->gfc(kRecordIdField, idx);
-  // Marked first, so a save that fails now is tried again by the timer and on closing.
-  TF->IsChanged = true;
   LearnSplitPayee(dlg.Values().Empfaenger);
-  SaveDataFile();
+  change.Commit();
   RefreshBookings();
   if (table == Data().CurrentKontoTable)
     BookingList->SelectRecord(table->RecordIndexOfID(id));
@@ -62,10 +63,11 @@ void Tfrm_Main::EditSplittbuchung(int P) {
     Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden und kann nicht geändert werden."));
     return;
   }
-  WriteSplitBooking(*table, idx, dlg.Values());
-  TF->IsChanged = true;
+  TDataChange change;
+  change.Touch(Data().EmpfaengerTable);
+  WriteSplitBooking(change.Touch(*table), idx, dlg.Values());
   LearnSplitPayee(dlg.Values().Empfaenger);
-  SaveDataFile();
+  change.Commit();
   RefreshBookings();
   BookingList->SelectRecord(table->RecordIndexOfID(id));
 }

@@ -34,7 +34,6 @@ void Tfrm_Main::FormCreate() {
   data.LastBackupTime = Now();
   mDatei->setTitle(QStringLiteral("Ablage"));
   setWindowTitle(ProgTitle);
-  InstallAutoBackup();
   data.ReleasingTables = [this] { ReleaseTables(); };
 
   const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);

@@ -49,6 +49,8 @@ class KontenVerwTest : public ::testing::Test {
     AddNewKonto(tf, data, "Sparbuch.konto", today);
     SelectKonto(data, "Giro");
     ASSERT_TRUE(tf.SaveToFile(tf.Filename, true));
+    FinishPendingSave();
+    saves = 0;  // the rename above saved as a command of its own
   }
   void TearDown() override {
     ReleaseDatabase(tf, Data());

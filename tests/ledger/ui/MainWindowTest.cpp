@@ -19,6 +19,7 @@
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "rtl/IniFile.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/TableFileCodec.h"
 #include "support/HeldWriter.h"
@@ -531,6 +532,31 @@ TEST_F(MainWindowTest, TimerTicksDuringASaveStartNoSecondSave) {
   EXPECT_EQ(backups, 1);
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_FALSE(window.TF->IsChanged) << "the database is saved all the same";
+  Data().AutoBackup = nullptr;
+}
+
+// A command waiting for a dialog holds its change open: the timer must not write half of it.
+TEST_F(MainWindowTest, TheTimerDoesNotSaveAChangeStillOpen) {
+  Tfrm_Main window;
+  FinishPendingSave();
+  int saves = 0;
+  Data().AutoBackup = [&](const QString&) {
+    ++saves;
+    return BackupStep();
+  };
+  {
+    TDataChange change;
+    change.Touch(*Data().CurrentKontoTable).sfc("Buchungstext", "halb fertig", 0);
+    window.TF->IsChanged = true;  // an earlier change still unsaved
+    window.SaveTimerTimer();
+    EXPECT_EQ(saves, 0);
+    change.Commit();
+  }
+  FinishPendingSave();
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(window.TF->IsChanged);
+  window.SaveTimerTimer();
+  EXPECT_EQ(saves, 1) << "nothing left to save";
   Data().AutoBackup = nullptr;
 }
 
