@@ -4,7 +4,6 @@
 // event loop.
 
 #include "dialogs/ui/BookingPickers.h"
-#include "store/AutoBackup.h"
 #include "ledger/ui/NoDblTsk.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/fPassDlg.h"
@@ -24,8 +23,6 @@ int main(int argc, char** argv) {
   InstallHelpViewer();
   InitQvTools();
   InitData();
-  // Every save of the program backs the file up first, with or without the main window.
-  InstallAutoBackup();
 
   SingleInstanceGuard guard(QvTools().ConfigDir);
   if (!guard.Acquire())

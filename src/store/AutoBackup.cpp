@@ -145,7 +145,3 @@ BackupStep AutoBackupOfDataState(const QString& fileName) {
     return AutoBackup(fileName, settings, progDataDir, now).Errors;
   };
 }
-
-void InstallAutoBackup() {
-  Data().AutoBackup = AutoBackupOfDataState;
-}

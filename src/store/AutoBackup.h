@@ -46,5 +46,3 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
 // time, all read on the window thread. The step it returns copies on the writer's thread and
 // returns the causes of what failed; none when the latch is set.
 BackupStep AutoBackupOfDataState(const QString& fileName);
-// Registers AutoBackupOfDataState as the save routine's backup.
-void InstallAutoBackup();

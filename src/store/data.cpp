@@ -8,6 +8,7 @@
 
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
+#include "store/AutoBackup.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -115,7 +116,8 @@ bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString
 TDataState::TDataState()
     : KategorieList(true, TDuplicates::dupIgnore),
       EmpfaengerList(false, TDuplicates::dupIgnore),
-      Writer(std::make_unique<DataFileWriter>(WakeWindowThread)) {}
+      Writer(std::make_unique<DataFileWriter>(WakeWindowThread)),
+      AutoBackup(AutoBackupOfDataState) {}
 
 TDataState& Data() {
   return *State();

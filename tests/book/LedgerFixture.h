@@ -38,7 +38,6 @@ class LedgerFixture : public ::testing::Test {
     ResetData();
     InitQvTools();
     InitData();
-    InstallAutoBackup();  // as the program start does
   }
   void TearDown() override {
     ResetData();

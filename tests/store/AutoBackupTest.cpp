@@ -156,7 +156,6 @@ TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) 
   // The old file lies on disk uncompressed, so its copies need more room than the new compressed file.
   ASSERT_TRUE(tf.SaveToFile(file, false));
   const qint64 plainSize = QFileInfo(file).size();
-  InstallAutoBackup();
   Data().BackupPath = home.path() + "/Sicherung";
   Data().TwentyfourHourBackup = true;
   TestUi().Calls.clear();
