@@ -5,12 +5,11 @@
 #include "ledger/KontenDB.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
 namespace {
-
-const QString kName = QStringLiteral("Name");
 
 void MarkChanged(TDataState& data) {
   if (data.TF)
@@ -36,7 +35,7 @@ void FillPayeeList(TDataState& data) {
     return;
   const TCSVTableList& table = *data.EmpfaengerTable;
   for (int i = 0; i < table.DataList.Count(); ++i) {
-    const QString name = table.gfc(kName, i);
+    const QString name = table.gfc(Field::Name, i);
     if (!Trim(name).isEmpty() && data.EmpfaengerList.IndexOf(name) < 0)
       data.EmpfaengerList.Add(name);
   }
@@ -49,7 +48,7 @@ QString PayeeNameError(const QString& name) {
 void AddPayee(TDataState& data, const QString& name) {
   data.EmpfaengerList.Add(name);
   if (data.EmpfaengerTable) {
-    data.EmpfaengerTable->sfc(kName, name, data.EmpfaengerTable->AddNewRecord());
+    data.EmpfaengerTable->sfc(Field::Name, name, data.EmpfaengerTable->AddNewRecord());
     MarkChanged(data);
   }
 }
@@ -65,9 +64,9 @@ bool RenamePayee(TDataState& data, int index, const QString& newName) {
   sorted.Sort();
   SetPayeeList(data, sorted.ToQStringList());
   if (TCSVTableList* table = data.EmpfaengerTable) {
-    const int record = table->IndexOF(kName, oldName, false);
+    const int record = table->IndexOF(Field::Name, oldName, false);
     if (record >= 0) {
-      table->sfc(kName, newName, record);
+      table->sfc(Field::Name, newName, record);
       MarkChanged(data);
     }
   }
@@ -81,7 +80,7 @@ bool DeletePayee(TDataState& data, int index) {
   const QString name = names.takeAt(index);
   SetPayeeList(data, names);
   if (TCSVTableList* table = data.EmpfaengerTable) {
-    const int record = table->IndexOF(kName, name, false);
+    const int record = table->IndexOF(Field::Name, name, false);
     if (record >= 0)
       table->DeleteRecord(record);
     MarkChanged(data);
@@ -95,7 +94,7 @@ void CollectPayees(TDataState& data) {
     for (const TCSVTableList* table : data.TF->TheTableList) {
       if (KategorienTitle.contains(table->TableName))
         continue;
-      const TCSVFieldDef2* def = table->FieldDef(QStringLiteral("Empfänger"));
+      const TCSVFieldDef2* def = table->FieldDef(Field::Empfaenger);
       if (!def)
         continue;
       for (int i = 0; i < table->DataList.Count(); ++i) {
@@ -107,7 +106,7 @@ void CollectPayees(TDataState& data) {
           continue;
         data.EmpfaengerList.Add(payee);
         if (data.EmpfaengerTable)
-          data.EmpfaengerTable->sfc(kName, payee, data.EmpfaengerTable->AddNewRecord());
+          data.EmpfaengerTable->sfc(Field::Name, payee, data.EmpfaengerTable->AddNewRecord());
       }
     }
   MarkChanged(data);

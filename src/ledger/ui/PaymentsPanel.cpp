@@ -27,6 +27,7 @@
 #include "ledger/ui/SortedTableModel.h"
 #include "platform/Clock.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -145,7 +146,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   sgZahlungen->setFont(ListFont(this));
   sgZahlungen->installEventFilter(this);
   for (int c = 0; c < PaymentListColumns().size(); ++c)
-    sghc2->resizeSection(c, PaymentListColumns()[c].Caption == u"Jahresbetrag"
+    sghc2->resizeSection(c, PaymentListColumns()[c].Caption == Field::Jahresbetrag
                                 ? kJahresbetragWidth
                                 : PaymentListColumns()[c].Width);
   overview->addWidget(sgZahlungen, 1);
@@ -283,8 +284,7 @@ void TPaymentsPanel::sgZahlungenClick() {
   const int record = SelectedRecord();
   if (record < 0)
     return;
-  lbTimeTo->setText(
-      PaymentDueText(table_->gfc(QStringLiteral("Datum"), record), FromQDateTime(TheClock().now())));
+  lbTimeTo->setText(PaymentDueText(table_->gfc(Field::Datum, record), FromQDateTime(TheClock().now())));
   emit positionTextChanged(
       PaymentPositionText(sgZahlungen->selectionModel()->currentIndex().row(), RowCount()));
 }
