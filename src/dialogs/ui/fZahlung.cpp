@@ -99,7 +99,7 @@ void Tf_Zahlung::BuildLayout() {
   grid->addWidget(cbEmpfaenger, 4, 1);
   grid->addWidget(lbPerson, 4, 3);
   grid->addWidget(cbPerson, 4, 4);
-  grid->addWidget(lbBetrag2, 5, 0);
+  grid->addWidget(lbBetrag, 5, 0);
   grid->addWidget(edBetrag, 5, 1);
   grid->addWidget(lbBeleg, 5, 3);
   grid->addWidget(edBeleg, 5, 4);
