@@ -5,6 +5,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -29,7 +30,7 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
   TBookingSummary summary;
   const qint64 now = today.toJulianDay();
   qint64 first = now, last = QDate(1900, 1, 1).toJulianDay();
-  const TCSVFieldDef2* bestand = csvl.FieldDef(QStringLiteral("Bestand"));
+  const TCSVFieldDef2* bestand = csvl.FieldDef(Field::Bestand);
   const TFieldScanner scanner(csvl, {bestand});
   qint64 running = 0;
   for (int i = 0; i < int(facts.size()); ++i) {

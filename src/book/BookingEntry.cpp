@@ -12,6 +12,7 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -109,15 +110,15 @@ QString BelegKategorie(const BelegInput& in) {
 QString BelegAmountField(BelegKind kind, const QString& kategorie) {
   switch (kind) {
     case BelegKind::Einnahme:
-      return QStringLiteral("Ein");
+      return Field::Ein;
     case BelegKind::Ausgabe:
-      return QStringLiteral("Aus");
+      return Field::Aus;
     case BelegKind::Umbuchung:
       switch (ParseTransferCategory(kategorie)) {
         case TransferSide::Incoming:
-          return QStringLiteral("Ein");
+          return Field::Ein;
         case TransferSide::Outgoing:
-          return QStringLiteral("Aus");
+          return Field::Aus;
         case TransferSide::None:
           return {};
       }
@@ -149,13 +150,11 @@ QString StoredValue(const QString& typed) {
 
 namespace {
 
-const QString kEmpfaenger = QStringLiteral("Empfänger");
-const QString kBuchungslink = QStringLiteral("Buchungslink");
-
 // The fields BuildBillFields writes; everything else of an edited record is kept.
 bool IsDialogField(const QString& name) {
-  static const QStringList shown{"Beleg",     "Datum", "Buchungstext", "Empfänger", "Person",
-                                 "Kategorie", "Ein",   "Aus",          "Bestand",   "Buchungslink"};
+  static const QStringList shown{Field::Beleg,   Field::Datum,       Field::Buchungstext, Field::Empfaenger,
+                                 Field::Person,  Field::Kategorie,   Field::Ein,          Field::Aus,
+                                 Field::Bestand, Field::Buchungslink};
   for (const QString& s : shown)
     if (AnsiSameText(s, name))
       return true;
@@ -196,18 +195,18 @@ QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegK
                         std::optional<double> saldo) {
   QString line;
   const QString kategorie = BelegKategorie(in);
-  AppendBillField(table, line, "Beleg", in.Beleg);
-  AppendBillField(table, line, "Datum", DateToStr(in.Datum));
-  AppendBillField(table, line, "Buchungstext", in.Buchungstext);
-  AppendBillField(table, line, kEmpfaenger, in.Empfaenger);
-  AppendBillField(table, line, "Person", in.Person);
-  AppendBillField(table, line, "Kategorie", kategorie);
+  AppendBillField(table, line, Field::Beleg, in.Beleg);
+  AppendBillField(table, line, Field::Datum, DateToStr(in.Datum));
+  AppendBillField(table, line, Field::Buchungstext, in.Buchungstext);
+  AppendBillField(table, line, Field::Empfaenger, in.Empfaenger);
+  AppendBillField(table, line, Field::Person, in.Person);
+  AppendBillField(table, line, Field::Kategorie, kategorie);
   const QString amountField = BelegAmountField(kind, kategorie);
   if (!amountField.isEmpty())
     AppendBillField(table, line, amountField, CentsToStr(cents));
   if (saldo && (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe)) {
     const double amount = static_cast<double>(cents) / 100.0;
-    AppendBillField(table, line, "Bestand",
+    AppendBillField(table, line, Field::Bestand,
                     FloatToStr(kind == BelegKind::Einnahme ? *saldo + amount : *saldo - amount));
   }
   return line;
@@ -223,7 +222,7 @@ QString NewBillLine(const TCSVTableList& table, const QString& id, const QString
 QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields) {
   QString line = fields;
   // Stored values go back as they are: the parts of a split booking carry #5 and #6.
-  AppendStoredField(table, line, kBuchungslink, table.gfc(kBuchungslink, idx, false));
+  AppendStoredField(table, line, Field::Buchungslink, table.gfc(Field::Buchungslink, idx, false));
   for (const auto& def : table.Fieldlist)
     if (!IsDialogField(def->Feldname))
       AppendStoredField(table, line, def->Feldname, table.FieldValue(def.get(), idx, false));
@@ -243,7 +242,7 @@ QStringList MainCategories(const TStringList& kategorieList, const TCSVTableList
   QSet<QString> seen;
   for (int i = 0; i < kategorieList.Count(); ++i) AddOnce(mains, seen, MainCategory(kategorieList[i]));
   if (konto) {
-    const TCSVFieldDef2* def = konto->FieldDef("Kategorie");
+    const TCSVFieldDef2* def = konto->FieldDef(Field::Kategorie);
     for (int i = 0; i < konto->DataList.Count(); ++i)
       AddOnce(mains, seen, MainCategory(konto->FieldValue(def, i, false)));
   }
@@ -258,7 +257,7 @@ QStringList SubCategories(const QString& main, const TCSVTableList* konto, const
       AddOnce(subs, seen, SubCategory(category));
   };
   if (konto) {
-    const TCSVFieldDef2* def = konto->FieldDef("Kategorie");
+    const TCSVFieldDef2* def = konto->FieldDef(Field::Kategorie);
     for (int i = 0; i < konto->DataList.Count(); ++i) take(konto->FieldValue(def, i, false));
   }
   for (int i = 0; i < kategorieList.Count(); ++i) take(kategorieList[i]);
@@ -277,7 +276,7 @@ QString CompleteBuchungstext(const TCSVTableList& konto, const QString& typed) {
   if (typed.size() <= 2)
     return {};
   const QString wanted = AnsiLowerCase(typed);
-  const TCSVFieldDef2* def = konto.FieldDef("Buchungstext");
+  const TCSVFieldDef2* def = konto.FieldDef(Field::Buchungstext);
   for (int i = 0; i < konto.DataList.Count(); ++i) {
     const QString text = MemoText(konto.FieldValue(def, i, false));
     if (AnsiLowerCase(text.left(typed.size())) == wanted)
@@ -303,8 +302,8 @@ bool LearnPayeeInDatabase(TDataState& data, const QString& typed) {
     return false;
   data.EmpfaengerList.Add(payee);
   // The table may know the name already.
-  if (data.EmpfaengerTable && data.EmpfaengerTable->IndexOF("Name", payee, true) < 0)
-    data.EmpfaengerTable->sfc("Name", payee, data.EmpfaengerTable->AddNewRecord());
+  if (data.EmpfaengerTable && data.EmpfaengerTable->IndexOF(Field::Name, payee, true) < 0)
+    data.EmpfaengerTable->sfc(Field::Name, payee, data.EmpfaengerTable->AddNewRecord());
   return true;
 }
 
@@ -336,10 +335,10 @@ bool TransferComplete(const TDataState& data, const TCSVTableList& source, const
                       const QString& partnerName, const QString& toId) {
   const TCSVTableList* partner = FindKontoTable(data, partnerName);
   const int idx = source.RecordIndexOfID(id);
-  if (!partner || idx < 0 || toId.isEmpty() || source.gfc(kBuchungslink, idx) != toId)
+  if (!partner || idx < 0 || toId.isEmpty() || source.gfc(Field::Buchungslink, idx) != toId)
     return false;
   const int counter = partner->RecordIndexOfID(toId);
-  return counter >= 0 && partner->gfc(kBuchungslink, counter) == id;
+  return counter >= 0 && partner->gfc(Field::Buchungslink, counter) == id;
 }
 
 // Runs the transfer step for the side just written. Empty when the transfer is whole; else the

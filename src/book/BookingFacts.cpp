@@ -2,6 +2,7 @@
 #include "book/KontenDB.h"
 
 #include "book/BookingIndex.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
 namespace {
@@ -83,10 +84,10 @@ void TFieldScanner::Scan(QStringView line, QStringView* values) const {
 }
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today) {
-  const TCSVFieldDef2* datum = csvl.FieldDef(QStringLiteral("Datum"));
-  const TCSVFieldDef2* beleg = csvl.FieldDef(QStringLiteral("Beleg"));
-  const TCSVFieldDef2* ein = csvl.FieldDef(QStringLiteral("Ein"));
-  const TCSVFieldDef2* aus = csvl.FieldDef(QStringLiteral("Aus"));
+  const TCSVFieldDef2* datum = csvl.FieldDef(Field::Datum);
+  const TCSVFieldDef2* beleg = csvl.FieldDef(Field::Beleg);
+  const TCSVFieldDef2* ein = csvl.FieldDef(Field::Ein);
+  const TCSVFieldDef2* aus = csvl.FieldDef(Field::Aus);
   std::vector<TBookingFacts> facts(csvl.DataList.Count());
   const TFieldScanner scanner(csvl, {datum, beleg, ein, aus});
   QStringView values[4];

@@ -11,12 +11,10 @@
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
 namespace {
-
-const QString kDatum = QStringLiteral("Datum");
-const QString kBeleg = QStringLiteral("Beleg");
 
 bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
@@ -119,16 +117,16 @@ QString BelegSortKey(const QString& beleg) {
 }
 
 bool IsAmountSortField(const QString& fieldName) {
-  static const QStringList amounts = {"Ein", "Aus", "Netto", "Jahresbetrag", "Bestand"};
+  static const QStringList amounts = {Field::Ein, Field::Aus, "Netto", Field::Jahresbetrag, Field::Bestand};
   return amounts.contains(fieldName);
 }
 
 QString SortKey(const TCSVTableList& csvl, const QString& FieldName, int Index, QDate today) {
-  if (FieldName == kDatum)
-    return DateSortKey(BookingDate(ValueOf(csvl, kDatum, Index), today)) +
-           BelegSortKey(ValueOf(csvl, kBeleg, Index));
-  if (FieldName == kBeleg)
-    return BelegSortKey(ValueOf(csvl, kBeleg, Index));
+  if (FieldName == Field::Datum)
+    return DateSortKey(BookingDate(ValueOf(csvl, Field::Datum, Index), today)) +
+           BelegSortKey(ValueOf(csvl, Field::Beleg, Index));
+  if (FieldName == Field::Beleg)
+    return BelegSortKey(ValueOf(csvl, Field::Beleg, Index));
   if (IsAmountSortField(FieldName))
     return AmountKey(ValueOf(csvl, FieldName, Index));
   return ValueOf(csvl, FieldName, Index);
@@ -192,8 +190,7 @@ bool RecordMatchesFilter(const TCSVTableList& csvl, int Index, const QString& fi
   if (filter.isEmpty())
     return true;
   const QString line = AnsiLowerCase(csvl.DataList[Index]);
-  const QString linkNr =
-      csvl.FieldDef(QStringLiteral("Buchungslink")) ? csvl.GetNrStr("Buchungslink") : QString();
+  const QString linkNr = csvl.FieldDef(Field::Buchungslink) ? csvl.GetNrStr(Field::Buchungslink) : QString();
   const QStringView view(line);
   // Per field: SepFields, its number, SepCont, the value up to the next SepFields.
   for (qsizetype start = view.indexOf(csvl.SepFields); start >= 0;) {
@@ -238,9 +235,9 @@ void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingP
     if (!RecordMatchesFilter(csvl, i, filter))
       continue;
     QString key;
-    if (Sortname == kDatum)
+    if (Sortname == Field::Datum)
       key = DatumKey(f);
-    else if (Sortname == kBeleg)
+    else if (Sortname == Field::Beleg)
       key = f.BelegKey();
     else if (amount) {
       QStringView value;
@@ -279,7 +276,7 @@ bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts) {
 
 void SetSortedFilterList(TCSVTableList& csvl, const QString& SortName, const QString& Zahlungstyp,
                          QDate today) {
-  const TCSVFieldDef2* typ = csvl.FieldDef(QStringLiteral("Zahlungstyp"));
+  const TCSVFieldDef2* typ = csvl.FieldDef(Field::Zahlungstyp);
   std::vector<std::pair<QString, int>> entries;
   for (int i = 0; i < csvl.DataList.Count(); ++i)
     if (typ && csvl.FieldValue(typ, i) == Zahlungstyp)
@@ -303,19 +300,19 @@ QDate FaelligHorizon(const QString& caption, QDate today) {
 TFaelligSummary SetSortedFaelligList(TCSVTableList& csvl, const QString& pnFaelligCaption, QDate today) {
   TFaelligSummary summary;
   summary.Horizon = FaelligHorizon(pnFaelligCaption, today);
-  const TCSVFieldDef2* datum = csvl.FieldDef(kDatum);
+  const TCSVFieldDef2* datum = csvl.FieldDef(Field::Datum);
   std::vector<std::pair<QString, int>> entries;
   for (int i = 0; i < csvl.DataList.Count(); ++i) {
     const QString date = datum ? csvl.FieldValue(datum, i) : QString();
     if (Trim(date).isEmpty() || BookingDate(date, today) > summary.Horizon)
       continue;
-    entries.emplace_back(SortKey(csvl, kDatum, i, today), i);
-    const QString ein = Trim(ValueOf(csvl, "Ein", i));
+    entries.emplace_back(SortKey(csvl, Field::Datum, i, today), i);
+    const QString ein = Trim(ValueOf(csvl, Field::Ein, i));
     if (!ein.isEmpty())
       summary.IncomeCents += ReadAmountCents(ein);
     else
-      summary.ExpenseCents += ReadAmountCents(ValueOf(csvl, "Aus", i));
-    const QString repeat = ValueOf(csvl, "Wiederholung", i);
+      summary.ExpenseCents += ReadAmountCents(ValueOf(csvl, Field::Aus, i));
+    const QString repeat = ValueOf(csvl, Field::Wiederholung, i);
     if (repeat.contains(u"Wöchentlich") || repeat.contains(u"Wochen"))
       summary.WeeklyListed = true;
   }

@@ -6,6 +6,7 @@
 #include "book/SplitBooking.h"
 #include "rtl/Clock.h"
 #include "rtl/Numbers.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
 namespace {
@@ -37,11 +38,12 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
 
   // Every field a hit needs, read in one pass over each record line. A split booking counts in
   // its parts (when resolved): each with its own person, text, category and amount.
-  const auto def = [&table](const char* name) { return table.FieldDef(QString::fromUtf8(name)); };
+  const auto def = [&table](const QString& name) { return table.FieldDef(name); };
   enum { kBeleg, kDatum, kPerson, kText, kKategorie, kEmpfaenger, kAmount, kParts, kFields };
   const TFieldScanner scanner(
-      table, {def("Beleg"), def("Datum"), def("Person"), def("Buchungstext"), def("Kategorie"),
-              def("Empfänger"), def(options.Income ? "Ein" : "Aus"), def("Splittbuchung")});
+      table, {def(Field::Beleg), def(Field::Datum), def(Field::Person), def(Field::Buchungstext),
+              def(Field::Kategorie), def(Field::Empfaenger), def(options.Income ? Field::Ein : Field::Aus),
+              def(Field::Splittbuchung)});
   QStringView values[kFields];
   const auto hitOf = [&values, &table](int k) {
     SearchHit hit;

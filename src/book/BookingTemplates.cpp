@@ -2,6 +2,7 @@
 
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
@@ -19,8 +20,7 @@ QString TemplateLine(const QString& person, const QString& text, const QString& 
 }  // namespace
 
 QStringList TemplateSearchFields() {
-  return {QStringLiteral("Person"),    QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"),
-          QStringLiteral("Empfänger"), QStringLiteral("Aus"),          QStringLiteral("Ein")};
+  return {Field::Person, Field::Buchungstext, Field::Kategorie, Field::Empfaenger, Field::Aus, Field::Ein};
 }
 
 QStringList FindTemplateLines(const TCSVTableList& konto, const QString& field, const QString& filter,
@@ -31,13 +31,13 @@ QStringList FindTemplateLines(const TCSVTableList& konto, const QString& field, 
     return lines;
   const bool einnahme = findType == QStringLiteral("Einnahme");
   const TCSVFieldDef2* searched = konto.FieldDef(field);
-  const TCSVFieldDef2* person = konto.FieldDef(QStringLiteral("Person"));
-  const TCSVFieldDef2* text = konto.FieldDef(QStringLiteral("Buchungstext"));
-  const TCSVFieldDef2* kategorie = konto.FieldDef(QStringLiteral("Kategorie"));
-  const TCSVFieldDef2* empfaenger = konto.FieldDef(QStringLiteral("Empfänger"));
-  const TCSVFieldDef2* amount = konto.FieldDef(einnahme ? QStringLiteral("Ein") : QStringLiteral("Aus"));
-  const TCSVFieldDef2* aus = konto.FieldDef(QStringLiteral("Aus"));
-  const TCSVFieldDef2* split = konto.FieldDef(QStringLiteral("Splittbuchung"));
+  const TCSVFieldDef2* person = konto.FieldDef(Field::Person);
+  const TCSVFieldDef2* text = konto.FieldDef(Field::Buchungstext);
+  const TCSVFieldDef2* kategorie = konto.FieldDef(Field::Kategorie);
+  const TCSVFieldDef2* empfaenger = konto.FieldDef(Field::Empfaenger);
+  const TCSVFieldDef2* amount = konto.FieldDef(einnahme ? Field::Ein : Field::Aus);
+  const TCSVFieldDef2* aus = konto.FieldDef(Field::Aus);
+  const TCSVFieldDef2* split = konto.FieldDef(Field::Splittbuchung);
   for (int i = 0; i < konto.DataList.Count(); ++i) {
     if (!AnsiLowerCase(konto.FieldValue(searched, i, false)).contains(wanted))
       continue;

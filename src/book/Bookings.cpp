@@ -6,12 +6,13 @@
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
 qint64 NextBelegNr(const TCSVTableList& table) {
-  const TCSVFieldDef2* beleg = table.FieldDef("Beleg");
+  const TCSVFieldDef2* beleg = table.FieldDef(Field::Beleg);
   qint64 highest = 0;
   if (beleg)
     for (int i = 0; i < table.DataList.Count(); ++i)
@@ -23,7 +24,7 @@ qint64 NextBelegNr(const TCSVTableList& table) {
 int FindLinkedRecord(const TCSVTableList& table, const QString& id) {
   if (id.isEmpty())
     return -1;
-  const TCSVFieldDef2* link = table.FieldDef("Buchungslink");
+  const TCSVFieldDef2* link = table.FieldDef(Field::Buchungslink);
   if (!link)
     return -1;
   for (int i = 0; i < table.DataList.Count(); ++i)
@@ -34,12 +35,12 @@ int FindLinkedRecord(const TCSVTableList& table, const QString& id) {
 
 TransferValues TransferValuesOf(const TCSVTableList& table, int idx) {
   TransferValues v;
-  v.Datum = table.gfc("Datum", idx);
-  v.Buchungstext = table.gfc("Buchungstext", idx);
-  v.Empfaenger = table.gfc("Empfänger", idx);
-  v.Person = table.gfc("Person", idx);
-  const QString aus = table.gfc("Aus", idx);
-  v.Betrag = aus.isEmpty() ? table.gfc("Ein", idx) : aus;
+  v.Datum = table.gfc(Field::Datum, idx);
+  v.Buchungstext = table.gfc(Field::Buchungstext, idx);
+  v.Empfaenger = table.gfc(Field::Empfaenger, idx);
+  v.Person = table.gfc(Field::Person, idx);
+  const QString aus = table.gfc(Field::Aus, idx);
+  v.Betrag = aus.isEmpty() ? table.gfc(Field::Ein, idx) : aus;
   return v;
 }
 
@@ -57,7 +58,7 @@ void AppendField(const TCSVTableList& table, QString& line, const QString& field
 }  // namespace
 
 int AddPartnerBooking(TCSVTableList& source, int idx, const QString& sourceAccount, TCSVTableList& partner) {
-  const TransferSide side = ParseTransferCategory(source.gfc("Kategorie", idx));
+  const TransferSide side = ParseTransferCategory(source.gfc(Field::Kategorie, idx));
   if (side == TransferSide::None)
     return -1;
   // Every value of the new side first, then the two writes.
@@ -66,22 +67,22 @@ int AddPartnerBooking(TCSVTableList& source, int idx, const QString& sourceAccou
   const QString partnerId = NewGUIDString();
   const bool outgoing = side == TransferSide::Outgoing;
   QString line = partner.SepCont + QString("0") + partnerId;
-  AppendField(partner, line, "Beleg", QString::number(NextBelegNr(partner)));
-  AppendField(partner, line, "Person", v.Person);
-  AppendField(partner, line, "Datum", v.Datum);
-  AppendField(partner, line, "Buchungstext", v.Buchungstext);
-  AppendField(partner, line, "Buchungslink", sourceId);
-  AppendField(partner, line, "Empfänger", v.Empfaenger);
-  AppendField(partner, line, "Kategorie",
+  AppendField(partner, line, Field::Beleg, QString::number(NextBelegNr(partner)));
+  AppendField(partner, line, Field::Person, v.Person);
+  AppendField(partner, line, Field::Datum, v.Datum);
+  AppendField(partner, line, Field::Buchungstext, v.Buchungstext);
+  AppendField(partner, line, Field::Buchungslink, sourceId);
+  AppendField(partner, line, Field::Empfaenger, v.Empfaenger);
+  AppendField(partner, line, Field::Kategorie,
               outgoing ? TransferFromCategory(sourceAccount) : TransferToCategory(sourceAccount));
-  AppendField(partner, line, outgoing ? "Ein" : "Aus", v.Betrag);
+  AppendField(partner, line, outgoing ? Field::Ein : Field::Aus, v.Betrag);
 
   partner.DataList.Append(line);
   const int partnerIdx = partner.DataList.Count() - 1;
   // Linked by identifier: with a transfer inside one account the positions may have moved.
   const int sourceIdx = source.RecordIndexOfID(sourceId);
   if (sourceIdx >= 0)
-    source.sfc("Buchungslink", partnerId, sourceIdx);
+    source.sfc(Field::Buchungslink, partnerId, sourceIdx);
   return partnerIdx;
 }
 
@@ -90,28 +91,28 @@ int UpdatePartnerBooking(TCSVTableList& partner, const QString& editedId, bool o
   const int idx = FindLinkedRecord(partner, editedId);
   if (idx < 0)
     return -1;
-  partner.sfc("Datum", values.Datum, idx);
-  partner.sfc("Buchungstext", values.Buchungstext, idx);
-  partner.sfc("Empfänger", values.Empfaenger, idx);
+  partner.sfc(Field::Datum, values.Datum, idx);
+  partner.sfc(Field::Buchungstext, values.Buchungstext, idx);
+  partner.sfc(Field::Empfaenger, values.Empfaenger, idx);
   if (outgoing) {
-    partner.sfc("Kategorie", TransferFromCategory(editedAccount), idx);
-    partner.sfc("Ein", values.Betrag, idx);
+    partner.sfc(Field::Kategorie, TransferFromCategory(editedAccount), idx);
+    partner.sfc(Field::Ein, values.Betrag, idx);
   } else {
-    partner.sfc("Aus", values.Betrag, idx);
+    partner.sfc(Field::Aus, values.Betrag, idx);
   }
   return idx;
 }
 
 QString DeleteQuestion(const TCSVTableList& table, int idx, QString& checkCaption) {
-  QString text = "ACHTUNG: Wollen Sie die gewählte Buchung\r\rBeleg: " + table.gfc("Beleg", idx) + "\r\n" +
-                 table.gfc("Buchungstext", idx).replace(SepLine, '\r') + "\r\rvom " +
-                 table.gfc("Datum", idx) + " wirklich löschen?";
+  QString text = "ACHTUNG: Wollen Sie die gewählte Buchung\r\rBeleg: " + table.gfc(Field::Beleg, idx) +
+                 "\r\n" + table.gfc(Field::Buchungstext, idx).replace(SepLine, '\r') + "\r\rvom " +
+                 table.gfc(Field::Datum, idx) + " wirklich löschen?";
   checkCaption.clear();
-  if (!table.gfc("Buchungslink", idx).isEmpty()) {
+  if (!table.gfc(Field::Buchungslink, idx).isEmpty()) {
     text +=
         "\r\rAchtung: Es handelt sich hier um eine Umbuchung.\rGeben Sie bitte an, ob die entsprechende "
         "Gegenbuchung im Konto\r\r" +
-        SubCategory(table.gfc("Kategorie", idx)) + "\r\rebenfalls gelöscht werden soll.";
+        SubCategory(table.gfc(Field::Kategorie, idx)) + "\r\rebenfalls gelöscht werden soll.";
     checkCaption = QStringLiteral("Gegenbuchung löschen");
   }
   return text;
@@ -119,8 +120,8 @@ QString DeleteQuestion(const TCSVTableList& table, int idx, QString& checkCaptio
 
 DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool deleteCounterBooking) {
   DeleteResult result;
-  const QString link = table.gfc("Buchungslink", idx);
-  result.PartnerAccount = link.isEmpty() ? QString() : SubCategory(table.gfc("Kategorie", idx));
+  const QString link = table.gfc(Field::Buchungslink, idx);
+  result.PartnerAccount = link.isEmpty() ? QString() : SubCategory(table.gfc(Field::Kategorie, idx));
   result.Deleted = table.DeleteRecord(idx);
   if (!result.Deleted || link.isEmpty())
     return result;
@@ -133,7 +134,7 @@ DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool
   if (deleteCounterBooking)
     partner->csvlKonto->DeleteRecord(partnerIdx);
   else
-    partner->csvlKonto->sfc("Buchungslink", "", partnerIdx);
+    partner->csvlKonto->sfc(Field::Buchungslink, "", partnerIdx);
   result.PartnerChanged = true;
   return result;
 }
@@ -142,7 +143,7 @@ namespace {
 // The partner account's table of a transfer booking; nullptr when it is gone or the booking is none.
 TCSVTableList* TransferPartner(const TDataState& data, const TCSVTableList& table, int idx) {
   QString partnerName;
-  if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None)
+  if (ParseTransferCategory(table.gfc(Field::Kategorie, idx), &partnerName) == TransferSide::None)
     return nullptr;
   return FindKontoTable(data, partnerName);
 }
@@ -150,7 +151,7 @@ TCSVTableList* TransferPartner(const TDataState& data, const TCSVTableList& tabl
 
 QString DuplicateRefusal(const TDataState& data, const TCSVTableList& table, int idx) {
   QString partnerName;
-  if (ParseTransferCategory(table.gfc("Kategorie", idx), &partnerName) == TransferSide::None ||
+  if (ParseTransferCategory(table.gfc(Field::Kategorie, idx), &partnerName) == TransferSide::None ||
       TransferPartner(data, table, idx))
     return {};
   return QStringLiteral(
@@ -165,26 +166,26 @@ int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QStr
     return -1;
   // The copy's own values are fixed before anything is written.
   const qint64 beleg = NextBelegNr(table);
-  const bool transfer = ParseTransferCategory(table.gfc("Kategorie", idx)) != TransferSide::None;
+  const bool transfer = ParseTransferCategory(table.gfc(Field::Kategorie, idx)) != TransferSide::None;
   TCSVTableList* partner = TransferPartner(data, table, idx);
 
   table.DataList.Append(table.DataList[idx]);
   const int copy = table.DataList.Count() - 1;
   table.sfc(kRecordIdField, NewGUIDString(), copy);
-  table.sfc("Beleg", QString::number(beleg), copy);
-  table.sfc("Datum", DateToStr(today), copy);
+  table.sfc(Field::Beleg, QString::number(beleg), copy);
+  table.sfc(Field::Datum, DateToStr(today), copy);
   if (transfer) {
     // A copy that shared the original's link would take the original's counter-booking with it
     // when deleted: it gets a counter-booking of its own.
-    table.sfc("Buchungslink", "", copy);
+    table.sfc(Field::Buchungslink, "", copy);
     AddPartnerBooking(table, copy, accountName, *partner);
   }
   return table.RecordIndexOfID(table.gfc(kRecordIdField, copy));
 }
 
 void SwapBelegNr(TCSVTableList& table, int a, int b) {
-  const QString belegA = table.gfc("Beleg", a);
-  const QString belegB = table.gfc("Beleg", b);
-  table.sfc("Beleg", belegB, a);
-  table.sfc("Beleg", belegA, b);
+  const QString belegA = table.gfc(Field::Beleg, a);
+  const QString belegB = table.gfc(Field::Beleg, b);
+  table.sfc(Field::Beleg, belegB, a);
+  table.sfc(Field::Beleg, belegA, b);
 }

@@ -7,13 +7,11 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
 namespace {
-
-const QString kKategorie = QStringLiteral("Kategorie");
-const QString kSplittbuchung = QStringLiteral("Splittbuchung");
 
 bool IsBareTransferName(const QString& category) {
   return category == KatUmbuchungVon || category == KatUmbuchungNach;
@@ -41,11 +39,11 @@ QList<TCSVTableList*> BookingTables(const TDataState& data) {
 }
 
 void AddRecord(TCSVTableList& table, const QString& category) {
-  table.sfc(kKategorie, category, table.AddNewRecord());
+  table.sfc(Field::Kategorie, category, table.AddNewRecord());
 }
 
 bool HasRecord(const TCSVTableList& table, const QString& category) {
-  return table.IndexOF(kKategorie, category, false) >= 0;
+  return table.IndexOF(Field::Kategorie, category, false) >= 0;
 }
 
 // The parts of record i when it is a split booking; none otherwise.
@@ -60,17 +58,17 @@ SplitParts SplitPartsOf(const TCSVTableList& table, const TCSVFieldDef2* kategor
 // returns how many records changed.
 template <typename Rename>
 int RenameInTable(TCSVTableList& table, Rename rename) {
-  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  const TCSVFieldDef2* def = table.FieldDef(Field::Kategorie);
   if (!def)
     return 0;
-  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
+  const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
   int changed = 0;
   for (int i = 0; i < table.DataList.Count(); ++i) {
     bool recordChanged = false;
     const QString old = table.FieldValue(def, i, false);
     const QString renamed = rename(old);
     if (renamed != old) {
-      table.sfc(kKategorie, renamed, i);
+      table.sfc(Field::Kategorie, renamed, i);
       recordChanged = true;
     }
     SplitParts parts = SplitPartsOf(table, def, partsDef, i);
@@ -83,7 +81,7 @@ int RenameInTable(TCSVTableList& table, Rename rename) {
       }
     }
     if (partsChanged)
-      table.sfc(kSplittbuchung, JoinSplitField(parts), i);
+      table.sfc(Field::Splittbuchung, JoinSplitField(parts), i);
     if (recordChanged || partsChanged)
       ++changed;
   }
@@ -95,7 +93,7 @@ template <typename Matches>
 int DeleteRecordsWhere(TCSVTableList& table, Matches matches) {
   int deleted = 0;
   for (int i = table.DataList.Count() - 1; i >= 0; --i)
-    if (matches(table.gfc(kKategorie, i, false))) {
+    if (matches(table.gfc(Field::Kategorie, i, false))) {
       table.DeleteRecord(i);
       ++deleted;
     }
@@ -142,10 +140,10 @@ QList<CategoryNode> CategoryTree(const TStringList& kategorieList) {
 }
 
 void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit) {
-  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  const TCSVFieldDef2* def = table.FieldDef(Field::Kategorie);
   if (!def)
     return;
-  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
+  const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
   // The category table grows while it is collected into; its new records are known already.
   const int count = table.DataList.Count();
   for (int i = 0; i < count; ++i) {
@@ -288,9 +286,9 @@ int RenameSubCategory(TDataState& data, const QString& main, const QString& oldS
   TDataChange change(data);
   bool listChanged = false;
   if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
-    const int index = table->IndexOF(kKategorie, oldCategory, false);
+    const int index = table->IndexOF(Field::Kategorie, oldCategory, false);
     if (index >= 0) {
-      table->sfc(kKategorie, newCategory, index);
+      table->sfc(Field::Kategorie, newCategory, index);
       listChanged = true;
     }
   }

@@ -15,6 +15,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -91,8 +92,7 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
 void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
   data.KategorieList.Clear();
   if (const TCSVTableList* table = data.KategorienTable)
-    for (int i = 0; i < table->DataList.Count(); ++i)
-      data.KategorieList.Add(table->gfc(QStringLiteral("Kategorie"), i));
+    for (int i = 0; i < table->DataList.Count(); ++i) data.KategorieList.Add(table->gfc(Field::Kategorie, i));
   CollectCategories(data, tf);
   RemoveTransferCategories(data.KategorieList);
   data.EmpfaengerList.Clear();
@@ -170,7 +170,7 @@ void FillCategoryTable(TDataState& data) {
     return;
   for (int i = 0; i < data.KategorieList.Count(); ++i) {
     const int idx = data.KategorienTable->AddNewRecord();
-    data.KategorienTable->sfc(QStringLiteral("Kategorie"), data.KategorieList[i], idx);
+    data.KategorienTable->sfc(Field::Kategorie, data.KategorieList[i], idx);
   }
 }
 
@@ -180,7 +180,7 @@ bool SaveStdCategories(TDataState& data) {
   for (const QString& entry : working) held.insert(AnsiLowerCase(entry));
   if (const TCSVTableList* konto = data.CurrentKontoTable)
     for (int i = 0; i < konto->DataList.Count(); ++i) {
-      const QString category = konto->gfc(QStringLiteral("Kategorie"), i);
+      const QString category = konto->gfc(Field::Kategorie, i);
       if (!category.isEmpty() && !held.contains(AnsiLowerCase(category))) {
         held.insert(AnsiLowerCase(category));
         working << category;
@@ -220,10 +220,9 @@ bool IsUnusedNewDatabase(const TDataState& data) {
   if (konto->KontoName != KontoNameFromTitle(FirstKontoTitle) || !table || table->DataList.Count() != 1)
     return false;
   qint64 cents = 0;
-  const QString ein = table->gfc(QStringLiteral("Ein"), 0);
-  return table->gfc(QStringLiteral("Kategorie"), 0) == KatAnfangsbestand &&
-         table->gfc(QStringLiteral("Buchungstext"), 0) == OpeningRecordText &&
-         table->gfc(QStringLiteral("Aus"), 0).isEmpty() &&
+  const QString ein = table->gfc(Field::Ein, 0);
+  return table->gfc(Field::Kategorie, 0) == KatAnfangsbestand &&
+         table->gfc(Field::Buchungstext, 0) == OpeningRecordText && table->gfc(Field::Aus, 0).isEmpty() &&
          (ein.isEmpty() || (TryParseCents(ein, cents) && cents == 0));
 }
 
@@ -288,7 +287,7 @@ void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
     if (Trim(line).isEmpty())
       continue;
     data.EmpfaengerList.Add(line);
-    data.EmpfaengerTable->sfc(QStringLiteral("Name"), line, data.EmpfaengerTable->AddNewRecord());
+    data.EmpfaengerTable->sfc(Field::Name, line, data.EmpfaengerTable->AddNewRecord());
   }
   tf.AddTable(data.EmpfaengerTable);
 
@@ -335,7 +334,7 @@ TKonto* SelectKonto(TDataState& data, const QString& name) {
 
 KontoInfoText KontoInfo(const TCSVTableList& konto) {
   auto value = [&](const char* key) {
-    return konto.GetSectionKeyVal("Konto", QString::fromUtf8(key), QString());
+    return konto.GetSectionKeyVal(KontoSection, QString::fromUtf8(key), QString());
   };
   KontoInfoText info;
   QString text;

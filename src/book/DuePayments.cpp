@@ -8,19 +8,19 @@
 #include "rtl/DateTime.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
 namespace {
-const QString kDatum = QStringLiteral("Datum");
 const QString kEinnahmen = QStringLiteral("Einnahmen");
 }  // namespace
 
 // ---------------------------------------------------------------- banner
 
 int CountDuePayments(const TCSVTableList& table, QDate today) {
-  const TCSVFieldDef2* datum = table.FieldDef(kDatum);
+  const TCSVFieldDef2* datum = table.FieldDef(Field::Datum);
   if (!datum)
     return 0;
   int count = 0;
@@ -44,24 +44,24 @@ TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
   TDueBooking due;
   if (Index < 0 || Index >= table.DataList.Count())
     return due;
-  const QString type = table.gfc("Zahlungstyp", Index);
-  const QString category = table.gfc("Kategorie", Index);
-  due.Konto = table.gfc("Konto", Index);
-  due.Buchungstext = MemoText(table.gfc("Buchungstext", Index));
-  due.Empfaenger = table.gfc("Empfänger", Index);
-  due.Person = table.gfc("Person", Index);
-  due.Datum = table.gfc(kDatum, Index);
+  const QString type = table.gfc(Field::Zahlungstyp, Index);
+  const QString category = table.gfc(Field::Kategorie, Index);
+  due.Konto = table.gfc(Field::Konto, Index);
+  due.Buchungstext = MemoText(table.gfc(Field::Buchungstext, Index));
+  due.Empfaenger = table.gfc(Field::Empfaenger, Index);
+  due.Person = table.gfc(Field::Person, Index);
+  due.Datum = table.gfc(Field::Datum, Index);
   due.RecordID = table.gfc(kRecordIdField, Index);
   due.Unterkategorie = SubCategory(category);
   if (type == ZtRegelAusgaben || type == ZtEinmalAusgaben) {
     due.Kategorie = MainCategory(category);
     due.Kind = due.Kategorie == KatUmbuchungNach ? BelegKind::Umbuchung : BelegKind::Ausgabe;
-    due.Betrag = table.gfc("Aus", Index);
+    due.Betrag = table.gfc(Field::Aus, Index);
   } else if (type == ZtRegelEinnahmen || type == ZtEinmalEinnahmen) {
     // Every planned income is booked as income, whatever main category it was planned under.
     due.Kategorie = kEinnahmen;
     due.Kind = BelegKind::Einnahme;
-    due.Betrag = table.gfc("Ein", Index);
+    due.Betrag = table.gfc(Field::Ein, Index);
   }
   return due;
 }
@@ -75,10 +75,10 @@ QString KontoNotFoundText(const QString& konto) {
 }
 
 QString SkipQuestion(const TCSVTableList& table, int Index) {
-  QString text = table.gfc("Buchungstext", Index);
+  QString text = table.gfc(Field::Buchungstext, Index);
   text.replace(SepLine, u'\r');
   return QStringLiteral("Wollen Sie die gewählte Buchung\r\r") + text + QStringLiteral("\r\rvom ") +
-         table.gfc(kDatum, Index) + QStringLiteral(" wirklich auslassen?");
+         table.gfc(Field::Datum, Index) + QStringLiteral(" wirklich auslassen?");
 }
 
 // ---------------------------------------------------------------- scheduler step
@@ -96,8 +96,8 @@ TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
   TPlannedStep step;
   if (Index < 0 || Index >= Table.DataList.Count())
     return step;
-  const QString type = Table.gfc("Zahlungstyp", Index);
-  const TWiederholung* rep = FindWiederholung(Table.gfc("Wiederholung", Index));
+  const QString type = Table.gfc(Field::Zahlungstyp, Index);
+  const TWiederholung* rep = FindWiederholung(Table.gfc(Field::Wiederholung, Index));
   // A one-off payment ends with its first booking or skip, whichever of its two marks says so.
   if ((rep && rep->OneOff) || type == ZtEinmalAusgaben || type == ZtEinmalEinnahmen) {
     step.Kind = TAdvance::Deleted;
@@ -107,7 +107,7 @@ TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
       (rep->StepDays == 0 && rep->StepMonths == 0))
     return step;
   TDateTime date;
-  if (!TryStrToDate(Table.gfc(kDatum, Index), date))
+  if (!TryStrToDate(Table.gfc(Field::Datum, Index), date))
     return step;
   if (rep->StepMonths > 0) {
     const QDate from = ToQDate(date);
@@ -123,7 +123,7 @@ TPlannedStep PlanStep(const TCSVTableList& Table, int Index) {
 }  // namespace
 
 int PlannedPaymentDay(const TCSVTableList& table, int index, QDate date) {
-  const int stored = StrToIntDef(Trim(table.gfc(PlannedDayField, index, false)), 0);
+  const int stored = StrToIntDef(Trim(table.gfc(Field::Plantag, index, false)), 0);
   // Only a day later than the date's own, in a month that ended before it, is a planned day.
   return stored > date.day() && stored <= 31 && date.day() == date.daysInMonth() ? stored : date.day();
 }
@@ -138,14 +138,14 @@ TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
   if (step.Kind == TAdvance::Deleted) {
     Table.DeleteRecord(Index);
   } else if (step.Kind == TAdvance::Moved) {
-    Table.sfc(kDatum, DateToStr(step.NextDate), Index);
+    Table.sfc(Field::Datum, DateToStr(step.NextDate), Index);
     // The planned day is kept only while the date holds an earlier one; a table of an older file
     // gains the field the first time it is needed.
     const bool shortened = step.PlannedDay > ToQDate(step.NextDate).day();
     if (shortened)
-      Table.AddField(PlannedDayField);
-    if (Table.FieldDef(PlannedDayField))
-      Table.sfc(PlannedDayField, shortened ? QString::number(step.PlannedDay) : QString(), Index);
+      Table.AddField(Field::Plantag);
+    if (Table.FieldDef(Field::Plantag))
+      Table.sfc(Field::Plantag, shortened ? QString::number(step.PlannedDay) : QString(), Index);
   }
   return step.Kind;
 }
@@ -153,7 +153,7 @@ TAdvance AdvancePayment(TCSVTableList& Table, int Index) {
 QString DueStepRefusal(const TCSVTableList& table, int Index) {
   if (PlanStep(table, Index).Kind != TAdvance::Unchanged)
     return {};
-  const QString datum = table.gfc(kDatum, Index);
+  const QString datum = table.gfc(Field::Datum, Index);
   TDateTime date;
   if (!TryStrToDate(datum, date))
     return QStringLiteral("'%1' ist kein gültiges Datum").arg(datum);
@@ -161,7 +161,7 @@ QString DueStepRefusal(const TCSVTableList& table, int Index) {
              "Die Zahlung vom %1 hat die Wiederholung \"%2\", die nicht unterstützt wird. Sie "
              "wird daher weder gebucht noch ausgelassen.\r\nBitte wählen Sie in der "
              "Zahlungsverwaltung eine der angebotenen Wiederholungen.")
-      .arg(datum, table.gfc("Wiederholung", Index));
+      .arg(datum, table.gfc(Field::Wiederholung, Index));
 }
 
 QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, int Index) {

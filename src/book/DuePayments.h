@@ -43,10 +43,8 @@ QString SkipQuestion(const TCSVTableList& table, int Index);
 
 // ---------------------------------------------------------------- scheduler step
 
-// The day of the month a payment was planned for, kept in the optional field "Plantag" while a
-// shorter month holds its date on an earlier day (31.01. -> 29.02. keeps 31). A record without
-// it (older files) is planned for the day of its date.
-inline const QString PlannedDayField = QStringLiteral("Plantag");
+// The day of the month a payment was planned for (Field::Plantag); a record without it (older
+// files) is planned for the day of its date.
 int PlannedPaymentDay(const TCSVTableList& table, int index, QDate date);
 // date moved by months onto the planned day, or the last day of a month too short for it.
 QDate StepToPlannedDay(QDate date, int months, int plannedDay);

@@ -11,13 +11,12 @@
 #include "rtl/Clock.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
 namespace {
-
-const QString kSplittID = QStringLiteral("SplittID");
 
 // True when a record line of `source` can be copied into `target` as it stands: same separators
 // and every target field under the same number. Older tables number their fields otherwise.
@@ -25,7 +24,7 @@ bool SameLineLayout(const TCSVTableList& source, const TCSVTableList& target) {
   if (source.SepFields != target.SepFields || source.SepCont != target.SepCont)
     return false;
   for (const auto& def : target.Fieldlist) {
-    if (def->Feldname == kSplittID)
+    if (def->Feldname == Field::SplittID)
       continue;
     const TCSVFieldDef2* other = source.FieldDef(def->Feldname);
     if (!other || other->Nr != def->Nr)
@@ -47,7 +46,7 @@ int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool s
   const int idx = target.AddNewRecord();
   target.sfc(kRecordIdField, source.RecordID(source.DataList[k]), idx);
   for (const auto& def : target.Fieldlist)
-    if (def->Feldname != kSplittID && source.FieldDef(def->Feldname))
+    if (def->Feldname != Field::SplittID && source.FieldDef(def->Feldname))
       target.sfc(def->Feldname, source.gfc(def->Feldname, k), idx);
   target.SetFieldValue(datalink, link, idx);
   return idx;
@@ -72,18 +71,18 @@ bool CategoryMatches(const QString& category, const QString& main, const QString
 
 std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
   auto expanded = std::make_unique<TCSVTableList>();
-  expanded->NewcsvList(KontoFieldList + SepList + kSplittID);
+  expanded->NewcsvList(KontoFieldList + SepList + Field::SplittID);
   const bool sameLayout = SameLineLayout(csvl, *expanded);
-  const TCSVFieldDef2* kategorie = csvl.FieldDef(QStringLiteral("Kategorie"));
-  const TCSVFieldDef2* splitField = csvl.FieldDef(QStringLiteral("Splittbuchung"));
-  const auto def = [&expanded](const char* name) { return expanded->FieldDef(QString::fromUtf8(name)); };
-  const TCSVFieldDef2* datalink = def("Datalink");
-  const TCSVFieldDef2* splittID = def("SplittID");
-  const TCSVFieldDef2* partsField = def("Splittbuchung");
-  const TCSVFieldDef2* person = def("Person");
-  const TCSVFieldDef2* text = def("Buchungstext");
-  const TCSVFieldDef2* partKategorie = def("Kategorie");
-  const TCSVFieldDef2* aus = def("Aus");
+  const TCSVFieldDef2* kategorie = csvl.FieldDef(Field::Kategorie);
+  const TCSVFieldDef2* splitField = csvl.FieldDef(Field::Splittbuchung);
+  const auto def = [&expanded](const QString& name) { return expanded->FieldDef(name); };
+  const TCSVFieldDef2* datalink = def(Field::Datalink);
+  const TCSVFieldDef2* splittID = def(Field::SplittID);
+  const TCSVFieldDef2* partsField = def(Field::Splittbuchung);
+  const TCSVFieldDef2* person = def(Field::Person);
+  const TCSVFieldDef2* text = def(Field::Buchungstext);
+  const TCSVFieldDef2* partKategorie = def(Field::Kategorie);
+  const TCSVFieldDef2* aus = def(Field::Aus);
   for (int k = 0; k < csvl.DataList.Count(); ++k) {
     const QString link = QString::number(k);
     if (csvl.FieldView(kategorie, k) != KatSplittbuchung) {
@@ -260,11 +259,12 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
     }
   };
 
-  const auto def = [&table](const char* name) { return table.FieldDef(QString::fromUtf8(name)); };
+  const auto def = [&table](const QString& name) { return table.FieldDef(name); };
   enum { kDatum, kPerson, kAmount, kKategorie, kText, kLinkOrParts, kFields };
   const TFieldScanner scanner(
-      table, {def("Datum"), def("Person"), def(options.Income ? "Ein" : "Aus"), def("Kategorie"),
-              def("Buchungstext"), def(expanded ? "Datalink" : "Splittbuchung")});
+      table, {def(Field::Datum), def(Field::Person), def(options.Income ? Field::Ein : Field::Aus),
+              def(Field::Kategorie), def(Field::Buchungstext),
+              def(expanded ? Field::Datalink : Field::Splittbuchung)});
   QStringView values[kFields];
   for (int k = 0; k < table.DataList.Count(); ++k) {
     scanner.Scan(table.DataList[k], values);

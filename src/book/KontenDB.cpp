@@ -6,6 +6,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -90,18 +91,22 @@ TCSVTableList* NewTable(const QString& title, const QString& fields, bool withTa
 // A new account's table gets its identifier from the table store when the file is next loaded.
 TCSVTableList* NewKontoTable(const QString& title) { return NewTable(title, KontoFieldList, false); }
 TCSVTableList* NewZahlungenTable() { return NewTable(ZahlungenTitle, ZahlungenFieldList, true); }
-TCSVTableList* NewKategorienTable() { return NewTable(KategorienTitle, QStringLiteral("Kategorie"), true); }
-TCSVTableList* NewEmpfaengerTable() { return NewTable(EmpfaengerTitle, QStringLiteral("Name"), true); }
+TCSVTableList* NewKategorienTable() {
+  return NewTable(KategorienTitle, Field::Kategorie, true);
+}
+TCSVTableList* NewEmpfaengerTable() {
+  return NewTable(EmpfaengerTitle, Field::Name, true);
+}
 
 int AddOpeningRecord(TCSVTableList& konto, TDateTime today) {
   const int idx = konto.AddNewRecord();
-  konto.sfc("Datum", DateToStr(today), idx);
-  konto.sfc("Bestand", "0", idx);
-  konto.sfc("Empfänger", "Selbst", idx);
-  konto.sfc("Beleg", "1", idx);
-  konto.sfc("Buchungstext", OpeningRecordText, idx);
-  konto.sfc("Kategorie", KatAnfangsbestand, idx);
-  konto.sfc("Ein", "0", idx);
+  konto.sfc(Field::Datum, DateToStr(today), idx);
+  konto.sfc(Field::Bestand, "0", idx);
+  konto.sfc(Field::Empfaenger, "Selbst", idx);
+  konto.sfc(Field::Beleg, "1", idx);
+  konto.sfc(Field::Buchungstext, OpeningRecordText, idx);
+  konto.sfc(Field::Kategorie, KatAnfangsbestand, idx);
+  konto.sfc(Field::Ein, "0", idx);
   return idx;
 }
 
@@ -156,5 +161,5 @@ QString AmountToStr(double value) { return FormatFloat2(value); }
 double ReadAmount(const QString& text) { return ReadNumber(Trim(text)); }
 
 qint64 RecordAmountCents(const TCSVTableList& table, int idx) {
-  return ReadAmountCents(table.gfc("Ein", idx)) - ReadAmountCents(table.gfc("Aus", idx));
+  return ReadAmountCents(table.gfc(Field::Ein, idx)) - ReadAmountCents(table.gfc(Field::Aus, idx));
 }

@@ -6,18 +6,13 @@
 
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
+#include "store/FieldNames.h"
 
 class TCSVTableFile;
 class TStringList;
 class TCSVTableList;
 class TKonto;
 struct TDataState;
-
-inline const QString KontoExtension = QStringLiteral(".konto");
-inline const QString SpecialTablesText = QStringLiteral("Zahlungen;Empfaenger;Kategorien");
-inline const QString ZahlungenTitle = QStringLiteral("Zahlungen");
-inline const QString KategorienTitle = QStringLiteral("Kategorien");
-inline const QString EmpfaengerTitle = QStringLiteral("Empfaenger");
 
 // Reserved categories.
 inline const QString KatAnfangsbestand = QStringLiteral("Anfangsbestand");

@@ -4,6 +4,7 @@
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -17,7 +18,7 @@ const QString InfoKey = QStringLiteral("Info");
 // Gives every transfer of the table that names the account oldName the partner newName. Other
 // categories whose sub part happens to equal the account's name ("Versicherung:Auto") stay.
 int RenameTransferPartners(TCSVTableList& table, const QString& oldName, const QString& newName) {
-  const TCSVFieldDef2* def = table.FieldDef(QStringLiteral("Kategorie"));
+  const TCSVFieldDef2* def = table.FieldDef(Field::Kategorie);
   if (!def)
     return 0;
   int changed = 0;
@@ -76,8 +77,8 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
     // A planned transfer names its target account in its category.
     changed += RenameTransferPartners(*payments, oldName, newName);
     for (int i = 0; i < payments->DataList.Count(); ++i)
-      if (payments->gfc(QStringLiteral("Konto"), i, false) == oldName) {
-        payments->sfc(QStringLiteral("Konto"), newName, i);
+      if (payments->gfc(Field::Konto, i, false) == oldName) {
+        payments->sfc(Field::Konto, newName, i);
         ++changed;
       }
   }

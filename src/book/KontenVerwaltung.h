@@ -6,12 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/FieldNames.h"
+
 class TCSVTableFile;
 class TCSVTableList;
 class TKonto;
 struct TDataState;
 
-inline const QString KontoSection = QStringLiteral("Konto");
 // The keys of section "Konto", in the order the properties dialog writes them.
 extern const QStringList KontoPropertyKeys;
 

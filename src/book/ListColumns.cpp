@@ -3,31 +3,49 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "store/FieldNames.h"
+
 const QVector<TListColumn>& BookingListColumns() {
-  static const QVector<TListColumn> columns = {{"Beleg", 65},         {"Datum", 80},      {"Person", 80},
-                                               {"Buchungstext", 210}, {"Kategorie", 210}, {"Empfänger", 200},
-                                               {"Ein", 80},           {"Aus", 80},        {"Bestand", 120}};
+  static const QVector<TListColumn> columns = {
+      {Field::Beleg, 65},         {Field::Datum, 80},      {Field::Person, 80},
+      {Field::Buchungstext, 210}, {Field::Kategorie, 210}, {Field::Empfaenger, 200},
+      {Field::Ein, 80},           {Field::Aus, 80},        {Field::Bestand, 120}};
   return columns;
 }
 
 const QVector<TListColumn>& PaymentListColumns() {
-  static const QVector<TListColumn> columns = {
-      {"Monat", 55},      {"Datum", 80}, {"Person", 80}, {"Buchungstext", 210}, {"Kategorie", 100},
-      {"Empfänger", 100}, {"Ein", 80},   {"Aus", 80},    {"Wiederholung", 100}, {"Jahresbetrag", 50}};
+  static const QVector<TListColumn> columns = {{"Monat", 55},
+                                               {Field::Datum, 80},
+                                               {Field::Person, 80},
+                                               {Field::Buchungstext, 210},
+                                               {Field::Kategorie, 100},
+                                               {Field::Empfaenger, 100},
+                                               {Field::Ein, 80},
+                                               {Field::Aus, 80},
+                                               {Field::Wiederholung, 100},
+                                               {Field::Jahresbetrag, 50}};
   return columns;
 }
 
 const QVector<TListColumn>& DueListColumns() {
-  static const QVector<TListColumn> columns = {{"Datum", 80},      {"Person", 80},     {"Buchungstext", 210},
-                                               {"Kategorie", 210}, {"Empfänger", 200}, {"Ein", 80},
-                                               {"Aus", 80}};
+  static const QVector<TListColumn> columns = {
+      {Field::Datum, 80},      {Field::Person, 80},      {Field::Buchungstext, 210},
+      {Field::Kategorie, 210}, {Field::Empfaenger, 200}, {Field::Ein, 80},
+      {Field::Aus, 80}};
   return columns;
 }
 
 const QVector<TListColumn>& MonthPlanColumns() {
-  static const QVector<TListColumn> columns = {
-      {"Monat", 55},      {"Datum", 80}, {"Person", 80}, {"Buchungstext", 210}, {"Kategorie", 210},
-      {"Empfänger", 200}, {"Ein", 80},   {"Aus", 80},    {"Wiederholung", 120}, {"Monatsbetrag", 100}};
+  static const QVector<TListColumn> columns = {{"Monat", 55},
+                                               {Field::Datum, 80},
+                                               {Field::Person, 80},
+                                               {Field::Buchungstext, 210},
+                                               {Field::Kategorie, 210},
+                                               {Field::Empfaenger, 200},
+                                               {Field::Ein, 80},
+                                               {Field::Aus, 80},
+                                               {Field::Wiederholung, 120},
+                                               {"Monatsbetrag", 100}};
   return columns;
 }
 
@@ -38,12 +56,12 @@ QVector<int> StartWidths(const QVector<TListColumn>& columns) {
 }
 
 bool IsAmountColumn(const QString& caption) {
-  static const QStringList amounts = {"Ein", "Aus", "Bestand", "Netto", "Jahresbetrag"};
+  static const QStringList amounts = {Field::Ein, Field::Aus, Field::Bestand, "Netto", Field::Jahresbetrag};
   return amounts.contains(caption);
 }
 
 bool IsEuroColumn(const QString& caption) {
-  static const QStringList euro = {"Ein", "Aus", "Bestand"};
+  static const QStringList euro = {Field::Ein, Field::Aus, Field::Bestand};
   return euro.contains(caption);
 }
 

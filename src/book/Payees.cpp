@@ -6,14 +6,9 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
-
-namespace {
-
-const QString kName = QStringLiteral("Name");
-
-}  // namespace
 
 QStringList PayeeDisplayList(const TStringList& empfaengerList) {
   TStringList sorted(false, TDuplicates::dupAccept);
@@ -32,7 +27,7 @@ void FillPayeeList(TDataState& data) {
     return;
   const TCSVTableList& table = *data.EmpfaengerTable;
   for (int i = 0; i < table.DataList.Count(); ++i) {
-    const QString name = table.gfc(kName, i);
+    const QString name = table.gfc(Field::Name, i);
     if (!Trim(name).isEmpty() && data.EmpfaengerList.IndexOf(name) < 0)
       data.EmpfaengerList.Add(name);
   }
@@ -47,7 +42,7 @@ void AddPayee(TDataState& data, const QString& name) {
   if (data.EmpfaengerTable) {
     TDataChange change(data);
     TCSVTableList& table = change.Touch(*data.EmpfaengerTable);
-    table.sfc(kName, name, table.AddNewRecord());
+    table.sfc(Field::Name, name, table.AddNewRecord());
     change.Commit();
   }
 }
@@ -63,10 +58,10 @@ bool RenamePayee(TDataState& data, int index, const QString& newName) {
   sorted.Sort();
   SetPayeeList(data, sorted.ToQStringList());
   if (TCSVTableList* table = data.EmpfaengerTable) {
-    const int record = table->IndexOF(kName, oldName, false);
+    const int record = table->IndexOF(Field::Name, oldName, false);
     if (record >= 0) {
       TDataChange change(data);
-      change.Touch(*table).sfc(kName, newName, record);
+      change.Touch(*table).sfc(Field::Name, newName, record);
       change.Commit();
     }
   }
@@ -81,7 +76,7 @@ bool DeletePayee(TDataState& data, int index) {
   SetPayeeList(data, names);
   if (TCSVTableList* table = data.EmpfaengerTable) {
     TDataChange change(data);
-    const int record = table->IndexOF(kName, name, false);
+    const int record = table->IndexOF(Field::Name, name, false);
     if (record >= 0)
       change.Touch(*table).DeleteRecord(record);
     change.Commit();
@@ -97,7 +92,7 @@ void CollectPayees(TDataState& data) {
     for (const TCSVTableList* table : data.TF->TheTableList) {
       if (KategorienTitle.contains(table->TableName))
         continue;
-      const TCSVFieldDef2* def = table->FieldDef(QStringLiteral("Empfänger"));
+      const TCSVFieldDef2* def = table->FieldDef(Field::Empfaenger);
       if (!def)
         continue;
       for (int i = 0; i < table->DataList.Count(); ++i) {
@@ -109,7 +104,7 @@ void CollectPayees(TDataState& data) {
           continue;
         data.EmpfaengerList.Add(payee);
         if (data.EmpfaengerTable)
-          data.EmpfaengerTable->sfc(kName, payee, data.EmpfaengerTable->AddNewRecord());
+          data.EmpfaengerTable->sfc(Field::Name, payee, data.EmpfaengerTable->AddNewRecord());
       }
     }
   change.Commit();

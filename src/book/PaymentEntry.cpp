@@ -8,6 +8,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -97,20 +98,20 @@ bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, c
 QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind, qint64 cents) {
   QString line;
   const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
-  AppendBillField(table, line, "Zahlungstyp", Trim(in.Zahlungstyp));
-  AppendBillField(table, line, "Beleg", in.Beleg);
-  AppendBillField(table, line, "Konto", in.Konto);
-  AppendBillField(table, line, "Wiederholung", in.Wiederholung);
-  AppendBillField(table, line, "Person", in.Person);
+  AppendBillField(table, line, Field::Zahlungstyp, Trim(in.Zahlungstyp));
+  AppendBillField(table, line, Field::Beleg, in.Beleg);
+  AppendBillField(table, line, Field::Konto, in.Konto);
+  AppendBillField(table, line, Field::Wiederholung, in.Wiederholung);
+  AppendBillField(table, line, Field::Person, in.Person);
   if (!in.Zahlungstyp.contains(QStringLiteral("ohne Datum")))
-    AppendBillField(table, line, "Datum", DateToStr(in.Datum));
-  AppendBillField(table, line, "Buchungstext", in.Buchungstext);
-  AppendBillField(table, line, "Empfänger", in.Empfaenger);
-  AppendBillField(table, line, "Kategorie", kategorie);
+    AppendBillField(table, line, Field::Datum, DateToStr(in.Datum));
+  AppendBillField(table, line, Field::Buchungstext, in.Buchungstext);
+  AppendBillField(table, line, Field::Empfaenger, in.Empfaenger);
+  AppendBillField(table, line, Field::Kategorie, kategorie);
   const QString amountField = BelegAmountField(kind, kategorie);
   if (!amountField.isEmpty())
     AppendBillField(table, line, amountField, CentsToStr(cents));
-  AppendBillField(table, line, "Jahresbetrag",
+  AppendBillField(table, line, Field::Jahresbetrag,
                   JahresbetragText(in.Wiederholung, amountField.isEmpty() ? 0 : cents));
   return line;
 }
@@ -168,11 +169,11 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
       return out;
     }
     out.RecordID = request.RecordID;
-    const QString link = QStringLiteral("Buchungslink");
+    const QString& link = Field::Buchungslink;
     AppendStoredField(*table, fields, link, table->gfc(link, out.Index, false));
     // The day a month-end payment was planned for stays while its date is left as it was.
-    if (DateToStr(in.Datum) == table->gfc(QStringLiteral("Datum"), out.Index, false))
-      AppendStoredField(*table, fields, PlannedDayField, table->gfc(PlannedDayField, out.Index, false));
+    if (DateToStr(in.Datum) == table->gfc(Field::Datum, out.Index, false))
+      AppendStoredField(*table, fields, Field::Plantag, table->gfc(Field::Plantag, out.Index, false));
     data.BillRecordLine = NewBillLine(*table, out.RecordID, fields);
     table->DataList.Put(out.Index, data.BillRecordLine);
   }

@@ -12,13 +12,14 @@
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
 namespace {
 
-QString ValueOf(const TCSVTableList& table, const char* field, int index) {
-  const TCSVFieldDef2* def = table.FieldDef(QString::fromUtf8(field));
+QString ValueOf(const TCSVTableList& table, const QString& field, int index) {
+  const TCSVFieldDef2* def = table.FieldDef(field);
   return def ? table.FieldValue(def, index) : QString();
 }
 
@@ -44,9 +45,9 @@ qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type) {
     const int index = table.SortList().Objects(i);
     if (index < 0 || index >= table.DataList.Count())
       continue;
-    if (ValueOf(table, "Zahlungstyp", index) != type || ValueOf(table, "Datum", index).isEmpty())
+    if (ValueOf(table, Field::Zahlungstyp, index) != type || ValueOf(table, Field::Datum, index).isEmpty())
       continue;
-    const QString annual = ValueOf(table, "Jahresbetrag", index);
+    const QString annual = ValueOf(table, Field::Jahresbetrag, index);
     if (!annual.isEmpty())
       sum += ReadAmountCents(annual);
   }
@@ -81,10 +82,10 @@ QString PaymentPositionText(int row, int count) {
 }
 
 QString PaymentDeleteQuestion(const TCSVTableList& table, int index) {
-  QString text = ValueOf(table, "Buchungstext", index);
+  QString text = ValueOf(table, Field::Buchungstext, index);
   text.replace(QChar(2), u'\n');
   return QStringLiteral("Wollen Sie die gewählte Buchung\n\n") + text + QStringLiteral("\n\nvom ") +
-         ValueOf(table, "Datum", index) + QStringLiteral(" wirklich löschen?");
+         ValueOf(table, Field::Datum, index) + QStringLiteral(" wirklich löschen?");
 }
 
 QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records, int year) {
@@ -97,17 +98,17 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
   for (const int index : records) {
     if (index < 0 || index >= table.DataList.Count())
       continue;
-    const QString datum = ValueOf(table, "Datum", index);
+    const QString datum = ValueOf(table, Field::Datum, index);
     TDateTime date = 0;
     if (!TryStrToDate(Trim(datum), date))
       continue;
-    const QString repeat = ValueOf(table, "Wiederholung", index);
-    const QString rest = QStringList{ValueOf(table, "Aus", index),
-                                     ValueOf(table, "Buchungstext", index),
-                                     ValueOf(table, "Kategorie", index),
-                                     ValueOf(table, "Empfänger", index),
+    const QString repeat = ValueOf(table, Field::Wiederholung, index);
+    const QString rest = QStringList{ValueOf(table, Field::Aus, index),
+                                     ValueOf(table, Field::Buchungstext, index),
+                                     ValueOf(table, Field::Kategorie, index),
+                                     ValueOf(table, Field::Empfaenger, index),
                                      repeat,
-                                     ValueOf(table, "Person", index)}
+                                     ValueOf(table, Field::Person, index)}
                              .join(QChar(1));
     // The planned day in each month it falls into (as the due list steps it); a month too short
     // for it takes its last day.

@@ -4,6 +4,7 @@
 #include "book/SplitBooking.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -12,23 +13,21 @@
 #include <algorithm>
 
 namespace {
-const QString kPersonField = QStringLiteral("Person");
-const QString kSplitField = QStringLiteral("Splittbuchung");
-const QString kSection = QStringLiteral("Personen");
+const QString kSettingsSection = QStringLiteral("Personen");
 const QString kKey = QStringLiteral("Namen");
 
 int RenameInTable(TCSVTableList& table, const QString& oldName, const QString& newName, bool splitParts) {
-  const TCSVFieldDef2* person = table.FieldDef(kPersonField);
+  const TCSVFieldDef2* person = table.FieldDef(Field::Person);
   if (!person)
     return 0;
   int changed = 0;
   for (int i = 0; i < table.DataList.Count(); ++i) {
     const QString value = table.FieldValue(person, i, false);
     if (value == oldName) {
-      table.sfc(kPersonField, newName, i);
+      table.sfc(Field::Person, newName, i);
       ++changed;
     } else if (splitParts && value == SplittPerson) {
-      SplitParts parts = ParseSplitField(table.gfc(kSplitField, i, false));
+      SplitParts parts = ParseSplitField(table.gfc(Field::Splittbuchung, i, false));
       bool any = false;
       for (SplitPart& part : parts)
         if (part.Person == oldName) {
@@ -36,7 +35,7 @@ int RenameInTable(TCSVTableList& table, const QString& oldName, const QString& n
           any = true;
         }
       if (any) {
-        table.sfc(kSplitField, JoinSplitField(parts), i);
+        table.sfc(Field::Splittbuchung, JoinSplitField(parts), i);
         ++changed;
       }
     }
@@ -78,13 +77,13 @@ QString PersonNameError(const QStringList& names, const QString& name, int excep
 }
 
 QString ReadPersonData() {
-  return IniReadString(kSection, kKey, QString());
+  return IniReadString(kSettingsSection, kKey, QString());
 }
 
 bool SavePersonData(TDataState& data, const QStringList& names) {
   const QString value = PersonNamesValue(names);
   data.PersonenNamen = value;
-  return IniWriteString(kSection, kKey, value, SettingsFailure::Shown);
+  return IniWriteString(kSettingsSection, kKey, value, SettingsFailure::Shown);
 }
 
 int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue) {
@@ -100,7 +99,7 @@ int RenamePerson(TDataState& data, const QString& oldName, const QString& newNam
     if (renamesData)
       changed += RenameInTable(*konto->csvlKonto, oldName, newName, true);
     if (!listValue.isEmpty())
-      konto->csvlKonto->SetSectionKeyVal(kSection, kKey, listValue);
+      konto->csvlKonto->SetSectionKeyVal(PersonenSection, kKey, listValue);
   }
   if (data.ZahlungenTable && renamesData)
     changed += RenameInTable(*data.ZahlungenTable, oldName, newName, false);
@@ -120,13 +119,14 @@ QStringList AddUsedPersons(TDataState& data) {
   };
   for (const TKonto* konto : data.KontoList) {
     const TCSVTableList* table = konto ? konto->csvlKonto : nullptr;
-    if (!table || !table->FieldDef(kPersonField))
+    if (!table || !table->FieldDef(Field::Person))
       continue;
     for (int i = 0; i < table->DataList.Count(); ++i) {
-      const QString person = table->gfc(kPersonField, i, false);
+      const QString person = table->gfc(Field::Person, i, false);
       take(person);
       if (person == SplittPerson)
-        for (const SplitPart& part : ParseSplitField(table->gfc(kSplitField, i, false))) take(part.Person);
+        for (const SplitPart& part : ParseSplitField(table->gfc(Field::Splittbuchung, i, false)))
+          take(part.Person);
     }
   }
   if (!added.isEmpty())

@@ -4,6 +4,7 @@
 #include "book/KontenDB.h"
 #include "rtl/Clock.h"
 #include "rtl/Numbers.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
 int AddSplitBooking(TCSVTableList& table, const SplitBookingValues& values) {
@@ -15,26 +16,26 @@ int AddSplitBooking(TCSVTableList& table, const SplitBookingValues& values) {
 void WriteSplitBooking(TCSVTableList& table, int idx, const SplitBookingValues& values) {
   // The total is stored exactly as the parts were checked against it: in whole cents.
   const std::pair<QString, QString> fields[] = {
-      {QStringLiteral("Beleg"), values.Beleg},
-      {QStringLiteral("Datum"), DateToStr(values.Datum)},
-      {QStringLiteral("Buchungstext"), values.Buchungstext},
-      {QStringLiteral("Empfänger"), values.Empfaenger},
-      {QStringLiteral("Person"), SplittPerson},
-      {QStringLiteral("Kategorie"), KatSplittbuchung},
-      {QStringLiteral("Aus"), CentsToStr(SplitPartCents(values.Summe))},
-      {QStringLiteral("Splittbuchung"), JoinSplitField(values.Parts)},
+      {Field::Beleg, values.Beleg},
+      {Field::Datum, DateToStr(values.Datum)},
+      {Field::Buchungstext, values.Buchungstext},
+      {Field::Empfaenger, values.Empfaenger},
+      {Field::Person, SplittPerson},
+      {Field::Kategorie, KatSplittbuchung},
+      {Field::Aus, CentsToStr(SplitPartCents(values.Summe))},
+      {Field::Splittbuchung, JoinSplitField(values.Parts)},
   };
   for (const auto& [name, value] : fields) table.sfc(name, value, idx);
 }
 
 SplitBookingValues ReadSplitBooking(const TCSVTableList& table, int idx) {
   SplitBookingValues v;
-  v.Beleg = table.gfc(QStringLiteral("Beleg"), idx);
+  v.Beleg = table.gfc(Field::Beleg, idx);
   // An empty or unreadable date opens as today, the day the list counts it on, so it can be fixed.
-  v.Datum = FromQDate(BookingDate(table.gfc(QStringLiteral("Datum"), idx), TheClock().today()));
-  v.Buchungstext = table.gfc(QStringLiteral("Buchungstext"), idx);
-  v.Empfaenger = table.gfc(QStringLiteral("Empfänger"), idx);
-  v.Summe = table.gfc(QStringLiteral("Aus"), idx);
-  v.Parts = ParseSplitField(table.gfc(QStringLiteral("Splittbuchung"), idx, false));
+  v.Datum = FromQDate(BookingDate(table.gfc(Field::Datum, idx), TheClock().today()));
+  v.Buchungstext = table.gfc(Field::Buchungstext, idx);
+  v.Empfaenger = table.gfc(Field::Empfaenger, idx);
+  v.Summe = table.gfc(Field::Aus, idx);
+  v.Parts = ParseSplitField(table.gfc(Field::Splittbuchung, idx, false));
   return v;
 }

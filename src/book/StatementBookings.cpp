@@ -13,6 +13,7 @@
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
@@ -64,9 +65,10 @@ QString BookingKey(const QString& datum, qint64 cents, const QString& text) {
 
 // How many bookings of the account carry each date, amount and text.
 QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
-  const auto def = [&konto](const char* name) { return konto.FieldDef(QString::fromUtf8(name)); };
+  const auto def = [&konto](const QString& name) { return konto.FieldDef(name); };
   enum { kDatum, kEin, kAus, kText, kFields };
-  const TFieldScanner scanner(konto, {def("Datum"), def("Ein"), def("Aus"), def("Buchungstext")});
+  const TFieldScanner scanner(
+      konto, {def(Field::Datum), def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
   // Many bookings share a date: each stored date is read once ("" when it does not read).
   QHash<QString, QString> dates;
   QHash<QString, int> keys;

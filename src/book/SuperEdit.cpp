@@ -7,25 +7,23 @@
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
 namespace {
 
-const QString kSplittbuchung = QStringLiteral("Splittbuchung");
-const QString kKategorie = QStringLiteral("Kategorie");
-const QString kPerson = QStringLiteral("Person");
 const QChar kSplitRowSep(6);
 const QChar kSplitCellSep(5);
 
 // The cell of a split row that holds a field (from 0); -1: a part has no own value of it.
 int SplitCell(const QString& field) {
-  if (field == kPerson)
+  if (field == Field::Person)
     return 0;
-  if (field == QStringLiteral("Buchungstext"))
+  if (field == Field::Buchungstext)
     return 1;
-  if (field == kKategorie)
+  if (field == Field::Kategorie)
     return 2;
   return -1;
 }
@@ -35,18 +33,18 @@ QString ValueOf(const TCSVTableList& table, int idx, int splitId, const QString&
   const int cell = SplitCell(field);
   if (splitId < 1 || cell < 0)
     return table.gfc(field, idx);
-  const QStringList rows = table.gfc(kSplittbuchung, idx).split(kSplitRowSep);
+  const QStringList rows = table.gfc(Field::Splittbuchung, idx).split(kSplitRowSep);
   return rows.value(splitId - 1).split(kSplitCellSep).value(cell);
 }
 
 bool SplitRowExists(const TCSVTableList& table, int idx, int splitId) {
-  const QString field = table.gfc(kSplittbuchung, idx);
+  const QString field = table.gfc(Field::Splittbuchung, idx);
   return !field.isEmpty() && splitId <= field.count(kSplitRowSep) + 1;
 }
 
 // Sets one cell of one split row; the other rows and cells stay as they are stored.
 void SetSplitCell(TCSVTableList& table, int idx, int splitId, int cell, const QString& value) {
-  QStringList rows = table.gfc(kSplittbuchung, idx).split(kSplitRowSep);
+  QStringList rows = table.gfc(Field::Splittbuchung, idx).split(kSplitRowSep);
   QStringList cells = rows[splitId - 1].split(kSplitCellSep);
   while (cells.size() <= cell) cells << QString();
   // A separator or line break in the value would break the row or the record line.
@@ -57,12 +55,12 @@ void SetSplitCell(TCSVTableList& table, int idx, int splitId, int cell, const QS
       .replace(QLatin1Char('\n'), SepLine);
   cells[cell] = clean;
   rows[splitId - 1] = cells.join(kSplitCellSep);
-  table.sfc(kSplittbuchung, rows.join(kSplitRowSep), idx);
+  table.sfc(Field::Splittbuchung, rows.join(kSplitRowSep), idx);
 }
 
 bool IsTransfer(const TCSVTableList& table, int idx) {
-  return ParseTransferCategory(table.gfc(kKategorie, idx)) != TransferSide::None ||
-         !table.gfc(QStringLiteral("Buchungslink"), idx).isEmpty();
+  return ParseTransferCategory(table.gfc(Field::Kategorie, idx)) != TransferSide::None ||
+         !table.gfc(Field::Buchungslink, idx).isEmpty();
 }
 
 // Why a change may not be made (German), or empty.
@@ -76,26 +74,26 @@ QString RefusalOf(const TCSVTableList& table, int idx, int splitId, const SuperE
       return QStringLiteral("Bei Teilen einer Splittbuchung kann nicht getauscht werden.");
     if (SplitCell(o.Field) < 0)
       return QStringLiteral("Ein Teil einer Splittbuchung hat keinen eigenen Empfänger.");
-  } else if (table.gfc(kKategorie, idx) == kSplittbuchung &&
-             (touched.contains(kKategorie) || touched.contains(kPerson))) {
+  } else if (table.gfc(Field::Kategorie, idx) == KatSplittbuchung &&
+             (touched.contains(Field::Kategorie) || touched.contains(Field::Person))) {
     return QStringLiteral(
         "Person und Kategorie einer Splittbuchung stehen in ihren Teilen (Splittbuchungen auflösen).");
   }
-  if (splitId < 1 && touched.contains(kKategorie) && IsTransfer(table, idx))
+  if (splitId < 1 && touched.contains(Field::Kategorie) && IsTransfer(table, idx))
     return QStringLiteral("Die Kategorie einer Umbuchung nennt das Partnerkonto und bleibt unverändert.");
   const auto reserved = [](const QString& category) {
-    return ParseTransferCategory(category) != TransferSide::None || MainCategory(category) == kSplittbuchung;
+    return ParseTransferCategory(category) != TransferSide::None ||
+           MainCategory(category) == KatSplittbuchung;
   };
-  if ((o.Field == kKategorie && reserved(newValue)) ||
-      (o.Action == saTausche && o.OtherField == kKategorie && reserved(otherNew)))
+  if ((o.Field == Field::Kategorie && reserved(newValue)) ||
+      (o.Action == saTausche && o.OtherField == Field::Kategorie && reserved(otherNew)))
     return QStringLiteral("Umbuchungen und Splittbuchungen entstehen nur im Buchungsdialog.");
   return QString();
 }
 
 QString Adresse(const TCSVTableList& table, int idx, int splitId) {
   QStringList lines;
-  for (const QString& field :
-       {kPerson, QStringLiteral("Buchungstext"), kKategorie, QStringLiteral("Empfänger")})
+  for (const QString& field : {Field::Person, Field::Buchungstext, Field::Kategorie, Field::Empfaenger})
     lines << ValueOf(table, idx, splitId, field).replace(SepLine, QLatin1Char(' '));
   return lines.join(QLatin1Char('\n'));
 }
@@ -103,8 +101,7 @@ QString Adresse(const TCSVTableList& table, int idx, int splitId) {
 }  // namespace
 
 QStringList SuperEditFields() {
-  return {QStringLiteral("Person"), QStringLiteral("Kategorie"), QStringLiteral("Buchungstext"),
-          QStringLiteral("Empfänger")};
+  return {Field::Person, Field::Kategorie, Field::Buchungstext, Field::Empfaenger};
 }
 
 QStringList SuperEditConditions() {
@@ -239,7 +236,7 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
     SuperEditChange change;
     change.RecordID = target.RecordID;
     change.SplittID = target.SplittID;
-    change.Beleg = table.gfc(QStringLiteral("Beleg"), idx);
+    change.Beleg = table.gfc(Field::Beleg, idx);
     change.Adresse = Adresse(table, idx, target.SplittID);
     change.OldValue = value;
     change.NewValue = SuperEditResult(o, value, other, rangeStart);
@@ -251,8 +248,8 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
       continue;
     const QString refusal = RefusalOf(table, idx, target.SplittID, o, change.NewValue, change.OtherNew);
     if (!refusal.isEmpty()) {
-      plan.Notes << QStringLiteral("Beleg %1 vom %2: %3")
-                        .arg(change.Beleg, table.gfc(QStringLiteral("Datum"), idx), refusal);
+      plan.Notes
+          << QStringLiteral("Beleg %1 vom %2: %3").arg(change.Beleg, table.gfc(Field::Datum, idx), refusal);
       continue;
     }
     plan.Changes << change;
@@ -283,13 +280,13 @@ int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accoun
     if (o.Action == saTausche)
       table.sfc(o.OtherField, change.OtherNew, idx);
     ++written;
-    const QString payeeField = QStringLiteral("Empfänger");
+    const QString& payeeField = Field::Empfaenger;
     if (o.Field == payeeField || (o.Action == saTausche && o.OtherField == payeeField))
       payees << table.gfc(payeeField, idx);
     // The two sides of a transfer share date, text, payee and amount.
     QString partnerName;
-    const TransferSide side = ParseTransferCategory(table.gfc(kKategorie, idx), &partnerName);
-    if (side == TransferSide::None || table.gfc(QStringLiteral("Buchungslink"), idx).isEmpty())
+    const TransferSide side = ParseTransferCategory(table.gfc(Field::Kategorie, idx), &partnerName);
+    if (side == TransferSide::None || table.gfc(Field::Buchungslink, idx).isEmpty())
       continue;
     TKonto* partner = FindKonto(data, partnerName);
     if (partner && partner->csvlKonto)

@@ -4,6 +4,7 @@
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -11,7 +12,7 @@ void RunTransferStep(TransferBooking& t) {
   if (!t.Source || !t.Source->csvlKonto)
     return;
   TCSVTableList& table = *t.Source->csvlKonto;
-  const TransferSide side = ParseTransferCategory(table.gfc("Kategorie", t.Index));
+  const TransferSide side = ParseTransferCategory(table.gfc(Field::Kategorie, t.Index));
   if (side == TransferSide::None)
     return;
   // A new transfer (or a new partner) needs an open partner, which StoreBeleg checks and, when
@@ -26,7 +27,7 @@ void RunTransferStep(TransferBooking& t) {
         if (stale >= 0)
           old->DeleteRecord(stale);
       }
-      table.sfc("Buchungslink", "", table.RecordIndexOfID(t.RecordID));
+      table.sfc(Field::Buchungslink, "", table.RecordIndexOfID(t.RecordID));
     }
     if (!partner)
       return;

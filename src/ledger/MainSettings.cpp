@@ -46,7 +46,7 @@ void ReadMainSettings(const TMemIniFile& ini, TDataState& data, MainWindowSettin
   window.LastFile = ini.ReadString(Optionen, QStringLiteral("Lastfile"), QString());
   data.DownSort = ini.ReadBool(Sort, QStringLiteral("DownSort"), true);
   data.GotoFaelligPage = ini.ReadBool(Optionen, QStringLiteral("GotoFaelligPage"), false);
-  data.SortBy = ini.ReadString(Sort, QStringLiteral("SortBy"), QStringLiteral("Datum"));
+  data.SortBy = ini.ReadString(Sort, QStringLiteral("SortBy"), Field::Datum);
 }
 
 void WriteOpenedDatabase(TMemIniFile& ini, const TDataState& data, const QString& openDatabase) {

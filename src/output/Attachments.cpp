@@ -8,6 +8,7 @@
 #include "output/FmxUtils.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
@@ -38,7 +39,7 @@ bool StoreAttachmentList(TCSVTableList& konto, const QString& recordID, const QS
   const int idx = konto.RecordIndexOfID(recordID);
   if (idx < 0)
     return false;
-  konto.sfc(QStringLiteral("Bildliste"), JoinAttachmentList(paths), idx);
+  konto.sfc(Field::Bildliste, JoinAttachmentList(paths), idx);
   return true;
 }
 

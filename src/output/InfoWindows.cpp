@@ -6,6 +6,7 @@
 
 #include "output/UpdateCheck.h"
 #include "rtl/DateTime.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
 QString AboutProductName(const QString& title) {
@@ -49,7 +50,7 @@ QString FolderToShow(const QString& value) {
 }
 
 QStringList ReminderItems(const TCSVTableList& konto, int record) {
-  return konto.gfc(kMahndatenField, record, false).split(u',', Qt::SkipEmptyParts);
+  return konto.gfc(Field::Mahndaten, record, false).split(u',', Qt::SkipEmptyParts);
 }
 
 QString NewReminderItem(const QDate& today) {
@@ -62,7 +63,7 @@ bool StoreReminderItems(TCSVTableList& konto, const QString& recordID, const QSt
     return false;
   QString value;
   for (const QString& item : items) value += item + u',';
-  konto.AddField(kMahndatenField);
-  konto.sfc(kMahndatenField, value, idx);
+  konto.AddField(Field::Mahndaten);
+  konto.sfc(Field::Mahndaten, value, idx);
   return true;
 }

@@ -33,7 +33,6 @@ MakerInfo TheMaker();
 QString FolderToShow(const QString& value);
 
 // The reminder dates of a booking live in its field "Mahndaten" as items, each followed by ",".
-inline const QString kMahndatenField = QStringLiteral("Mahndaten");
 // The items of the record's "Mahndaten" (none when the table has no such field); empty items are
 // left out.
 QStringList ReminderItems(const TCSVTableList& konto, int record);

@@ -14,6 +14,7 @@
 #include "output/PrintCanvas.h"
 #include "rtl/Clock.h"
 #include "rtl/Numbers.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
@@ -310,19 +311,19 @@ std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const Q
     return std::nullopt;
   TReceipt r;
   r.KontoName = kontoName;
-  const QString section = QStringLiteral("Konto");
+  const QString& section = KontoSection;
   r.Bankname = konto.GetSectionKeyVal(section, QStringLiteral("Bankname"), QString());
   r.BLZ = konto.GetSectionKeyVal(section, QStringLiteral("BLZ"), QString());
   r.Nummer = konto.GetSectionKeyVal(section, QStringLiteral("Nummer"), QString());
-  r.Datum = konto.gfc(QStringLiteral("Datum"), index);
-  r.Beleg = konto.gfc(QStringLiteral("Beleg"), index);
-  r.Buchungstext = konto.gfc(QStringLiteral("Buchungstext"), index);
-  r.Kategorie = konto.gfc(QStringLiteral("Kategorie"), index);
-  r.Empfaenger = konto.gfc(QStringLiteral("Empfänger"), index);
-  r.Person = konto.gfc(QStringLiteral("Person"), index);
-  r.Ein = konto.gfc(QStringLiteral("Ein"), index);
-  r.Aus = konto.gfc(QStringLiteral("Aus"), index);
-  for (const SplitPart& part : ParseSplitField(konto.gfc(QStringLiteral("Splittbuchung"), index, false))) {
+  r.Datum = konto.gfc(Field::Datum, index);
+  r.Beleg = konto.gfc(Field::Beleg, index);
+  r.Buchungstext = konto.gfc(Field::Buchungstext, index);
+  r.Kategorie = konto.gfc(Field::Kategorie, index);
+  r.Empfaenger = konto.gfc(Field::Empfaenger, index);
+  r.Person = konto.gfc(Field::Person, index);
+  r.Ein = konto.gfc(Field::Ein, index);
+  r.Aus = konto.gfc(Field::Aus, index);
+  for (const SplitPart& part : ParseSplitField(konto.gfc(Field::Splittbuchung, index, false))) {
     qint64 cents = 0;
     r.Parts << TReceiptPart{
         part.Kategorie, part.Person,
@@ -333,16 +334,18 @@ std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const Q
 
 TTableLayout BookingListLayout(const TCSVTableList& konto, bool downSort, TDateTime from, TDateTime to,
                                const QString& headerLine) {
-  TTableLayout layout = SortedViewLayout(
-      konto, downSort, ColumnList("Beleg@Datum@Person@Buchungstext@Kategorie@Empfänger@Ein@Aus@Bestand"),
-      {QStringLiteral("Ein"), QStringLiteral("Aus"), QStringLiteral("Bestand")});
+  TTableLayout layout =
+      SortedViewLayout(konto, downSort,
+                       {Field::Beleg, Field::Datum, Field::Person, Field::Buchungstext, Field::Kategorie,
+                        Field::Empfaenger, Field::Ein, Field::Aus, Field::Bestand},
+                       {Field::Ein, Field::Aus, Field::Bestand});
   layout.Title = QStringLiteral("Buchungsliste, ") + headerLine;
   layout.WidthsMm = WidthList("12@20@20@53@45@55@17@17@20");
   layout.FirstRightColumn = 6;
   layout.AmountColumns = {6, 7, 8};
   layout.SpareColumns = {2, 3, 4, 5};
   SetMargins(layout, 8, 5, 8, 8, 80);
-  const TCSVFieldDef2* datum = konto.FieldDef(QStringLiteral("Datum"));
+  const TCSVFieldDef2* datum = konto.FieldDef(Field::Datum);
   const TCSVTableList* source = &konto;
   const int count = layout.RowCount;
   const QDate first = ToQDate(from), last = ToQDate(to), today = TheClock().today();
@@ -356,10 +359,11 @@ TTableLayout BookingListLayout(const TCSVTableList& konto, bool downSort, TDateT
 
 TTableLayout PaymentListLayout(const TCSVTableList& payments, bool downSort, const QString& today,
                                const QString& sumCaption) {
-  TTableLayout layout = SortedViewLayout(
-      payments, downSort,
-      ColumnList("Beleg@Datum@Buchungstext@Kategorie@Empfänger@Ein@Aus@Wiederholung@Jahresbetrag"),
-      {QStringLiteral("Ein"), QStringLiteral("Aus"), QStringLiteral("Jahresbetrag")});
+  TTableLayout layout =
+      SortedViewLayout(payments, downSort,
+                       {Field::Beleg, Field::Datum, Field::Buchungstext, Field::Kategorie, Field::Empfaenger,
+                        Field::Ein, Field::Aus, Field::Wiederholung, Field::Jahresbetrag},
+                       {Field::Ein, Field::Aus, Field::Jahresbetrag});
   layout.Title = QStringLiteral("Zahlungsliste, Ausdruck vom ") + today + QStringLiteral(", ") + sumCaption;
   layout.WidthsMm = WidthList("10@20@46@52@44@17@17@27@20");
   layout.FirstRightColumn = 5;

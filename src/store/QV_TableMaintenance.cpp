@@ -1,6 +1,7 @@
 // Maintenance of field definitions, sections and records that the table engine offers to tables of
 // other programs: definition lines, lists outside the table, reminders and deletion dates.
 
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
 #include "rtl/Guid.h"
@@ -261,7 +262,7 @@ void TCSVTableList::CheckForToDelete(bool ShowOnlyDue) {
     }
   if (!date)
     return;
-  const TCSVFieldDef2* anonymised = FieldDef(QStringLiteral("DSGVO-Anonymisiert"));
+  const TCSVFieldDef2* anonymised = FieldDef(Field::DsgvoAnonymisiert);
   for (int i = 0; i < DataList.Count(); ++i) {
     const QString value = FieldValue(date, i, true);
     if (value.isEmpty() || (ShowOnlyDue && !Due(value)))

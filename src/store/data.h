@@ -17,6 +17,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 #include "store/DataFileWriter.h"
+#include "store/FieldNames.h"
 
 class TCSVTableFile;
 class TCSVTableList;
@@ -33,14 +34,17 @@ class TKonto {
 inline const QString ProgTitle = QStringLiteral("Quorvelan - Tallibo 2020");
 // Field names of a new account table and of a new "Zahlungen" table, separated by #1.
 inline const QString KontoFieldList =
-    QStringList{"Beleg",  "Datum",         "Buchungstext", "Kategorie",    "Empfänger",
-                "Ein",    "Aus",           "Bestand",      "Buchungslink", "MWSt",
-                "Person", "Splittbuchung", "Datalink",     "Bildliste"}
+    QStringList{Field::Beleg,        Field::Datum,    Field::Buchungstext, Field::Kategorie,
+                Field::Empfaenger,   Field::Ein,      Field::Aus,          Field::Bestand,
+                Field::Buchungslink, Field::MWSt,     Field::Person,       Field::Splittbuchung,
+                Field::Datalink,     Field::Bildliste}
         .join(QChar(1));
+// "Datum" twice: the second is never reached (fields are found by name), but stays in the format.
 inline const QString ZahlungenFieldList =
-    QStringList{"Zahlungstyp", "Konto",        "Beleg",        "Datum", "Buchungstext",
-                "Kategorie",   "Empfänger",    "Ein",          "Aus",   "Jahresbetrag",
-                "Datum",       "Wiederholung", "Buchungslink", "MWSt",  "Person"}
+    QStringList{Field::Zahlungstyp,  Field::Konto,        Field::Beleg,      Field::Datum,
+                Field::Buchungstext, Field::Kategorie,    Field::Empfaenger, Field::Ein,
+                Field::Aus,          Field::Jahresbetrag, Field::Datum,      Field::Wiederholung,
+                Field::Buchungslink, Field::MWSt,         Field::Person}
         .join(QChar(1));
 
 inline const QString SettingsFileName = QStringLiteral("Tallibo.cfg");
@@ -77,9 +81,9 @@ struct TDataState {
   QString OldZahlungenFile;
 
   // Lists and their order.
-  QString SortBy = QStringLiteral("Datum");
+  QString SortBy = Field::Datum;
   bool DownSort = true;
-  QString PaySortBy = QStringLiteral("Datum");
+  QString PaySortBy = Field::Datum;
   bool PayDownSort = true;
   int HeaderClickCol = 0;
   bool ShowEmpf = true;

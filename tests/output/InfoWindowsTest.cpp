@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "output/UpdateCheck.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -57,15 +58,15 @@ TEST(InfoWindows, ReminderItemsOfABooking) {
   const QString id = konto.gfc(kRecordIdField, record);
   EXPECT_TRUE(ReminderItems(konto, record).isEmpty());
   EXPECT_FALSE(StoreReminderItems(konto, "keine-solche-ID", {"x"}));
-  EXPECT_EQ(konto.FieldDef(kMahndatenField), nullptr);
+  EXPECT_EQ(konto.FieldDef(Field::Mahndaten), nullptr);
 
   ASSERT_TRUE(StoreReminderItems(konto, id, {"04.3.2024 : Brief", "11.3.2024 : Anruf"}));
-  const TCSVFieldDef2* def = konto.FieldDef(kMahndatenField);
+  const TCSVFieldDef2* def = konto.FieldDef(Field::Mahndaten);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->Nr, "15") << "after the 14 fields of an account";
-  EXPECT_EQ(konto.gfc(kMahndatenField, record), "04.3.2024 : Brief,11.3.2024 : Anruf,");
+  EXPECT_EQ(konto.gfc(Field::Mahndaten, record), "04.3.2024 : Brief,11.3.2024 : Anruf,");
   EXPECT_EQ(ReminderItems(konto, record), (QStringList{"04.3.2024 : Brief", "11.3.2024 : Anruf"}));
   ASSERT_TRUE(StoreReminderItems(konto, id, {}));
-  EXPECT_EQ(konto.gfc(kMahndatenField, record), "");
+  EXPECT_EQ(konto.gfc(Field::Mahndaten, record), "");
   EXPECT_EQ(konto.Fieldlist.size(), 15u) << "the field is added once";
 }

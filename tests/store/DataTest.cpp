@@ -12,6 +12,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/IniFile.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "support/FileSizeLimit.h"
@@ -82,15 +83,18 @@ TEST_F(DataTest, StartUpInAnEmptyHomeCreatesTheFoldersAndKeepsTheDefaults) {
 
 TEST_F(DataTest, FieldListsAndTitle) {
   EXPECT_EQ(ProgTitle, "Quorvelan - Tallibo 2020");
-  const QStringList konto = KontoFieldList.split(QChar(1));
-  EXPECT_EQ(konto.size(), 14);
-  EXPECT_EQ(konto.first(), "Beleg");
-  EXPECT_EQ(konto[4], "Empfänger");
-  EXPECT_EQ(konto.last(), "Bildliste");
-  const QStringList zahlungen = ZahlungenFieldList.split(QChar(1));
-  EXPECT_EQ(zahlungen.size(), 15);
-  EXPECT_EQ(zahlungen.count("Datum"), 2);
-  EXPECT_EQ(zahlungen.last(), "Person");
+  // The names as files store them, in their order (the lists are built from the named constants).
+  EXPECT_EQ(KontoFieldList.split(QChar(1)),
+            QStringList({"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Bestand",
+                         "Buchungslink", "MWSt", "Person", "Splittbuchung", "Datalink", "Bildliste"}));
+  EXPECT_EQ(ZahlungenFieldList.split(QChar(1)),
+            QStringList({"Zahlungstyp", "Konto", "Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein",
+                         "Aus", "Jahresbetrag", "Datum", "Wiederholung", "Buchungslink", "MWSt", "Person"}));
+  // The names outside those lists: special tables, their fields, fields added on use, sections.
+  EXPECT_EQ(QStringList({ZahlungenTitle, KategorienTitle, EmpfaengerTitle, KontoExtension, Field::Name,
+                         Field::Mahndaten, Field::Plantag, Field::SplittID, KontoSection, PersonenSection}),
+            QStringList({"Zahlungen", "Kategorien", "Empfaenger", ".konto", "Name", "Mahndaten", "Plantag",
+                         "SplittID", "Konto", "Personen"}));
 }
 
 TEST_F(DataTest, StoredDataFolderIsUsedAndCreated) {

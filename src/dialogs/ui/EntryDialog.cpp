@@ -51,7 +51,7 @@ TEntryDialog::TEntryDialog(QWidget* parent, int categoryRows) : QDialog(parent) 
   lbPerson = BuddyLabel(QStringLiteral("&Für Person:"), cbPerson, pnBack);
   edBetrag = new QLineEdit(pnBack);
   edBetrag->setAlignment(Qt::AlignRight);
-  lbBetrag2 = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
+  lbBetrag = BuddyLabel(QStringLiteral("&Betrag (Brutto):"), edBetrag, pnBack);
   edBeleg = new QLineEdit(pnBack);
   lbBeleg = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, pnBack);
   lbID = new QLabel(pnBack);

@@ -38,7 +38,7 @@ class TEntryDialog : public QDialog {
   QComboBox* cbEmpfaenger;
   QLabel* lbPerson;
   QComboBox* cbPerson;
-  QLabel* lbBetrag2;
+  QLabel* lbBetrag;
   QLineEdit* edBetrag;
   QLabel* lbBeleg;
   QLineEdit* edBeleg;

@@ -108,7 +108,7 @@ void Tf_Beleg::BuildLayout() {
   grid->addWidget(cbEmpfaenger, 3, 1);
   grid->addWidget(lbPerson, 3, 3);
   grid->addWidget(cbPerson, 3, 4);
-  grid->addWidget(lbBetrag2, 4, 0);
+  grid->addWidget(lbBetrag, 4, 0);
   grid->addWidget(edBetrag, 4, 1);
   grid->addWidget(lbBeleg, 4, 3);
   grid->addWidget(edBeleg, 4, 4);

@@ -131,9 +131,9 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   named(bnReset, "bnReset");
   bnPrintListe = new QPushButton(QStringLiteral("&Drucken"), this);
   named(bnPrintListe, "bnPrintListe");
-  AdvToolButton2 = new QPushButton(QStringLiteral("E&rsetzen"), this);
-  named(AdvToolButton2, "AdvToolButton2");
-  AdvToolButton2->setToolTip(QStringLiteral("Die gefundenen Buchungen unter Bedingungen ändern"));
+  bnReplace = new QPushButton(QStringLiteral("E&rsetzen"), this);
+  named(bnReplace, "bnReplace");
+  bnReplace->setToolTip(QStringLiteral("Die gefundenen Buchungen unter Bedingungen ändern"));
   auto* bar = new QHBoxLayout;
   bar->addWidget(lbFind);
   bar->addWidget(edFind, 1);
@@ -146,10 +146,10 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(bnStart);
   bar->addWidget(bnReset);
   bar->addWidget(bnPrintListe);
-  bar->addWidget(AdvToolButton2);
+  bar->addWidget(bnReplace);
   bnExport = new QPushButton(QStringLiteral("&Export"), this);
   named(bnExport, "bnExport");
-  bar->insertWidget(bar->indexOf(AdvToolButton2), bnExport);
+  bar->insertWidget(bar->indexOf(bnReplace), bnExport);
 
   sgExport = new QTableView(this);
   named(sgExport, "sgExport");
@@ -219,7 +219,7 @@ Tf_Search::Tf_Search(QWidget* parent) : QWidget(parent, Qt::Window) {
       bnStartClick();
   });
   connect(bnPrintListe, &QPushButton::clicked, this, &Tf_Search::bnPrintListeClick);
-  connect(AdvToolButton2, &QPushButton::clicked, this, &Tf_Search::AdvToolButton2Click);
+  connect(bnReplace, &QPushButton::clicked, this, &Tf_Search::bnReplaceClick);
   connect(bnExport, &QPushButton::clicked, this, &Tf_Search::bnExportClick);
   connect(sgExport, &QTableView::doubleClicked, this, &Tf_Search::EditSelected);
   connect(sgExport, &QWidget::customContextMenuRequested, this,
@@ -315,7 +315,7 @@ void Tf_Search::bnGotToEntryClick() {
   close();
 }
 
-void Tf_Search::AdvToolButton2Click() {
+void Tf_Search::bnReplaceClick() {
   if (model_->Hits.isEmpty())
     return;
   TKonto* konto = FindKonto(Data(), kontoName_);

@@ -44,7 +44,7 @@ class Tf_Search : public QWidget {
   QComboBox* cbSearchType;
   QPushButton* bnStart;
   QPushButton* bnReset;
-  QPushButton* AdvToolButton2;
+  QPushButton* bnReplace;
   QPushButton* bnPrintListe;
   QPushButton* bnExport;
   QTableView* sgExport;
@@ -74,7 +74,7 @@ class Tf_Search : public QWidget {
   void bnResetClick();
   void cbTimeClick();
   void bnZeitraumClick();
-  void AdvToolButton2Click();
+  void bnReplaceClick();
   void bnPrintListeClick();
   void bnExportClick();
   void bnGotToEntryClick();

@@ -60,26 +60,26 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   cbConditioQuestion->setCurrentIndex(-1);
 
   pnConditios = new QWidget(this);
-  cbConditio1 = new QComboBox(pnConditios);
-  cbConditio1->addItems(SuperEditConditions());
-  cbConditio1->setCurrentIndex(-1);
+  cbConditio = new QComboBox(pnConditios);
+  cbConditio->addItems(SuperEditConditions());
+  cbConditio->setCurrentIndex(-1);
   sePartPos = Position(pnConditios);
   pnPart = Row(pnConditios, QStringLiteral("Beginnend ab Position:"), sePartPos);
   edFind = new QLineEdit(pnConditios);
   pnTextSearch = Row(pnConditios, QStringLiteral("Text:"), edFind);
   auto* conditions = new QVBoxLayout(pnConditios);
   conditions->setContentsMargins(0, 0, 0, 0);
-  conditions->addWidget(cbConditio1);
+  conditions->addWidget(cbConditio);
   conditions->addWidget(pnPart);
   conditions->addWidget(pnTextSearch);
 
   cbResult = new QComboBox(this);
   cbResult->addItems(SuperEditActions());
   cbResult->setCurrentIndex(-1);
-  pn2 = new QWidget(this);
-  seDestPos = Position(pn2);
-  pnPart2 = Row(pn2, QStringLiteral("Beginnend ab Position:"), seDestPos);
-  pnRes = new QWidget(pn2);
+  pnAction = new QWidget(this);
+  seDestPos = Position(pnAction);
+  pnPart2 = Row(pnAction, QStringLiteral("Beginnend ab Position:"), seDestPos);
+  pnRes = new QWidget(pnAction);
   edRes = new QLineEdit(pnRes);
   cbFields = new QComboBox(pnRes);
   cbFields->addItems(SuperEditFields());
@@ -88,7 +88,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   res->setContentsMargins(0, 0, 0, 0);
   res->addWidget(edRes, 1);
   res->addWidget(cbFields, 1);
-  auto* second = new QVBoxLayout(pn2);
+  auto* second = new QVBoxLayout(pnAction);
   second->setContentsMargins(0, 0, 0, 0);
   second->addWidget(pnPart2);
   second->addWidget(pnRes);
@@ -101,7 +101,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   form->addRow(QString(), cbConditioQuestion);
   form->addRow(QString(), pnConditios);
   form->addRow(QStringLiteral("Wie folgt:"), cbResult);
-  form->addRow(QString(), pn2);
+  form->addRow(QString(), pnAction);
 
   lbSrc = new QLabel(QStringLiteral("Vorschau (Quelle):"), this);
   mSrc = Memo(this);
@@ -122,10 +122,10 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   previews->addWidget(booking, 0, 1, 4, 1);
   previews->setColumnStretch(0, 1);
   previews->setColumnStretch(1, 1);
-  pb1 = new QProgressBar(this);
-  pb1->setTextVisible(false);
-  pb1->setFixedHeight(10);
-  pb1->setValue(0);
+  pbProgress = new QProgressBar(this);
+  pbProgress->setTextVisible(false);
+  pbProgress->setFixedHeight(10);
+  pbProgress->setValue(0);
 
   cbAsk = new QCheckBox(QStringLiteral("Alle Buchungen ohne Rückfrage ändern"), this);
   bnStartStop = new QPushButton(QStringLiteral("Start"), this);
@@ -142,12 +142,12 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(choices);
   layout->addLayout(previews);
-  layout->addWidget(pb1);
+  layout->addWidget(pbProgress);
   layout->addWidget(cbAsk);
   layout->addLayout(buttons);
 
   connect(cbConditioQuestion, &QComboBox::currentIndexChanged, this, &Tf_SuperEdit::ShowChoices);
-  connect(cbConditio1, &QComboBox::currentIndexChanged, this, &Tf_SuperEdit::ShowChoices);
+  connect(cbConditio, &QComboBox::currentIndexChanged, this, &Tf_SuperEdit::ShowChoices);
   connect(cbResult, &QComboBox::currentIndexChanged, this, &Tf_SuperEdit::ShowChoices);
   connect(bnStartStop, &QPushButton::clicked, this, &Tf_SuperEdit::bnStartStopClick);
   connect(YesGo, &QPushButton::clicked, this, &Tf_SuperEdit::YesGoClick);
@@ -159,7 +159,7 @@ Tf_SuperEdit::Tf_SuperEdit(TCSVTableList& table, const QString& accountName,
 
 void Tf_SuperEdit::ShowChoices() {
   pnConditios->setVisible(cbConditioQuestion->currentIndex() == 1);
-  const int condition = cbConditio1->currentIndex();
+  const int condition = cbConditio->currentIndex();
   pnPart->setVisible(condition == scBereichLautet || condition == scBereichLautetNicht);
   pnTextSearch->setVisible(condition > scLeer);
   const int action = cbResult->currentIndex();
@@ -168,7 +168,7 @@ void Tf_SuperEdit::ShowChoices() {
   edRes->setVisible(!usesField);
   pnPart2->setVisible(action == saEinfuegen);
   const bool deletes = action == saLoescheInhalt || action == saLoescheBereich;
-  pn2->setVisible(action >= 0 && !deletes);
+  pnAction->setVisible(action >= 0 && !deletes);
   pnRes->setVisible(action >= 0 && !deletes);
 }
 
@@ -176,7 +176,7 @@ SuperEditOptions Tf_SuperEdit::Options() const {
   SuperEditOptions o;
   o.Field = cbField->currentText();
   o.Always = cbConditioQuestion->currentIndex() != 1;
-  o.Condition = cbConditio1->currentIndex();
+  o.Condition = cbConditio->currentIndex();
   o.CondText = edFind->text();
   o.PartPos = sePartPos->value();
   o.Action = cbResult->currentIndex();
@@ -228,7 +228,7 @@ void Tf_SuperEdit::bnStartStopClick() {
   pos_ = 0;
   running_ = true;
   bnStartStop->setText(QStringLiteral("Stop"));
-  pb1->setMaximum(std::max<int>(1, plan_.Changes.size()));
+  pbProgress->setMaximum(std::max<int>(1, plan_.Changes.size()));
   FindNext();
 }
 
@@ -242,7 +242,7 @@ void Tf_SuperEdit::FindNext() {
     return;
   }
   const SuperEditChange& change = plan_.Changes[pos_];
-  pb1->setValue(pos_ + 1);
+  pbProgress->setValue(pos_ + 1);
   mAdress->setPlainText(change.Adresse);
   lbInfo->setText(QStringLiteral("Beleg %1 – Änderung %2 von %3")
                       .arg(change.Beleg)
@@ -272,7 +272,7 @@ void Tf_SuperEdit::EndRun() {
   running_ = false;
   bnStartStop->setText(QStringLiteral("Start"));
   EnablePreview(false);
-  pb1->setValue(0);
+  pbProgress->setValue(0);
   mSrc->clear();
   mDest->clear();
   mAdress->clear();

@@ -37,13 +37,13 @@ class Tf_SuperEdit : public QDialog {
   QComboBox* cbField;
   QComboBox* cbConditioQuestion;
   QWidget* pnConditios;
-  QComboBox* cbConditio1;
+  QComboBox* cbConditio;
   QWidget* pnPart;
   QSpinBox* sePartPos;
   QWidget* pnTextSearch;
   QLineEdit* edFind;
   QComboBox* cbResult;
-  QWidget* pn2;
+  QWidget* pnAction;
   QWidget* pnPart2;
   QSpinBox* seDestPos;
   QWidget* pnRes;
@@ -55,7 +55,7 @@ class Tf_SuperEdit : public QDialog {
   QPlainTextEdit* mDest;
   QPlainTextEdit* mAdress;
   QLabel* lbInfo;
-  QProgressBar* pb1;
+  QProgressBar* pbProgress;
   QCheckBox* cbAsk;
   QPushButton* bnStartStop;
   QPushButton* bnClose;

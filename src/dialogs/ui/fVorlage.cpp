@@ -127,7 +127,7 @@ void Tf_Vorlage::BuildLayout() {
   bnStart->setDefault(true);
   cbFields = new QComboBox(this);
   cbFields->addItems(TemplateSearchFields());
-  cbFields->setCurrentText(QStringLiteral("Buchungstext"));
+  cbFields->setCurrentText(Field::Buchungstext);
   cbFindType = new QComboBox(this);
   cbFindType->addItems({QStringLiteral("Einnahme"), QStringLiteral("Ausgabe")});
   cbFindType->setCurrentText(QStringLiteral("Ausgabe"));

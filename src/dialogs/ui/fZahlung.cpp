@@ -18,6 +18,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/HelpTopics.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -98,7 +99,7 @@ void Tf_Zahlung::BuildLayout() {
   grid->addWidget(cbEmpfaenger, 4, 1);
   grid->addWidget(lbPerson, 4, 3);
   grid->addWidget(cbPerson, 4, 4);
-  grid->addWidget(lbBetrag2, 5, 0);
+  grid->addWidget(lbBetrag, 5, 0);
   grid->addWidget(edBetrag, 5, 1);
   grid->addWidget(lbBeleg, 5, 3);
   grid->addWidget(edBeleg, 5, 4);
@@ -204,39 +205,39 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   const int idx = table && !recordID.isEmpty() ? table->RecordIndexOfID(recordID) : -1;
   if (idx < 0)
     return false;
-  const auto value = [&](const char* field) { return table->gfc(QString::fromUtf8(field), idx, false); };
-  const QString typeName = value("Zahlungstyp");
+  const auto value = [&](const QString& field) { return table->gfc(field, idx, false); };
+  const QString typeName = value(Field::Zahlungstyp);
   const TZahlungstyp* type = FindZahlungstyp(typeName);
   neu_ = false;
   type_ = typeName;
-  const bool einnahme = type ? type->Einnahme : value("Aus").isEmpty();
+  const bool einnahme = type ? type->Einnahme : value(Field::Aus).isEmpty();
   kind_ = einnahme ? BelegKind::Einnahme : BelegKind::Ausgabe;
   setWindowTitle(typeName);
   SetTitle(Singular(typeName) + QStringLiteral(" bearbeiten"), einnahme ? kGreen : kRed);
   lbID->setText(recordID);
-  edBeleg->setText(value("Beleg"));
+  edBeleg->setText(value(Field::Beleg));
   // The account the payment names, so that an edit never moves it to another account.
-  SelectText(cbKonto, value("Konto"));
+  SelectText(cbKonto, value(Field::Konto));
   if (einnahme || typeName == ZtAusgabenOhneDatum)
     lbKonto->setText(QStringLiteral("Auf Konto:"));
-  const QString repeat = value("Wiederholung");
+  const QString repeat = value(Field::Wiederholung);
   SetRepetitions(type ? RepetitionsFor(*type) : RecurringRepetitions(), repeat);
   if (type && !type->HasDatum) {
     HideDate(true);
   } else {
     if (!einnahme || typeName == ZtRegelEinnahmen)
       lbDate->setText(QStringLiteral("&Datum"));
-    const QDate date = QDate::fromString(value("Datum"), QStringLiteral("dd.MM.yyyy"));
+    const QDate date = QDate::fromString(value(Field::Datum), QStringLiteral("dd.MM.yyyy"));
     if (date.isValid())
       dtp->setDate(date);
   }
-  SelectText(cbPerson, value("Person"));
-  edBuchung->setPlainText(MemoText(value("Buchungstext")));
-  cbEmpfaenger->setEditText(value("Empfänger"));
-  const QString aus = value("Aus");
-  edBetrag->setText(einnahme || aus.isEmpty() ? value("Ein") : aus);
+  SelectText(cbPerson, value(Field::Person));
+  edBuchung->setPlainText(MemoText(value(Field::Buchungstext)));
+  cbEmpfaenger->setEditText(value(Field::Empfaenger));
+  const QString aus = value(Field::Aus);
+  edBetrag->setText(einnahme || aus.isEmpty() ? value(Field::Ein) : aus);
 
-  const QString kategorie = value("Kategorie");
+  const QString kategorie = value(Field::Kategorie);
   if (!einnahme && MainCategory(kategorie) == KatUmbuchungNach) {
     kind_ = BelegKind::Umbuchung;
     MakeTransferForm();

@@ -65,11 +65,11 @@ TqvInput::TqvInput(QWidget* parent) : QDialog(parent) {
   bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
   bnHelp->setVisible(false);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->addAction(QStringLiteral("Einfügen"), this, &TqvInput::PasteClick);
-  PopupMenu1->addSeparator();
-  PopupMenu1->addAction(QStringLiteral("Alle Listeneinträge löschen"), this, &TqvInput::ClearListClick);
-  PopupMenu1->addAction(QStringLiteral("Aktuellen Listeneintrag löschen"), this, &TqvInput::DeleteEntryClick);
+  PopInput = new QMenu(this);
+  PopInput->addAction(QStringLiteral("Einfügen"), this, &TqvInput::PasteClick);
+  PopInput->addSeparator();
+  PopInput->addAction(QStringLiteral("Alle Listeneinträge löschen"), this, &TqvInput::ClearListClick);
+  PopInput->addAction(QStringLiteral("Aktuellen Listeneintrag löschen"), this, &TqvInput::DeleteEntryClick);
 
   auto* inputRow = new QHBoxLayout;
   inputRow->addWidget(edInput, 1);
@@ -99,7 +99,7 @@ TqvInput::TqvInput(QWidget* parent) : QDialog(parent) {
   connect(bnHelp, &QPushButton::clicked, this, &TqvInput::bnHelpClick);
   connect(bnDir, &QToolButton::clicked, this, &TqvInput::bnDirClick);
   connect(edInput, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(edInput->mapToGlobal(at)); });
+          [this](const QPoint& at) { PopInput->popup(edInput->mapToGlobal(at)); });
   edInput->setFocus();
 }
 
@@ -162,7 +162,7 @@ void TqvInput::showEvent(QShowEvent* event) {
 
 bool TqvInput::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lbInput && event->type() == QEvent::MouseButtonPress) {
-    PopupMenu1->popup(lbInput->mapToGlobal(QPoint(0, lbInput->height() + 1)));
+    PopInput->popup(lbInput->mapToGlobal(QPoint(0, lbInput->height() + 1)));
     return true;
   }
   return QDialog::eventFilter(watched, event);

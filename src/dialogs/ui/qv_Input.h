@@ -30,7 +30,7 @@ class TqvInput : public QDialog {
   QPushButton* bnOK;
   QPushButton* bnESC;
   QPushButton* bnHelp;
-  QMenu* PopupMenu1;
+  QMenu* PopInput;
 
   QString HelpTopic;  // empty: no help button
   static inline const QString BrowseFile = QStringLiteral("file");

@@ -26,6 +26,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"
@@ -294,8 +295,9 @@ void TBookingListPanel::FitAmountColumns(QVector<int>& widths) const {
     const QString& field = columns[c].Caption;
     if (!IsAmountColumn(field))
       continue;
-    const int text = field == u"Bestand" ? widest(summary_.LowestBalanceCents, summary_.HighestBalanceCents)
-                                         : widest(summary_.LowestAmountCents, summary_.HighestAmountCents);
+    const int text = field == Field::Bestand
+                         ? widest(summary_.LowestBalanceCents, summary_.HighestBalanceCents)
+                         : widest(summary_.LowestAmountCents, summary_.HighestAmountCents);
     widths[c] = std::max(widths[c], text + TListCellDelegate::AmountMargin(field) + 5);
   }
 }

@@ -83,7 +83,7 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   sghc3 = new TSortHeaderView(sgFaellig);
   sghc3->setObjectName(QStringLiteral("sghc3"));
   sghc3->SetSortMarkShown(false);
-  sghc3->SetSortState(QStringLiteral("Datum"), true);
+  sghc3->SetSortState(Field::Datum, true);
   sghc3->setSectionsClickable(false);
   SetUpListView(sgFaellig, sghc3, model_, new TListCellDelegate(this));
   sgFaellig->installEventFilter(this);

@@ -172,9 +172,9 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
   header->addWidget(pnAuswertung, 1);
   header->addWidget(lbAuswertungSumme);
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  auto* kategorien = new QWidget(PageControl1);
+  TabResults = new QTabWidget(this);
+  TabResults->setObjectName(QStringLiteral("TabResults"));
+  auto* kategorien = new QWidget(TabResults);
   auto* tab = new QVBoxLayout(kategorien);
   sgKatWahl = SmallGrid(3, kategorien);
   sgKatWahl->setObjectName(QStringLiteral("sgKatWahl"));
@@ -211,9 +211,9 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
   tab->addLayout(top, 2);
   tab->addWidget(lbAnzahl);
   tab->addWidget(sgAdvResult, 3);
-  PageControl1->addTab(kategorien, QStringLiteral("Kategorien"));
+  TabResults->addTab(kategorien, QStringLiteral("Kategorien"));
 
-  auto* diagramm = new QWidget(PageControl1);
+  auto* diagramm = new QWidget(TabResults);
   diagramm->setObjectName(QStringLiteral("Diagramm"));
   bnChartKopie = new QPushButton(QStringLiteral("Kopieren"), diagramm);
   bnChartKopie->setObjectName(QStringLiteral("bnChartKopie"));
@@ -227,7 +227,7 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
   chartTab->setContentsMargins(0, 2, 0, 0);
   chartTab->addLayout(tools);
   chartTab->addWidget(F_Chart, 1);
-  PageControl1->addTab(diagramm, QStringLiteral("Diagramm"));
+  TabResults->addTab(diagramm, QStringLiteral("Diagramm"));
 
   PopAuswertung = new QMenu(this);
   PopAuswertung->setObjectName(QStringLiteral("PopAuswertung"));
@@ -236,7 +236,7 @@ TEvaluationPanel::TEvaluationPanel(QWidget* parent) : QWidget(parent) {
 
   auto* right = new QVBoxLayout;
   right->addLayout(header);
-  right->addWidget(PageControl1, 1);
+  right->addWidget(TabResults, 1);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(actions);
@@ -294,7 +294,7 @@ void TEvaluationPanel::PageEntry(const TDataState& data) {
   cbKat->addItems(MainCategoriesOf(kategorien_));
   slKatWahl = MainCategoryRows(kategorien_, withTransfers);
   if (oldKat.isEmpty())
-    PageControl1->setCurrentIndex(1);  // the first visit of a run shows the chart
+    TabResults->setCurrentIndex(1);  // the first visit of a run shows the chart
   const int old = oldKat.isEmpty() ? -1 : cbKat->findText(oldKat);
   cbKat->setCurrentIndex(old < 0 ? 0 : old);
   if (oldKat == KatAuswahl) {

@@ -59,7 +59,7 @@ class TEvaluationPanel : public QWidget {
   QComboBox* cbSearchType;
   QLabel* pnAuswertung;
   QLabel* lbAuswertungSumme;
-  QTabWidget* PageControl1;
+  QTabWidget* TabResults;
   QTableWidget* sgKatWahl;
   QTableWidget* lbPersons;
   QLabel* lbAnzahl;

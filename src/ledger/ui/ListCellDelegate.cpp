@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "ledger/ui/SortedTableModel.h"
+#include "store/FieldNames.h"
 #include "store/ui/Qv_toolsUi.h"
 
 namespace {
@@ -65,7 +66,7 @@ void TListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
   } else {
     const int margin = AmountMargin(field);
-    if (field == u"Bestand" && !grey && index.data(TSortedTableModel::NegativeRole).toBool())
+    if (field == Field::Bestand && !grey && index.data(TSortedTableModel::NegativeRole).toBool())
       color = Qt::red;
     painter->setFont(font);
     painter->setPen(color);
@@ -78,7 +79,7 @@ void TListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 }
 
 int TListCellDelegate::AmountMargin(const QString& field) {
-  return field == u"Bestand" ? 2 * kScrollBarWidth : 2;
+  return field == Field::Bestand ? 2 * kScrollBarWidth : 2;
 }
 
 bool TListCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

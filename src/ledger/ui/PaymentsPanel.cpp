@@ -27,6 +27,7 @@
 #include "ledger/ui/SortedTableModel.h"
 #include "rtl/Clock.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -121,13 +122,13 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   frame.headerLayout->addWidget(pnZahlungInfo);
   frame.headerLayout->addWidget(PageBar(QString(), QColor(0xC0, 0xC0, 0xC0), Qt::black, this), 1);
 
-  PageControl2 = new QTabWidget(this);
-  PageControl2->setObjectName(QStringLiteral("PageControl2"));
-  PageControl2->setTabPosition(QTabWidget::South);
-  frame.listLayout->addWidget(PageControl2, 1);
+  TabPlanViews = new QTabWidget(this);
+  TabPlanViews->setObjectName(QStringLiteral("TabPlanViews"));
+  TabPlanViews->setTabPosition(QTabWidget::South);
+  frame.listLayout->addWidget(TabPlanViews, 1);
 
   // "Übersicht": the list of the shown type, the row information and the sums.
-  TabOverview = new QWidget(PageControl2);
+  TabOverview = new QWidget(TabPlanViews);
   TabOverview->setObjectName(QStringLiteral("TabOverview"));
   auto* overview = new QVBoxLayout(TabOverview);
   overview->setContentsMargins(0, 0, 0, 0);
@@ -145,7 +146,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   sgZahlungen->setFont(ListFont(this));
   sgZahlungen->installEventFilter(this);
   for (int c = 0; c < PaymentListColumns().size(); ++c)
-    sghc2->resizeSection(c, PaymentListColumns()[c].Caption == u"Jahresbetrag"
+    sghc2->resizeSection(c, PaymentListColumns()[c].Caption == Field::Jahresbetrag
                                 ? kJahresbetragWidth
                                 : PaymentListColumns()[c].Width);
   overview->addWidget(sgZahlungen, 1);
@@ -163,10 +164,10 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   bottom->addWidget(lbTimeTo, 1);
   bottom->addWidget(lbZahlungenSumme, 1);
   overview->addLayout(bottom);
-  PageControl2->addTab(TabOverview, QStringLiteral("Übersicht"));
+  TabPlanViews->addTab(TabOverview, QStringLiteral("Übersicht"));
 
   // "Monatlich": the year plan.
-  TabMonth = new QWidget(PageControl2);
+  TabMonth = new QWidget(TabPlanViews);
   TabMonth->setObjectName(QStringLiteral("TabMonth"));
   auto* month = new QVBoxLayout(TabMonth);
   month->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +184,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   for (int c = 0; c < MonthPlanColumns().size(); ++c)
     sgHCMonth->resizeSection(c, MonthPlanColumns()[c].Width);
   month->addWidget(sgMonth, 1);
-  PageControl2->addTab(TabMonth, QStringLiteral("Monatlich"));
+  TabPlanViews->addTab(TabMonth, QStringLiteral("Monatlich"));
 
   connect(sghc2, &TSortHeaderView::captionClicked, this, &TPaymentsPanel::sghc2Click);
   connect(sgZahlungen, &QTableView::doubleClicked, this, [this] {
@@ -192,7 +193,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   });
   connect(sgZahlungen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &TPaymentsPanel::sgZahlungenClick);
-  connect(PageControl2, &QTabWidget::currentChanged, this, &TPaymentsPanel::PageControl2Change);
+  connect(TabPlanViews, &QTabWidget::currentChanged, this, &TPaymentsPanel::RefreshMonthPlan);
   sghc2->SetSortState(Data().PaySortBy, Data().PayDownSort);
 }
 
@@ -233,8 +234,8 @@ void TPaymentsPanel::Refresh() {
   sgZahlungenClick();
   CalculatePay();
   // The plan in sight follows every change of the list.
-  if (PageControl2->currentWidget() == TabMonth)
-    PageControl2Change();
+  if (TabPlanViews->currentWidget() == TabMonth)
+    RefreshMonthPlan();
 }
 
 int TPaymentsPanel::RowCount() const {
@@ -283,8 +284,7 @@ void TPaymentsPanel::sgZahlungenClick() {
   const int record = SelectedRecord();
   if (record < 0)
     return;
-  lbTimeTo->setText(
-      PaymentDueText(table_->gfc(QStringLiteral("Datum"), record), FromQDateTime(TheClock().now())));
+  lbTimeTo->setText(PaymentDueText(table_->gfc(Field::Datum, record), FromQDateTime(TheClock().now())));
   emit positionTextChanged(
       PaymentPositionText(sgZahlungen->selectionModel()->currentIndex().row(), RowCount()));
 }
@@ -293,8 +293,8 @@ void TPaymentsPanel::CalculatePay() {
   lbZahlungenSumme->setText(PaymentSumText(table_ ? PaymentAnnualCents(*table_, ShownType()) : 0));
 }
 
-void TPaymentsPanel::PageControl2Change() {
-  if (PageControl2->currentWidget() != TabMonth)
+void TPaymentsPanel::RefreshMonthPlan() {
+  if (TabPlanViews->currentWidget() != TabMonth)
     return;
   QList<int> records;
   for (int row = 0; row < RowCount(); ++row) records << model_->RecordIndex(row);

@@ -51,7 +51,7 @@ class TPaymentsPanel : public QWidget {
   QPushButton* NewPayTo;
   QPushButton* DeletePay;
   QPushButton* bnPrintZahlungen;
-  QTabWidget* PageControl2;
+  QTabWidget* TabPlanViews;
   QWidget* TabOverview;
   QWidget* TabMonth;
   QLabel* pnZahlungen;
@@ -75,7 +75,7 @@ class TPaymentsPanel : public QWidget {
   void SelectType(const QString& type);
   void sgZahlungenClick();
   void CalculatePay();
-  void PageControl2Change();
+  void RefreshMonthPlan();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "book/ListColumns.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -17,7 +18,7 @@ QString DisplayText(const QString& field, const QString& value) {
     return Trim(value).isEmpty() ? QString() : FormatNumber2(ReadAmount(value));
   QString text = value;
   text.replace(QChar(2), u' ');
-  if (field == u"Kategorie")
+  if (field == Field::Kategorie)
     text.replace(u":"_qs, u" : "_qs);
   return text;
 }
@@ -52,7 +53,7 @@ void TSortedTableModel::LookUpFields() {
   if (!table_)
     return;
   for (int c = 0; c < columns_.size(); ++c) defs_[c] = table_->FieldDef(columns_[c]);
-  bildliste_ = table_->FieldDef(QStringLiteral("Bildliste"));
+  bildliste_ = table_->FieldDef(Field::Bildliste);
 }
 
 int TSortedTableModel::SortPosition(int row) const {
@@ -112,13 +113,13 @@ QVariant TSortedTableModel::data(const QModelIndex& index, int role) const {
     case NegativeRole:
       return IsAmountColumn(field) && ReadAmount(Value(column, record)) < 0;
     case UnderlineRole:
-      return field == u"Kategorie" && MainCategory(Value(column, record)) == KatUmbuchungNach;
+      return field == Field::Kategorie && MainCategory(Value(column, record)) == KatUmbuchungNach;
     case MarkerRole: {
       const QString& marker = Data().MarkerID;
       return !marker.isEmpty() && table_->RecordID(table_->DataList[record]) == marker;
     }
     case AttachmentRole:
-      return field == u"Beleg" && bildliste_ && !table_->FieldValue(bildliste_, record).isEmpty();
+      return field == Field::Beleg && bildliste_ && !table_->FieldValue(bildliste_, record).isEmpty();
     default:
       return {};
   }

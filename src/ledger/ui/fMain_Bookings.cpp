@@ -33,6 +33,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -195,11 +196,11 @@ void Tfrm_Main::EditKontoEntry(int P) {
   if (!table || P < 0 || P >= table->DataList.Count())
     return;
   // An empty or unreadable date opens as today, the day the list counts it on, so it can be fixed.
-  const QDate date = BookingDate(table->gfc("Datum", P), TheClock().today());
-  const QString category = table->gfc("Kategorie", P);
+  const QDate date = BookingDate(table->gfc(Field::Datum, P), TheClock().today());
+  const QString category = table->gfc(Field::Kategorie, P);
   QString partner;
   const TransferSide side = ParseTransferCategory(category, &partner);
-  const QString ein = table->gfc("Ein", P), aus = table->gfc("Aus", P);
+  const QString ein = table->gfc(Field::Ein, P), aus = table->gfc(Field::Aus, P);
   // A booking with neither amount opens as an expense.
   const BelegKind kind = side != TransferSide::None ? BelegKind::Umbuchung
                          : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
@@ -210,7 +211,7 @@ void Tfrm_Main::EditKontoEntry(int P) {
   Tf_Beleg::SelectText(dlg.cbKonto, Data().CurrentKonto->KontoName);
   dlg.cbKontoClick();
   dlg.dtp->setDate(date);
-  dlg.edBuchung->setPlainText(MemoText(table->gfc("Buchungstext", P)));
+  dlg.edBuchung->setPlainText(MemoText(table->gfc(Field::Buchungstext, P)));
   if (side == TransferSide::None) {
     dlg.cbKat->setEditText(MainCategory(category));
     dlg.cbKatClick();
@@ -231,9 +232,9 @@ void Tfrm_Main::EditKontoEntry(int P) {
     dlg.StartKat = partner;
   }
   dlg.edBetrag->setText(aus.isEmpty() ? ein : aus);
-  dlg.cbEmpfaenger->setEditText(table->gfc("Empfänger", P));
-  Tf_Beleg::SelectText(dlg.cbPerson, table->gfc("Person", P));
-  dlg.edBeleg->setText(table->gfc("Beleg", P));
+  dlg.cbEmpfaenger->setEditText(table->gfc(Field::Empfaenger, P));
+  Tf_Beleg::SelectText(dlg.cbPerson, table->gfc(Field::Person, P));
+  dlg.edBeleg->setText(table->gfc(Field::Beleg, P));
   dlg.lbID->setText(table->gfc(kRecordIdField, P));
   dlg.EnableOK();
   const QString id = dlg.lbID->text();
@@ -246,7 +247,7 @@ void Tfrm_Main::DoEditEntry(int P, QObject* Sender) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table)
     return;
-  if (Sender == nullptr || table->gfc("Kategorie", P) == KatSplittbuchung) {
+  if (Sender == nullptr || table->gfc(Field::Kategorie, P) == KatSplittbuchung) {
     EditSplittbuchung(P);
     return;
   }
@@ -263,12 +264,12 @@ void Tfrm_Main::InSplittbuchungumwandeln1Click() {
     return;
   const int P = BookingList->GetBillDataPos();
   TCSVTableList* table = Data().CurrentKontoTable;
-  if (ParseTransferCategory(table->gfc("Kategorie", P)) != TransferSide::None ||
-      !table->gfc("Buchungslink", P).isEmpty()) {
+  if (ParseTransferCategory(table->gfc(Field::Kategorie, P)) != TransferSide::None ||
+      !table->gfc(Field::Buchungslink, P).isEmpty()) {
     Ui().ShowMessage(QStringLiteral("Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
     return;
   }
-  if (!table->gfc("Aus", P).isEmpty())
+  if (!table->gfc(Field::Aus, P).isEmpty())
     DoEditEntry(P, nullptr);
 }
 
@@ -390,7 +391,8 @@ void Tfrm_Main::GehezuBelegNr1Click() {
   if (!InputDialog(QStringLiteral("Gehe zu Beleg"), QStringLiteral("Bitte geben Sie eine Beleg-Nummer ein:"), value,
                    false))
     return;
-  const int row = FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc("Beleg", rec) == value; });
+  const int row =
+      FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc(Field::Beleg, rec) == value; });
   if (row >= 0)
     BookingList->SelectRow(row);
 }
@@ -405,7 +407,8 @@ void Tfrm_Main::GehezuDatum1Click() {
     return;
   }
   const QString text = DateToStr(date);
-  const int row = FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc("Datum", rec) == text; });
+  const int row =
+      FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc(Field::Datum, rec) == text; });
   if (row >= 0)
     BookingList->SelectRow(row);
 }

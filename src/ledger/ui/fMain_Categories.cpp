@@ -24,8 +24,8 @@
 
 namespace {
 
-const QString kKategorien = QStringLiteral("Kategorien");
-const QString kEmpfaenger = QStringLiteral("Empfaenger");
+const QString kKategorienPage = QStringLiteral("Kategorien");
+const QString kEmpfaengerPage = QStringLiteral("Empfaenger");
 const QString kConfirmDelete = QStringLiteral("Löschen bestätigen");
 
 bool AskDelete(const QString& question) {
@@ -35,14 +35,14 @@ bool AskDelete(const QString& question) {
 }  // namespace
 
 void Tfrm_Main::CreateCategoryPages() {
-  KategorienPanel = EmbedPanel<TCategoriesPanel>(nbAktion, kKategorien);
+  KategorienPanel = EmbedPanel<TCategoriesPanel>(nbAktion, kKategorienPage);
   connect(KategorienPanel->bnAddMainkat, &QPushButton::clicked, this, &Tfrm_Main::bnAddMainkatClick);
   connect(KategorienPanel->bnAddSubKat, &QPushButton::clicked, this, &Tfrm_Main::bnAddSubKatClick);
   connect(KategorienPanel->bnKatEdit, &QPushButton::clicked, this, &Tfrm_Main::bnKatEditClick);
   connect(KategorienPanel->bnKatDelete, &QPushButton::clicked, this, &Tfrm_Main::bnKatDeleteClick);
   connect(KategorienPanel, &TCategoriesPanel::editRequested, this, &Tfrm_Main::bnKatEditClick);
 
-  EmpfaengerPanel = EmbedPanel<TPayeesPanel>(nbAktion, kEmpfaenger);
+  EmpfaengerPanel = EmbedPanel<TPayeesPanel>(nbAktion, kEmpfaengerPage);
   connect(EmpfaengerPanel->bnNewUser, &QPushButton::clicked, this, &Tfrm_Main::bnNewUserClick);
   connect(EmpfaengerPanel->bnEditUser, &QPushButton::clicked, this, &Tfrm_Main::bnEditUserClick);
   connect(EmpfaengerPanel->bnDeleteUser, &QPushButton::clicked, this, &Tfrm_Main::bnDeleteUserClick);
@@ -77,7 +77,7 @@ void Tfrm_Main::CategoriesSaved(bool bookingsShown) {
 // ---------------------------------------------------------------- categories
 
 void Tfrm_Main::bnKatClick() {
-  ShowPage(kKategorien);
+  ShowPage(kKategorienPage);
 }
 
 void Tfrm_Main::Reloadkats() {
@@ -191,7 +191,7 @@ void Tfrm_Main::bnKatDeleteClick() {
 // ---------------------------------------------------------------- payees
 
 void Tfrm_Main::bnEmpfClick() {
-  ShowPage(kEmpfaenger);
+  ShowPage(kEmpfaengerPage);
 }
 
 void Tfrm_Main::ShowPayees(int select) {

@@ -19,6 +19,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
 #include "store/DataChange.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"
@@ -85,8 +86,8 @@ void Tfrm_Main::bnAttachClick() {
   // The booking is found again by its ID after the window closes.
   const QString id = table->gfc(kRecordIdField, P);
   TF_Files dialog(this);
-  dialog.SetFiles(SplitAttachmentList(table->gfc(QStringLiteral("Bildliste"), P, false)));
-  dialog.ScanBooking = {true, table->gfc(QStringLiteral("Beleg"), P), table->gfc(QStringLiteral("Datum"), P)};
+  dialog.SetFiles(SplitAttachmentList(table->gfc(Field::Bildliste, P, false)));
+  dialog.ScanBooking = {true, table->gfc(Field::Beleg, P), table->gfc(Field::Datum, P)};
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   TDataChange change;

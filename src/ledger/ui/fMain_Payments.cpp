@@ -21,11 +21,11 @@
 #include "store/data.h"
 
 namespace {
-const QString kZahlungen = QStringLiteral("Zahlungen");
+const QString kZahlungenPage = QStringLiteral("Zahlungen");
 }  // namespace
 
 void Tfrm_Main::CreatePaymentsPage() {
-  Zahlungen = EmbedPanel<TPaymentsPanel>(nbAktion, kZahlungen);
+  Zahlungen = EmbedPanel<TPaymentsPanel>(nbAktion, kZahlungenPage);
   connect(Zahlungen->NewPay, &QPushButton::clicked, this, &Tfrm_Main::NewPayClick);
   connect(Zahlungen->EditPay, &QPushButton::clicked, this, &Tfrm_Main::EditPayClick);
   connect(Zahlungen->NewPayTo, &QPushButton::clicked, this, &Tfrm_Main::NewPayToClick);
@@ -39,7 +39,7 @@ void Tfrm_Main::CreatePaymentsPage() {
   // Another database (or none): the panel lets go of the old payments table at once.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
     Zahlungen->SetTable(Data().ZahlungenTable);
-    if (CurrentPageName() == kZahlungen)
+    if (CurrentPageName() == kZahlungenPage)
       PaymentsPageShown();
   });
 }

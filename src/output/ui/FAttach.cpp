@@ -23,12 +23,12 @@ TF_Attach::TF_Attach(QWidget* parent) : QDialog(parent) {
   top->setObjectName(QStringLiteral("PnButtons"));
   bnApply = new QPushButton(QStringLiteral("Übernehmen"), top);
   bnApply->setObjectName(QStringLiteral("bnApply"));
-  AdvToolBarButton2 = new QPushButton(QStringLiteral("Abbrechen"), top);
-  AdvToolBarButton2->setObjectName(QStringLiteral("AdvToolBarButton2"));
+  bnCancel = new QPushButton(QStringLiteral("Abbrechen"), top);
+  bnCancel->setObjectName(QStringLiteral("bnCancel"));
   auto* buttons = new QHBoxLayout(top);
   buttons->setContentsMargins(6, 6, 6, 0);
   buttons->addWidget(bnApply);
-  buttons->addWidget(AdvToolBarButton2);
+  buttons->addWidget(bnCancel);
   buttons->addStretch();
   Fr_Scanner = new TFrame_Scanner(this);
   auto* layout = new QVBoxLayout(this);
@@ -41,7 +41,7 @@ TF_Attach::TF_Attach(QWidget* parent) : QDialog(parent) {
   Fr_Scanner->Files->setFocus();
 
   connect(bnApply, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(AdvToolBarButton2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   // The scan button scans for the booking, not into a name typed each time.
   disconnect(Fr_Scanner->sbNewScanFile, nullptr, Fr_Scanner, nullptr);
   connect(Fr_Scanner->sbNewScanFile, &QToolButton::clicked, this, &TF_Attach::Fr_ScannersbNewScanFileClick);

@@ -15,7 +15,7 @@ class TF_Attach : public QDialog {
   explicit TF_Attach(QWidget* parent = nullptr);
 
   QPushButton* bnApply;
-  QPushButton* AdvToolBarButton2;
+  QPushButton* bnCancel;
   TFrame_Scanner* Fr_Scanner;
 
   TScanBooking ScanBooking;  // the booking selected in the main window's list

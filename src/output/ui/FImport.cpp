@@ -212,7 +212,7 @@ bool TF_Import::ReadFile(const QString& fileName) {
   if (Ui().ExecDialog(*reader) != mrOk)
     return false;
   TBusyCursor busy;
-  ShowImportGrid(reader->StringGrid1->Grid());
+  ShowImportGrid(reader->sgPreview->Grid());
   return true;
 }
 

@@ -14,8 +14,8 @@ TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
   cbIsHeader = new QCheckBox(QStringLiteral("Erste Zeile ist ein Header"), this);
   cbIsHeader->setObjectName(QStringLiteral("cbIsHeader"));
   cbIsHeader->setChecked(true);
-  StringGrid1 = new TImportGridView(this);
-  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  sgPreview = new TImportGridView(this);
+  sgPreview->setObjectName(QStringLiteral("sgPreview"));
   lbInfo = new QLabel(this);
   lbInfo->setObjectName(QStringLiteral("lbInfo"));
   lbInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -29,7 +29,7 @@ TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
   top_ = new QVBoxLayout;
   top_->addWidget(cbIsHeader);
   layout->addLayout(top_);
-  layout->addWidget(StringGrid1, 1);
+  layout->addWidget(sgPreview, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(lbInfo, 1);
   bottom->addSpacing(16);
@@ -47,8 +47,8 @@ TImportPreview::TImportPreview(QWidget* parent) : QDialog(parent) {
 }
 
 void TImportPreview::ShowGrid(const TImportGrid& grid) {
-  StringGrid1->SetGrid(grid);
-  AutoSizeGridColumns(*StringGrid1);
+  sgPreview->SetGrid(grid);
+  AutoSizeGridColumns(*sgPreview);
   lbInfo->setText(CountText(grid.RowCount(), QStringLiteral("Zeile"), QStringLiteral("Zeilen")) +
                   QStringLiteral(", ") +
                   CountText(grid.ColCount(), QStringLiteral("Spalte"), QStringLiteral("Spalten")));

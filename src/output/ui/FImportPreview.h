@@ -20,7 +20,7 @@ class TImportPreview : public QDialog {
 
   QByteArray ms;  // the file's content, filled by the creator before FormShow
   QCheckBox* cbIsHeader;
-  TImportGridView* StringGrid1;
+  TImportGridView* sgPreview;
   QLabel* lbInfo;
   QPushButton* btnOK;
   QPushButton* btnCancel;

@@ -50,11 +50,11 @@ TF_Update::TF_Update(QWidget* parent)
   setObjectName(QStringLiteral("F_Update"));
   setWindowTitle(QStringLiteral("Update-Prüfung..."));
   resize(639, 410);
-  PageControl1 = new QTabWidget(this);
+  TabUpdateCheck = new QTabWidget(this);
   tsInfo = new QWidget;
   tsSettings = new QWidget;
-  PageControl1->addTab(tsInfo, QStringLiteral("Information"));
-  PageControl1->addTab(tsSettings, QStringLiteral("Einstellungen"));
+  TabUpdateCheck->addTab(tsInfo, QStringLiteral("Information"));
+  TabUpdateCheck->addTab(tsSettings, QStringLiteral("Einstellungen"));
 
   lbVerCurrent = new QLabel(tsInfo);
   lbVerCurrent->setTextFormat(Qt::PlainText);
@@ -113,7 +113,7 @@ TF_Update::TF_Update(QWidget* parent)
   buttons->addWidget(bnClose);
   buttons->addWidget(bnHelp);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(TabUpdateCheck, 1);
   layout->addLayout(buttons);
 
   connect(bnManualCheck, &QPushButton::clicked, this, [this] { bnManualCheckClick(true); });
@@ -168,12 +168,12 @@ void TF_Update::bnDownLoadInstallClick() {
   const QString image = ImageUrl(Program.UpdateCheckURL);
   const QString target = ImageTarget(image);
   lbDownLoadInfo->setVisible(true);
-  PageControl1->setEnabled(false);
+  TabUpdateCheck->setEnabled(false);
   bnClose->setEnabled(false);
   repaint();
   const FetchOutcome outcome = DownloadFile(UpdateFetch(), image, target);
   lbDownLoadInfo->setVisible(false);
-  PageControl1->setEnabled(true);
+  TabUpdateCheck->setEnabled(true);
   bnClose->setEnabled(true);
   // The image is only saved: installing it is the user's own step.
   if (outcome.Ok)

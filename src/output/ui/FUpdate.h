@@ -21,7 +21,7 @@ class TF_Update : public QDialog {
  public:
   explicit TF_Update(QWidget* parent = nullptr);
 
-  QTabWidget* PageControl1;
+  QTabWidget* TabUpdateCheck;
   QWidget* tsInfo;
   QWidget* tsSettings;
   QLabel* lbVerCurrent;

@@ -34,15 +34,15 @@ Tf_MoreInfo::Tf_MoreInfo(QWidget* parent) : QDialog(parent) {
                       QAbstractItemView::AnyKeyPressed);
   ve->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  AdvPopupMenu1 = new QMenu(ve);
-  AdvPopupMenu1->setObjectName(QStringLiteral("AdvPopupMenu1"));
-  Verzeichnisanzeigen1 = AdvPopupMenu1->addAction(QStringLiteral("Verzeichnis anzeigen"), this,
-                                                  &Tf_MoreInfo::Verzeichnisanzeigen1Click);
+  PopFolder = new QMenu(ve);
+  PopFolder->setObjectName(QStringLiteral("PopFolder"));
+  Verzeichnisanzeigen1 = PopFolder->addAction(QStringLiteral("Verzeichnis anzeigen"), this,
+                                              &Tf_MoreInfo::Verzeichnisanzeigen1Click);
   connect(ve, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     const QModelIndex index = ve->indexAt(pos);
     if (index.isValid())
       ve->setCurrentCell(index.row(), index.column());
-    AdvPopupMenu1->popup(ve->viewport()->mapToGlobal(pos));
+    PopFolder->popup(ve->viewport()->mapToGlobal(pos));
   });
 
   lblInfo =

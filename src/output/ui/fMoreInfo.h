@@ -19,7 +19,7 @@ class Tf_MoreInfo : public QDialog {
   void AddRow(const QString& name, const QString& value);
 
   QTableWidget* ve;
-  QMenu* AdvPopupMenu1;
+  QMenu* PopFolder;
   QAction* Verzeichnisanzeigen1;
   QLabel* lblInfo;
   QPushButton* bnOK;

@@ -15,25 +15,25 @@
 
 Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(parent), file_(file) {
   setWindowTitle(QStringLiteral("Eigenschaften der Datei"));
-  PageControl1 = new QTabWidget(this);
-  TabSheet1 = new QWidget;
-  PageControl1->addTab(TabSheet1, QStringLiteral("Passwort"));
-  cbPassWord = new QCheckBox(QStringLiteral("Datei vor Zugriff durch Passwort schützen"), TabSheet1);
-  sbPassword = new QPushButton(QStringLiteral("Passwort ändern..."), TabSheet1);
+  TabProperties = new QTabWidget(this);
+  TabPassword = new QWidget;
+  TabProperties->addTab(TabPassword, QStringLiteral("Passwort"));
+  cbPassWord = new QCheckBox(QStringLiteral("Datei vor Zugriff durch Passwort schützen"), TabPassword);
+  sbPassword = new QPushButton(QStringLiteral("Passwort ändern..."), TabPassword);
   lbPasswordNote =
       NavyNote(QStringLiteral("Wenn Sie diese Option aktivieren, wird beim Öffnen der Datei nach dem von "
                               "Ihnen vergebenen Passwort gefragt. Die Datei wird außerdem verschlüsselt "
                               "gespeichert. "),
-               TabSheet1);
+               TabPassword);
   lbChangeNote = NavyNote(QStringLiteral("Ein bereits vergebenes Passwort ändern Sie mit der Schaltfläche "
                                          "\"Passwort ändern...\"."),
-                          TabSheet1);
+                          TabPassword);
   bnOk = new QPushButton(QStringLiteral("OK"), this);
   bnOk->setDefault(true);
   bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
   bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
 
-  auto* page = new QVBoxLayout(TabSheet1);
+  auto* page = new QVBoxLayout(TabPassword);
   auto* protection = new QHBoxLayout;
   protection->addWidget(cbPassWord, 1);
   protection->addWidget(sbPassword);
@@ -47,7 +47,7 @@ Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(par
   buttons->addWidget(bnCancel);
   buttons->addWidget(bnHelp);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1);
+  layout->addWidget(TabProperties);
   layout->addLayout(buttons);
   setMinimumWidth(460);
 
@@ -61,7 +61,7 @@ Tf_fileprop::Tf_fileprop(FilePasswordAccess file, QWidget* parent) : QDialog(par
 }
 
 void Tf_fileprop::FormCreate() {
-  PageControl1->setCurrentWidget(TabSheet1);
+  TabProperties->setCurrentWidget(TabPassword);
   if (!file_.PassWord.isEmpty())
     cbPassWord->setChecked(true);
 }

@@ -17,8 +17,8 @@ class Tf_fileprop : public QDialog {
  public:
   explicit Tf_fileprop(FilePasswordAccess file, QWidget* parent = nullptr);
 
-  QTabWidget* PageControl1;
-  QWidget* TabSheet1;
+  QTabWidget* TabProperties;
+  QWidget* TabPassword;
   QCheckBox* cbPassWord;
   QPushButton* sbPassword;
   QLabel* lbPasswordNote;

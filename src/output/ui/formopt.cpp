@@ -46,9 +46,9 @@ Tfrm_Options::Tfrm_Options(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* Tfrm_Options::AddPage(const QString& name) {
-  auto* page = new QWidget(nb1);
+  auto* page = new QWidget(nbPages);
   page->setObjectName(name);
-  nb1->addWidget(page);
+  nbPages->addWidget(page);
   return page;
 }
 
@@ -58,8 +58,8 @@ void Tfrm_Options::CreateControls() {
   lbContent = new QListWidget(this);
   lbContent->setObjectName(QStringLiteral("lbContent"));
   lbContent->setFixedWidth(170);
-  nb1 = new QStackedWidget(this);
-  nb1->setObjectName(QStringLiteral("nb1"));
+  nbPages = new QStackedWidget(this);
+  nbPages->setObjectName(QStringLiteral("nbPages"));
 
   QWidget* general = AddPage(QStringLiteral("Allgemein"));
   auto* generalLayout = new QVBoxLayout(general);
@@ -157,7 +157,7 @@ void Tfrm_Options::CreateControls() {
   left->addWidget(lbContent, 1);
   auto* body = new QHBoxLayout;
   body->addLayout(left);
-  body->addWidget(nb1, 1);
+  body->addWidget(nbPages, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(bnOK);
@@ -197,7 +197,7 @@ void Tfrm_Options::FormCreate() {
                                  : printers.indexOf(QPrinterInfo::defaultPrinterName()));
 
   // A stored page that is not offered selects nothing and leaves the printer page showing.
-  nb1->setCurrentWidget(nb1->findChild<QWidget*>(QStringLiteral("Drucker")));
+  nbPages->setCurrentWidget(nbPages->findChild<QWidget*>(QStringLiteral("Drucker")));
   const QList<QListWidgetItem*> last =
       lbContent->findItems(o.LastOption, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (!last.isEmpty())
@@ -216,8 +216,8 @@ void Tfrm_Options::lbContentClick() {
   const QListWidgetItem* item = lbContent->currentItem();
   if (!item)
     return;
-  if (auto* page = nb1->findChild<QWidget*>(OptionPageName(item->text()), Qt::FindDirectChildrenOnly))
-    nb1->setCurrentWidget(page);
+  if (auto* page = nbPages->findChild<QWidget*>(OptionPageName(item->text()), Qt::FindDirectChildrenOnly))
+    nbPages->setCurrentWidget(page);
 }
 
 void Tfrm_Options::bnOKClick() {

@@ -23,7 +23,7 @@ class Tfrm_Options : public QDialog {
 
   QLabel* lbHeading;
   QListWidget* lbContent;
-  QStackedWidget* nb1;
+  QStackedWidget* nbPages;
   QCheckBox* cbShowEmpf;
   QCheckBox* cbAutoFill;
   QComboBox* cbPrinter;

@@ -155,14 +155,14 @@ Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(pa
   bnESC =
       ToolButton(pnPrint, bar, "bnESC", QStringLiteral("Schließen"), QStringLiteral(" Vorschau verlassen "));
 
-  ScrollBox1 = new QScrollArea(this);
-  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setAlignment(Qt::AlignCenter);
-  ScrollBox1->setBackgroundRole(QPalette::Mid);
-  img = new QLabel(ScrollBox1);
+  PageArea = new QScrollArea(this);
+  PageArea->setObjectName(QStringLiteral("PageArea"));
+  PageArea->setAlignment(Qt::AlignCenter);
+  PageArea->setBackgroundRole(QPalette::Mid);
+  img = new QLabel(PageArea);
   img->setObjectName(QStringLiteral("img"));
   img->setScaledContents(true);
-  ScrollBox1->setWidget(img);
+  PageArea->setWidget(img);
 
   auto* pnStatus2 = new QWidget(this);
   pnStatus2->setObjectName(QStringLiteral("pnStatus2"));
@@ -181,14 +181,14 @@ Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(pa
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(pnPrint);
-  layout->addWidget(ScrollBox1, 1);
+  layout->addWidget(PageArea, 1);
   layout->addWidget(pnStatus2);
   resize(std::max(width(), minimumSizeHint().width()), height());
 
-  Timer1 = new QTimer(this);
-  Timer1->setSingleShot(true);
-  Timer1->setInterval(250);
-  connect(Timer1, &QTimer::timeout, this, &Tf_Preview::Timer1Timer);
+  FitTimer = new QTimer(this);
+  FitTimer->setSingleShot(true);
+  FitTimer->setInterval(250);
+  connect(FitTimer, &QTimer::timeout, this, &Tf_Preview::FitPageToView);
   connect(bnFirstPage, &QToolButton::clicked, this, &Tf_Preview::bnFirstPageClick);
   connect(bnDecPage, &QToolButton::clicked, this, &Tf_Preview::bnDecPageClick);
   connect(bnIncPage, &QToolButton::clicked, this, &Tf_Preview::bnIncPageClick);
@@ -234,7 +234,7 @@ void Tf_Preview::ShowPage(int page) {
   CurrentPage = page;
   PageImage = PageImageOf(document_, page);
   pnStatus->setText(QStringLiteral("Seite %1 von %2").arg(page).arg(PageCount()));
-  Timer1Timer();
+  FitPageToView();
 }
 
 void Tf_Preview::bnFirstPageClick() {
@@ -258,19 +258,19 @@ void Tf_Preview::bnLastPageClick() {
 void Tf_Preview::bnZoomClick() {
   ZoomedView = true;
   bnZoom->setChecked(true);
-  Timer1->start();
+  FitTimer->start();
 }
 
 void Tf_Preview::bnUnzoomClick() {
   ZoomedView = false;
   bnUnzoom->setChecked(true);
-  Timer1->start();
+  FitTimer->start();
 }
 
 // The page fitted into the window, or to its width.
-void Tf_Preview::Timer1Timer() {
-  Timer1->stop();
-  const QSize view = ScrollBox1->viewport()->size();
+void Tf_Preview::FitPageToView() {
+  FitTimer->stop();
+  const QSize view = PageArea->viewport()->size();
   int w = PageImage.width(), h = PageImage.height();
   if (ZoomedView)
     FitSize(view.width() - 40, h, w, h);
@@ -415,13 +415,13 @@ bool Tf_Preview::eventFilter(QObject* watched, QEvent* event) {
 
 void Tf_Preview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  Timer1->start();
+  FitTimer->start();
 }
 
 void Tf_Preview::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (isVisible() && !isMinimized())
-    Timer1->start();
+    FitTimer->start();
 }
 
 void Tf_Preview::done(int result) {

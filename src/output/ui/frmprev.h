@@ -64,9 +64,9 @@ class Tf_Preview : public QDialog {
   QLabel* lbPaperSize;
   QLabel* lbFontName;
   QLabel* lbFontSize;
-  QScrollArea* ScrollBox1;
+  QScrollArea* PageArea;
   QLabel* img;
-  QTimer* Timer1;
+  QTimer* FitTimer;
 
   // Prints pages from..to on the printer, or into its PDF file, with a progress dialog that can
   // stop the print. A printer that cannot be opened or a file that cannot be written gives a
@@ -82,7 +82,7 @@ class Tf_Preview : public QDialog {
   void bnUnzoomClick();
   void bnPrintDirectClick();
   void bnPrintClick();
-  void Timer1Timer();
+  void FitPageToView();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -127,22 +127,22 @@ void THelpForm::BuildControls() {
   main->setContentsMargins(0, 0, 0, 0);
   main->setSpacing(0);
 
-  ToolBar1 = Row(this, 30);
-  bnPrint = new QPushButton(ToolBar1);
+  ToolRow = Row(this, 30);
+  bnPrint = new QPushButton(ToolRow);
   bnPrint->setFixedWidth(115);
-  edSearchText = new QLineEdit(ToolBar1);
+  edSearchText = new QLineEdit(ToolRow);
   edSearchText->hide();  // keeps the last full-text term
-  ToolBar1->layout()->addWidget(bnPrint);
-  static_cast<QHBoxLayout*>(ToolBar1->layout())->addStretch();
-  ToolBar1->layout()->addWidget(edSearchText);
-  main->addWidget(ToolBar1);
+  ToolRow->layout()->addWidget(bnPrint);
+  static_cast<QHBoxLayout*>(ToolRow->layout())->addStretch();
+  ToolRow->layout()->addWidget(edSearchText);
+  main->addWidget(ToolRow);
 
-  Splitter1 = new QSplitter(Qt::Horizontal, this);
-  Splitter1->setHandleWidth(5);
-  Splitter1->setChildrenCollapsible(false);
-  main->addWidget(Splitter1, 1);
+  SplitPanes = new QSplitter(Qt::Horizontal, this);
+  SplitPanes->setHandleWidth(5);
+  SplitPanes->setChildrenCollapsible(false);
+  main->addWidget(SplitPanes, 1);
 
-  LayLeft = new QWidget(Splitter1);
+  LayLeft = new QWidget(SplitPanes);
   auto* left = new QVBoxLayout(LayLeft);
   left->setContentsMargins(2, 2, 0, 2);
   TabTOC = new QTabWidget(LayLeft);
@@ -151,15 +151,15 @@ void THelpForm::BuildControls() {
   TabInhalt = new QWidget;
   auto* inhalt = new QVBoxLayout(TabInhalt);
   inhalt->setContentsMargins(2, 2, 2, 2);
-  auto* panel1 = Row(TabInhalt, 28);
-  edfind = new QLineEdit(panel1);
+  auto* findRow = Row(TabInhalt, 28);
+  edfind = new QLineEdit(findRow);
   edfind->setMinimumWidth(120);
   edfind->setPlaceholderText(QStringLiteral("Titel filtern"));
-  bnClear = new QPushButton(QStringLiteral("x"), panel1);
+  bnClear = new QPushButton(QStringLiteral("x"), findRow);
   bnClear->setFixedSize(27, 22);
-  panel1->layout()->addWidget(edfind);
-  panel1->layout()->addWidget(bnClear);
-  inhalt->addWidget(panel1);
+  findRow->layout()->addWidget(edfind);
+  findRow->layout()->addWidget(bnClear);
+  inhalt->addWidget(findRow);
   lbFind = new QListWidget(TabInhalt);
   lbFind->hide();
   inhalt->addWidget(lbFind, 1);
@@ -176,51 +176,51 @@ void THelpForm::BuildControls() {
   TabFind = new QWidget;
   auto* find = new QVBoxLayout(TabFind);
   find->setContentsMargins(2, 2, 2, 2);
-  auto* panel2 = Row(TabFind, 25);
-  EdFindAll = new QLineEdit(panel2);
+  auto* findAllRow = Row(TabFind, 25);
+  EdFindAll = new QLineEdit(findAllRow);
   EdFindAll->setMinimumWidth(100);
-  bnClearFind = new QPushButton(QStringLiteral("x"), panel2);
+  bnClearFind = new QPushButton(QStringLiteral("x"), findAllRow);
   bnClearFind->setFixedSize(27, 23);
-  bnFullTextSearch = new QPushButton(panel2);
+  bnFullTextSearch = new QPushButton(findAllRow);
   bnFullTextSearch->setFixedSize(62, 23);
-  panel2->layout()->addWidget(EdFindAll);
-  panel2->layout()->addWidget(bnClearFind);
-  panel2->layout()->addWidget(bnFullTextSearch);
-  find->addWidget(panel2);
+  findAllRow->layout()->addWidget(EdFindAll);
+  findAllRow->layout()->addWidget(bnClearFind);
+  findAllRow->layout()->addWidget(bnFullTextSearch);
+  find->addWidget(findAllRow);
   lbFindAll = new QListWidget(TabFind);
   find->addWidget(lbFindAll, 1);
   TabTOC->addTab(TabFind, QString());
   TabTOC->setCurrentWidget(TabInhalt);
 
-  Layout2 = new QWidget(Splitter1);
-  auto* right = new QVBoxLayout(Layout2);
+  LayRight = new QWidget(SplitPanes);
+  auto* right = new QVBoxLayout(LayRight);
   right->setContentsMargins(0, 2, 2, 2);
-  auto* panel3 = Row(Layout2, 25);
-  bnBack = new QPushButton(panel3);
+  auto* pageButtons = Row(LayRight, 25);
+  bnBack = new QPushButton(pageButtons);
   bnBack->setFixedSize(76, 20);
-  bnCopy = new QPushButton(panel3);
+  bnCopy = new QPushButton(pageButtons);
   bnCopy->setFixedSize(72, 20);
-  bnFindInText = new QPushButton(panel3);
+  bnFindInText = new QPushButton(pageButtons);
   bnFindInText->setFixedSize(75, 22);
   bnFindInText->setToolTip(QStringLiteral("Im aktuellen Text suchen"));
-  panel3->layout()->addWidget(bnBack);
-  panel3->layout()->addWidget(bnCopy);
-  static_cast<QHBoxLayout*>(panel3->layout())->addStretch();
-  panel3->layout()->addWidget(bnFindInText);
-  right->addWidget(panel3);
-  WebBrowser1 = new TWebBrowser(Layout2);
-  WebBrowser1->setReadOnly(true);
-  WebBrowser1->setOpenLinks(false);  // links are followed by the form, within the container
+  pageButtons->layout()->addWidget(bnBack);
+  pageButtons->layout()->addWidget(bnCopy);
+  static_cast<QHBoxLayout*>(pageButtons->layout())->addStretch();
+  pageButtons->layout()->addWidget(bnFindInText);
+  right->addWidget(pageButtons);
+  PageView = new TWebBrowser(LayRight);
+  PageView->setReadOnly(true);
+  PageView->setOpenLinks(false);  // links are followed by the form, within the container
   QFont paneFont(QStringLiteral("Arial"));
   paneFont.setPointSize(9);
-  WebBrowser1->setFont(paneFont);
-  WebBrowser1->document()->setDocumentMargin(10);
-  WebBrowser1->document()->setDefaultStyleSheet(PaneStyleSheet);
-  right->addWidget(WebBrowser1, 1);
+  PageView->setFont(paneFont);
+  PageView->document()->setDocumentMargin(10);
+  PageView->document()->setDefaultStyleSheet(PaneStyleSheet);
+  right->addWidget(PageView, 1);
 
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({IniReadInteger(ThemesSection, ThemesKey, 273), 964 - 273});
+  SplitPanes->setStretchFactor(0, 0);
+  SplitPanes->setStretchFactor(1, 1);
+  SplitPanes->setSizes({IniReadInteger(ThemesSection, ThemesKey, 273), 964 - 273});
 
   // Never started: nothing sets a topic for it to jump to.
   TimerJump = new QTimer(this);
@@ -242,7 +242,7 @@ void THelpForm::BuildControls() {
   connect(bnFullTextSearch, &QPushButton::clicked, this, &THelpForm::bnFullTextSearchClick);
   connect(EdFindAll, &QLineEdit::returnPressed, this, &THelpForm::bnFullTextSearchClick);
   connect(lbFindAll, &QListWidget::itemClicked, this, &THelpForm::lbFindAllClick);
-  connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &THelpForm::WebBrowser1AnchorClicked);
+  connect(PageView, &QTextBrowser::anchorClicked, this, &THelpForm::PageViewAnchorClicked);
 }
 
 void THelpForm::RestorePlacement() {
@@ -315,9 +315,9 @@ void THelpForm::OpenTopic(const QString& name) {
     return;
   }
   if (page)
-    WebBrowser1->setHtml(HelpPageHtml(*page));
+    PageView->setHtml(HelpPageHtml(*page));
   else
-    WebBrowser1->setPlainText(MissingHelpTopicText);
+    PageView->setPlainText(MissingHelpTopicText);
   SelectNode(FindTocNodeForTopic(toc_, name));
 }
 
@@ -339,7 +339,7 @@ void THelpForm::OpenLink(const QString& link) {
   OpenTopic(topic);
 }
 
-void THelpForm::WebBrowser1AnchorClicked(const QUrl& link) {
+void THelpForm::PageViewAnchorClicked(const QUrl& link) {
   if (link.scheme().isEmpty())
     OpenLink(link.toString(QUrl::RemoveFragment));
 }

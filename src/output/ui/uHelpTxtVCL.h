@@ -58,10 +58,10 @@ class THelpForm : public QDialog {
 
   QString CurrentTopic;
 
-  QWidget* ToolBar1;
+  QWidget* ToolRow;
   QPushButton* bnPrint;
   QLineEdit* edSearchText;
-  QSplitter* Splitter1;
+  QSplitter* SplitPanes;
   QWidget* LayLeft;
   QTabWidget* TabTOC;
   QWidget* TabInhalt;
@@ -74,11 +74,11 @@ class THelpForm : public QDialog {
   QPushButton* bnClearFind;
   QPushButton* bnFullTextSearch;
   QListWidget* lbFindAll;
-  QWidget* Layout2;
+  QWidget* LayRight;
   QPushButton* bnBack;
   QPushButton* bnCopy;
   QPushButton* bnFindInText;
-  TWebBrowser* WebBrowser1;
+  TWebBrowser* PageView;
   QTimer* TimerJump;
 
   const THelpToc& Toc() const { return toc_; }
@@ -103,7 +103,7 @@ class THelpForm : public QDialog {
   void bnPrintClick();
   void bnCopyClick();
   // A link in a page: another topic opens as from the table of contents; web links open nothing.
-  void WebBrowser1AnchorClicked(const QUrl& link);
+  void PageViewAnchorClicked(const QUrl& link);
 
  private:
   void BuildControls();

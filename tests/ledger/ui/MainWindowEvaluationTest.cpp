@@ -148,7 +148,7 @@ TEST_F(MainWindowEvaluationTest, ChosenCategoriesAreMatchedExactlyAndCharted) {
   window.ShowPage("Auswertung");
   TEvaluationPanel* page = window.Auswertung;
   // The first visit shows the chart: one bar per row with a sum, in row order.
-  EXPECT_EQ(page->PageControl1->tabText(page->PageControl1->currentIndex()), "Diagramm");
+  EXPECT_EQ(page->TabResults->tabText(page->TabResults->currentIndex()), "Diagramm");
   EXPECT_EQ(page->cbKat->itemText(1), "Auswahl...");
   TF_Chart* chart = page->F_Chart;
   ASSERT_EQ(chart->sgData->rowCount(), 3);

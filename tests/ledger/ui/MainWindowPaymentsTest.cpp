@@ -207,7 +207,7 @@ TEST_F(MainWindowPaymentsTest, YearPlanAndClosingTheDatabase) {
   Add("Regelmäßige Ausgaben", "15.11.2024", "Strom", "Alle 3 Monate", "60", "240");
   window.ShowPage("Zahlungen");
   TPaymentsPanel* page = window.Zahlungen;
-  page->PageControl2->setCurrentWidget(page->TabMonth);
+  page->TabPlanViews->setCurrentWidget(page->TabMonth);
   EXPECT_EQ(page->sgMonth->rowCount(), 4 + 24);
   EXPECT_EQ(page->sgMonth->item(0, 0)->text(), "Januar");
   EXPECT_EQ(page->sgMonth->item(3, 1)->text(), "15.02.");

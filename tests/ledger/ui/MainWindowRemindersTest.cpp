@@ -10,6 +10,7 @@
 #include "ledger/ui/fMain.h"
 #include "output/InfoWindows.h"
 #include "output/ui/fMInfo.h"
+#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
 
@@ -36,14 +37,14 @@ TEST_F(MainWindowRemindersTest, ReminderDatesAreEditedInTheirWindowAndStoredOnOk
   giro->sfc("Aus", "650,00", record);
   // The list keeps its bookings in date order: the booking is followed by its ID.
   const QString id = giro->gfc(kRecordIdField, record);
-  auto reminders = [&] { return giro->gfc(kMahndatenField, giro->RecordIndexOfID(id), false); };
+  auto reminders = [&] { return giro->gfc(Field::Mahndaten, giro->RecordIndexOfID(id), false); };
   window->TF->IsChanged = true;
   SaveDataFile();
   FinishPendingSave();
   window->RefreshBookings();
   EXPECT_TRUE(window->popBill->actions().contains(window->Mahndaten1));
   EXPECT_TRUE(window->Mahndaten1->isEnabled());
-  ASSERT_EQ(giro->FieldDef(kMahndatenField), nullptr) << "a new account table has no such field";
+  ASSERT_EQ(giro->FieldDef(Field::Mahndaten), nullptr) << "a new account table has no such field";
   const QString file = window->TF->Filename;
   const QByteArray saved = ReadBytes(file);
 
@@ -58,7 +59,7 @@ TEST_F(MainWindowRemindersTest, ReminderDatesAreEditedInTheirWindowAndStoredOnOk
     return form.result();
   });
   EXPECT_EQ(TestUi().Texts("input"), QStringList{"Eintrag hinzufügen|Neuer Text:"});
-  EXPECT_EQ(giro->FieldDef(kMahndatenField), nullptr);
+  EXPECT_EQ(giro->FieldDef(Field::Mahndaten), nullptr);
   EXPECT_FALSE(window->TF->IsChanged);
   EXPECT_EQ(ReadBytes(file), saved);
 
@@ -72,7 +73,7 @@ TEST_F(MainWindowRemindersTest, ReminderDatesAreEditedInTheirWindowAndStoredOnOk
     form.bnOK->click();
     return form.result();
   });
-  EXPECT_NE(giro->FieldDef(kMahndatenField), nullptr);
+  EXPECT_NE(giro->FieldDef(Field::Mahndaten), nullptr);
   EXPECT_EQ(reminders(), "04.3.2024 : erste Mahnung,18.3.2024 : zweite Mahnung,");
   FinishPendingSave();
   EXPECT_FALSE(window->TF->IsChanged) << "saved";

@@ -112,7 +112,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
     EXPECT_EQ(dlg.Marked().size(), 1);
     return int(mrCancel);
   });
-  search->AdvToolButton2Click();
+  search->bnReplaceClick();
   EXPECT_EQ(Payee("Miete März"), "Haus AG");
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
@@ -128,7 +128,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
     return dlg.result();
   });
   TestUi().MessageAnswers = {mrYes};
-  search->AdvToolButton2Click();
+  search->bnReplaceClick();
   EXPECT_EQ(Payee("Miete März"), "Vermieter");
   EXPECT_EQ(Payee("Strom"), "Vermieter");
   FinishPendingSave();

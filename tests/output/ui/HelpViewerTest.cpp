@@ -68,7 +68,7 @@ class HelpViewer : public ::testing::Test {
     file.write(BuildHelpContainer(entries, true));
     return file.fileName();
   }
-  static QString Shown(const THelpForm& form) { return form.WebBrowser1->toPlainText(); }
+  static QString Shown(const THelpForm& form) { return form.PageView->toPlainText(); }
 };
 
 }  // namespace
@@ -114,19 +114,20 @@ TEST_F(HelpViewer, PagesAreFormattedAndTheirLinksStayInsideTheContainer) {
   form.CurrentTopic = "index.htm";
   form.FormShow();
   EXPECT_EQ(Shown(form).trimmed().toStdString(), "Willkommen\nThemen\nKonten\nIm Netz\nWichtig & gut");
-  QTextBlock block = form.WebBrowser1->document()->begin();
+  QTextBlock block = form.PageView->document()->begin();
   EXPECT_EQ(block.blockFormat().headingLevel(), 1);
   EXPECT_EQ(block.next().blockFormat().headingLevel(), 2);
   ASSERT_NE(block.next().next().textList(), nullptr);
   EXPECT_EQ(block.next().next().textList()->count(), 2);
   // Nothing outside the container is read: not the picture, not the style sheet.
-  EXPECT_FALSE(form.WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isValid());
-  EXPECT_FALSE(form.WebBrowser1->toHtml().contains("bild.png"));
+  EXPECT_FALSE(
+      form.PageView->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isValid());
+  EXPECT_FALSE(form.PageView->toHtml().contains("bild.png"));
 
-  emit form.WebBrowser1->anchorClicked(QUrl("https://example.org"));
+  emit form.PageView->anchorClicked(QUrl("https://example.org"));
   EXPECT_TRUE(Shown(form).startsWith("Willkommen"));
   EXPECT_TRUE(ui.Texts("url").isEmpty());
-  emit form.WebBrowser1->anchorClicked(QUrl("Konten.htm"));
+  emit form.PageView->anchorClicked(QUrl("Konten.htm"));
   EXPECT_EQ(Shown(form), "Konten\nKonten anlegen.");
   EXPECT_EQ(form.TVTOC->currentItem()->text(0), "Konten");
   form.bnBack->click();
@@ -215,7 +216,7 @@ TEST_F(HelpViewer, HelpTopicOpensTheViewerAndADamagedContainerOnlySaysSo) {
   InstallHelpViewer();
   QString shown;
   ui.DialogHandler = [&shown](QDialog& dialog) {
-    shown = static_cast<THelpForm&>(dialog).WebBrowser1->toPlainText();
+    shown = static_cast<THelpForm&>(dialog).PageView->toPlainText();
     return 2;
   };
   ShowHelpTopic("index.htm");

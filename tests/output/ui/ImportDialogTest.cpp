@@ -164,23 +164,23 @@ TEST_F(ImportDialogTest, CsvPreviewSeparatorAndHeaderChoices) {
   TF_ImportCSV preview;
   preview.ms = "Datum;Betrag,x\n01.01.2024;5,00\n";
   ASSERT_TRUE(preview.FormShow());
-  EXPECT_EQ(preview.StringGrid1->Grid().ColCount(), 2);  // ";" found
+  EXPECT_EQ(preview.sgPreview->Grid().ColCount(), 2);  // ";" found
   EXPECT_EQ(preview.lbInfo->text(), "2 Zeilen, 2 Spalten");
   preview.rdbDel3->click();
-  EXPECT_EQ(preview.StringGrid1->Grid().Cell(0, 0), "Datum;Betrag");
+  EXPECT_EQ(preview.sgPreview->Grid().Cell(0, 0), "Datum;Betrag");
   preview.cbIsHeader->click();
-  EXPECT_EQ(preview.StringGrid1->Grid().Cell(0, 0), "Feld1");
+  EXPECT_EQ(preview.sgPreview->Grid().Cell(0, 0), "Feld1");
   EXPECT_EQ(preview.lbInfo->text(), "3 Zeilen, 2 Spalten");
   preview.rdbDel5->click();  // "Benutzer" without a character changes nothing
-  EXPECT_EQ(preview.StringGrid1->Grid().Cell(0, 1), "Datum;Betrag");
+  EXPECT_EQ(preview.sgPreview->Grid().Cell(0, 1), "Datum;Betrag");
   EXPECT_TRUE(preview.txtCustom->isEnabled());
   preview.txtCustom->setText("B");
-  EXPECT_EQ(preview.StringGrid1->Grid().Cell(0, 1), "Datum;");
+  EXPECT_EQ(preview.sgPreview->Grid().Cell(0, 1), "Datum;");
   // An empty column is 66 pixels wide.
   TF_ImportXLS xls;
   xls.ms = MinimalXls({{0, 1, "a"}});
   ASSERT_TRUE(xls.FormShow());
-  EXPECT_EQ(xls.StringGrid1->columnWidth(0), 66);
+  EXPECT_EQ(xls.sgPreview->columnWidth(0), 66);
 }
 
 TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOver) {

@@ -51,20 +51,20 @@ TEST_F(OptionsDialog, OffersFivePagesAndRecognisesTheDocumentsFolderInAnyCase) {
   EXPECT_TRUE(dialog.rEigeneDateien->isChecked());
   EXPECT_EQ(dialog.edEigeneDateien->text(), dir.filePath("Dokumente/Tallibo"));
   EXPECT_EQ(dialog.lbContent->currentItem()->text(), "Allgemein");
-  EXPECT_EQ(dialog.nb1->currentWidget()->objectName(), "Allgemein");
+  EXPECT_EQ(dialog.nbPages->currentWidget()->objectName(), "Allgemein");
   EXPECT_TRUE(dialog.cbShowEmpf->isChecked());
   EXPECT_FALSE(dialog.cbRestoreLastLine->isChecked());
   // Nothing stored: the backup folder the automatic backup uses.
   EXPECT_EQ(dialog.edBackup->text(), dir.filePath("Programmdaten/TalliboBackup"));
   dialog.lbContent->setCurrentRow(1);
-  EXPECT_EQ(dialog.nb1->currentWidget()->objectName(), "Datensicherung");
+  EXPECT_EQ(dialog.nbPages->currentWidget()->objectName(), "Datensicherung");
 }
 
 TEST_F(OptionsDialog, UnofferedLastPageSelectsNothingAndShowsThePrinterPage) {
   Store("Options", "LastOption", "Oberflächendesign");
   Tfrm_Options dialog;
   EXPECT_EQ(dialog.lbContent->currentItem(), nullptr);
-  EXPECT_EQ(dialog.nb1->currentWidget()->objectName(), "Drucker");
+  EXPECT_EQ(dialog.nbPages->currentWidget()->objectName(), "Drucker");
   dialog.bnCancel->click();
   EXPECT_EQ(Stored("Options", "LastOption"), "Oberflächendesign");  // no page selected: not written
 }
