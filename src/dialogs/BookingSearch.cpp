@@ -5,7 +5,7 @@
 #include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
 #include "platform/Clock.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "store/QV_Table.h"
 
 namespace {
@@ -30,8 +30,8 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     return date >= options.Period.From && date <= options.Period.To;
   };
   const auto add = [&result](SearchHit hit, const QString& amount) {
-    hit.Cents = ReadAmountCents(amount);
-    result.Sum += Currency::FromCents(hit.Cents);
+    hit.Amount = TMoney::FromStored(amount);
+    result.Sum += hit.Amount;
     result.Hits << hit;
   };
 
@@ -86,7 +86,7 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
 }
 
 QString SearchAmountText(const SearchHit& hit) {
-  return CentsToStr(hit.Cents);
+  return hit.Amount.Text(TMoney::Style::Plain);
 }
 
 const QStringList& SearchColumnTitles() {
@@ -119,7 +119,7 @@ QString SearchCellText(const SearchHit& hit, int column) {
 }
 
 QString SearchCellDisplay(const SearchHit& hit, int column) {
-  return column == SearchAmountColumn ? CentsToDisplay(hit.Cents) + QStringLiteral(" €")
+  return column == SearchAmountColumn ? hit.Amount.Text(TMoney::Style::Grouped, true)
                                       : SearchCellText(hit, column);
 }
 
@@ -127,6 +127,6 @@ QString SearchCountText(int count) {
   return QStringLiteral("Gefunden: ") + QString::number(count);
 }
 
-QString SearchSumText(Currency sum) {
-  return QStringLiteral("Summe: ") + CentsToDisplay(sum.ToCents()) + QStringLiteral(" €");
+QString SearchSumText(TMoney sum) {
+  return QStringLiteral("Summe: ") + sum.Text(TMoney::Style::Grouped, true);
 }

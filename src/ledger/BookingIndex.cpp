@@ -9,7 +9,7 @@
 #include "ledger/BookingFacts.h"
 #include "ledger/KontenDB.h"
 #include "rtl/DateTime.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 
@@ -82,7 +82,7 @@ QString DatumKey(const TBookingFacts& f) {
 }
 
 QString AmountKey(QStringView value) {
-  return QStringLiteral("%1").arg(ReadAmountCents(value) + kAmountKeyOffset, 18, 10, QChar(u'0'));
+  return QStringLiteral("%1").arg(TMoney::FromStored(value).Cents() + kAmountKeyOffset, 18, 10, QChar(u'0'));
 }
 
 }  // namespace
@@ -312,9 +312,9 @@ TFaelligSummary SetSortedFaelligList(TCSVTableList& csvl, const QString& pnFaell
     entries.emplace_back(SortKey(csvl, kDatum, i, today), i);
     const QString ein = Trim(ValueOf(csvl, "Ein", i));
     if (!ein.isEmpty())
-      summary.IncomeCents += ReadAmountCents(ein);
+      summary.Income += TMoney::FromStored(ein);
     else
-      summary.ExpenseCents += ReadAmountCents(ValueOf(csvl, "Aus", i));
+      summary.Expense += TMoney::FromStored(ValueOf(csvl, "Aus", i));
     const QString repeat = ValueOf(csvl, "Wiederholung", i);
     if (repeat.contains(u"Wöchentlich") || repeat.contains(u"Wochen"))
       summary.WeeklyListed = true;
@@ -332,8 +332,8 @@ QString FaelligTimeInfoText(const TFaelligSummary& summary) {
 }
 
 QString FaelligSumText(const TFaelligSummary& summary) {
-  return QStringLiteral("Ein: ") + CentsToDisplay(summary.IncomeCents) + QStringLiteral(" €, Aus: ") +
-         CentsToDisplay(summary.ExpenseCents) + QStringLiteral(" €");
+  return QStringLiteral("Ein: ") + summary.Income.Text(TMoney::Style::Grouped, true) +
+         QStringLiteral(", Aus: ") + summary.Expense.Text(TMoney::Style::Grouped, true);
 }
 
 // ---------------------------------------------------------------- header clicks

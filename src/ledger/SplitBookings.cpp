@@ -3,7 +3,7 @@
 #include "ledger/BookingIndex.h"
 #include "ledger/KontenDB.h"
 #include "platform/Clock.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "store/QV_Table.h"
 
 int AddSplitBooking(TCSVTableList& table, const SplitBookingValues& values) {
@@ -21,7 +21,7 @@ void WriteSplitBooking(TCSVTableList& table, int idx, const SplitBookingValues& 
       {QStringLiteral("Empfänger"), values.Empfaenger},
       {QStringLiteral("Person"), SplittPerson},
       {QStringLiteral("Kategorie"), KatSplittbuchung},
-      {QStringLiteral("Aus"), CentsToStr(SplitPartCents(values.Summe))},
+      {QStringLiteral("Aus"), SplitPartAmount(values.Summe).Text(TMoney::Style::Plain)},
       {QStringLiteral("Splittbuchung"), JoinSplitField(values.Parts)},
   };
   for (const auto& [name, value] : fields) table.sfc(name, value, idx);
