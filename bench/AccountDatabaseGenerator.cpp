@@ -1,5 +1,6 @@
 #include "AccountDatabaseGenerator.h"
 
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 
@@ -79,7 +80,7 @@ QString Guid(QRandomGenerator& random) {
 }
 
 QString Amount(QRandomGenerator& random, int maxCents) {
-  return CentsToStr(1 + random.bounded(maxCents));
+  return TMoney::FromCents(1 + random.bounded(maxCents)).Text(TMoney::Style::Plain);
 }
 
 template <typename T>
@@ -165,11 +166,12 @@ bool WriteAccountDatabase(const QString& fileName, const AccountDatabaseShape& s
         const qint64 cents = 100 + random.bounded(20000);
         total += cents;
         rows << Pick(random, kPersons) + QChar(5) + Pick(random, kTexts) + QChar(5) +
-                    Pick(random, kCategories) + QChar(5) + CentsToStr(cents) + QChar(5);
+                    Pick(random, kCategories) + QChar(5) +
+                    TMoney::FromCents(cents).Text(TMoney::Style::Plain) + QChar(5);
       }
       b.values[fieldIndex("Kategorie")] = "Splittbuchung";
       b.values[fieldIndex("Person")] = "Splitt";
-      b.values[fieldIndex("Aus")] = CentsToStr(total);
+      b.values[fieldIndex("Aus")] = TMoney::FromCents(total).Text(TMoney::Style::Plain);
       b.values[fieldIndex("Splittbuchung")] = rows.join(QChar(6));
       b.values[fieldIndex("Buchungstext")] = "Einkauf aufgeteilt";
     } else {

@@ -8,6 +8,7 @@
 
 #include "book/BookingBalance.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
@@ -67,8 +68,9 @@ int BenchBookingList(const QTemporaryDir& dir) {
 
   // An amount in the middle: half of the running balances change.
   int run = 0;
-  const double amount = Measure([&] { konto.sfc("Aus", CentsToStr(1000 + ++run), count / 2); },
-                                [&] { RefreshBookingList(konto, "Datum", all, QString()); });
+  const double amount = Measure(
+      [&] { konto.sfc("Aus", TMoney::FromCents(1000 + ++run).Text(TMoney::Style::Plain), count / 2); },
+      [&] { RefreshBookingList(konto, "Datum", all, QString()); });
   Report("refresh after an amount change (middle)", amount, baseline, 5);
 
   // A date moved back by years: the store order changes, and most balances.

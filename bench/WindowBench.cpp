@@ -23,6 +23,7 @@
 #include "output/TableExport.h"
 #include "output/ui/ImportGrid.h"
 #include "rtl/IniFile.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
@@ -105,7 +106,7 @@ QByteArray StatementCsv(int rows) {
     const QDate date = first.addDays(r % 700);
     const qint64 cents = -(100 + (r * 7919) % 50000);
     csv += date.toString("dd.MM.yyyy").toUtf8() + ";Kartenzahlung " + QByteArray::number(r) + ";Großmarkt " +
-           QByteArray::number(r % 300) + ";Lebensmittel;" + CentsToDisplay(cents).toUtf8() + "\n";
+           QByteArray::number(r % 300) + ";Lebensmittel;" + TMoney::FromCents(cents).Text().toUtf8() + "\n";
   }
   return csv;
 }

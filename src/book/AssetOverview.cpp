@@ -1,16 +1,17 @@
 #include "book/AssetOverview.h"
 
 #include "book/BookingFacts.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
-qint64 BalanceToday(const TCSVTableList& konto, QDate today) {
+TMoney BalanceToday(const TCSVTableList& konto, QDate today) {
   const qint64 now = today.toJulianDay();
-  qint64 balance = 0;
+  TMoney balance;
   for (const TBookingFacts& f : ReadBookingFacts(konto, today))
     if (f.Day <= now)
-      balance += f.Income ? f.Cents : -f.Cents;
+      balance += f.Income ? f.Amount : -f.Amount;
   return balance;
 }
 
@@ -23,27 +24,27 @@ QString TOverviewRow::IncludedText() const {
 QString TOverviewRow::AmountText() const {
   if (Kind == OverviewRowKind::Head || Kind == OverviewRowKind::Blank)
     return {};
-  return CentsToDisplay(Cents);
+  return Amount.Text();
 }
 
 std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today) {
-  std::vector<std::pair<QString, qint64>> balances;
+  std::vector<std::pair<QString, TMoney>> balances;
   for (const TKonto* konto : konten)
     if (konto && konto->csvlKonto)
       balances.emplace_back(konto->KontoName, BalanceToday(*konto->csvlKonto, today));
 
   std::vector<TOverviewRow> rows;
   auto group = [&](const QString& head, bool credit) {
-    rows.push_back({OverviewRowKind::Head, head, 0, true});
-    for (const auto& [name, cents] : balances)
-      if (credit ? cents > 0 : cents < 0)
-        rows.push_back({OverviewRowKind::Account, name, cents, true});
-    rows.push_back({OverviewRowKind::Sum, OverviewSum, 0, true});
+    rows.push_back({OverviewRowKind::Head, head, {}, true});
+    for (const auto& [name, balance] : balances)
+      if (credit ? balance > TMoney() : balance < TMoney())
+        rows.push_back({OverviewRowKind::Account, name, balance, true});
+    rows.push_back({OverviewRowKind::Sum, OverviewSum, {}, true});
     rows.push_back({});
   };
   group(OverviewCredit, true);
   group(OverviewDebt, false);
-  rows.push_back({OverviewRowKind::Saldo, OverviewSaldo, 0, true});
+  rows.push_back({OverviewRowKind::Saldo, OverviewSaldo, {}, true});
   SumOverview(rows);
   return rows;
 }
@@ -58,22 +59,22 @@ void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOve
 }
 
 void SumOverview(std::vector<TOverviewRow>& rows) {
-  qint64 group = 0, total = 0;
+  TMoney group, total;
   for (TOverviewRow& row : rows) {
     switch (row.Kind) {
       case OverviewRowKind::Head:
-        group = 0;
+        group = TMoney();
         break;
       case OverviewRowKind::Account:
         if (row.Included)
-          group += row.Cents;
+          group += row.Amount;
         break;
       case OverviewRowKind::Sum:
-        row.Cents = group;
+        row.Amount = group;
         total += group;
         break;
       case OverviewRowKind::Saldo:
-        row.Cents = total;
+        row.Amount = total;
         break;
       case OverviewRowKind::Blank:
         break;

@@ -10,20 +10,22 @@
 #include <QString>
 #include <vector>
 
+#include "rtl/Money.h"
+
 class TCSVTableList;
 class TKonto;
 
 // The balance as of today: every record dated today or earlier counts, whatever its place in the
 // table (bookings made from another account are appended out of date order). Records without a
 // readable date count as dated today, as in the booking list's balance.
-qint64 BalanceToday(const TCSVTableList& konto, QDate today);
+TMoney BalanceToday(const TCSVTableList& konto, QDate today);
 
 enum class OverviewRowKind { Head, Account, Sum, Blank, Saldo };
 
 struct TOverviewRow {
   OverviewRowKind Kind = OverviewRowKind::Blank;
   QString Name;          // "GUTHABEN", "SCHULDEN", the account's name, "Summe", "SALDO"; empty when blank
-  qint64 Cents = 0;      // balance of an account row, the sum of a sum or saldo row
+  TMoney Amount{};       // balance of an account row, the sum of a sum or saldo row
   bool Included = true;  // an account row counts ("Ja") or not ("Nein")
 
   // Column "Berechnen": "Ja" or "Nein" on account rows, empty elsewhere.

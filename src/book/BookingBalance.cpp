@@ -3,7 +3,7 @@
 #include "book/BookingFacts.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -14,10 +14,6 @@ namespace {
 QString MonthYear(QDate date) {
   static const TFormatSettings german = TFormatSettings::German();
   return FormatDateTime(QStringLiteral("mmm yyyy"), FromQDate(date), german);
-}
-
-QString Euro(qint64 cents) {
-  return CentsToDisplay(cents) + QStringLiteral(" €");
 }
 
 }  // namespace
@@ -32,29 +28,29 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
   qint64 first = now, last = QDate(1900, 1, 1).toJulianDay();
   const TCSVFieldDef2* bestand = csvl.FieldDef(Field::Bestand);
   const TFieldScanner scanner(csvl, {bestand});
-  qint64 running = 0;
+  TMoney running;
   for (int i = 0; i < int(facts.size()); ++i) {
     const TBookingFacts& f = facts[i];
     first = std::min(first, f.Day);
     last = std::max(last, f.Day);
-    running += f.Income ? f.Cents : -f.Cents;
-    summary.LowestAmountCents = std::min(summary.LowestAmountCents, f.Cents);
-    summary.HighestAmountCents = std::max(summary.HighestAmountCents, f.Cents);
-    summary.LowestBalanceCents = std::min(summary.LowestBalanceCents, running);
-    summary.HighestBalanceCents = std::max(summary.HighestBalanceCents, running);
+    running += f.Income ? f.Amount : -f.Amount;
+    summary.LowestAmount = std::min(summary.LowestAmount, f.Amount);
+    summary.HighestAmount = std::max(summary.HighestAmount, f.Amount);
+    summary.LowestBalance = std::min(summary.LowestBalance, running);
+    summary.HighestBalance = std::max(summary.HighestBalance, running);
     if (bestand) {
       // Rewriting a line costs more than reading it; most balances stay as they were.
       const QString& line = csvl.DataList[i];
       QStringView stored;
       scanner.Scan(line, &stored);
-      if (stored.data() && !IsCentsText(stored, running))
-        csvl.DataList.Put(
-            i, QString(line).replace(stored.data() - line.data(), stored.size(), CentsToStr(running)));
+      if (stored.data() && !running.IsPlainText(stored))
+        csvl.DataList.Put(i, QString(line).replace(stored.data() - line.data(), stored.size(),
+                                                   running.Text(TMoney::Style::Plain)));
       else if (!stored.data())
-        csvl.sfc(bestand->Feldname, CentsToStr(running), i);
+        csvl.sfc(bestand->Feldname, running.Text(TMoney::Style::Plain), i);
     }
     if (f.Day <= now)
-      summary.SaldoCents = running;
+      summary.Saldo = running;
   }
   summary.FirstDate = QDate::fromJulianDay(first);
   summary.LastDate = QDate::fromJulianDay(std::max(first, last));
@@ -67,13 +63,14 @@ void CalcListedTotals(const TCSVTableList& csvl, const std::vector<TBookingFacts
     if (entry.Object < 0 || entry.Object >= int(facts.size()))
       continue;
     const TBookingFacts& f = facts[entry.Object];
-    (f.Income ? summary.IncomeCents : summary.ExpenseCents) += f.Cents;
+    (f.Income ? summary.Income : summary.Expense) += f.Amount;
   }
   summary.RowCount = csvl.SortList().Count();
 }
 
-QString SaldoText(QDate today, qint64 saldoCents) {
-  return QStringLiteral("Saldo (") + DateToStr(FromQDate(today)) + QStringLiteral("): ") + Euro(saldoCents);
+QString SaldoText(QDate today, TMoney saldo) {
+  return QStringLiteral("Saldo (") + DateToStr(FromQDate(today)) + QStringLiteral("): ") +
+         saldo.Text(TMoney::Style::Grouped, true);
 }
 
 QString BuchungCaption(const TBookingSummary& summary) {
@@ -82,8 +79,8 @@ QString BuchungCaption(const TBookingSummary& summary) {
 }
 
 QString InOutText(const TBookingSummary& summary, const TBookingPeriod& period) {
-  QString text = QStringLiteral("EIN : ") + Euro(summary.IncomeCents) + QStringLiteral("  /  AUS : ") +
-                 Euro(summary.ExpenseCents);
+  QString text = QStringLiteral("EIN : ") + summary.Income.Text(TMoney::Style::Grouped, true) +
+                 QStringLiteral("  /  AUS : ") + summary.Expense.Text(TMoney::Style::Grouped, true);
   if (!period.vonZeitBuchung.isEmpty())
     text += QStringLiteral(" (Zeitraum: ") + period.vonZeitBuchung + QStringLiteral(" - ") +
             period.BisZeitBuchung + QStringLiteral(")");
@@ -103,6 +100,6 @@ TBookingSummary RefreshBookingList(TCSVTableList& csvl, const QString& SortBy, c
   TBookingSummary summary = CalcBalance(csvl, facts, today);
   SetSortedList(csvl, SortBy, period, filterText, facts);
   CalcListedTotals(csvl, facts, summary);
-  Data().CurrentSaldo = double(summary.SaldoCents) / 100.0;
+  Data().CurrentSaldo = summary.Saldo;
   return summary;
 }

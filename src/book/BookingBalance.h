@@ -3,7 +3,7 @@
 // income and expense of the listed bookings, the captions of the booking list, and the one
 // refresh routine that every change to an account's bookings goes through.
 //
-// Money is summed in whole cents: 100,000 bookings of 0,10 give exactly 10.000,00.
+// Money is summed in whole cents (TMoney): 100,000 bookings of 0,10 give exactly 10.000,00.
 
 #include <QDate>
 #include <QString>
@@ -11,19 +11,20 @@
 
 #include "book/BookingFacts.h"
 #include "book/BookingIndex.h"
+#include "rtl/Money.h"
 
 class TCSVTableList;
 
 struct TBookingSummary {
-  qint64 SaldoCents = 0;      // balance as of today
-  qint64 IncomeCents = 0;     // "Ein" of the listed bookings
-  qint64 ExpenseCents = 0;    // "Aus" of the listed bookings without "Ein"
+  TMoney Saldo;               // balance as of today
+  TMoney Income;              // "Ein" of the listed bookings
+  TMoney Expense;             // "Aus" of the listed bookings without "Ein"
   QDate FirstDate, LastDate;  // of all stored records
   int RowCount = 0;           // listed bookings
   // The extremes of the stored amounts ("Ein" or "Aus") and running balances: their texts are
   // the widest that the amount columns have to show.
-  qint64 LowestAmountCents = 0, HighestAmountCents = 0;
-  qint64 LowestBalanceCents = 0, HighestBalanceCents = 0;
+  TMoney LowestAmount, HighestAmount;
+  TMoney LowestBalance, HighestBalance;
 };
 
 // Writes every record's running balance into "Bestand" (stored order) and returns the balance as
@@ -36,7 +37,7 @@ void CalcListedTotals(const TCSVTableList& csvl, const std::vector<TBookingFacts
                       TBookingSummary& summary);
 
 // lbBestand: "Saldo (dd.mm.yyyy): 1.234,56 €".
-QString SaldoText(QDate today, qint64 saldoCents);
+QString SaldoText(QDate today, TMoney saldo);
 // lbBuchung: "Buchungen - Jan 2020 bis Mär 2024".
 QString BuchungCaption(const TBookingSummary& summary);
 // lbInOut: "EIN : ... €  /  AUS : ... €", with the free range when one is chosen.

@@ -8,7 +8,7 @@
 #include "book/TransferStep.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
@@ -48,7 +48,7 @@ QString FilterBetragText(const QString& text) {
 }
 
 bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
-  return !kategorie.isEmpty() && IsAmountText(betrag);
+  return !kategorie.isEmpty() && TMoney::IsAmountText(betrag);
 }
 
 namespace {
@@ -79,12 +79,11 @@ bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegIn
 
 QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in,
                      const QString& startKat) {
-  qint64 cents = 0;
   if (Trim(in.Kategorie).isEmpty())
     return QStringLiteral("Bitte geben Sie eine Kategorie ein.");
-  if (const QString tooLarge = AmountLimitRefusal(in.Betrag); !tooLarge.isEmpty())
+  if (const QString tooLarge = TMoney::LimitRefusal(in.Betrag); !tooLarge.isEmpty())
     return tooLarge;
-  if (!TryParseCents(in.Betrag, cents))
+  if (!TMoney::FromText(in.Betrag))
     return QStringLiteral(
                "Der Betrag \"%1\" ist keine gültige Zahl. Bitte geben Sie ihn z.B. als 1234,56 oder "
                "1.234,56 ein.")
@@ -191,8 +190,8 @@ void AppendBillField(const TCSVTableList& table, QString& line, const QString& f
   AppendStoredField(table, line, field, clean);
 }
 
-QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, qint64 cents,
-                        std::optional<double> saldo) {
+QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
+                        std::optional<TMoney> saldo) {
   QString line;
   const QString kategorie = BelegKategorie(in);
   AppendBillField(table, line, Field::Beleg, in.Beleg);
@@ -203,11 +202,11 @@ QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegK
   AppendBillField(table, line, Field::Kategorie, kategorie);
   const QString amountField = BelegAmountField(kind, kategorie);
   if (!amountField.isEmpty())
-    AppendBillField(table, line, amountField, CentsToStr(cents));
+    AppendBillField(table, line, amountField, amount.Text(TMoney::Style::Plain));
   if (saldo && (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe)) {
-    const double amount = static_cast<double>(cents) / 100.0;
-    AppendBillField(table, line, Field::Bestand,
-                    FloatToStr(kind == BelegKind::Einnahme ? *saldo + amount : *saldo - amount));
+    AppendBillField(
+        table, line, Field::Bestand,
+        (kind == BelegKind::Einnahme ? *saldo + amount : *saldo - amount).Text(TMoney::Style::Plain));
   }
   return line;
 }
@@ -343,7 +342,7 @@ bool TransferComplete(const TDataState& data, const TCSVTableList& source, const
 
 // Runs the transfer step for the side just written. Empty when the transfer is whole; else the
 // German reason, and the caller puts the kept lines back.
-QString WriteOtherSide(TDataState& data, const BelegRequest& request, qint64 cents, BelegOutcome& out) {
+QString WriteOtherSide(TDataState& data, const BelegRequest& request, TMoney amount, BelegOutcome& out) {
   TransferBooking step{data,
                        request.Mode.Setup,
                        out.Target,
@@ -353,7 +352,7 @@ QString WriteOtherSide(TDataState& data, const BelegRequest& request, qint64 cen
                        request.Input.Unterkategorie,
                        request.StartKat,
                        request.Input,
-                       cents,
+                       amount,
                        QString()};
   QString cause;
   try {
@@ -401,8 +400,7 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   out.Refusal = BelegRefusal(data, request.Mode, in, request.StartKat);
   if (!out.Refusal.isEmpty())
     return out;
-  qint64 cents = 0;
-  TryParseCents(in.Betrag, cents);
+  const TMoney amount = TMoney::FromText(in.Betrag).value_or(TMoney());
   if (request.Mode.Setup == BelegSetup::Splitteil) {
     // The split booking dialog reads the part from the boxes and stores the whole.
     data.LastPerson = in.Person;
@@ -432,8 +430,8 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   // The balance is provisional and only meaningful in the account whose balance it is; another
   // account's refresh computes its own.
   const bool inCurrent = table == data.CurrentKontoTable;
-  const std::optional<double> saldo = inCurrent ? std::optional<double>(data.CurrentSaldo) : std::nullopt;
-  const QString fields = BuildBillFields(*table, in, request.Mode.Kind, cents, saldo);
+  const std::optional<TMoney> saldo = inCurrent ? std::optional<TMoney>(data.CurrentSaldo) : std::nullopt;
+  const QString fields = BuildBillFields(*table, in, request.Mode.Kind, amount, saldo);
   // A transfer touches its account, the partner and, when the partner changed, the old partner;
   // a refusal of its other side puts all of them back.
   const bool transfer = request.Mode.Kind == BelegKind::Umbuchung;
@@ -459,7 +457,7 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   table->Datalistpos = idx;
   out.Index = idx;
   if (transfer) {
-    out.Refusal = WriteOtherSide(data, request, cents, out);
+    out.Refusal = WriteOtherSide(data, request, amount, out);
     if (!out.Refusal.isEmpty()) {
       table->Datalistpos = datalistpos;
       data.BillRecordLine = billRecordLine;

@@ -11,6 +11,7 @@
 #include "book/KontenDB.h"  // RemoveTransferCategories
 
 #include "rtl/DateTime.h"
+#include "rtl/Money.h"
 
 class TCSVTableList;
 class TKonto;
@@ -82,8 +83,8 @@ QString StoredValue(const QString& typed);
 // The fields the dialog writes, in their order ("Beleg" ... "Bestand"), each left out when
 // empty. `saldo` set: a provisional "Bestand" of income and expense (saldo plus or minus the
 // amount), which the next refresh of the balances rewrites.
-QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, qint64 cents,
-                        std::optional<double> saldo);
+QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
+                        std::optional<TMoney> saldo);
 // Appends one typed value to a record's fields: line breaks become #2 and the record separators a
 // blank. An empty value or a field the table lacks is left out.
 void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value);
@@ -151,7 +152,7 @@ struct TransferBooking {
   QString Partner;    // the sub-category text: the partner account
   QString StartKat;   // edit: the partner as it was when the dialog opened
   BelegInput Input;
-  qint64 Cents;
+  TMoney Amount;
   QString ToID;  // out: the record ID of a counter-booking created
 };
 

@@ -110,7 +110,7 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
     else
       f.BelegText = receipt.toString();
     f.Income = !Blank(values[2]);
-    f.Cents = ReadAmountCents(f.Income ? values[2] : values[3]);
+    f.Amount = TMoney::FromStored(f.Income ? values[2] : values[3]);
   }
   return facts;
 }

@@ -9,12 +9,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "rtl/Money.h"
+
 class TCSVTableList;
 class TCSVFieldDef2;
 
 struct TBookingFacts {
   qint64 Day = 0;           // Julian day of "Datum" (today when empty or unreadable)
-  qint64 Cents = 0;         // "Ein" when Income, else "Aus"
+  TMoney Amount;            // "Ein" when Income, else "Aus"
   bool Income = false;      // "Ein" is not blank
   qint64 BelegNumber = -1;  // "Beleg" when it is 1 to 8 digits, else -1 and BelegText holds it
   QString BelegText;

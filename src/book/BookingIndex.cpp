@@ -9,7 +9,7 @@
 #include "book/BookingFacts.h"
 #include "book/KontenDB.h"
 #include "rtl/DateTime.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -80,7 +80,7 @@ QString DatumKey(const TBookingFacts& f) {
 }
 
 QString AmountKey(QStringView value) {
-  return QStringLiteral("%1").arg(ReadAmountCents(value) + kAmountKeyOffset, 18, 10, QChar(u'0'));
+  return QStringLiteral("%1").arg(TMoney::FromStored(value).Cents() + kAmountKeyOffset, 18, 10, QChar(u'0'));
 }
 
 }  // namespace
@@ -309,9 +309,9 @@ TFaelligSummary SetSortedFaelligList(TCSVTableList& csvl, const QString& pnFaell
     entries.emplace_back(SortKey(csvl, Field::Datum, i, today), i);
     const QString ein = Trim(ValueOf(csvl, Field::Ein, i));
     if (!ein.isEmpty())
-      summary.IncomeCents += ReadAmountCents(ein);
+      summary.Income += TMoney::FromStored(ein);
     else
-      summary.ExpenseCents += ReadAmountCents(ValueOf(csvl, Field::Aus, i));
+      summary.Expense += TMoney::FromStored(ValueOf(csvl, Field::Aus, i));
     const QString repeat = ValueOf(csvl, Field::Wiederholung, i);
     if (repeat.contains(u"Wöchentlich") || repeat.contains(u"Wochen"))
       summary.WeeklyListed = true;
@@ -329,8 +329,8 @@ QString FaelligTimeInfoText(const TFaelligSummary& summary) {
 }
 
 QString FaelligSumText(const TFaelligSummary& summary) {
-  return QStringLiteral("Ein: ") + CentsToDisplay(summary.IncomeCents) + QStringLiteral(" €, Aus: ") +
-         CentsToDisplay(summary.ExpenseCents) + QStringLiteral(" €");
+  return QStringLiteral("Ein: ") + summary.Income.Text(TMoney::Style::Grouped, true) +
+         QStringLiteral(", Aus: ") + summary.Expense.Text(TMoney::Style::Grouped, true);
 }
 
 // ---------------------------------------------------------------- header clicks

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "rtl/Money.h"
+
 class TCSVTableList;
 struct TBookingFacts;
 
@@ -100,8 +102,8 @@ void SetSortedFilterList(TCSVTableList& csvl, const QString& SortName, const QSt
 // The due-payment index of the "Zahlungen" table.
 struct TFaelligSummary {
   QDate Horizon;
-  qint64 IncomeCents = 0;
-  qint64 ExpenseCents = 0;
+  TMoney Income;
+  TMoney Expense;
   bool WeeklyListed = false;
   int Count = 0;
 };

@@ -5,6 +5,7 @@
 #include "book/KontenDB.h"
 #include "book/SplitBooking.h"
 #include "rtl/Clock.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -31,8 +32,8 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     return date >= options.Period.From && date <= options.Period.To;
   };
   const auto add = [&result](SearchHit hit, const QString& amount) {
-    hit.Cents = ReadAmountCents(amount);
-    result.Sum += Currency::FromCents(hit.Cents);
+    hit.Amount = TMoney::FromStored(amount);
+    result.Sum += hit.Amount;
     result.Hits << hit;
   };
 
@@ -88,7 +89,7 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
 }
 
 QString SearchAmountText(const SearchHit& hit) {
-  return CentsToStr(hit.Cents);
+  return hit.Amount.Text(TMoney::Style::Plain);
 }
 
 const QStringList& SearchColumnTitles() {
@@ -121,7 +122,7 @@ QString SearchCellText(const SearchHit& hit, int column) {
 }
 
 QString SearchCellDisplay(const SearchHit& hit, int column) {
-  return column == SearchAmountColumn ? CentsToDisplay(hit.Cents) + QStringLiteral(" €")
+  return column == SearchAmountColumn ? hit.Amount.Text(TMoney::Style::Grouped, true)
                                       : SearchCellText(hit, column);
 }
 
@@ -129,6 +130,6 @@ QString SearchCountText(int count) {
   return QStringLiteral("Gefunden: ") + QString::number(count);
 }
 
-QString SearchSumText(Currency sum) {
-  return QStringLiteral("Summe: ") + CentsToDisplay(sum.ToCents()) + QStringLiteral(" €");
+QString SearchSumText(TMoney sum) {
+  return QStringLiteral("Summe: ") + sum.Text(TMoney::Style::Grouped, true);
 }

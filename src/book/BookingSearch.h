@@ -12,6 +12,7 @@
 
 #include "book/Evaluation.h"
 #include "rtl/Currency.h"
+#include "rtl/Money.h"
 
 class TCSVTableList;
 
@@ -22,7 +23,7 @@ struct SearchHit {
   QString Buchungstext;
   QString Kategorie;
   QString Empfaenger;
-  qint64 Cents = 0;
+  TMoney Amount;
   bool Split = false;  // a split booking or one of its parts ("S")
   QString RecordID;    // the booking's, for a part its split booking's
   int SplittID = -1;   // a part's row number from 1; -1 for a whole booking
@@ -37,7 +38,7 @@ struct SearchOptions {
 
 struct SearchResult {
   QList<SearchHit> Hits;
-  Currency Sum;
+  TMoney Sum;
 };
 
 // The hits in storage order. The term is compared without regard to case against the record's
@@ -59,4 +60,4 @@ QString SearchCellText(const SearchHit& hit, int column);
 QString SearchCellDisplay(const SearchHit& hit, int column);
 // "Gefunden: 3" and "Summe: 1.234,56 €".
 QString SearchCountText(int count);
-QString SearchSumText(Currency sum);
+QString SearchSumText(TMoney sum);

@@ -12,7 +12,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
@@ -219,11 +219,11 @@ bool IsUnusedNewDatabase(const TDataState& data) {
   const TCSVTableList* table = konto->csvlKonto;
   if (konto->KontoName != KontoNameFromTitle(FirstKontoTitle) || !table || table->DataList.Count() != 1)
     return false;
-  qint64 cents = 0;
   const QString ein = table->gfc(Field::Ein, 0);
   return table->gfc(Field::Kategorie, 0) == KatAnfangsbestand &&
-         table->gfc(Field::Buchungstext, 0) == OpeningRecordText && table->gfc(Field::Aus, 0).isEmpty() &&
-         (ein.isEmpty() || (TryParseCents(ein, cents) && cents == 0));
+         table->gfc(Field::Buchungstext, 0) == OpeningRecordText &&
+         table->gfc(Field::Aus, 0).isEmpty() &&
+         (ein.isEmpty() || TMoney::FromText(ein) == TMoney());
 }
 
 QString DefaultDatabaseFileName(const QString& dataDir) {

@@ -9,6 +9,7 @@
 #include "book/KontenDB.h"
 #include "book/SplitBooking.h"
 #include "rtl/Clock.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
@@ -214,7 +215,7 @@ struct TEvaluatedRecord {
 EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const KatWahlRows& rows,
                                const EvaluationOptions& options) {
   EvaluationResult result;
-  result.RowSums.fill(Currency(), rows.size());
+  result.RowSums.fill(TMoney(), rows.size());
   for (const QString& name : options.Persons) result.Persons << PersonSum{name, {}};
   const bool allPersons = options.Person == QStringLiteral("Alle");
   QStringList names;
@@ -235,8 +236,7 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
       return;
     const QString category = CategoryMeaning(record.Kategorie.toString());
     const QString main = MainCategory(category);
-    const qint64 cents = ReadAmountCents(record.Amount.toString());
-    const Currency value = Currency::FromCents(cents);
+    const TMoney value = TMoney::FromStored(record.Amount);
     for (int i = 0; i < rows.size(); ++i) {
       if (!rows[i].Included || !CategoryMatches(category, main, options.Kat, i, names[i]))
         continue;
@@ -254,7 +254,7 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
         hit.Buchungstext = QStringLiteral("(Ohne Buchungstext)");
       hit.Kategorie = OneLine(record.Kategorie.toString());
       hit.Datum = record.Datum.toString();
-      hit.Cents = cents;
+      hit.Amount = value;
       result.Hits << hit;
     }
   };
@@ -294,10 +294,10 @@ EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& 
   return EvaluateTable(konto, false, rows, options);
 }
 
-QString EvaluationMoney(Currency value) {
-  return CentsToDisplay(value.ToCents()) + QStringLiteral(" €");
+QString EvaluationMoney(TMoney value) {
+  return value.Text(TMoney::Style::Grouped, true);
 }
 
-QString EvaluationSumText(Currency total) {
+QString EvaluationSumText(TMoney total) {
   return QStringLiteral("Summe: ") + PadLeft(EvaluationMoney(total), QLatin1Char(' '), 8);
 }

@@ -3,15 +3,15 @@
 // (a split booking becomes one record per part), the periods of the period list, the selection
 // rows (one per category row) and the sums per row, per person and in total.
 //
-// Every sum is a Currency built from whole cents, so ten times 0,10 is exactly 1,00.
+// Every sum is a TMoney of whole cents, so ten times 0,10 is exactly 1,00.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-#include "rtl/Currency.h"
 #include "rtl/DateTime.h"
+#include "rtl/Money.h"
 
 class TCSVTableList;
 class TStringList;
@@ -55,7 +55,7 @@ inline const QString OhneUnterkategorie = QStringLiteral(" (ohne Unterkategorie)
 struct KatWahlRow {
   bool Included = true;
   QString Name;
-  Currency Sum;
+  TMoney Sum;
   bool operator==(const KatWahlRow&) const = default;
 };
 using KatWahlRows = QList<KatWahlRow>;
@@ -88,17 +88,17 @@ struct EvaluationHit {
   QString Buchungstext;  // line breaks as blanks; "(Ohne Buchungstext)" when empty
   QString Kategorie;
   QString Datum;
-  qint64 Cents = 0;
+  TMoney Amount;
 };
 
 struct PersonSum {
   QString Name;
-  Currency Sum;
+  TMoney Sum;
 };
 
 struct EvaluationResult {
-  Currency Total;
-  QList<Currency> RowSums;    // per selection row; 0 for excluded rows
+  TMoney Total;
+  QList<TMoney> RowSums;      // per selection row; 0 for excluded rows
   QList<EvaluationHit> Hits;  // in storage order of the expanded list
   QList<PersonSum> Persons;   // per person of the persons list, in list order
 };
@@ -113,6 +113,6 @@ EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& 
                                  const EvaluationOptions& options);
 
 // "Summe: " and the total as money ("1.234,56 €"), padded on the left to 8 characters.
-QString EvaluationSumText(Currency total);
+QString EvaluationSumText(TMoney total);
 // Money as shown in the page's grids: "1.234,56 €".
-QString EvaluationMoney(Currency value);
+QString EvaluationMoney(TMoney value);

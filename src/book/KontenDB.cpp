@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "rtl/Guid.h"
-#include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
@@ -154,12 +153,4 @@ TransferSide ParseTransferCategory(const QString& category, QString* partnerAcco
   if (partnerAccount)
     *partnerAccount = side == TransferSide::None ? QString() : SubCategory(category);
   return side;
-}
-
-QString AmountToStr(double value) { return FormatFloat2(value); }
-
-double ReadAmount(const QString& text) { return ReadNumber(Trim(text)); }
-
-qint64 RecordAmountCents(const TCSVTableList& table, int idx) {
-  return ReadAmountCents(table.gfc(Field::Ein, idx)) - ReadAmountCents(table.gfc(Field::Aus, idx));
 }

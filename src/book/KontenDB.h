@@ -78,12 +78,3 @@ enum class TransferSide { None, Outgoing, Incoming };
 void RemoveTransferCategories(TStringList& list);
 // Which side of a transfer a category names, and the partner account (empty when none is named).
 TransferSide ParseTransferCategory(const QString& category, QString* partnerAccount = nullptr);
-
-// ---------------------------------------------------------------- amounts
-
-// An amount as stored: "," decimal separator, no thousands separator, two decimals.
-QString AmountToStr(double value);
-// Reads a stored amount: blanks trimmed; empty or unreadable counts as 0.
-double ReadAmount(const QString& text);
-// "Ein" minus "Aus" of record idx, in cents.
-qint64 RecordAmountCents(const TCSVTableList& table, int idx);

@@ -5,7 +5,7 @@
 #include "book/DuePayments.h"
 #include "book/KontenDB.h"
 #include "rtl/Guid.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
 #include "store/FieldNames.h"
@@ -75,18 +75,18 @@ const TWiederholung* FindWiederholung(const QString& name) {
   return nullptr;
 }
 
-QString JahresbetragText(const QString& wiederholung, qint64 cents) {
+QString JahresbetragText(const QString& wiederholung, TMoney amount) {
   const TWiederholung* rep = FindWiederholung(wiederholung);
   if (!rep || rep->Factor == 0)
     return {};
-  return FloatToStr(static_cast<double>(cents * rep->Factor) / 100.0);
+  return (amount * rep->Factor).Text(TMoney::Style::Short);
 }
 
 // ---------------------------------------------------------------- OK rule
 
 bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, const QString& betrag,
                       const QString& wiederholung) {
-  if (kategorie.isEmpty() || wiederholung.isEmpty() || !IsAmountText(betrag))
+  if (kategorie.isEmpty() || wiederholung.isEmpty() || !TMoney::IsAmountText(betrag))
     return false;
   // A transfer without its partner account could never be booked.
   const bool transfer = kategorie == KatUmbuchungNach || kategorie == KatUmbuchungVon;
@@ -95,7 +95,8 @@ bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, c
 
 // ---------------------------------------------------------------- record
 
-QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind, qint64 cents) {
+QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind,
+                           TMoney amount) {
   QString line;
   const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
   AppendBillField(table, line, Field::Zahlungstyp, Trim(in.Zahlungstyp));
@@ -110,9 +111,9 @@ QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, B
   AppendBillField(table, line, Field::Kategorie, kategorie);
   const QString amountField = BelegAmountField(kind, kategorie);
   if (!amountField.isEmpty())
-    AppendBillField(table, line, amountField, CentsToStr(cents));
+    AppendBillField(table, line, amountField, amount.Text(TMoney::Style::Plain));
   AppendBillField(table, line, Field::Jahresbetrag,
-                  JahresbetragText(in.Wiederholung, amountField.isEmpty() ? 0 : cents));
+                  JahresbetragText(in.Wiederholung, amountField.isEmpty() ? TMoney() : amount));
   return line;
 }
 
@@ -122,17 +123,16 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   ZahlungOutcome out;
   const ZahlungInput& in = request.Input;
   TCSVTableList* table = data.ZahlungenTable;
-  qint64 cents = 0;
   if (!table) {
     out.Refusal = QStringLiteral("Es ist keine Kontendatei geöffnet.");
     return out;
   }
-  if (const QString tooLarge = AmountLimitRefusal(in.Betrag); !tooLarge.isEmpty()) {
+  if (const QString tooLarge = TMoney::LimitRefusal(in.Betrag); !tooLarge.isEmpty()) {
     out.Refusal = tooLarge;
     return out;
   }
-  if (!ZahlungOkAllowed(in.Kategorie, in.Unterkategorie, in.Betrag, in.Wiederholung) ||
-      !TryParseCents(in.Betrag, cents)) {
+  const std::optional<TMoney> amount = TMoney::FromText(in.Betrag);
+  if (!ZahlungOkAllowed(in.Kategorie, in.Unterkategorie, in.Betrag, in.Wiederholung) || !amount) {
     out.Refusal = QStringLiteral(
         "Bitte geben Sie Kategorie, Wiederholung und einen gültigen Betrag (z.B. 1234,56 oder 1.234,56) "
         "ein.");
@@ -140,11 +140,11 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   }
   // The plan sums the annual amounts, so an annual amount beyond the limit would count as nothing.
   if (const TWiederholung* rep = FindWiederholung(in.Wiederholung);
-      rep && !AmountWithinLimit(cents * rep->Factor)) {
+      rep && !(*amount * rep->Factor).WithinLimit()) {
     out.Refusal = QStringLiteral(
                       "Der Jahresbetrag dieser Zahlung (%1) ist zu groß. Jahresbeträge bis %2 können "
                       "geplant werden.")
-                      .arg(CentsToDisplay(cents * rep->Factor), CentsToDisplay(kMaxAmountCents));
+                      .arg((*amount * rep->Factor).Text(), TMoney::FromCents(kMaxAmountCents).Text());
     return out;
   }
   if (Trim(in.Konto).isEmpty()) {
@@ -156,7 +156,7 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   change.Touch(table);
   change.Touch(data.KategorienTable);
   change.Touch(data.EmpfaengerTable);
-  QString fields = BuildZahlungFields(*table, in, request.Kind, cents);
+  QString fields = BuildZahlungFields(*table, in, request.Kind, *amount);
   if (request.Neu) {
     out.RecordID = NewGUIDString();
     table->DataList.Append(NewBillLine(*table, out.RecordID, fields));

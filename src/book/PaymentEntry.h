@@ -53,9 +53,9 @@ QStringList RecurringRepetitions();
 QStringList RepetitionsFor(const TZahlungstyp& type);
 // The repetition of that exact name; nullptr when none.
 const TWiederholung* FindWiederholung(const QString& name);
-// The amount per year: cents × factor in general number format ("170", "99,99"); empty for a
+// The amount per year: amount × factor without trailing zeros ("170", "99,99"); empty for a
 // repetition without factor or an unknown one.
-QString JahresbetragText(const QString& wiederholung, qint64 cents);
+QString JahresbetragText(const QString& wiederholung, TMoney amount);
 
 // ---------------------------------------------------------------- OK rule
 
@@ -84,7 +84,7 @@ struct ZahlungInput {
 // "Beleg", "Konto", "Wiederholung", "Person", "Datum" (not for the "ohne Datum" types),
 // "Buchungstext", "Empfänger", "Kategorie", the amount (BelegAmountField: income, expense, or a
 // transfer's side by its category), "Jahresbetrag".
-QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind, qint64 cents);
+QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind, TMoney amount);
 
 // ---------------------------------------------------------------- storing
 

@@ -9,6 +9,7 @@
 #include "book/KontenDB.h"
 #include "book/PaymentEntry.h"
 #include "rtl/Currency.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
@@ -39,8 +40,8 @@ YearPlanRow Row(YearPlanRow::Kind kind) {
 
 }  // namespace
 
-qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type) {
-  qint64 sum = 0;
+TMoney PaymentAnnualSum(const TCSVTableList& table, const QString& type) {
+  TMoney sum;
   for (int i = 0; i < table.SortList().Count(); ++i) {
     const int index = table.SortList().Objects(i);
     if (index < 0 || index >= table.DataList.Count())
@@ -49,15 +50,14 @@ qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type) {
       continue;
     const QString annual = ValueOf(table, Field::Jahresbetrag, index);
     if (!annual.isEmpty())
-      sum += ReadAmountCents(annual);
+      sum += TMoney::FromStored(annual);
   }
   return sum;
 }
 
-QString PaymentSumText(qint64 annualCents) {
-  const qint64 monthly = Currency::FromRaw(Currency::FromCents(annualCents).Raw() / 12).ToCents();
-  return QStringLiteral("p.a.: ") + CentsToDisplay(annualCents) + QStringLiteral(" €, p.m.: ") +
-         CentsToDisplay(monthly) + QStringLiteral(" €");
+QString PaymentSumText(TMoney annual) {
+  return QStringLiteral("p.a.: ") + annual.Text(TMoney::Style::Grouped, true) + QStringLiteral(", p.m.: ") +
+         annual.Share(12).Text(TMoney::Style::Grouped, true);
 }
 
 QString PaymentDueText(const QString& datum, TDateTime now) {
@@ -133,7 +133,7 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
     YearPlanRow title = Row(YearPlanRow::Month);
     title.cells[0] = FormatDateTime(QStringLiteral("mmmm"), EncodeDate(2000, m, 1));
     rows << title;
-    qint64 sum = 0;
+    TMoney sum;
     const TStringList& lines = months[m - 1];
     for (int i = 0; i < lines.Count(); ++i) {
       YearPlanRow row = Row(YearPlanRow::Payment);
@@ -141,15 +141,15 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
         row.cells[kLineColumns[item]] = GetItem(QChar(1), lines[i], item + 1);
       QString& amount = row.cells[kAmountColumn];
       if (!amount.isEmpty()) {
-        const qint64 cents = ReadAmountCents(amount);
-        sum += cents;
-        amount = CentsToDisplay(cents);
+        const TMoney value = TMoney::FromStored(amount);
+        sum += value;
+        amount = value.Text();
       }
       rows << row;
     }
     YearPlanRow total = Row(YearPlanRow::Sum);
     total.cells[kSumLabelColumn] = QStringLiteral("Summe:");
-    total.cells[kAmountColumn] = CentsToDisplay(sum);
+    total.cells[kAmountColumn] = sum.Text();
     rows << total;
   }
   return rows;

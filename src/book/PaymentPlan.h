@@ -11,14 +11,15 @@
 #include <QVector>
 
 #include "rtl/DateTime.h"
+#include "rtl/Money.h"
 
 class TCSVTableList;
 
-// The sum of "Jahresbetrag" over the listed payments of `type` that carry a date, in whole cents
-// (the "ohne Datum" entries are never paid and never count).
-qint64 PaymentAnnualCents(const TCSVTableList& table, const QString& type);
+// The sum of "Jahresbetrag" over the listed payments of `type` that carry a date (the "ohne
+// Datum" entries are never paid and never count).
+TMoney PaymentAnnualSum(const TCSVTableList& table, const QString& type);
 // lbZahlungenSumme: "p.a.: 1.200,00 €, p.m.: 100,00 €"; the monthly part rounded to cents.
-QString PaymentSumText(qint64 annualCents);
+QString PaymentSumText(TMoney annual);
 
 // lbTimeTo for a payment's "Datum", counted in calendar days from the day of `now`: "In 3 Tagen
 // fällig", "In 1 Tag fällig", "Heute fällig", "Seit 1 Tag fällig", "Seit 320 Tagen fällig";

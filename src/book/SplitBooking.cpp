@@ -1,6 +1,7 @@
 #include "book/SplitBooking.h"
 
 #include "book/KontenDB.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 
@@ -60,29 +61,29 @@ void DeleteSplitRow(SplitParts& rows, int row) {
     rows.removeAt(row);
 }
 
-qint64 SplitPartCents(const QString& betrag) {
-  qint64 cents = 0;
-  return TryParseCents(betrag, cents) ? cents : 0;
+TMoney SplitPartAmount(const QString& betrag) {
+  return TMoney::FromText(betrag).value_or(TMoney());
 }
 
 QString StoredPartAmount(const SplitPart& part) {
-  return Trim(part.Betrag).isEmpty() ? QString() : CentsToStr(SplitPartCents(part.Betrag));
+  return Trim(part.Betrag).isEmpty() ? QString() : SplitPartAmount(part.Betrag).Text(TMoney::Style::Plain);
 }
 
-qint64 SplitSumCents(const SplitParts& rows) {
-  qint64 sum = 0;
-  for (const SplitPart& p : rows) sum += SplitPartCents(p.Betrag);
+TMoney SplitPartsSum(const SplitParts& rows) {
+  TMoney sum;
+  for (const SplitPart& p : rows) sum += SplitPartAmount(p.Betrag);
   return sum;
 }
 
 SplitSum CalcSplitSum(const QString& totalText, const SplitParts& rows) {
   SplitSum out;
   // The same rest as the part dialog's caption shows: the total while there is no part yet.
-  const qint64 sum = SplitSumCents(rows);
-  out.Remainder = CentsToStr(totalText.isEmpty() ? 0 : SplitPartCents(totalText) - sum);
-  out.Label = totalText.isEmpty()
-                  ? CentsToStr(sum) + QStringLiteral(" €")
-                  : CentsToStr(sum) + QStringLiteral(" € (Differenz: ") + out.Remainder + u')';
+  const TMoney sum = SplitPartsSum(rows);
+  out.Remainder =
+      (totalText.isEmpty() ? TMoney() : SplitPartAmount(totalText) - sum).Text(TMoney::Style::Plain);
+  out.Label = sum.Text(TMoney::Style::Plain, true);
+  if (!totalText.isEmpty())
+    out.Label += QStringLiteral(" (Differenz: ") + out.Remainder + u')';
   return out;
 }
 
@@ -108,20 +109,20 @@ SplitCheck CheckSplitBooking(const QString& beschreibung, const QString& empfaen
     out.Message = QStringLiteral("Bitte geben Sie mehrere Einzelbuchungen an.");
     return out;
   }
-  const qint64 sum = SplitSumCents(rows);
-  if (sum == 0)
+  const TMoney sum = SplitPartsSum(rows);
+  if (sum == TMoney())
     return out;
-  if (!AmountWithinLimit(sum)) {
+  if (!sum.WithinLimit()) {
     // Each part is within the limit, their total need not be.
-    out.Message = AmountLimitRefusal(CentsToDisplay(sum));
+    out.Message = TMoney::LimitRefusal(sum.Text());
     return out;
   }
   if (totalText.isEmpty()) {
-    out.NewTotal = FloatToStr(static_cast<double>(sum) / 100.0);
+    out.NewTotal = sum.Text(TMoney::Style::Short);
     out.Accept = true;
     return out;
   }
-  if (SplitPartCents(totalText) != sum) {
+  if (SplitPartAmount(totalText) != sum) {
     out.Message = QStringLiteral(
         "Warnung: Die angegebene Summe und die Summe der Einzelbuchungen stimmen nicht überein!");
     return out;

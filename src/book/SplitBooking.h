@@ -37,12 +37,12 @@ int AddSplitRow(SplitParts& rows, const SplitPart& part);
 // The only row is emptied; otherwise the row is removed.
 void DeleteSplitRow(SplitParts& rows, int row);
 
-// A part's amount in cents; 0 when it does not read.
-qint64 SplitPartCents(const QString& betrag);
-// A part's amount in the stored form ("-1234,5"), the way the total was summed; "" when blank.
+// A part's amount; 0 when it does not read.
+TMoney SplitPartAmount(const QString& betrag);
+// A part's amount in the stored form ("-1234,50"), the way the total was summed; "" when blank.
 QString StoredPartAmount(const SplitPart& part);
-// The sum of all parts in cents.
-qint64 SplitSumCents(const SplitParts& rows);
+// The sum of all parts.
+TMoney SplitPartsSum(const SplitParts& rows);
 
 // The sum label ("100,00 € (Differenz: 0,00)", or "20,00 €" without a total) and the remainder
 // text: the total minus the parts, "0,00" without a total.

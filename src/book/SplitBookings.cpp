@@ -3,7 +3,7 @@
 #include "book/BookingIndex.h"
 #include "book/KontenDB.h"
 #include "rtl/Clock.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
@@ -22,7 +22,7 @@ void WriteSplitBooking(TCSVTableList& table, int idx, const SplitBookingValues& 
       {Field::Empfaenger, values.Empfaenger},
       {Field::Person, SplittPerson},
       {Field::Kategorie, KatSplittbuchung},
-      {Field::Aus, CentsToStr(SplitPartCents(values.Summe))},
+      {Field::Aus, SplitPartAmount(values.Summe).Text(TMoney::Style::Plain)},
       {Field::Splittbuchung, JoinSplitField(values.Parts)},
   };
   for (const auto& [name, value] : fields) table.sfc(name, value, idx);

@@ -11,13 +11,12 @@
 #include "book/KontenDB.h"
 #include "rtl/DateTime.h"
 #include "rtl/Guid.h"
-#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
-bool ParseImportAmount(const QString& text, qint64& cents) {
+std::optional<TMoney> ParseImportAmount(const QString& text) {
   QString s;
   for (const QChar ch : text)
     if (!ch.isSpace())
@@ -33,7 +32,7 @@ bool ParseImportAmount(const QString& text, qint64& cents) {
   static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));
   if (plainDecimal.match(s).hasMatch())
     s.replace(u'.', u',');
-  return TryParseCents(s, cents);
+  return TMoney::FromText(s);
 }
 
 QString CleanImportCell(const QString& cell) {
@@ -59,8 +58,8 @@ int TStatementPlan::BookableCount() const {
 
 namespace {
 
-QString BookingKey(const QString& datum, qint64 cents, const QString& text) {
-  return datum + u'|' + QString::number(cents) + u'|' + CleanImportCell(text).toLower();
+QString BookingKey(const QString& datum, TMoney amount, const QString& text) {
+  return datum + u'|' + QString::number(amount.Cents()) + u'|' + CleanImportCell(text).toLower();
 }
 
 // How many bookings of the account carry each date, amount and text.
@@ -83,13 +82,12 @@ QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
     }
     if (datum->isEmpty())
       continue;
-    qint64 ein = 0, aus = 0;
-    const QString einText = values[kEin].toString(), ausText = values[kAus].toString();
-    if (!einText.isEmpty() && !TryParseCents(einText, ein))
+    const QStringView einText = values[kEin], ausText = values[kAus];
+    const std::optional<TMoney> ein = einText.isEmpty() ? TMoney() : TMoney::FromText(einText);
+    const std::optional<TMoney> aus = ausText.isEmpty() ? TMoney() : TMoney::FromText(ausText);
+    if (!ein || !aus)
       continue;
-    if (!ausText.isEmpty() && !TryParseCents(ausText, aus))
-      continue;
-    ++keys[BookingKey(*datum, ein - aus, values[kText].toString())];
+    ++keys[BookingKey(*datum, *ein - *aus, values[kText].toString())];
   }
   return keys;
 }
@@ -172,7 +170,6 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     bool hasAmount = false, unreadable = false;
     const auto takeAmount = [&](int col, int side) {
       const QString text = Trim(grid.Cell(col, r));
-      qint64 cents = 0;
       if (text.isEmpty())
         return;
       if (HasThirdDecimal(text)) {
@@ -180,14 +177,15 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
         unreadable = true;
         return;
       }
-      if (!ParseImportAmount(text, cents)) {
+      const std::optional<TMoney> amount = ParseImportAmount(text);
+      if (!amount) {
         problems << QStringLiteral("„%1“ ist kein lesbarer Betrag").arg(text);
         unreadable = true;
         return;
       }
-      if (cents == 0)
+      if (*amount == TMoney())
         return;
-      row.Cents = side == 0 ? cents : side * std::abs(cents);
+      row.Amount = side == 0 ? *amount : side > 0 ? amount->Abs() : -amount->Abs();
       hasAmount = true;
     };
     takeAmount(einCol, 1);
@@ -196,15 +194,15 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     // An amount without sign beside "S" (Soll) or "H" (Haben).
     const QString sollHaben = Trim(grid.Cell(sollHabenCol, r)).toUpper();
     if (sollHaben == u"S")
-      row.Cents = -std::abs(row.Cents);
+      row.Amount = -row.Amount.Abs();
     else if (sollHaben == u"H")
-      row.Cents = std::abs(row.Cents);
+      row.Amount = row.Amount.Abs();
     if (!hasAmount && !unreadable)
       problems << QStringLiteral("ohne Betrag");
     // Beside a payee column the payer's column names the other side of income.
     row.Empfaenger = CleanImportCell(grid.Cell(empfaengerCol, r));
     const QString auftraggeber = CleanImportCell(grid.Cell(auftraggeberCol, r));
-    if (!auftraggeber.isEmpty() && (row.Cents > 0 || row.Empfaenger.isEmpty()))
+    if (!auftraggeber.isEmpty() && (row.Amount > TMoney() || row.Empfaenger.isEmpty()))
       row.Empfaenger = auftraggeber;
     // These categories belong to split bookings and transfers, which carry parts and links.
     const QString main = MainCategory(row.Kategorie);
@@ -218,7 +216,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       for (const QString& datum : {row.Datum, otherDate}) {
         if (datum.isEmpty())
           continue;
-        int& count = booked[BookingKey(datum, row.Cents, row.Buchungstext)];
+        int& count = booked[BookingKey(datum, row.Amount, row.Buchungstext)];
         if (count > 0) {
           --count;
           row.Duplicate = true;
@@ -245,8 +243,8 @@ int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan) {
     in.Empfaenger = row.Empfaenger;
     in.Person = plan.Person;
     in.Kategorie = row.Kategorie;
-    const BelegKind kind = row.Cents > 0 ? BelegKind::Einnahme : BelegKind::Ausgabe;
-    const QString fields = BuildBillFields(konto, in, kind, std::abs(row.Cents), std::nullopt);
+    const BelegKind kind = row.Amount > TMoney() ? BelegKind::Einnahme : BelegKind::Ausgabe;
+    const QString fields = BuildBillFields(konto, in, kind, row.Amount.Abs(), std::nullopt);
     konto.DataList.Append(NewBillLine(konto, NewGUIDString(), fields));
     ++appended;
   }

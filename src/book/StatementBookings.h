@@ -6,14 +6,16 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "book/StatementImport.h"
+#include "rtl/Money.h"
 
 class TCSVTableList;
 
 // Reads an amount as bank statements write it: "1.234,56", "12,50 €", "-45,00", "+3", "12.50",
-// "1 234,56 EUR". False (cents untouched) when it does not read.
-bool ParseImportAmount(const QString& text, qint64& cents);
+// "1 234,56 EUR". Nothing when it does not read.
+std::optional<TMoney> ParseImportAmount(const QString& text);
 // A cell as a record takes it: line breaks become #2, other control characters and the record's
 // separators blanks, runs of blanks one blank; trimmed.
 QString CleanImportCell(const QString& cell);
@@ -25,7 +27,7 @@ struct TStatementRow {
   QString Kategorie;
   QString Buchungstext;
   QString Empfaenger;
-  qint64 Cents = 0;        // income above 0, expense below 0
+  TMoney Amount;           // income above 0, expense below 0
   QString Problem;         // why it is not booked; "" when it is
   bool Duplicate = false;  // the account holds a booking of the same date, amount and text
 

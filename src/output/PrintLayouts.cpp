@@ -13,6 +13,7 @@
 #include "book/SplitBooking.h"
 #include "output/PrintCanvas.h"
 #include "rtl/Clock.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -163,7 +164,7 @@ std::vector<int> WidenAmountColumns(const TTableLayout& t, TPrintCanvas& canvas,
   // bold) needs its printed form: a larger amount never has fewer digits. Formatting every row
   // would cost far more than reading it.
   struct Largest {
-    double size = -1;
+    qint64 cents = -1;
     int row = 0;
   };
   std::vector<std::array<Largest, 4>> largest(widths.size());
@@ -176,11 +177,10 @@ std::vector<int> WidenAmountColumns(const TTableLayout& t, TPrintCanvas& canvas,
         const QString value = t.AmountValue(row, k);
         if (value.isEmpty())
           continue;
-        double number = 0;
-        if (TryStrToFloat(value, number) && std::isfinite(number)) {
-          Largest& l = largest[k][(std::signbit(number) ? 2 : 0) + (bold ? 1 : 0)];
-          if (std::fabs(number) > l.size)
-            l = {std::fabs(number), row};
+        if (const std::optional<TMoney> amount = TMoney::FromText(value, TMoney::Form::Stored)) {
+          Largest& l = largest[k][(*amount < TMoney() ? 2 : 0) + (bold ? 1 : 0)];
+          if (amount->Abs().Cents() > l.cents)
+            l = {amount->Abs().Cents(), row};
           continue;
         }
       }
@@ -241,10 +241,8 @@ QString PrintHeaderLine(int mode, TDateTime now, TDateTime from, TDateTime to) {
 QString PrintAmountText(const QString& text) {
   if (text.isEmpty())
     return text;
-  double value = 0;
-  if (!TryStrToFloat(text, value))
-    return text;
-  return FormatNumber2(value) + QStringLiteral(" €");
+  const std::optional<TMoney> amount = TMoney::FromText(text, TMoney::Form::Stored);
+  return amount ? amount->Text(TMoney::Style::Grouped, true) : text;
 }
 
 QString FitTextWidth(const QString& text, int width, TPrintCanvas& canvas) {
@@ -324,10 +322,9 @@ std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const Q
   r.Ein = konto.gfc(Field::Ein, index);
   r.Aus = konto.gfc(Field::Aus, index);
   for (const SplitPart& part : ParseSplitField(konto.gfc(Field::Splittbuchung, index, false))) {
-    qint64 cents = 0;
-    r.Parts << TReceiptPart{
-        part.Kategorie, part.Person,
-        TryParseCents(part.Betrag, cents) ? CentsToDisplay(cents) + QStringLiteral(" €") : part.Betrag};
+    const std::optional<TMoney> amount = TMoney::FromText(part.Betrag);
+    r.Parts << TReceiptPart{part.Kategorie, part.Person,
+                            amount ? amount->Text(TMoney::Style::Grouped, true) : part.Betrag};
   }
   return r;
 }

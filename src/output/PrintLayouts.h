@@ -45,8 +45,8 @@ int PrintLineHeight(const QString& paperFormat);
 // "Ausdruck vom 04.03.2024, 09:15", and for every mode but the search result
 // " (Zeitraum: 01.01.2024 bis 31.12.2024)".
 QString PrintHeaderLine(int mode, TDateTime now, TDateTime from, TDateTime to);
-// An amount as printed: "1234,5" -> "1.234,50 €"; empty stays empty; a text that is no number is
-// printed as it stands.
+// An amount as printed: "1234,5" -> "1.234,50 €"; empty stays empty; a text that is no stored
+// amount (or lies beyond the limit every sum counts to) is printed as it stands.
 QString PrintAmountText(const QString& text);
 // The text cut to the width with "..." appended; unchanged when it fits. Ends at "..." alone (or
 // nothing) when not even that fits.

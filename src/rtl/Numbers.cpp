@@ -241,19 +241,6 @@ bool TryInt(const QString& text, int& value) {
   return true;
 }
 
-QString CentsText(qint64 cents, bool grouped) {
-  const TFormatSettings& fs = FormatSettings();
-  const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-  const QString integerPart = QString::number(magnitude / 100);
-  const quint64 fraction = magnitude % 100;
-  QString result = cents < 0 ? QStringLiteral("-") : QString();
-  result += grouped ? Grouped(integerPart, fs.ThousandSeparator) : integerPart;
-  result += fs.DecimalSeparator;
-  result += QLatin1Char(char('0' + fraction / 10));
-  result += QLatin1Char(char('0' + fraction % 10));
-  return result;
-}
-
 }  // namespace
 
 double StrToFloat(const QString& text, const TFormatSettings& fs) {
@@ -334,9 +321,6 @@ QString FormatFloat2(double value, const TFormatSettings& fs) {
 QString FormatFixed(double value, int decimals, const TFormatSettings& fs) {
   return Fixed(value, decimals, fs, false);
 }
-QString FormatNumber2(double value, const TFormatSettings& fs) {
-  return Fixed(value, 2, fs, true);
-}
 QString FormatNumber(double value, int decimals, const TFormatSettings& fs) {
   return Fixed(value, decimals, fs, true);
 }
@@ -346,151 +330,4 @@ qint64 Round(double value) {
 }
 qint64 Trunc(double value) {
   return CheckedInt64(std::trunc(value));
-}
-
-double RoundToCents(double value) {
-  if (!std::isfinite(value))
-    return value;
-  return RoundHalfEven(value * 100.0) / 100.0;
-}
-
-namespace {
-bool ParseCentsUnlimited(const QString& text, qint64& cents) {
-  const TFormatSettings& fs = FormatSettings();
-  QString s = Trim(text);
-  if (!fs.CurrencyString.isEmpty() && s.endsWith(fs.CurrencyString))
-    s = TrimRight(s.left(s.size() - fs.CurrencyString.size()));
-  qsizetype i = 0;
-  const qsizetype n = s.size();
-  bool negative = false;
-  if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-    negative = s[i++] == QLatin1Char('-');
-
-  // Whole part: plain digits, or groups of three behind thousands separators ("1.234.567").
-  QString whole;
-  int groupLength = 0;
-  bool grouped = false;
-  for (; i < n; ++i) {
-    if (IsDigit(s[i])) {
-      whole += s[i];
-      ++groupLength;
-    } else if (s[i] == fs.ThousandSeparator) {
-      if (groupLength == 0 || (grouped && groupLength != 3) || (!grouped && groupLength > 3))
-        return false;
-      grouped = true;
-      groupLength = 0;
-    } else {
-      break;
-    }
-  }
-  if (grouped && groupLength != 3)
-    return false;
-  QString fraction;
-  if (i < n && s[i] == fs.DecimalSeparator) {
-    for (++i; i < n && IsDigit(s[i]); ++i) fraction += s[i];
-  }
-  if (i != n || (whole.isEmpty() && fraction.isEmpty()))
-    return false;
-
-  while (whole.size() > 1 && whole.front() == QLatin1Char('0')) whole.remove(0, 1);
-  if (whole.size() > 16)
-    return false;
-  qint64 result = whole.isEmpty() ? 0 : whole.toLongLong();
-  for (int k = 0; k < 2; ++k) result = result * 10 + (k < fraction.size() ? fraction[k].digitValue() : 0);
-  // The digits after the cents decide on the exact decimal text, a tie goes to the even cent.
-  if (fraction.size() > 2) {
-    const int first = fraction[2].digitValue();
-    bool restNonZero = false;
-    for (qsizetype k = 3; k < fraction.size(); ++k)
-      restNonZero = restNonZero || fraction[k] != QLatin1Char('0');
-    if (first > 5 || (first == 5 && (restNonZero || result % 2 == 1)))
-      ++result;
-  }
-  cents = negative ? -result : result;
-  return true;
-}
-}  // namespace
-
-bool TryParseCents(const QString& text, qint64& cents) {
-  qint64 read = 0;
-  if (!ParseCentsUnlimited(text, read) || !AmountWithinLimit(read))
-    return false;
-  cents = read;
-  return true;
-}
-
-bool IsAmountText(const QString& text) {
-  qint64 read = 0;
-  return ParseCentsUnlimited(text, read);
-}
-
-QString AmountLimitRefusal(const QString& text) {
-  qint64 read = 0;
-  if (!ParseCentsUnlimited(text, read) || AmountWithinLimit(read))
-    return {};
-  return QStringLiteral("Der Betrag \"%1\" ist zu groß. Beträge bis %2 können gebucht werden.")
-      .arg(Trim(text), CentsToDisplay(kMaxAmountCents));
-}
-
-qint64 ReadAmountCents(QStringView text) {
-  qsizetype i = 0, n = text.size();
-  while (i < n && text[i].unicode() <= u' ') ++i;
-  while (n > i && text[n - 1].unicode() <= u' ') --n;
-  const bool negative = i < n && text[i] == u'-';
-  qsizetype p = negative ? i + 1 : i;
-  // The stored form, read exactly: at most the limit's twelve whole digits and two decimals.
-  qint64 units = 0;
-  int digits = 0;
-  while (p < n && IsDigit(text[p]) && digits < 12) {
-    units = units * 10 + (text[p].unicode() - u'0');
-    ++p;
-    ++digits;
-  }
-  qint64 fraction = 0;
-  int decimals = 0;
-  if (digits > 0 && p < n && text[p] == u',') {
-    ++p;
-    while (p < n && decimals < 2 && IsDigit(text[p])) {
-      fraction = fraction * 10 + (text[p].unicode() - u'0');
-      ++p;
-      ++decimals;
-    }
-    if (decimals == 0)
-      p = -1;
-  }
-  if (digits > 0 && p == n) {
-    const qint64 cents = units * 100 + (decimals == 1 ? fraction * 10 : fraction);
-    return negative ? -cents : cents;
-  }
-  // Any other number form as the program has always read it, rounded to cents.
-  const double value = StrToFloatDef(text.mid(i, n - i).toString(), 0.0);
-  if (!std::isfinite(value) || std::abs(value) * 100.0 > static_cast<double>(kMaxAmountCents) + 0.5)
-    return 0;
-  const qint64 cents = Round(value * 100.0);
-  return AmountWithinLimit(cents) ? cents : 0;
-}
-
-QString CentsToStr(qint64 cents) {
-  return CentsText(cents, false);
-}
-bool IsCentsText(QStringView text, qint64 cents) {
-  // Written from the right: two decimals, the separator, the whole part, the sign.
-  char16_t room[32];
-  int at = 32;
-  quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-  room[--at] = char16_t(u'0' + magnitude % 10);
-  magnitude /= 10;
-  room[--at] = char16_t(u'0' + magnitude % 10);
-  magnitude /= 10;
-  room[--at] = FormatSettings().DecimalSeparator.unicode();
-  do {
-    room[--at] = char16_t(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (cents < 0)
-    room[--at] = u'-';
-  return text == QStringView(room + at, 32 - at);
-}
-QString CentsToDisplay(qint64 cents) {
-  return CentsText(cents, true);
 }

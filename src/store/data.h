@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "rtl/DateTime.h"
+#include "rtl/Money.h"
 #include "rtl/StringList.h"
 #include "store/DataFileWriter.h"
 #include "store/FieldNames.h"
@@ -101,7 +102,7 @@ struct TDataState {
   QString PersonenNamen;  // person names separated by #3
   QString LastPerson;
   TDateTime LastDate = 0;
-  double CurrentSaldo = 0;
+  TMoney CurrentSaldo;
   QString MarkerID;
   QString NewKontoName;
   QString KatWahl;

@@ -65,10 +65,10 @@ TEST(AssetOverview, BalanceTodayCountsEveryRecordUpToTodayWhateverItsPlace) {
   };
   for (const Case& c : cases) {
     auto konto = MakeKonto(c.rows);
-    EXPECT_EQ(BalanceToday(*konto, kToday), c.cents) << c.what;
+    EXPECT_EQ(BalanceToday(*konto, kToday).Cents(), c.cents) << c.what;
     // The booking list's balance of the same account agrees once it has put the records in order.
     StandOn(kToday);
-    EXPECT_EQ(RefreshBookingList(*konto, "Datum", {}, {}).SaldoCents, c.cents) << c.what;
+    EXPECT_EQ(RefreshBookingList(*konto, "Datum", {}, {}).Saldo.Cents(), c.cents) << c.what;
   }
 }
 
@@ -89,7 +89,7 @@ TEST(AssetOverview, GroupsSumsAndSaldoWithAnAccountTakenOut) {
             (QStringList{"H||GUTHABEN|", "A|Nein|Girokonto|500,00", "S||Summe|0,00", "B|||", "H||SCHULDEN|",
                          "A|Ja|Kredit|-1.234,56", "S||Summe|-1.234,56", "B|||", "$||SALDO|-1.234,56"}));
   ASSERT_TRUE(ToggleOverviewRow(rows, 1));
-  EXPECT_EQ(rows.back().Cents, -73456);
+  EXPECT_EQ(rows.back().Amount.Cents(), -73456);
 }
 
 TEST(AssetOverview, NoAccountsGiveEmptyGroups) {

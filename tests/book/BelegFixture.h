@@ -36,7 +36,7 @@ class BelegTest : public ::testing::Test {
     BindDatabaseTables(tf, data);
     data.TF = &tf;
     data.Datapath = dir.path();
-    data.CurrentSaldo = 100;
+    data.CurrentSaldo = TMoney::FromCents(10000);
     data.AutoBackup = [this](const QString&) {
       ++saves;
       return BackupStep();

@@ -19,15 +19,15 @@ TEST(BookingBalance, TodaysBalanceAndFutureRunningBalance) {
                           {"2", D(kToday), "", "", "", "30"},
                           {"3", D(kToday.addMonths(1)), "", "", "500", ""}});
   const TBookingSummary s = RefreshBookingList(*konto, "Datum", {}, QString());
-  EXPECT_EQ(s.SaldoCents, 7000);
-  EXPECT_EQ(SaldoText(kToday, s.SaldoCents), "Saldo (15.05.2024): 70,00 €");
+  EXPECT_EQ(s.Saldo.Cents(), 7000);
+  EXPECT_EQ(SaldoText(kToday, s.Saldo), "Saldo (15.05.2024): 70,00 €");
   EXPECT_EQ(konto->gfc("Bestand", 0), "100,00");
   EXPECT_EQ(konto->gfc("Bestand", 1), "70,00");
   EXPECT_EQ(konto->gfc("Bestand", 2), "570,00");
-  EXPECT_DOUBLE_EQ(Data().CurrentSaldo, 70.0);
+  EXPECT_EQ(Data().CurrentSaldo, TMoney::FromCents(7000));
   EXPECT_EQ(s.RowCount, 3);
-  EXPECT_EQ(s.IncomeCents, 60000);
-  EXPECT_EQ(s.ExpenseCents, 3000);
+  EXPECT_EQ(s.Income.Cents(), 60000);
+  EXPECT_EQ(s.Expense.Cents(), 3000);
 }
 
 TEST(BookingBalance, HundredThousandDimesAreExactlyTenThousand) {
@@ -40,7 +40,7 @@ TEST(BookingBalance, HundredThousandDimesAreExactlyTenThousand) {
     konto->sfc("Ein", "0,10", i);
   }
   const TBookingSummary s = RefreshBookingList(*konto, "Datum", {}, QString());
-  EXPECT_EQ(SaldoText(kToday, s.SaldoCents), "Saldo (15.05.2024): 10.000,00 €");
+  EXPECT_EQ(SaldoText(kToday, s.Saldo), "Saldo (15.05.2024): 10.000,00 €");
   EXPECT_EQ(konto->gfc("Bestand", 99999), "10000,00");
   EXPECT_EQ(InOutText(s, {}), "EIN : 10.000,00 €  /  AUS : 0,00 €");
 }
@@ -53,8 +53,8 @@ TEST(BookingBalance, BlankIncomeCountsTheExpenseInBalanceAndTotals) {
   const TBookingSummary s = RefreshBookingList(*konto, "Datum", {}, QString());
   // A blank "Ein" is no income; an unreadable one is an income of 0.
   EXPECT_EQ(konto->gfc("Bestand", 2), "-25,00");
-  EXPECT_EQ(s.IncomeCents, 0);
-  EXPECT_EQ(s.ExpenseCents, 2500);
+  EXPECT_EQ(s.Income.Cents(), 0);
+  EXPECT_EQ(s.Expense.Cents(), 2500);
 }
 
 TEST(BookingBalance, EmptyListStillWritesEveryBalanceAndCaptionsCountAllRecords) {
@@ -70,7 +70,7 @@ TEST(BookingBalance, EmptyListStillWritesEveryBalanceAndCaptionsCountAllRecords)
   // The undated record counts as today: stored between the other two.
   EXPECT_EQ(konto->gfc("Bestand", 1), "30,00");
   EXPECT_EQ(konto->gfc("Bestand", 2), "25,00");
-  EXPECT_EQ(s.SaldoCents, 3000);
+  EXPECT_EQ(s.Saldo.Cents(), 3000);
   EXPECT_EQ(BuchungCaption(s), "Buchungen - Jan 2023 bis Mär 2025");
   EXPECT_EQ(InOutText(s, period), "EIN : 0,00 €  /  AUS : 0,00 €");
 }

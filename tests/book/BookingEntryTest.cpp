@@ -39,7 +39,7 @@ TEST_F(BelegTest, IncomeIsStoredAsOneExactRecordLineAndSavedOnce) {
   EXPECT_TRUE(IsGUIDString(out.RecordID));
   EXPECT_EQ(giro->DataList[0], QChar(5) + QString("0") + out.RecordID + F(1, "7") + F(2, "15.03.2024") +
                                    F(3, QString("a") + QChar(2) + "b") + F(5, "Aldi") + F(11, "Anna") +
-                                   F(4, "Lebensmittel:Obst") + F(6, "12,30") + F(8, "112,3"));
+                                   F(4, "Lebensmittel:Obst") + F(6, "12,30") + F(8, "112,30"));
   EXPECT_EQ(out.Target, Data().CurrentKonto);
   EXPECT_EQ(out.Index, 0);
   EXPECT_EQ(giro->Datalistpos, 0);
@@ -95,7 +95,26 @@ TEST_F(BelegTest, EmptyFieldsAreLeftOutOfTheRecord) {
   const BelegOutcome out = StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in));
   ASSERT_TRUE(out.Stored);
   EXPECT_EQ(giro->DataList[0], QChar(5) + QString("0") + out.RecordID + F(2, "15.03.2024") +
-                                   F(4, "Lebensmittel") + F(7, "0,50") + F(8, "99,5"));
+                                   F(4, "Lebensmittel") + F(7, "0,50") + F(8, "99,50"));
+}
+
+// The provisional balance is written as every balance is, with two decimals, until the next
+// refresh rewrites it.
+TEST_F(BelegTest, TheProvisionalBalanceOfANewBookingHasTwoDecimals) {
+  const struct {
+    BelegKind kind;
+    const char* typed;
+    const char* bestand;
+  } cases[] = {{BelegKind::Einnahme, "12,3", "112,30"},   {BelegKind::Ausgabe, "0,5", "99,50"},
+               {BelegKind::Einnahme, "0,1", "100,10"},    {BelegKind::Ausgabe, "123,45", "-23,45"},
+               {BelegKind::Einnahme, "1.000", "1100,00"}, {BelegKind::Ausgabe, "100", "0,00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    BelegInput in = Income();
+    in.Betrag = c.typed;
+    ASSERT_TRUE(StoreBeleg(Data(), NewBooking(c.kind, in)).Stored);
+    EXPECT_EQ(giro->gfc("Bestand", giro->DataList.Count() - 1), c.bestand);
+  }
 }
 
 TEST_F(BelegTest, TypedSeparatorsNeverBreakTheRecordLine) {
@@ -221,8 +240,9 @@ TEST_F(BelegTest, EditKeepsIdentifierLinkAndTheFieldsTheDialogDoesNotShow) {
   EXPECT_EQ(giro->DataList.Count(), 2);
   EXPECT_EQ(giro->DataList[1], QChar(5) + QString("0") + id + F(1, "7") + F(2, "15.03.2024") +
                                    F(3, QString("a") + QChar(2) + "b") + F(11, "Anna") +
-                                   F(4, "Lebensmittel:Obst") + F(7, "12,30") + F(8, "87,7") + F(9, "{LINK}") +
-                                   F(10, "19") + F(12, split) + F(13, "dl") + F(14, "/bilder/a.jpg"));
+                                   F(4, "Lebensmittel:Obst") + F(7, "12,30") + F(8, "87,70") +
+                                   F(9, "{LINK}") + F(10, "19") + F(12, split) + F(13, "dl") +
+                                   F(14, "/bilder/a.jpg"));
   EXPECT_EQ(Data().BillRecordLine, giro->DataList[1]);
   EXPECT_EQ(giro->Datalistpos, 1);
   EXPECT_EQ(saves, 1);

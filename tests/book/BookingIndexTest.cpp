@@ -212,8 +212,8 @@ TEST(PaymentIndex, DueHorizonAndSums) {
   TFaelligSummary s = SetSortedFaelligList(*table, "  Fällige Zahlungen bis Monatsende ", jan31);
   EXPECT_EQ(s.Horizon, jan31);
   EXPECT_EQ(Listed(*table, "Buchungstext"), (QStringList{"income", "jan31"}));
-  EXPECT_EQ(s.IncomeCents, 10000);
-  EXPECT_EQ(s.ExpenseCents, 2050);
+  EXPECT_EQ(s.Income.Cents(), 10000);
+  EXPECT_EQ(s.Expense.Cents(), 2050);
   EXPECT_EQ(FaelligTimeInfoText(s),
             "Zahlungen bis 31.01.2024 (Bei wöchentl. Zahlg. wird nur der nächste Zahlungstermin angezeigt!)");
   EXPECT_EQ(FaelligSumText(s), "Ein: 100,00 €, Aus: 20,50 €");
@@ -239,7 +239,7 @@ TEST(BookingFacts, OverlongFieldNumbersAndReceiptsAreReadWithoutOverflow) {
   ASSERT_EQ(facts.size(), 1u);
   EXPECT_EQ(facts[0].BelegNumber, -1);
   EXPECT_EQ(facts[0].BelegText, receipt);
-  EXPECT_EQ(facts[0].Cents, 1250);
+  EXPECT_EQ(facts[0].Amount.Cents(), 1250);
   EXPECT_EQ(facts[0].Day, QDate(2024, 1, 2).toJulianDay());
 }
 
@@ -249,8 +249,8 @@ TEST(BookingFacts, TheListCountsAmountsUpToTheSameLimitAsEverySum) {
   const std::vector<TBookingFacts> facts = ReadBookingFacts(*konto, kToday);
   ASSERT_EQ(facts.size(), 2u);
   // Thirteen whole digits are beyond what the sums count: the list drops it as they do.
-  EXPECT_EQ(facts[0].Cents, 0);
-  EXPECT_EQ(facts[1].Cents, 99'999'999'999'999);
+  EXPECT_EQ(facts[0].Amount.Cents(), 0);
+  EXPECT_EQ(facts[1].Amount.Cents(), 99'999'999'999'999);
 }
 
 }  // namespace

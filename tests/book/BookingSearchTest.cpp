@@ -78,7 +78,7 @@ TEST(BookingSearchTest, SumIsExactInCentsAndPeriodBoundsAreIncluded) {
   o.Period = {EncodeDate(2024, 3, 2), EncodeDate(2024, 3, 9)};
   const SearchResult result = SearchBookings(*konto, o);
   EXPECT_EQ(result.Hits.size(), 8);
-  EXPECT_EQ(result.Sum.ToCents(), 80);
+  EXPECT_EQ(result.Sum.Cents(), 80);
   EXPECT_EQ(SearchAmountText(result.Hits[0]), "0,10");
 }
 
@@ -96,11 +96,11 @@ TEST(BookingSearchTest, SplitBookingIsListedPartByPartOrOnceWithItsMark) {
     EXPECT_EQ(parts.Hits[r].SplittID, r + 1);
     EXPECT_TRUE(parts.Hits[r].Split);
     EXPECT_EQ(parts.Hits[r].Empfaenger, "Stadt");
-    cents << parts.Hits[r].Cents;
+    cents << parts.Hits[r].Amount.Cents();
   }
   EXPECT_EQ(cents, (QList<qint64>{2550, 2000, 1450}));
   EXPECT_EQ(parts.Hits[1].Person, "Ben");
-  EXPECT_EQ(parts.Sum.ToCents(), 6000);
+  EXPECT_EQ(parts.Sum.Cents(), 6000);
 
   // Under "Einnahmen" every part counts with its booking's income, as the parts carry no income
   // of their own; without one no part is listed.
@@ -109,7 +109,7 @@ TEST(BookingSearchTest, SplitBookingIsListedPartByPartOrOnceWithItsMark) {
   const SearchResult income = SearchBookings(*konto, Options("*", true));
   ASSERT_EQ(income.Hits.size(), 3);
   EXPECT_EQ(Texts(income), (QStringList{"Essen", "Kino", "Bus"}));
-  EXPECT_EQ(income.Sum.ToCents(), 450);
+  EXPECT_EQ(income.Sum.Cents(), 450);
   EXPECT_EQ(income.Hits[2].Kategorie, "Auto");
 
   const SearchResult whole = SearchBookings(*konto, Options("kino", false, false));
@@ -117,7 +117,7 @@ TEST(BookingSearchTest, SplitBookingIsListedPartByPartOrOnceWithItsMark) {
   EXPECT_TRUE(whole.Hits[0].Split);
   EXPECT_EQ(whole.Hits[0].SplittID, -1);
   EXPECT_EQ(whole.Hits[0].Kategorie, KatSplittbuchung);
-  EXPECT_EQ(whole.Hits[0].Cents, 6000);
+  EXPECT_EQ(whole.Hits[0].Amount.Cents(), 6000);
 }
 
 TEST(BookingSearchTest, DateThatDoesNotReadCountsAsTodayAsInTheListAndTheEvaluation) {
@@ -129,12 +129,12 @@ TEST(BookingSearchTest, DateThatDoesNotReadCountsAsTodayAsInTheListAndTheEvaluat
   StandOn(QDate(2024, 6, 1));
   for (const bool resolve : {true, false}) {
     const SearchResult inYear = SearchBookings(*konto, Options("*", false, resolve));
-    EXPECT_EQ(inYear.Sum, Currency::FromCents(6600)) << resolve;
+    EXPECT_EQ(inYear.Sum, TMoney::FromCents(6600)) << resolve;
     SearchOptions lastYear = Options("*", false, resolve);
     lastYear.Period = {EncodeDate(2023, 1, 1), EncodeDate(2023, 12, 31)};
     EXPECT_TRUE(SearchBookings(*konto, lastYear).Hits.isEmpty()) << resolve;
   }
   StandOn(QDate(2023, 6, 1));
-  EXPECT_EQ(SearchBookings(*konto, Options("*")).Sum, Currency::FromCents(200));
+  EXPECT_EQ(SearchBookings(*konto, Options("*")).Sum, TMoney::FromCents(200));
   InstallClock(nullptr);
 }

@@ -36,22 +36,22 @@ struct Evaluated {
 
 // The page evaluates the account itself; that must give exactly what its expanded list gives.
 void ExpectSameResult(const EvaluationResult& account, const EvaluationResult& expanded) {
-  EXPECT_EQ(account.Total.ToCents(), expanded.Total.ToCents());
+  EXPECT_EQ(account.Total.Cents(), expanded.Total.Cents());
   ASSERT_EQ(account.RowSums.size(), expanded.RowSums.size());
   for (int i = 0; i < account.RowSums.size(); ++i)
-    EXPECT_EQ(account.RowSums[i].ToCents(), expanded.RowSums[i].ToCents()) << i;
+    EXPECT_EQ(account.RowSums[i].Cents(), expanded.RowSums[i].Cents()) << i;
   ASSERT_EQ(account.Persons.size(), expanded.Persons.size());
   for (int i = 0; i < account.Persons.size(); ++i) {
     EXPECT_EQ(account.Persons[i].Name, expanded.Persons[i].Name);
-    EXPECT_EQ(account.Persons[i].Sum.ToCents(), expanded.Persons[i].Sum.ToCents());
+    EXPECT_EQ(account.Persons[i].Sum.Cents(), expanded.Persons[i].Sum.Cents());
   }
   ASSERT_EQ(account.Hits.size(), expanded.Hits.size());
   for (int i = 0; i < account.Hits.size(); ++i) {
     const EvaluationHit &a = account.Hits[i], &b = expanded.Hits[i];
     EXPECT_EQ(QStringList({QString::number(a.Source), a.Person, a.Buchungstext, a.Kategorie, a.Datum,
-                           QString::number(a.Cents)}),
+                           a.Amount.Text()}),
               QStringList({QString::number(b.Source), b.Person, b.Buchungstext, b.Kategorie, b.Datum,
-                           QString::number(b.Cents)}))
+                           b.Amount.Text()}))
         << i;
   }
 }
@@ -120,16 +120,16 @@ TEST(EvaluationTest, SumsAreExactAndPartsCountInTheirOwnRows) {
 
   const Evaluated all = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
   ASSERT_EQ(all.result.RowSums.size(), 4);  // Auto, Essen, Gehalt, Wohnung (sorted list)
-  EXPECT_EQ(all.result.RowSums[1], Currency::FromCents(30)) << "three times 0,10 is exactly 0,30";
-  EXPECT_EQ(all.result.RowSums[0], Currency::FromCents(10000));
-  EXPECT_EQ(all.result.RowSums[3], Currency::FromCents(100000));
-  EXPECT_EQ(all.result.RowSums[2], Currency());
-  EXPECT_EQ(all.result.Total, Currency::FromCents(110030));
+  EXPECT_EQ(all.result.RowSums[1], TMoney::FromCents(30)) << "three times 0,10 is exactly 0,30";
+  EXPECT_EQ(all.result.RowSums[0], TMoney::FromCents(10000));
+  EXPECT_EQ(all.result.RowSums[3], TMoney::FromCents(100000));
+  EXPECT_EQ(all.result.RowSums[2], TMoney());
+  EXPECT_EQ(all.result.Total, TMoney::FromCents(110030));
   EXPECT_EQ(all.texts, (QStringList{"a", "b", "c", "Miete", "Tanken"})) << "listed in storage order";
   EXPECT_EQ(all.result.Hits[3].Source, 5);
-  EXPECT_EQ(all.result.Persons[0].Sum, Currency::FromCents(100000));
-  EXPECT_EQ(all.result.Persons[1].Sum, Currency::FromCents(10000));
-  EXPECT_EQ(all.result.Persons[2].Sum, Currency());
+  EXPECT_EQ(all.result.Persons[0].Sum, TMoney::FromCents(100000));
+  EXPECT_EQ(all.result.Persons[1].Sum, TMoney::FromCents(10000));
+  EXPECT_EQ(all.result.Persons[2].Sum, TMoney());
 
   options.Person = "Ben";
   EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), options).texts, QStringList{"Tanken"});
@@ -138,15 +138,15 @@ TEST(EvaluationTest, SumsAreExactAndPartsCountInTheirOwnRows) {
   options.Income = true;
   const Evaluated income = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
   EXPECT_EQ(income.texts, QStringList{"Lohn"}) << "split parts carry only expenses";
-  EXPECT_EQ(income.result.Total, Currency::FromCents(200000));
+  EXPECT_EQ(income.result.Total, TMoney::FromCents(200000));
 
   // A row ticked off counts nothing.
   options.Income = false;
   KatWahlRows rows = MainCategoryRows(cats, false);
   rows[3].Included = false;
   const Evaluated without = EvaluateKonto(*konto, rows, options);
-  EXPECT_EQ(without.result.Total, Currency::FromCents(10030));
-  EXPECT_EQ(without.result.RowSums[3], Currency());
+  EXPECT_EQ(without.result.Total, TMoney::FromCents(10030));
+  EXPECT_EQ(without.result.RowSums[3], TMoney());
   EXPECT_EQ(EvaluationSumText(without.result.Total), "Summe: 100,30 €");
 }
 
@@ -158,7 +158,7 @@ TEST(EvaluationTest, EmptyOrUnreadableDateCountsAsToday) {
   StandOn(QDate(2024, 6, 10));
   const Evaluated in2024 = EvaluateKonto(*konto, MainCategoryRows(cats, false), {});
   EXPECT_EQ(in2024.texts, (QStringList{"leer", "kaputt", "gut"}));
-  EXPECT_EQ(in2024.result.Total, Currency::FromCents(700));
+  EXPECT_EQ(in2024.result.Total, TMoney::FromCents(700));
   StandOn(QDate(2025, 2, 1));  // today lies outside the period now
   EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), {}).texts, QStringList{"gut"});
   InstallClock(nullptr);
@@ -179,15 +179,14 @@ TEST(EvaluationTest, MainCategoryChoiceListsItsSubCategories) {
   EvaluationOptions options;
   options.Kat = "Wohnung";
   const Evaluated sub = EvaluateKonto(*konto, rows, options);
-  EXPECT_EQ(sub.result.RowSums,
-            (QList<Currency>{Currency::FromCents(5000), Currency::FromCents(70000), Currency()}));
+  EXPECT_EQ(sub.result.RowSums, (QList<TMoney>{TMoney::FromCents(5000), TMoney::FromCents(70000), TMoney()}));
 
   // With transfers, the outgoing ones have a row of their own, once.
   const KatWahlRows mains = MainCategoryRows(cats, true);
   EXPECT_EQ(mains.size(), 4);
   EXPECT_EQ(mains[0].Name, "Umbuchung nach");
   options.Kat = KatAlleHauptkategorien;
-  EXPECT_EQ(EvaluateKonto(*konto, mains, options).result.RowSums[0], Currency::FromCents(30000));
+  EXPECT_EQ(EvaluateKonto(*konto, mains, options).result.RowSums[0], TMoney::FromCents(30000));
 }
 
 // A part stored as "Auto:" (older data) is a part in "Auto", whichever way the rows are chosen.
@@ -214,7 +213,7 @@ TEST(EvaluationTest, AMainCategoryWithAnEmptySubPartCountsAsThatMainCategory) {
     EvaluationOptions options;
     options.Kat = c.kat;
     const Evaluated evaluated = EvaluateKonto(*konto, c.rows, options);
-    EXPECT_EQ(evaluated.result.RowSums[0], Currency::FromCents(5000)) << c.kat.toStdString();
+    EXPECT_EQ(evaluated.result.RowSums[0], TMoney::FromCents(5000)) << c.kat.toStdString();
   }
   EXPECT_EQ(SubCategoryRows(Categories({"Auto", "Auto:", "Auto: "}), "Auto").size(), 1)
       << "no row for an empty sub category";

@@ -125,23 +125,3 @@ TEST(KontenDB, Categories) {
   EXPECT_EQ(partner, "");
   EXPECT_EQ(ParseTransferCategory("Haushalt:Miete", &partner), TransferSide::None);
 }
-
-TEST(KontenDB, Amounts) {
-  struct Case {
-    QString text;
-    qint64 cents;
-  } cases[] = {{"12,50", 1250}, {"", 0}, {"abc", 0}, {"-3,00", -300}, {" 7,1 ", 710}, {"0", 0}, {"1e20", 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(ReadAmountCents(c.text), c.cents) << c.text.toStdString();
-  }
-  EXPECT_EQ(AmountToStr(1234.5), "1234,50");
-  EXPECT_EQ(AmountToStr(-0.5), "-0,50");
-
-  std::unique_ptr<TCSVTableList> konto(NewKontoTable("Giro.konto"));
-  const int a = konto->AddNewRecord();
-  konto->sfc("Ein", "100,00", a);
-  const int b = konto->AddNewRecord();
-  konto->sfc("Aus", "30,25", b);
-  EXPECT_EQ(RecordAmountCents(*konto, a), 10000);
-  EXPECT_EQ(RecordAmountCents(*konto, b), -3025);
-}

@@ -65,7 +65,8 @@ TEST(PaymentValues, AnnualAmountIsAmountTimesTheWholeYearlyFactor) {
       {"monatlich", 1000, ""},  // exact, case-sensitive names only
       {"", 1000, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(JahresbetragText(c.repeat, c.cents), c.expected) << c.repeat;
+  for (const auto& c : cases)
+    EXPECT_EQ(JahresbetragText(c.repeat, TMoney::FromCents(c.cents)), c.expected) << c.repeat;
 }
 
 TEST(PaymentValues, TypesOfferTheirRepetitionsAndTheRecurringOnesStepTheDate) {
@@ -191,7 +192,7 @@ TEST_F(PaymentEntryTest, AnAnnualAmountThePlanCannotSumIsRefused) {
       continue;
     }
     SetSortedFilterList(*zahlungen, "Beleg", ZtRegelAusgaben, today);
-    EXPECT_EQ(PaymentAnnualCents(*zahlungen, ZtRegelAusgaben), c.annual) << c.betrag;
+    EXPECT_EQ(PaymentAnnualSum(*zahlungen, ZtRegelAusgaben).Cents(), c.annual) << c.betrag;
   }
 }
 

@@ -69,7 +69,7 @@ class PaymentPlanTest : public ::testing::Test {
 
 TEST_F(PaymentPlanTest, SumsCountTheListedTypeWithDateInWholeCents) {
   List(ZtRegelAusgaben);
-  EXPECT_EQ(PaymentSumText(PaymentAnnualCents(*table, ZtRegelAusgaben)), "p.a.: 0,00 €, p.m.: 0,00 €");
+  EXPECT_EQ(PaymentSumText(PaymentAnnualSum(*table, ZtRegelAusgaben)), "p.a.: 0,00 €, p.m.: 0,00 €");
 
   Add({ZtRegelAusgaben, "01.04.2024", "Monatlich", "0,1", "", "1,2", "a"});
   Add({ZtRegelAusgaben, "01.05.2024", "Jährlich", "1234,5", "", "1234,5", "b"});
@@ -77,12 +77,12 @@ TEST_F(PaymentPlanTest, SumsCountTheListedTypeWithDateInWholeCents) {
   Add({ZtRegelEinnahmen, "01.04.2024", "Monatlich", "", "100", "1200", "other type"});
   List(ZtRegelAusgaben);
   // 0,1 × 12 summed as doubles would miss the cent; 1235,70 / 12 = 102,975 -> 102,98.
-  EXPECT_EQ(PaymentAnnualCents(*table, ZtRegelAusgaben), 123570);
-  EXPECT_EQ(PaymentSumText(123570), "p.a.: 1.235,70 €, p.m.: 102,98 €");
+  EXPECT_EQ(PaymentAnnualSum(*table, ZtRegelAusgaben).Cents(), 123570);
+  EXPECT_EQ(PaymentSumText(TMoney::FromCents(123570)), "p.a.: 1.235,70 €, p.m.: 102,98 €");
 
   Add({ZtAusgabenOhneDatum, "", ZtAusgabenOhneDatum, "50", "", "600", "template"});
   List(ZtAusgabenOhneDatum);
-  EXPECT_EQ(PaymentAnnualCents(*table, ZtAusgabenOhneDatum), 0);
+  EXPECT_EQ(PaymentAnnualSum(*table, ZtAusgabenOhneDatum).Cents(), 0);
 }
 
 TEST(PaymentDueText, CountsCalendarDaysWithTheRightNumberOfTheNoun) {

@@ -407,7 +407,7 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
     QStringList refused;
     for (const TStatementRow& row : plan.Rows) {
       if (row.Bookable())
-        booked.push_back({row.Datum, row.Cents, row.Buchungstext, row.Empfaenger});
+        booked.push_back({row.Datum, row.Amount.Cents(), row.Buchungstext, row.Empfaenger});
       else
         refused << row.Problem;
     }

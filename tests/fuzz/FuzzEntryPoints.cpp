@@ -126,7 +126,7 @@ void ComputePages(TDataState& data) {
     QList<int> records;
     for (int i = 0; i < payments->SortList().Count(); ++i) records << payments->SortList().Objects(i);
     BuildYearPlan(*payments, records, today.year());
-    PaymentAnnualCents(*payments, ZtRegelAusgaben);
+    PaymentAnnualSum(*payments, ZtRegelAusgaben);
   }
 }
 

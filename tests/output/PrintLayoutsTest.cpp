@@ -287,10 +287,10 @@ TEST(PrintReceipt, AMissingRecordAndANonNumericAmount) {
 TEST(PrintOverview, SaldoAndSumsBoldAccountsPlain) {
   using K = OverviewRowKind;
   const std::vector<TOverviewRow> rows = {{K::Head, "GUTHABEN"},
-                                          {K::Account, "Giro", 120000, true},
-                                          {K::Sum, "Summe", 120000},
+                                          {K::Account, "Giro", TMoney::FromCents(120000), true},
+                                          {K::Sum, "Summe", TMoney::FromCents(120000)},
                                           {K::Blank, ""},
-                                          {K::Saldo, "SALDO", 120000}};
+                                          {K::Saldo, "SALDO", TMoney::FromCents(120000)}};
   const TPrintDocument doc(pmVermoegensuebersicht, OverviewLayout(rows, "04.03.2024"));
   EXPECT_TRUE(doc.Portrait());
   TRecordingCanvas canvas;
@@ -368,16 +368,17 @@ TEST(PrintTablePage, AmountsAreNeverCutTheirColumnsTakeRoomFromTheTexts) {
   ExpectAmountsWhole(plan, {income, expense, "-123.456.789,00 €"}, "Zahlungsliste");
 
   SearchHit hit;
-  hit.Cents = -1000000000000;
+  hit.Amount = TMoney::FromCents(-1000000000000);
   TRecordingCanvas found;
   TPrintDocument(pmGefundenListe, SearchResultLayout({hit}, "Kopf", "")).DrawPage(found, 1);
   ExpectAmountsWhole(found, {"-10.000.000.000,00 €"}, "Suchergebnis");
 
   using K = OverviewRowKind;
   TRecordingCanvas overview;
-  TPrintDocument(pmVermoegensuebersicht, OverviewLayout({{K::Account, "Giro", -123456789012, true},
-                                                         {K::Saldo, "SALDO", -123456789012}},
-                                                        "04.03.2024"))
+  TPrintDocument(pmVermoegensuebersicht,
+                 OverviewLayout({{K::Account, "Giro", TMoney::FromCents(-123456789012), true},
+                                 {K::Saldo, "SALDO", TMoney::FromCents(-123456789012)}},
+                                "04.03.2024"))
       .DrawPage(overview, 1);
   ExpectAmountsWhole(overview, {"-1.234.567.890,12 €"}, "Vermögensübersicht");
 }
@@ -436,7 +437,7 @@ TEST(PrintSearchResult, CellsOfTheHits) {
   hit.Datum = "04.03.2024";
   hit.Buchungstext = "Kino";
   hit.Empfaenger = "Markt";
-  hit.Cents = 1250;
+  hit.Amount = TMoney::FromCents(1250);
   hit.Split = true;
   const TPrintDocument doc(pmGefundenListe, SearchResultLayout({hit}, "Kopf", "Summe: 1.234,50 €"));
   TRecordingCanvas canvas;

@@ -52,7 +52,7 @@ SearchHit Hit(const QString& beleg, const QString& datum, const QString& text, c
   hit.Buchungstext = text;
   hit.Kategorie = QStringLiteral("Wohnung:Miete");
   hit.Empfaenger = empf;
-  hit.Cents = cents;
+  hit.Amount = TMoney::FromCents(cents);
   return hit;
 }
 

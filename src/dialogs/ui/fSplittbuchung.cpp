@@ -22,6 +22,7 @@
 #include "dialogs/ui/fBeleg.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/HelpTopics.h"
@@ -255,7 +256,7 @@ void Tf_Splittbuchung::ShowParts() {
     const SplitPart& p = parts_[r];
     QString text = p.Text;
     text.replace(QChar(2), u' ');
-    const QString amount = p.Betrag.isEmpty() ? QString() : CentsToDisplay(SplitPartCents(p.Betrag));
+    const QString amount = p.Betrag.isEmpty() ? QString() : SplitPartAmount(p.Betrag).Text();
     const QString cells[] = {p.Person, text, p.Kategorie, amount};
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
@@ -322,7 +323,7 @@ void Tf_Splittbuchung::bnAddClick() {
     dlg.setWindowTitle(SplitPartCaption(edSumme->text(), parts_));
     // The new part proposes what is still to divide.
     const QString rest = CalcSplitSum(edSumme->text(), parts_).Remainder;
-    if (!edSumme->text().isEmpty() && SplitPartCents(rest) > 0)
+    if (!edSumme->text().isEmpty() && SplitPartAmount(rest) > TMoney())
       dlg.edBetrag->setText(rest);
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry)

@@ -24,7 +24,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -186,8 +186,8 @@ void TBookingListPanel::ShowLabels() {
   }
   lbBuchung->setText(BuchungCaption(summary_));
   lbInOut->setText(InOutText(summary_, period_));
-  lbBestand->setText(SaldoText(today, summary_.SaldoCents));
-  Colour(lbBestand, QPalette::WindowText, summary_.SaldoCents >= 0 ? QColor(0, 128, 0) : QColor(Qt::red));
+  lbBestand->setText(SaldoText(today, summary_.Saldo));
+  Colour(lbBestand, QPalette::WindowText, summary_.Saldo >= TMoney() ? QColor(0, 128, 0) : QColor(Qt::red));
 }
 
 // ---------------------------------------------------------------- rows
@@ -286,18 +286,16 @@ void TBookingListPanel::SetColumnWidths(const QVector<int>& widths) {
 // digits. Digits are equally wide, so the extremes give the widest texts.
 void TBookingListPanel::FitAmountColumns(QVector<int>& widths) const {
   const QFontMetrics metrics(sgBill->font());
-  const auto widest = [&](qint64 low, qint64 high) {
-    return std::max(metrics.horizontalAdvance(CentsToDisplay(low)),
-                    metrics.horizontalAdvance(CentsToDisplay(high)));
+  const auto widest = [&](TMoney low, TMoney high) {
+    return std::max(metrics.horizontalAdvance(low.Text()), metrics.horizontalAdvance(high.Text()));
   };
   const QVector<TListColumn>& columns = BookingListColumns();
   for (int c = 0; c < widths.size() && c < columns.size(); ++c) {
     const QString& field = columns[c].Caption;
     if (!IsAmountColumn(field))
       continue;
-    const int text = field == Field::Bestand
-                         ? widest(summary_.LowestBalanceCents, summary_.HighestBalanceCents)
-                         : widest(summary_.LowestAmountCents, summary_.HighestAmountCents);
+    const int text = field == Field::Bestand ? widest(summary_.LowestBalance, summary_.HighestBalance)
+                                         : widest(summary_.LowestAmount, summary_.HighestAmount);
     widths[c] = std::max(widths[c], text + TListCellDelegate::AmountMargin(field) + 5);
   }
 }

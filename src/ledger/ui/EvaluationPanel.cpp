@@ -27,7 +27,7 @@
 #include "ledger/ui/ListView.h"
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -96,7 +96,7 @@ class TEvaluationHitModel : public QAbstractTableModel {
       case 3:
         return hit.Datum;
       default:
-        return CentsToDisplay(hit.Cents) + QStringLiteral(" €  ");
+        return hit.Amount.Text() + QStringLiteral(" €  ");
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -371,7 +371,7 @@ void TEvaluationPanel::bnUpdateClick() {
     result_ = EvaluateAccount(*table_, slKatWahl, options);
   } else {
     result_ = EvaluationResult();
-    result_.RowSums.fill(Currency(), slKatWahl.size());
+    result_.RowSums.fill(TMoney(), slKatWahl.size());
   }
   for (int i = 0; i < slKatWahl.size(); ++i) slKatWahl[i].Sum = result_.RowSums.value(i);
   ShowRows();
@@ -387,8 +387,8 @@ void TEvaluationPanel::bnUpdateClick() {
 void TEvaluationPanel::ShowChart(const EvaluationOptions& options) {
   QList<QPair<QString, QString>> rows;
   for (const KatWahlRow& row : slKatWahl)
-    if (row.Included && row.Sum != Currency())
-      rows << qMakePair(row.Name, FloatToStr(row.Sum.ToDouble()));
+    if (row.Included && row.Sum != TMoney())
+      rows << qMakePair(row.Name, row.Sum.Text(TMoney::Style::Short));
   F_Chart->RandomColor = true;
   F_Chart->SetData(rows);
   F_Chart->UpdateChart();

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/UiServices.h"
-#include "rtl/Numbers.h"
+#include "rtl/Money.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class TImportReportModel : public QAbstractTableModel {
     if (role == Qt::ForegroundRole) {
       if (index.column() == 5 && !row.Bookable())
         return QColor(0xA0, 0x00, 0x00);
-      if (index.column() == 4 && row.Cents < 0)
+      if (index.column() == 4 && row.Amount < TMoney())
         return QColor(Qt::red);
       return {};
     }
@@ -54,7 +54,7 @@ class TImportReportModel : public QAbstractTableModel {
       case 3:
         return row.Empfaenger;
       case 4:
-        return row.Cents == 0 ? QString() : CentsToDisplay(row.Cents) + QStringLiteral(" €");
+        return row.Amount == TMoney() ? QString() : row.Amount.Text(TMoney::Style::Grouped, true);
       case 5:
         return row.Bookable() ? QStringLiteral("wird gebucht") : row.Problem;
     }

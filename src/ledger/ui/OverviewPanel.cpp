@@ -60,7 +60,7 @@ QVariant TOverviewModel::data(const QModelIndex& index, int role) const {
     case TSortedTableModel::AmountRole:
       return amount;
     case TSortedTableModel::NegativeRole:
-      return amount && row.Cents < 0;
+      return amount && row.Amount < TMoney();
     case TSortedTableModel::BoldRole:
       // The amounts of sums and saldo; of the names the heads and "SALDO", not "Summe".
       if (amount)
@@ -68,7 +68,7 @@ QVariant TOverviewModel::data(const QModelIndex& index, int role) const {
       return column == kNameColumn &&
              (row.Kind == OverviewRowKind::Head || row.Kind == OverviewRowKind::Saldo);
     case Qt::ForegroundRole:
-      if (amount && row.Cents < 0 && !row.AmountText().isEmpty())
+      if (amount && row.Amount < TMoney() && !row.AmountText().isEmpty())
         return QColor(Qt::red);
       return {};
     default:

@@ -203,7 +203,7 @@ void TPaymentsPanel::SetTable(TCSVTableList* table) {
   if (!table) {
     sgMonth->setRowCount(0);
     lbTimeTo->clear();
-    lbZahlungenSumme->setText(PaymentSumText(0));
+    lbZahlungenSumme->setText(PaymentSumText(TMoney()));
   }
 }
 
@@ -290,7 +290,7 @@ void TPaymentsPanel::sgZahlungenClick() {
 }
 
 void TPaymentsPanel::CalculatePay() {
-  lbZahlungenSumme->setText(PaymentSumText(table_ ? PaymentAnnualCents(*table_, ShownType()) : 0));
+  lbZahlungenSumme->setText(PaymentSumText(table_ ? PaymentAnnualSum(*table_, ShownType()) : TMoney()));
 }
 
 void TPaymentsPanel::RefreshMonthPlan() {

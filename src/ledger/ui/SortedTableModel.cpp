@@ -3,6 +3,7 @@
 #include "book/BookingIndex.h"
 #include "book/KontenDB.h"
 #include "book/ListColumns.h"
+#include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
-// A value as a cell shows it: amounts with thousands separators, a category's ":" spaced out,
-// stored line breaks as blanks.
+// A value as a cell shows it: amounts with thousands separators, as the sums count them (an
+// unreadable amount as 0,00), a category's ":" spaced out, stored line breaks as blanks.
 QString DisplayText(const QString& field, const QString& value) {
   if (IsAmountColumn(field))
-    return Trim(value).isEmpty() ? QString() : FormatNumber2(ReadAmount(value));
+    return Trim(value).isEmpty() ? QString() : TMoney::FromStored(value).Text();
   QString text = value;
   text.replace(QChar(2), u' ');
   if (field == Field::Kategorie)
@@ -111,7 +112,7 @@ QVariant TSortedTableModel::data(const QModelIndex& index, int role) const {
     case AmountRole:
       return IsAmountColumn(field);
     case NegativeRole:
-      return IsAmountColumn(field) && ReadAmount(Value(column, record)) < 0;
+      return IsAmountColumn(field) && TMoney::FromStored(Value(column, record)) < TMoney();
     case UnderlineRole:
       return field == Field::Kategorie && MainCategory(Value(column, record)) == KatUmbuchungNach;
     case MarkerRole: {

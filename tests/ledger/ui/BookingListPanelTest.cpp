@@ -95,7 +95,7 @@ TEST_F(BookingListPanelTest, ShowsTheAccountWithBalanceTotalsAndCaptions) {
   EXPECT_EQ(panel.lbBestand->palette().color(QPalette::WindowText), QColor(Qt::red));
   EXPECT_EQ(panel.lbBuchung->text(), "Buchungen - Jan 2024 bis Mai 2024");
   EXPECT_EQ(panel.lbInOut->text(), "EIN : 2.050,00 €  /  AUS : 3.134,50 €");
-  EXPECT_DOUBLE_EQ(Data().CurrentSaldo, -1084.5);
+  EXPECT_EQ(Data().CurrentSaldo, TMoney::FromCents(-108450));
   // DownSort: the newest booking is the last row and is selected.
   EXPECT_EQ(panel.SelectedRow(), 4);
   EXPECT_EQ(panel.GetBillDataPos(), 4);

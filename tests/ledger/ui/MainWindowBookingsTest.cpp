@@ -89,7 +89,7 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
     ASSERT_GE(in, 0);
     EXPECT_EQ(giro->gfc("Buchungslink", out), spar->gfc("XIDX", in));
     EXPECT_EQ(spar->gfc("Buchungslink", in), giro->gfc("XIDX", out));
-    EXPECT_EQ(window.BookingList->Summary().SaldoCents, 250000 - 4590 - 30000);
+    EXPECT_EQ(window.BookingList->Summary().Saldo.Cents(), 250000 - 4590 - 30000);
 
     // Editing the outgoing side moves the counter-booking along.
     ASSERT_TRUE(window.BookingList->SelectRecord(out));
@@ -145,7 +145,7 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
   EXPECT_EQ(giro->gfc("Aus", Find(giro, "Sparrate")), "350,00");
   EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
   ASSERT_TRUE(again.LoadkontofileEx("Girokonto"));
-  EXPECT_EQ(again.BookingList->Summary().SaldoCents, 250000 - 35000);
+  EXPECT_EQ(again.BookingList->Summary().Saldo.Cents(), 250000 - 35000);
 }
 
 TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicating) {

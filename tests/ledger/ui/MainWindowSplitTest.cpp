@@ -87,7 +87,7 @@ TEST_F(MainWindowSplitTest, NewSplitBookingIsStoredSavedAndSelected) {
                                                             "Haushalt:Putzmittel" + c5 + "40" + c5);
     FinishPendingSave();
     EXPECT_FALSE(window.TF->IsChanged);
-    EXPECT_EQ(window.BookingList->Summary().SaldoCents, -10000);
+    EXPECT_EQ(window.BookingList->Summary().Saldo.Cents(), -10000);
 
     // Cancel of a new one stores nothing.
     const int count = Giro()->DataList.Count();
@@ -169,7 +169,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   EXPECT_EQ(giro->gfc("Datum", idx), "04.03.2024");
   EXPECT_EQ(window.GetBillDataPos(), idx);
   EXPECT_NE(window.BookingList->SelectedRow(), rowBefore);
-  EXPECT_EQ(window.BookingList->Summary().SaldoCents, -13000);
+  EXPECT_EQ(window.BookingList->Summary().Saldo.Cents(), -13000);
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 

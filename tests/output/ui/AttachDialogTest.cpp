@@ -219,11 +219,13 @@ TEST_F(AttachDialogTest, ScannerStandInAnswersNoScannerAndAScanLandsUnderTheBook
 
 TEST_F(AttachDialogTest, ImportReportNamesEveryRowAndItsResult) {
   TStatementPlan plan;
-  plan.Rows = {{1, "01.03.2024", "", "Abschlag Strom März", "Stadtwerke Düsseldorf AG", -8500, "", false},
-               {2, "04.03.2024", "", "Gehalt März 2024", "Muster & Söhne GmbH", 248015, "", false},
-               {3, "Kontostand", "", "", "", 234567, "„Kontostand“ ist kein gültiges Datum", false},
-               {4, "15.03.2024", "", "Miete", "Wohnungsbau eG", -75000,
-                "bereits gebucht (Datum, Betrag und Text gleich)", true}};
+  plan.Rows = {
+      {1, "01.03.2024", "", "Abschlag Strom März", "Stadtwerke Düsseldorf AG", TMoney::FromCents(-8500), "",
+       false},
+      {2, "04.03.2024", "", "Gehalt März 2024", "Muster & Söhne GmbH", TMoney::FromCents(248015), "", false},
+      {3, "Kontostand", "", "", "", TMoney::FromCents(234567), "„Kontostand“ ist kein gültiges Datum", false},
+      {4, "15.03.2024", "", "Miete", "Wohnungsbau eG", TMoney::FromCents(-75000),
+       "bereits gebucht (Datum, Betrag und Text gleich)", true}};
   TF_ImportReport report(plan, "Girokonto");
   ShowAndWait(report);
   EXPECT_EQ(

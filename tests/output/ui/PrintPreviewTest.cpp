@@ -159,14 +159,14 @@ TEST_F(PrintPreviewTest, EveryModePrintsItsPagesTurnedAsTheModeAsks) {
   SearchHit hit;
   hit.Beleg = "12";
   hit.Buchungstext = "Kino";
-  hit.Cents = 123450;
+  hit.Amount = TMoney::FromCents(123450);
   TPrintSource source;
   source.ZahlungenSumme = "p.a.: 8.400,00 €, p.m.: 700,00 €";
   source.SearchHits = {hit};
   source.SearchSumme = "Summe: 1.234,50 €";
   source.Overview = {{OverviewRowKind::Head, "GUTHABEN"},
-                     {OverviewRowKind::Account, "Girokonto", 123450, true},
-                     {OverviewRowKind::Saldo, "SALDO", 123450}};
+                     {OverviewRowKind::Account, "Girokonto", TMoney::FromCents(123450), true},
+                     {OverviewRowKind::Saldo, "SALDO", TMoney::FromCents(123450)}};
   PrintBelegIndex = 0;
 
   const struct {
@@ -339,13 +339,13 @@ TEST_F(PrintPreviewTest, LargeAmountsArePrintedWholeInEveryMode) {
   payments->sfc("Aus", "1234567,89", 0);
   payments->sfc("Jahresbetrag", "-10234567,89", 0);
   SearchHit income, expense;
-  income.Cents = 25000000;
-  expense.Cents = -123456789;
+  income.Amount = TMoney::FromCents(25000000);
+  expense.Amount = TMoney::FromCents(-123456789);
   TPrintSource source;
   source.SearchHits = {income, expense};
-  source.Overview = {{OverviewRowKind::Account, "Girokonto", 25000000, true},
-                     {OverviewRowKind::Account, "Kredit", -123456789, true},
-                     {OverviewRowKind::Saldo, "SALDO", -1023456789, true}};
+  source.Overview = {{OverviewRowKind::Account, "Girokonto", TMoney::FromCents(25000000), true},
+                     {OverviewRowKind::Account, "Kredit", TMoney::FromCents(-123456789), true},
+                     {OverviewRowKind::Saldo, "SALDO", TMoney::FromCents(-1023456789), true}};
   PrintBelegIndex = 2;
   const struct {
     int mode;
