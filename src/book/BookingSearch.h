@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include "book/Evaluation.h"
-#include "rtl/Currency.h"
 #include "rtl/Money.h"
 
 class TCSVTableList;

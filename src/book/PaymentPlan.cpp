@@ -8,7 +8,6 @@
 #include "book/DuePayments.h"
 #include "book/KontenDB.h"
 #include "book/PaymentEntry.h"
-#include "rtl/Currency.h"
 #include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
