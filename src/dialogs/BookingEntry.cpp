@@ -350,7 +350,7 @@ class TransferUndo {
   }
 
  private:
-  std::vector<std::pair<TCSVTableList*, TStringList>> kept_;
+  std::vector<std::pair<TCSVTableList*, TRecordLines>> kept_;
 };
 
 // Both sides of the transfer are there and name each other.

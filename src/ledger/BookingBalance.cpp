@@ -43,14 +43,10 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
     summary.HighestBalanceCents = std::max(summary.HighestBalanceCents, running);
     if (bestand) {
       // Rewriting a line costs more than reading it; most balances stay as they were.
-      const QString& line = csvl.DataList[i];
       QStringView stored;
-      scanner.Scan(line, &stored);
-      if (stored.data() && !IsCentsText(stored, running))
-        csvl.DataList.Put(
-            i, QString(line).replace(stored.data() - line.data(), stored.size(), CentsToStr(running)));
-      else if (!stored.data())
-        csvl.sfc(bestand->Feldname, CentsToStr(running), i);
+      scanner.Scan(csvl, i, &stored);
+      if (!stored.data() || !IsCentsText(stored, running))
+        csvl.SetFieldValue(bestand, CentsToStr(running), i);
     }
     if (f.Day <= now)
       summary.SaldoCents = running;
