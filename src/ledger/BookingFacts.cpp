@@ -5,6 +5,7 @@
 #include "store/QV_Table.h"
 
 #include <QVarLengthArray>
+#include <cstring>
 
 namespace {
 
@@ -31,12 +32,22 @@ namespace {
 // Finds the values of the wanted fields in one pass over a line (text or UTF-8 bytes: the
 // separators are ASCII): found(k, start, end) for each. Field numbers in their usual form ("1",
 // "12") compare as numbers, far cheaper than texts.
+// The position of the next c at or after from, size when none.
+qsizetype NextOf(const char* data, qsizetype from, qsizetype size, char c) {
+  const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+  return at ? static_cast<const char*>(at) - data : size;
+}
+
+qsizetype NextOf(const char16_t* data, qsizetype from, qsizetype size, char16_t c) {
+  const qsizetype at = from < size ? QStringView(data + from, size - from).indexOf(QChar(c)) : -1;
+  return at < 0 ? size : from + at;
+}
+
 template <typename Char, typename SameNr, typename Found>
 void ScanLine(const Char* data, qsizetype size, Char sepFields, Char sepCont, const std::vector<int>& numbers,
               bool* done, int wanted, const SameNr& sameNr, const Found& found) {
   const int count = int(numbers.size());
-  qsizetype p = 0;
-  while (p < size && data[p] != sepFields) ++p;
+  qsizetype p = NextOf(data, 0, size, sepFields);
   while (p < size && wanted > 0) {
     // data[p] is SepFields: the field number follows up to SepCont, then the value.
     qsizetype q = p + 1;
@@ -49,8 +60,7 @@ void ScanLine(const Char* data, qsizetype size, Char sepFields, Char sepCont, co
         nr = nr * 10 + int(c - Char('0'));
       ++q;
     }
-    qsizetype stop = q;
-    while (stop < size && data[stop] != sepFields) ++stop;
+    const qsizetype stop = NextOf(data, q, size, sepFields);
     if (q < size && data[q] == sepCont) {
       for (int k = 0; k < count; ++k) {
         if (done[k])
