@@ -38,11 +38,11 @@ bool SameLineLayout(const TCSVTableList& source, const TCSVTableList& target) {
 int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool sameLayout,
                const TCSVFieldDef2* datalink, const QString& link) {
   if (sameLayout) {
-    // One copy of the line, changed before it is stored.
-    QString line = source.DataList[k];
-    target.SetStr(line, datalink, link);
-    target.DataList.Append(line);
-    return target.DataList.Count() - 1;
+    // The line's bytes as they stand, the link added in place.
+    target.DataList.AppendUtf8(source.DataList.Utf8(k));
+    const int idx = target.DataList.Count() - 1;
+    target.SetFieldValue(datalink, link, idx);
+    return idx;
   }
   const int idx = target.AddNewRecord();
   target.sfc(kRecordIdField, source.RecordID(k), idx);

@@ -62,14 +62,20 @@ void TRecordLines::ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArr
   }
   const Span old = spans_[index];
   const qsizetype length = old.length - (to - from) + with.size();
-  if (length <= old.length && buffer_.isDetached()) {
+  // The line that stands last grows in place: a new record filled field by field leaves no garbage.
+  const bool last = old.offset + old.length == buffer_.size();
+  if ((length <= old.length || last) && buffer_.isDetached()) {
     // Fits where the line stands: no garbage beyond the bytes it lost.
+    if (length > old.length)
+      buffer_.resize(old.offset + length);
     char* line = buffer_.data() + old.offset;
     std::memmove(line + from + with.size(), line + to, old.length - to);
     if (!with.isEmpty())
       std::memcpy(line + from, with.data(), with.size());
+    if (last && length < old.length)
+      buffer_.truncate(old.offset + length);
     spans_[index].length = length;
-    live_ -= old.length - length;
+    live_ += length - old.length;
     return;
   }
   QByteArray joined;

@@ -97,6 +97,22 @@ TEST(TableRecordLines, LinesReplacedManyTimesKeepEveryRecordThroughCompactionSav
   ExpectRecords(*back, expected);
 }
 
+TEST(TableRecordLines, ANewRecordFilledFieldByFieldLeavesNoGarbage) {
+  auto t = TextTable();
+  for (int i = 0; i < 3; ++i) {
+    const int r = t->AddNewRecord();
+    t->sfc("Text", "ä", r);
+    t->sfc("Notiz", "€ 1", r);
+    t->sfc("Text", "Grüße 😀 und ein längerer Text", r);
+    t->sfc("Notiz", "", r);
+  }
+  EXPECT_EQ(t->DataList.BufferSize(), t->DataList.Utf8Size());
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(t->gfc("Text", r), "Grüße 😀 und ein längerer Text");
+    EXPECT_EQ(t->gfc("Notiz", r), "");
+  }
+}
+
 TEST(TableRecordLines, TextBeyondAsciiSortsAndIsFoundByIdentifier) {
   auto t = TextTable();
   for (const QString& value : kValues) t->sfc("Text", value, t->AddNewRecord());
