@@ -269,7 +269,7 @@ int BenchOneSize(int bookings) {
                                Paint(&dialog);
                              });
   Row("import 20,000 rows: report", report, baseline, 2);
-  const TStringList before = konto->DataList;
+  const TRecordLines before = konto->DataList;
   const double commit = Best(
       [&] {
         FinishPendingSave();

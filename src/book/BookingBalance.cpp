@@ -40,14 +40,10 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
     summary.HighestBalance = std::max(summary.HighestBalance, running);
     if (bestand) {
       // Rewriting a line costs more than reading it; most balances stay as they were.
-      const QString& line = csvl.DataList[i];
       QStringView stored;
-      scanner.Scan(line, &stored);
-      if (stored.data() && !running.IsPlainText(stored))
-        csvl.DataList.Put(i, QString(line).replace(stored.data() - line.data(), stored.size(),
-                                                   running.Text(TMoney::Style::Plain)));
-      else if (!stored.data())
-        csvl.sfc(bestand->Feldname, running.Text(TMoney::Style::Plain), i);
+      scanner.Scan(csvl, i, &stored);
+      if (!stored.data() || !running.IsPlainText(stored))
+        csvl.SetFieldValue(bestand, running.Text(TMoney::Style::Plain), i);
     }
     if (f.Day <= now)
       summary.Saldo = running;

@@ -5,6 +5,9 @@
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
+#include <QVarLengthArray>
+#include <cstring>
+
 namespace {
 
 bool Blank(QStringView s) {
@@ -25,14 +28,69 @@ QString TBookingFacts::BelegKey() const {
   return QString(digits, 8);
 }
 
+namespace {
+
+// Finds the values of the wanted fields in one pass over a line (text or UTF-8 bytes: the
+// separators are ASCII): found(k, start, end) for each. Field numbers in their usual form ("1",
+// "12") compare as numbers, far cheaper than texts.
+// The position of the next c at or after from, size when none.
+qsizetype NextOf(const char* data, qsizetype from, qsizetype size, char c) {
+  const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+  return at ? static_cast<const char*>(at) - data : size;
+}
+
+qsizetype NextOf(const char16_t* data, qsizetype from, qsizetype size, char16_t c) {
+  const qsizetype at = from < size ? QStringView(data + from, size - from).indexOf(QChar(c)) : -1;
+  return at < 0 ? size : from + at;
+}
+
+template <typename Char, typename SameNr, typename Found>
+void ScanLine(const Char* data, qsizetype size, Char sepFields, Char sepCont, const std::vector<int>& numbers,
+              bool* done, int wanted, const SameNr& sameNr, const Found& found) {
+  const int count = int(numbers.size());
+  qsizetype p = NextOf(data, 0, size, sepFields);
+  while (p < size && wanted > 0) {
+    // data[p] is SepFields: the field number follows up to SepCont, then the value.
+    qsizetype q = p + 1;
+    int nr = 0;
+    bool numeric = q < size && !(data[q] == Char('0') && q + 1 < size && data[q + 1] != sepCont);
+    while (q < size && data[q] != sepCont && data[q] != sepFields) {
+      const Char c = data[q];
+      numeric = numeric && c >= Char('0') && c <= Char('9') && nr < 100000;
+      if (numeric)  // a longer number from a damaged file must not overflow
+        nr = nr * 10 + int(c - Char('0'));
+      ++q;
+    }
+    const qsizetype stop = NextOf(data, q, size, sepFields);
+    if (q < size && data[q] == sepCont) {
+      for (int k = 0; k < count; ++k) {
+        if (done[k])
+          continue;
+        const bool match = numbers[k] != -1 ? numeric && numbers[k] == nr : sameNr(k, p + 1, q);
+        if (match) {
+          found(k, q + 1, stop);
+          done[k] = true;
+          --wanted;
+          break;
+        }
+      }
+    }
+    p = stop;
+  }
+}
+
+}  // namespace
+
 TFieldScanner::TFieldScanner(const TCSVTableList& csvl, std::initializer_list<const TCSVFieldDef2*> defs)
     : defs_(defs),
       numbers_(defs_.size(), kNoNumber),
+      nrs_(defs_.size()),
       sepFields_(csvl.SepFields.unicode()),
       sepCont_(csvl.SepCont.unicode()) {
   for (size_t k = 0; k < defs_.size(); ++k) {
     if (!defs_[k])
       continue;
+    nrs_[k] = defs_[k]->Nr.toUtf8();
     bool ok = false;
     const int number = defs_[k]->Nr.toInt(&ok);
     if (ok && number >= 0 && QString::number(number) == defs_[k]->Nr)
@@ -40,46 +98,67 @@ TFieldScanner::TFieldScanner(const TCSVTableList& csvl, std::initializer_list<co
   }
 }
 
-void TFieldScanner::Scan(QStringView line, QStringView* values) const {
-  const int count = int(defs_.size());
+int TFieldScanner::Reset(QStringView* values, bool* done) const {
   int wanted = 0;
-  for (int k = 0; k < count; ++k) {
+  for (size_t k = 0; k < defs_.size(); ++k) {
     values[k] = QStringView();
+    done[k] = !defs_[k];
     wanted += defs_[k] ? 1 : 0;
   }
-  const QChar* data = line.data();
-  const qsizetype size = line.size();
-  qsizetype p = 0;
-  while (p < size && data[p].unicode() != sepFields_) ++p;
-  while (p < size && wanted > 0) {
-    // data[p] is SepFields: the field number follows up to SepCont, then the value.
-    qsizetype q = p + 1;
-    int nr = 0;
-    // Field numbers in their usual form ("1", "12") compare as numbers, far cheaper than texts.
-    bool numeric = q < size && !(data[q] == u'0' && q + 1 < size && data[q + 1].unicode() != sepCont_);
-    while (q < size && data[q].unicode() != sepCont_ && data[q].unicode() != sepFields_) {
-      const char16_t c = data[q].unicode();
-      numeric = numeric && c >= u'0' && c <= u'9' && nr < 100000;
-      if (numeric)  // a longer number from a damaged file must not overflow
-        nr = nr * 10 + (c - u'0');
-      ++q;
+  return wanted;
+}
+
+void TFieldScanner::Scan(QStringView line, QStringView* values) const {
+  const int count = int(defs_.size());
+  QVarLengthArray<bool, 16> done(count);
+  const int wanted = Reset(values, done.data());
+  const char16_t* data = line.utf16();
+  ScanLine(
+      data, line.size(), sepFields_, sepCont_, numbers_, done.data(), wanted,
+      [&](int k, qsizetype from, qsizetype to) {
+        return QStringView(data + from, to - from) == defs_[k]->Nr;
+      },
+      [&](int k, qsizetype from, qsizetype to) { values[k] = QStringView(data + from, to - from); });
+}
+
+void TFieldScanner::Scan(const TCSVTableList& csvl, int Idx, QStringView* values) const {
+  const int count = int(defs_.size());
+  QVarLengthArray<bool, 16> done(count);
+  const int wanted = Reset(values, done.data());
+  const QByteArrayView line = csvl.DataList.Utf8(Idx);
+  const char* data = line.data();
+  // Where each value stands in the bytes; decoded below into one buffer (UTF-16 takes no more
+  // code units than UTF-8 takes bytes).
+  QVarLengthArray<qsizetype, 16> from(count), to(count);
+  qsizetype room = 1;
+  ScanLine(
+      data, line.size(), char(sepFields_), char(sepCont_), numbers_, done.data(), wanted,
+      [&](int k, qsizetype a, qsizetype b) {
+        return QByteArrayView(data + a, b - a) == QByteArrayView(nrs_[k]);
+      },
+      [&](int k, qsizetype a, qsizetype b) {
+        from[k] = a;
+        to[k] = b;
+        room += b - a;
+      });
+  if (decoded_.size() < size_t(room))
+    decoded_.resize(room);
+  char16_t* out = decoded_.data();
+  for (int k = 0; k < count; ++k) {
+    if (!defs_[k] || !done[k])
+      continue;
+    char16_t* start = out;
+    const uchar* in = reinterpret_cast<const uchar*>(data + from[k]);
+    const qsizetype n = to[k] - from[k];
+    qsizetype i = 0;
+    while (i < n && in[i] < 0x80) *out++ = in[i++];
+    if (i < n) {
+      // Not plain ASCII: the rest of the value goes through the decoder.
+      const QString rest = QString::fromUtf8(data + from[k] + i, n - i);
+      std::copy(rest.utf16(), rest.utf16() + rest.size(), out);
+      out += rest.size();
     }
-    qsizetype stop = q;
-    while (stop < size && data[stop].unicode() != sepFields_) ++stop;
-    if (q < size && data[q].unicode() == sepCont_) {
-      for (int k = 0; k < count; ++k) {
-        if (!defs_[k] || values[k].data())
-          continue;
-        const bool match = numbers_[k] != kNoNumber ? numeric && numbers_[k] == nr
-                                                    : QStringView(data + p + 1, q - p - 1) == defs_[k]->Nr;
-        if (match) {
-          values[k] = QStringView(data + q + 1, stop - q - 1);
-          --wanted;
-          break;
-        }
-      }
-    }
-    p = stop;
+    values[k] = QStringView(start, out - start);
   }
 }
 
@@ -92,7 +171,7 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
   const TFieldScanner scanner(csvl, {datum, beleg, ein, aus});
   QStringView values[4];
   for (int i = 0; i < csvl.DataList.Count(); ++i) {
-    scanner.Scan(csvl.DataList[i], values);
+    scanner.Scan(csvl, i, values);
     TBookingFacts& f = facts[i];
     f.Day = BookingDate(values[0], today).toJulianDay();
     const QStringView receipt = values[1];

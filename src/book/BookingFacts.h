@@ -25,19 +25,28 @@ struct TBookingFacts {
   QString BelegKey() const;
 };
 
-// Reads the values of several fields of record lines in one pass per line, without copying.
+// Reads the values of several fields of record lines in one pass per line.
 class TFieldScanner {
  public:
   TFieldScanner(const TCSVTableList& csvl, std::initializer_list<const TCSVFieldDef2*> defs);
   // values[k] belongs to the k-th definition: empty when the line lacks it (data() is then
-  // nullptr) or the definition is nullptr.
+  // nullptr) or the definition is nullptr. The values point into line.
   void Scan(QStringView line, QStringView* values) const;
+  // A decoded line would be gone before its values are read: scan the record instead.
+  void Scan(QString&& line, QStringView* values) const = delete;
+  // The same for record Idx of the table, read in its stored bytes: only the values found are
+  // decoded. They stay valid until the next Scan.
+  void Scan(const TCSVTableList& csvl, int Idx, QStringView* values) const;
 
  private:
   static constexpr int kNoNumber = -1;
+  // Empties the values; done[k]: nothing to look for. Returns how many fields are wanted.
+  int Reset(QStringView* values, bool* done) const;
   std::vector<const TCSVFieldDef2*> defs_;
-  std::vector<int> numbers_;  // the field number of each definition, kNoNumber when unusual
+  std::vector<int> numbers_;     // the field number of each definition, kNoNumber when unusual
+  std::vector<QByteArray> nrs_;  // the field number of each definition as UTF-8
   char16_t sepFields_, sepCont_;
+  mutable std::vector<char16_t> decoded_;  // the values of the last record scanned
 };
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today);

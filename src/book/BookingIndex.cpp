@@ -241,7 +241,7 @@ void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingP
       key = f.BelegKey();
     else if (amount) {
       QStringView value;
-      scanner.Scan(csvl.DataList[i], &value);
+      scanner.Scan(csvl, i, &value);
       key = AmountKey(value);
     } else
       key = def ? csvl.FieldValue(def, i) : QString();
@@ -262,14 +262,10 @@ bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
                    [&facts](int a, int b) { return DataOrderLess(facts[a], facts[b]); });
-  const QVector<TStringList::Entry> old = csvl.DataList.Entries();
+  csvl.DataList.Reorder(order);
   std::vector<TBookingFacts> reordered;
   reordered.reserve(facts.size());
-  csvl.DataList.Clear();
-  for (int i : order) {
-    csvl.DataList.AddUnsorted(old[i].Text, old[i].Object);
-    reordered.push_back(std::move(facts[i]));
-  }
+  for (int i : order) reordered.push_back(std::move(facts[i]));
   facts.swap(reordered);
   return true;
 }

@@ -54,11 +54,11 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     hit.Buchungstext = values[kText].toString();
     hit.Kategorie = values[kKategorie].toString();
     hit.Empfaenger = values[kEmpfaenger].toString();
-    hit.RecordID = table.RecordID(table.DataList[k]);
+    hit.RecordID = table.RecordID(k);
     return hit;
   };
   for (int k = 0; k < table.DataList.Count(); ++k) {
-    scanner.Scan(table.DataList[k], values);
+    scanner.Scan(table, k, values);
     const bool resolve = options.ResolveSplits && values[kKategorie] == KatSplittbuchung;
     // The date and the term belong to the booking: checked once for all its parts.
     if ((!resolve && values[kAmount].isEmpty()) || !inPeriod(values[kDatum]) ||

@@ -38,14 +38,14 @@ bool SameLineLayout(const TCSVTableList& source, const TCSVTableList& target) {
 int AppendCopy(const TCSVTableList& source, int k, TCSVTableList& target, bool sameLayout,
                const TCSVFieldDef2* datalink, const QString& link) {
   if (sameLayout) {
-    // One copy of the line, changed before it is stored.
-    QString line = source.DataList[k];
-    target.SetStr(line, datalink, link);
-    target.DataList.Append(line);
-    return target.DataList.Count() - 1;
+    // The line's bytes as they stand, the link added in place.
+    target.DataList.AppendUtf8(source.DataList.Utf8(k));
+    const int idx = target.DataList.Count() - 1;
+    target.SetFieldValue(datalink, link, idx);
+    return idx;
   }
   const int idx = target.AddNewRecord();
-  target.sfc(kRecordIdField, source.RecordID(source.DataList[k]), idx);
+  target.sfc(kRecordIdField, source.RecordID(k), idx);
   for (const auto& def : target.Fieldlist)
     if (def->Feldname != Field::SplittID && source.FieldDef(def->Feldname))
       target.sfc(def->Feldname, source.gfc(def->Feldname, k), idx);
@@ -86,7 +86,7 @@ std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
   const TCSVFieldDef2* aus = def(Field::Aus);
   for (int k = 0; k < csvl.DataList.Count(); ++k) {
     const QString link = QString::number(k);
-    if (csvl.FieldView(kategorie, k) != KatSplittbuchung) {
+    if (QAnyStringView(csvl.FieldView(kategorie, k)) != KatSplittbuchung) {
       AppendCopy(csvl, k, *expanded, sameLayout, datalink, link);
       continue;
     }
@@ -267,7 +267,7 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
               def(expanded ? Field::Datalink : Field::Splittbuchung)});
   QStringView values[kFields];
   for (int k = 0; k < table.DataList.Count(); ++k) {
-    scanner.Scan(table.DataList[k], values);
+    scanner.Scan(table, k, values);
     if (expanded || values[kKategorie] != KatSplittbuchung) {
       evaluate(TEvaluatedRecord{expanded ? StrToIntDef(values[kLinkOrParts].toString(), 0) : k,
                                 values[kDatum], values[kPerson], values[kAmount], values[kKategorie],

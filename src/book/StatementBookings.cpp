@@ -73,7 +73,7 @@ QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
   QHash<QString, int> keys;
   QStringView values[kFields];
   for (int i = 0; i < konto.DataList.Count(); ++i) {
-    scanner.Scan(konto.DataList[i], values);
+    scanner.Scan(konto, i, values);
     const QString stored = values[kDatum].toString();
     auto datum = dates.constFind(stored);
     if (datum == dates.constEnd()) {

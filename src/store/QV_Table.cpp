@@ -8,6 +8,7 @@
 #include "store/Qv_tools.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -18,9 +19,9 @@ const QString kHeaderPrefix = QStringLiteral("@csv-");
 
 // Where the value of field nr starts and ends in a record line: either the line begins with
 // nr SepCont, or the first SepFields nr SepCont in it. The separators in the search keep field 1
-// apart from field 11.
-bool LocateField(QStringView line, QStringView nr, QChar sepFields, QChar sepCont, qsizetype& start,
-                 qsizetype& end) {
+// apart from field 11. Lines are read as text or as their UTF-8 bytes (the separators are ASCII).
+template <typename View, typename Char>
+bool LocateField(View line, View nr, Char sepFields, Char sepCont, qsizetype& start, qsizetype& end) {
   if (nr.isEmpty())
     return false;
   const qsizetype n = nr.size();
@@ -44,14 +45,43 @@ bool LocateField(QStringView line, QStringView nr, QChar sepFields, QChar sepCon
   return true;
 }
 
+// A field number as UTF-8, without an allocation for the usual short ones.
+class Utf8Text {
+ public:
+  explicit Utf8Text(QStringView text) {
+    for (QChar c : text) {
+      if (c.unicode() >= 0x80) {
+        const QByteArray full = text.toUtf8();
+        bytes_.clear();
+        bytes_.append(full.constData(), full.size());
+        return;
+      }
+      bytes_.append(char(c.unicode()));
+    }
+  }
+  QByteArrayView View() const { return QByteArrayView(bytes_.constData(), bytes_.size()); }
+
+ private:
+  QVarLengthArray<char, 16> bytes_;
+};
+
+char Ascii(QChar c) {
+  // The separators are control characters; nothing else keeps the bytes of a line readable.
+  Q_ASSERT(c.unicode() < 0x80);
+  return char(c.unicode());
+}
+
 }  // namespace
 
 bool TCSVTableList::LocateFieldOf(QStringView line, const TCSVFieldDef2* def, qsizetype& start,
                                   qsizetype& end) const {
-  return def && LocateField(line, def->Nr, SepFields, SepCont, start, end);
+  return def && LocateField(line, QStringView(def->Nr), SepFields, SepCont, start, end);
 }
 
-
+bool TCSVTableList::LocateFieldOf(QByteArrayView line, const TCSVFieldDef2* def, qsizetype& start,
+                                  qsizetype& end) const {
+  return def && LocateField(line, Utf8Text(def->Nr).View(), Ascii(SepFields), Ascii(SepCont), start, end);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -62,7 +92,7 @@ TCSVTableList::~TCSVTableList() = default;
 
 void TCSVTableList::ResetLists() {
   Fieldlist.clear();
-  DataList = TStringList();
+  DataList.Clear();
   OrgList = TStringList();
   sortList_ = TStringList(true, TDuplicates::dupAccept);
   sortListLater_ = false;
@@ -216,28 +246,42 @@ QString TCSVTableList::RecordID(const QString& line) const {
   return end < 0 ? line.mid(2) : line.mid(2, end - 2);
 }
 
-QStringView TCSVTableList::FieldView(const TCSVFieldDef2* def, int Idx) const {
+QByteArrayView TCSVTableList::RecordIDBytes(int Idx) const {
+  const QByteArrayView line = DataList.Utf8(Idx);
+  if (line.isEmpty() || line[0] != Ascii(SepCont))
+    return {};
+  const qsizetype end = line.indexOf(Ascii(SepFields));
+  const qsizetype stop = end < 0 ? line.size() : end;
+  return stop <= 2 ? QByteArrayView() : line.sliced(2, stop - 2);
+}
+
+QString TCSVTableList::RecordID(int Idx) const {
+  return QString::fromUtf8(RecordIDBytes(Idx));
+}
+
+QUtf8StringView TCSVTableList::FieldView(const TCSVFieldDef2* def, int Idx) const {
   if (!def || Idx < 0 || Idx >= DataList.Count())
     return {};
-  const QString& line = DataList[Idx];
+  const QByteArrayView line = DataList.Utf8(Idx);
   qsizetype start = 0, end = 0;
-  if (!LocateField(line, def->Nr, SepFields, SepCont, start, end))
+  if (!LocateFieldOf(line, def, start, end))
     return {};
-  return QStringView(line).sliced(start, end - start);
+  // Not null for an empty value: the field is there.
+  return QUtf8StringView(line.data() + start, end - start);
 }
 
 QString TCSVTableList::FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula) const {
   if (def && DoCalculateFormula && !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3 && Idx >= 0 &&
       Idx < DataList.Count())
     return GetCalculatedVal(*def, Idx);
-  return FieldView(def, Idx).toString();
+  return QString::fromUtf8(FieldView(def, Idx));
 }
 
 QString TCSVTableList::gfc(const QString& FldName, int Idx, bool DoCalculateFormula) const {
   if (Idx < 0 || Idx >= DataList.Count())
     return {};
   if (FldName == kRecordIdField)
-    return RecordID(DataList[Idx]);
+    return RecordID(Idx);
   return FieldValue(FieldDef(FldName), Idx, DoCalculateFormula);
 }
 
@@ -268,11 +312,32 @@ bool TCSVTableList::SetFieldInLine(QString& line, const TCSVFieldDef2* def, cons
   return true;
 }
 
+bool TCSVTableList::SetFieldInRecord(int Idx, const TCSVFieldDef2* def, const QString& NewTxt) {
+  if (!def || def->Nr.isEmpty())
+    return false;
+  const QByteArray value = CleanValue(NewTxt).toUtf8();
+  const QByteArrayView line = DataList.Utf8(Idx);
+  qsizetype start = 0, end = 0;
+  if (LocateFieldOf(line, def, start, end)) {
+    if (line.sliced(start, end - start) != value)
+      DataList.ReplaceUtf8(Idx, start, end, value);
+  } else if (!value.isEmpty()) {
+    QByteArray field;
+    if (!line.isEmpty())
+      field += Ascii(SepFields);
+    field += Utf8Text(def->Nr).View();
+    field += Ascii(SepCont);
+    field += value;
+    DataList.ReplaceUtf8(Idx, line.size(), line.size(), field);
+  }
+  return true;
+}
+
 QString TCSVTableList::sfc(const QString& FldName, const QString& NewTxt, int Idx) {
   if (Idx < 0 || Idx >= DataList.Count())
     return {};
-  QString line = DataList[Idx];
   if (AnsiUpperCase(FldName) == kRecordIdField) {
+    QString line = DataList[Idx];
     const QString id = CleanValue(NewTxt);
     const QString oldId = RecordID(line);
     if (!line.isEmpty() && line[0] == SepCont) {
@@ -287,9 +352,8 @@ QString TCSVTableList::sfc(const QString& FldName, const QString& NewTxt, int Id
       keyDataStale_ = true;
     return line;
   }
-  if (SetFieldInLine(line, FieldDef(FldName), NewTxt))
-    DataList.Put(Idx, line);
-  return line;
+  SetFieldInRecord(Idx, FieldDef(FldName), NewTxt);
+  return DataList[Idx];
 }
 
 QString TCSVTableList::GetStr(const QString& txt, const QString& FldName) const {
@@ -309,11 +373,8 @@ void TCSVTableList::SetStr(QString& S, const TCSVFieldDef2* def, const QString& 
 }
 
 void TCSVTableList::SetFieldValue(const TCSVFieldDef2* def, const QString& NewTxt, int Idx) {
-  if (Idx < 0 || Idx >= DataList.Count())
-    return;
-  QString line = DataList[Idx];
-  if (SetFieldInLine(line, def, NewTxt))
-    DataList.Put(Idx, line);
+  if (Idx >= 0 && Idx < DataList.Count())
+    SetFieldInRecord(Idx, def, NewTxt);
 }
 
 int TCSVTableList::IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const {
@@ -350,7 +411,7 @@ void TCSVTableList::SetKeyData() {
   keyData_.clear();
   keyData_.reserve(DataList.Count());
   for (int i = 0; i < DataList.Count(); ++i) {
-    const QString id = RecordID(DataList[i]);
+    const QString id = RecordID(i);
     if (!keyData_.contains(id))
       keyData_.insert(id, i);
   }
@@ -364,12 +425,13 @@ const QHash<QString, int>& TCSVTableList::KeyData() const {
 }
 
 int TCSVTableList::RecordIndexOfID(const QString& id) const {
+  const QByteArray wanted = id.toUtf8();
   const auto lookup = [&]() -> int {
     const auto it = KeyData().constFind(id);
     if (it == keyData_.constEnd())
       return -1;
     const int idx = it.value();
-    return idx < DataList.Count() && RecordID(DataList[idx]) == id ? idx : -2;
+    return idx < DataList.Count() && RecordIDBytes(idx) == QByteArrayView(wanted) ? idx : -2;
   };
   int idx = lookup();
   if (idx == -2 || (idx == -1 && keyData_.size() != DataList.Count())) {
@@ -444,7 +506,7 @@ QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& K
 // --- maintenance of older tables -------------------------------------------------------------
 
 void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
-  const auto replaceAll = [](TStringList& list, QChar from, QChar to) {
+  const auto replaceAll = [](auto& list, QChar from, QChar to) {
     for (int i = 0; i < list.Count(); ++i)
       if (list[i].contains(from)) {
         QString line = list[i];
@@ -515,7 +577,7 @@ void TCSVTableList::CheckIDEntrys() {
   QSet<QString> seen;
   seen.reserve(DataList.Count());
   for (int i = 0; i < DataList.Count(); ++i) {
-    const QString id = RecordID(DataList[i]);
+    const QString id = RecordID(i);
     if (id.isEmpty() || seen.contains(id))
       sfc(kRecordIdField, NewGUIDString(), i);
     else

@@ -16,6 +16,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 #include "store/ChangeMark.h"
+#include "store/QV_TableRecords.h"
 
 #include <QHash>
 #include <QList>
@@ -64,7 +65,7 @@ class TCSVTableList {
 
   TFieldList Fieldlist;                                // owns the definitions, in header order
   TStringList OrgList;                                 // header lines
-  TStringList DataList;                                // record lines; the position is the record index
+  TRecordLines DataList;                               // record lines; the position is the record index
   TStringList CheckList{true, TDuplicates::dupIgnore, TCompareMode::Ordinal, true};
   QString FindField;
   QString FindText;
@@ -101,9 +102,9 @@ class TCSVTableList {
   void SetStr(QString& S, const QString& FldName, const QString& NewTxt) const;
   // Reads a field whose definition the caller looked up once (record loops).
   QString FieldValue(const TCSVFieldDef2* def, int Idx, bool DoCalculateFormula = true) const;
-  // The stored text of a field without a copy (no formula is computed); valid while the record
-  // line stays unchanged.
-  QStringView FieldView(const TCSVFieldDef2* def, int Idx) const;
+  // The stored bytes of a field without a copy (no formula is computed); valid until DataList
+  // changes. Null when the record lacks the field.
+  QUtf8StringView FieldView(const TCSVFieldDef2* def, int Idx) const;
   // sfc and SetStr for a definition the caller looked up once (nullptr: nothing changes).
   void SetFieldValue(const TCSVFieldDef2* def, const QString& NewTxt, int Idx);
   void SetStr(QString& S, const TCSVFieldDef2* def, const QString& NewTxt) const;
@@ -112,6 +113,8 @@ class TCSVTableList {
   bool DeleteRecord(int Index);
   // The identifier of a record line (empty for a line without the identifier prefix).
   QString RecordID(const QString& line) const;
+  // The identifier of record Idx, read without decoding the rest of its line.
+  QString RecordID(int Idx) const;
 
   // --- header sections ---
   bool AddSectionKey(const QString& SecName, const QString& Key, const QString& InitData);
@@ -134,6 +137,9 @@ class TCSVTableList {
 
   // --- text form ---
   bool ReadcsvFromStringList(const QStringList& sl, bool Standard = false);
+  // The same for lines that are views into text (a loaded file's UTF-8): the records keep their
+  // bytes, shared with text.
+  bool ReadcsvFromUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines);
   bool ReadCsvFromFile(const QString& FName, bool Standard = false);
   // Appends the table's text as UTF-8 (LF after every line); a byte-order mark goes first when
   // the stream is still empty.
@@ -184,6 +190,8 @@ class TCSVTableList {
 
  private:
   void ResetLists();
+  // Reads the field definitions from the header lines.
+  void ReadFieldDefs();
   QString CleanValue(const QString& value) const;
   bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
   // The definition line of a field from "name<TrennDef>number[<TrennDef>further items]".
@@ -191,6 +199,10 @@ class TCSVTableList {
   int SectionHeaderIndex(const QString& SecName) const;
   int SectionKeyIndex(int header, const QString& Key) const;
   bool LocateFieldOf(QStringView line, const TCSVFieldDef2* def, qsizetype& start, qsizetype& end) const;
+  bool LocateFieldOf(QByteArrayView line, const TCSVFieldDef2* def, qsizetype& start, qsizetype& end) const;
+  QByteArrayView RecordIDBytes(int Idx) const;
+  // Sets a field of record Idx in its stored bytes; false when def names no field.
+  bool SetFieldInRecord(int Idx, const TCSVFieldDef2* def, const QString& NewTxt);
   // related: the text that stands for the value (a relational field), null when the value stands.
   QString SortKeyPart(const TCSVFieldDef2* def, int Idx, const QString& related = QString()) const;
   QString LineWithRelatedTexts(int Idx) const;

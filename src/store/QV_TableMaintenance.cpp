@@ -247,8 +247,7 @@ void TCSVTableList::CheckForReminders(bool ShowOnlyDue) {
     const QString value = FieldValue(date, i, true);
     if (value.isEmpty() || (ShowOnlyDue && !Due(value)))
       continue;
-    slRemind.Add(value + SepList + (text ? FieldValue(text, i, true) : QString()) + SepList +
-                 RecordID(DataList[i]));
+    slRemind.Add(value + SepList + (text ? FieldValue(text, i, true) : QString()) + SepList + RecordID(i));
   }
 }
 
@@ -269,7 +268,7 @@ void TCSVTableList::CheckForToDelete(bool ShowOnlyDue) {
       continue;
     if (anonymised && SameText(FieldValue(anonymised, i, true), QStringLiteral("JA")))
       continue;
-    slToDelete.Add(value + SepList + SepList + RecordID(DataList[i]));
+    slToDelete.Add(value + SepList + SepList + RecordID(i));
   }
 }
 

@@ -51,7 +51,7 @@ qsizetype TextSize(const TStringList& list) {
 
 // The most bytes a table's text can take as UTF-8.
 qsizetype MaxUtf8Size(const TCSVTableList& t) {
-  return 3 * (TextSize(t.OrgList) + TextSize(t.DataList) + kDataMarker.size() + 1);
+  return 3 * (TextSize(t.OrgList) + kDataMarker.size() + 1) + t.DataList.Utf8Size() + t.DataList.Count();
 }
 
 // Options and view settings that a table file keeps in every table.
@@ -85,11 +85,12 @@ struct FileOptions {
   QString openInNetModeOnly;
 };
 
-// Builds one table of a file from its lines, with its options and the user's view settings.
-std::unique_ptr<TCSVTableList> ReadTable(const QStringList& lines, const QString& user,
-                                         FileOptions& options) {
+// Builds one table of a file from its lines (views into text), with its options and the user's
+// view settings.
+std::unique_ptr<TCSVTableList> ReadTable(const QByteArray& text, const QList<QByteArrayView>& lines,
+                                         const QString& user, FileOptions& options) {
   auto t = std::make_unique<TCSVTableList>(QChar(4), QChar(5), QChar(6));
-  t->ReadcsvFromStringList(lines);
+  t->ReadcsvFromUtf8Lines(text, lines);
   if (StrToIntDef(t->GetSectionKeyVal(kOptions, QStringLiteral("FileVer"), QString()), 0) <= 1)
     t->CheckIDEntrys();
   t->TableID = t->GetSectionKeyVal(kOptions, QStringLiteral("TableID"), QString());
@@ -127,12 +128,33 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
     return false;
   }
   const qsizetype marker = sl.indexOf(kDataMarker);
-  if (marker < 0) {
-    OrgList.SetStrings(sl);
-  } else {
-    OrgList.SetStrings(sl.mid(0, marker));
+  OrgList.SetStrings(marker < 0 ? sl : sl.mid(0, marker));
+  if (marker >= 0)
     DataList.SetStrings(sl.mid(marker + 1));
+  ReadFieldDefs();
+  return true;
+}
+
+bool TCSVTableList::ReadcsvFromUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines) {
+  ResetLists();
+  const QByteArray header = kTableHeader.toUtf8(), marker = kDataMarker.toUtf8();
+  if (lines.isEmpty() || lines.first() != QByteArrayView(header)) {
+    DataList.SetUtf8Lines(text, lines);
+    return false;
   }
+  // Only the few header lines become strings; the records stay in the text.
+  qsizetype first = 0;
+  QStringList headerLines;
+  while (first < lines.size() && lines[first] != QByteArrayView(marker))
+    headerLines.append(QString::fromUtf8(lines[first++]));
+  OrgList.SetStrings(headerLines);
+  if (first < lines.size())
+    DataList.SetUtf8Lines(text, lines.mid(first + 1));
+  ReadFieldDefs();
+  return true;
+}
+
+void TCSVTableList::ReadFieldDefs() {
   CheckFieldDefInOrglist();
   int first = -1;
   for (int i = 0; i < OrgList.Count(); ++i)
@@ -144,7 +166,6 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
     for (int i = first; i < OrgList.Count() && !OrgList[i].startsWith(QStringLiteral("@csv-")); ++i)
       AddFieldDef(OrgList[i]);
   // The identifier index is built when it is first asked for.
-  return true;
 }
 
 bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
@@ -165,7 +186,7 @@ void TCSVTableList::SaveCsvToStream(QByteArray& ms) const {
   const QByteArray marker = kDataMarker.toUtf8();
   out = std::copy(marker.begin(), marker.end(), out);
   *out++ = '\n';
-  out = AppendLines(out, encoder, DataList);
+  out = DataList.WriteLines(out);
   ms.truncate(out - ms.constData());
 }
 
@@ -241,20 +262,23 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
       Ui().ShowMessage(decoded.message);
     return false;
   }
-  QStringList& lines = decoded.lines;
+  const QByteArray& text = decoded.text;
+  QList<QByteArrayView> lines = TextLines(text);
   // The file was recognised by a first line that starts with (or holds) the header. A header line
   // damaged beyond it (a trailing blank, text after it) is still the header: read as anything else,
   // its table would vanish into the one before, or the first table would have no header and the
   // next save would write a file that no longer opens. Later header lines are taken with trailing
   // blanks only: no record or setting line ever looks like that.
-  if (!lines.isEmpty() && lines.first() != kTableHeader && lines.first().contains(kTableHeader))
-    lines.first() = kTableHeader;
-  for (QString& line : lines)
-    if (line.size() > kTableHeader.size() && line.startsWith(kTableHeader) &&
-        line.mid(kTableHeader.size()).trimmed().isEmpty())
-      line = kTableHeader;
+  const QByteArray header = kTableHeader.toUtf8();
+  if (!lines.isEmpty() && lines.first() != QByteArrayView(header) && lines.first().contains(header))
+    lines.first() = header;
+  for (QByteArrayView& line : lines)
+    if (line.size() > header.size() && line.startsWith(header) &&
+        QString::fromUtf8(line.sliced(header.size())).trimmed().isEmpty())
+      line = header;
+  const QByteArray forms = kFormsSection.toUtf8();
   for (qsizetype i = lines.size() - 2; i >= 0; --i)
-    if (lines[i] == kFormsSection && lines[i + 1].contains(QStringLiteral("ID")))
+    if (lines[i] == QByteArrayView(forms) && lines[i + 1].contains(QByteArrayView("ID")))
       lines.removeAt(i + 1);
 
   // Every table is read before the first one is handed over: a file that fails halfway adds none.
@@ -263,9 +287,9 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   std::vector<std::unique_ptr<TCSVTableList>> tables;
   qsizetype start = 0;
   for (qsizetype i = 1; i <= lines.size(); ++i)
-    if (i == lines.size() || lines[i] == kTableHeader) {
+    if (i == lines.size() || lines[i] == QByteArrayView(header)) {
       if (i > start)
-        tables.push_back(ReadTable(lines.mid(start, i - start), user, options));
+        tables.push_back(ReadTable(text, lines.mid(start, i - start), user, options));
       start = i;
     }
 

@@ -101,16 +101,16 @@ QString TCSVTableList::LineWithRelatedTexts(int Idx) const {
 
 QString TCSVTableList::SortKeyPart(const TCSVFieldDef2* def, int Idx, const QString& related) const {
   const bool calculated = !def->Formula.isEmpty() && def->Typ >= 1 && def->Typ <= 3;
-  const QString computed = !related.isNull() ? related : calculated ? FieldValue(def, Idx, true) : QString();
-  // The stored value is read in place: one copy less per record.
-  const QStringView value = !related.isNull() || calculated ? QStringView(computed) : FieldView(def, Idx);
+  const QString computed = !related.isNull() ? related
+                           : calculated      ? FieldValue(def, Idx, true)
+                                             : QString::fromUtf8(FieldView(def, Idx));
   switch (def->Typ) {
     case 1:
-      return value.size() >= 20 ? value.toString() : QString(20 - value.size(), u'0').append(value);
+      return computed.size() >= 20 ? computed : QString(20 - computed.size(), u'0').append(computed);
     case 3:
-      return DateKey(value);
+      return DateKey(computed);
     default:
-      return value.toString();
+      return computed;
   }
 }
 

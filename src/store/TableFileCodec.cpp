@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/UiServices.h"
@@ -20,7 +21,6 @@ const QByteArray kZlibBestHeader = QByteArrayLiteral("\x78\xDA");
 constexpr qsizetype kWindowSize = 19;
 constexpr qsizetype kMinSizeForWindow = 20;
 constexpr qsizetype kInflateChunk = 16384;
-constexpr qsizetype kInflatePiece = 256 * 1024;
 
 PasswordPrompt& InstalledPrompt() {
   static PasswordPrompt prompt;
@@ -77,43 +77,30 @@ bool HeaderAfterOtherText(const QByteArray& bytes) {
   return QByteArrayView(bytes).sliced(start, end - start).indexOf(kHeaderLine) > 0;
 }
 
-// Inflates a zlib stream and splits its text into lines piece by piece, so the whole text never
-// stands in memory beside its lines. False when the stream is damaged or ends early.
-bool InflateLines(const QByteArray& source, QStringList& lines) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK)
+// The text of a file as UTF-8 without a byte-order mark; a text that is no UTF-8 is read as
+// Windows-1252 and converted.
+QByteArray Utf8TextOf(QByteArray bytes) {
+  if (bytes.startsWith(kUtf8Bom))
+    bytes.remove(0, kUtf8Bom.size());
+  if (bytes.isValidUtf8())
+    return bytes;
+  return DecodeWin1252(bytes).toUtf8();
+}
+
+// Inflates a zlib stream into text (see Utf8TextOf). False when the stream is damaged or ends early.
+bool InflateText(const QByteArray& source, QByteArray& text) {
+  if (!DecompressStream(source, text))
     return false;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
-  stream.avail_in = static_cast<uInt>(source.size());
-  TUtf8LineReader reader;
-  QByteArray piece(kInflatePiece, Qt::Uninitialized);
-  bool utf8 = true;
-  int rc = Z_OK;
-  while (rc == Z_OK && utf8) {
-    stream.next_out = reinterpret_cast<Bytef*>(piece.data());
-    stream.avail_out = static_cast<uInt>(piece.size());
-    rc = inflate(&stream, Z_NO_FLUSH);
-    if (rc == Z_OK || rc == Z_STREAM_END)
-      utf8 = reader.Add(QByteArrayView(piece.constData(), piece.size() - stream.avail_out), rc == Z_STREAM_END);
-  }
-  inflateEnd(&stream);
-  if (!utf8) {
-    // No UTF-8 after all: the whole text is read again, as Windows-1252.
-    QByteArray text;
-    if (!DecompressStream(source, text))
-      return false;
-    lines = DecodeLines(text);
-    return true;
-  }
-  if (rc != Z_STREAM_END)
-    return false;
-  lines = std::move(reader.Lines());
+  text.squeeze();
+  text = Utf8TextOf(std::move(text));
   return true;
 }
 
 // A text is a table file when its first line carries the header.
-bool IsTableText(const QStringList& lines) {
-  return !lines.isEmpty() && lines.first().contains(QString::fromLatin1(kHeaderLine));
+bool IsTableText(QByteArrayView text) {
+  qsizetype end = 0;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  return text.first(end).contains(kHeaderLine);
 }
 
 // The key is made from the password in Windows-1252; a character it cannot hold becomes "?" (as
@@ -143,13 +130,13 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
   DecodedTableFile result;
   if (decrypted.startsWith(kZlibBestHeader)) {
     // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
-    if (!InflateLines(decrypted, result.lines))
+    if (!InflateText(decrypted, result.text))
       return Failure(Status::WrongPassword, WrongPasswordMessage());
     result.compressed = true;
   } else {
-    result.lines = DecodeLines(decrypted);
+    result.text = Utf8TextOf(std::move(decrypted));
   }
-  if (!IsTableText(result.lines))
+  if (!IsTableText(result.text))
     return Failure(Status::WrongPassword, WrongPasswordMessage());
   result.encrypted = true;
   result.password = KeyedForm(usedPassword);
@@ -158,6 +145,31 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
 }
 
 }  // namespace
+
+QList<QByteArrayView> TextLines(QByteArrayView text) {
+  QList<QByteArrayView> lines;
+  lines.reserve(std::count(text.begin(), text.end(), '\n') + 1);
+  const char* const end = text.data() + text.size();
+  const char* start = text.data();
+  while (start < end) {
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
+    if (!lf)
+      lf = end;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', lf - start));
+    const char* lineEnd = cr ? cr : lf;
+    lines.append(QByteArrayView(start, lineEnd - start));
+    start = lineEnd + 1;
+    if (cr && start < end && *start == '\n')
+      ++start;
+  }
+  return lines;
+}
+
+QStringList DecodedTableFile::Lines() const {
+  QStringList result;
+  for (const QByteArrayView line : TextLines(text)) result.append(QString::fromUtf8(line));
+  return result;
+}
 
 void SetDefaultPasswordPrompt(PasswordPrompt prompt) {
   InstalledPrompt() = std::move(prompt);
@@ -269,7 +281,7 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
   DecodedTableFile result;
   const QByteArray window = RecognitionWindow(fileBytes);
   if (window == kHeaderLine) {
-    result.lines = DecodeLines(fileBytes);
+    result.text = Utf8TextOf(fileBytes);
     result.status = Status::Ok;
     return result;
   }
@@ -279,9 +291,9 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     return DecodeEncrypted(fileBytes, fileName, password, prompt);
   }
 
-  const bool inflated = InflateLines(fileBytes, result.lines);
+  const bool inflated = InflateText(fileBytes, result.text);
   if (inflated) {
-    if (IsTableText(result.lines)) {
+    if (IsTableText(result.text)) {
       result.compressed = true;
       result.status = Status::Ok;
       return result;

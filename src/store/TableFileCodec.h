@@ -4,6 +4,8 @@
 // RC4 of the zlib stream. Pure functions over bytes: the table file reads and writes the file.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,14 +57,22 @@ struct DecodedTableFile {
     Damaged,        // unreadable zlib data, an empty file, text before the header: a German message
   };
   Status status = Status::Damaged;
-  QStringList lines;  // the text's lines (BOM dropped; UTF-8, else Windows-1252)
+  // The text as UTF-8, byte-order mark dropped (a file that is no UTF-8 was read as Windows-1252).
+  QByteArray text;
   // The password that opened the file, as its key was made (a character Windows-1252 cannot hold
   // is "?"), so that saving with it keeps the key; empty for an unencrypted file.
   QString password;
   bool encrypted = false;
   bool compressed = false;
   QString message;  // German message for the user; empty for Ok and Cancelled
+
+  // The text's lines decoded (see TextLines).
+  QStringList Lines() const;
 };
+
+// The lines of a text: LF, CR or CR LF end a line, a final line break adds no empty line (as
+// SplitLines splits). The views point into text.
+QList<QByteArrayView> TextLines(QByteArrayView text);
 
 // Recognises the kind of a file and removes its layers. Shows nothing itself: the caller shows
 // message (when not empty) and adds no table unless status is Ok. password: the caller's password

@@ -55,7 +55,7 @@ TEST_F(BelegTest, IncomeIsStoredAsOneExactRecordLineAndSavedOnce) {
 // The step that runs with a stored booking (a due payment moving on) fails after the booking and
 // its payee were written: both tables are as before, and nothing is marked or saved.
 TEST_F(BelegTest, AStepThatFailsAfterTheBookingWasWrittenTakesItBackAndSavesNothing) {
-  const TStringList empfBefore = empf->DataList;
+  const TRecordLines empfBefore = empf->DataList;
   BelegRequest request = NewBooking(BelegKind::Einnahme, Income());
   request.AfterStored = [this, &empfBefore] {
     ASSERT_EQ(giro->DataList.Count(), 1);

@@ -128,7 +128,7 @@ TEST_F(TransferStepTest, ACounterBookingThatCannotBeWrittenLeavesNeitherSideAndN
   Data().CurrentKontoTable = giro;
   const BelegOutcome first = Store(Transfer("Sparbuch"));
   ASSERT_TRUE(first.Stored);
-  const QString giroBefore = giro->DataList.Entries().first().Text, sparBefore = spar->DataList[0];
+  const QString giroBefore = giro->DataList[0], sparBefore = spar->DataList[0];
   const int savesBefore = saves;
 
   const struct {

@@ -60,7 +60,7 @@ TEST(TableFileCodec, FilesMadeByIndependentZlibAndRc4Open) {
     CountingPrompt prompt{kFixturePassword};
     const DecodedTableFile decoded = DecodeTableFileBytes(Fixture(c.file), kFileName, QString(), prompt.Fn());
     ASSERT_EQ(decoded.status, Status::Ok) << c.file << " " << decoded.message.toStdString();
-    EXPECT_EQ(decoded.lines, kFixtureLines) << c.file;
+    EXPECT_EQ(decoded.Lines(), kFixtureLines) << c.file;
     EXPECT_EQ(decoded.encrypted, c.encrypted) << c.file;
     EXPECT_EQ(decoded.compressed, c.compressed) << c.file;
     EXPECT_EQ(prompt.asked, c.encrypted ? 1 : 0) << c.file;
@@ -126,7 +126,7 @@ TEST(TableFileCodec, LargeCompressedTextsGiveTheLinesOfTheWholeText) {
       const DecodedTableFile decoded =
           DecodeTableFileBytes(EncodeTableFileBytes(text, true, password), kFileName, QString(), prompt.Fn());
       ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
-      EXPECT_EQ(decoded.lines, SplitLines(DecodeUtf8OrWin1252(text)));
+      EXPECT_EQ(decoded.Lines(), SplitLines(DecodeUtf8OrWin1252(text)));
     }
   }
 }
@@ -148,7 +148,7 @@ TEST(TableFileCodec, FourFormsRoundTripAndAreRecognised) {
     CountingPrompt prompt{c.password};
     const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), prompt.Fn());
     ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
-    EXPECT_EQ(decoded.lines, kFixtureLines);
+    EXPECT_EQ(decoded.Lines(), kFixtureLines);
     EXPECT_EQ(decoded.compressed, c.compress);
     EXPECT_EQ(decoded.encrypted, encrypted);
     EXPECT_EQ(prompt.asked, encrypted ? 1 : 0);
@@ -189,7 +189,7 @@ TEST(TableFileCodec, PasswordWhoseEncryptedFileStartsWith78DAOpens) {
   const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), prompt.Fn());
   ASSERT_EQ(decoded.status, Status::Ok) << decoded.message.toStdString();
   EXPECT_EQ(prompt.asked, 1);
-  EXPECT_EQ(decoded.lines, kFixtureLines);
+  EXPECT_EQ(decoded.Lines(), kFixtureLines);
   EXPECT_TRUE(decoded.encrypted);
   EXPECT_TRUE(decoded.compressed);
   EXPECT_EQ(decoded.password, password);
@@ -272,7 +272,7 @@ TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
     CountingPrompt prompt{c.answer};
     const DecodedTableFile decoded = DecodeTableFileBytes(c.bytes, kFileName, QString(), prompt.Fn());
     EXPECT_EQ(decoded.status, c.status) << c.name;
-    EXPECT_TRUE(decoded.lines.isEmpty()) << c.name;
+    EXPECT_TRUE(decoded.Lines().isEmpty()) << c.name;
     EXPECT_TRUE(decoded.password.isEmpty()) << c.name;
     if (c.messageStart.isEmpty()) {
       EXPECT_TRUE(decoded.message.isEmpty()) << c.name;

@@ -66,7 +66,7 @@ TEST(PasswordDialog, InstalledPromptOpensTheFileWithTheEnteredPassword) {
   };
   const DecodedTableFile opened = DecodeTableFileBytes(bytes, fileName, QString(), nullptr);
   EXPECT_EQ(opened.status, DecodedTableFile::Status::Ok);
-  EXPECT_EQ(opened.lines, QStringList{"@csv-quorvelan-file"});
+  EXPECT_EQ(opened.Lines(), QStringList{"@csv-quorvelan-file"});
   EXPECT_EQ(shownFile, "Haushalt.dbKonto [ in: /daten/Konten/ ]");
   EXPECT_EQ(TestUi().Texts("exec"), QStringList{"Tallibo - Passwortabfrage"});
 

@@ -1,0 +1,173 @@
+#include "store/QV_TableRecords.h"
+
+#include <cstring>
+
+namespace {
+
+// Garbage below this is never worth a compaction of its own.
+constexpr qsizetype kSmallGarbage = 4096;
+
+}  // namespace
+
+QString TRecordLines::Strings(int index) const {
+  return QString::fromUtf8(Utf8(index));
+}
+
+bool TRecordLines::InBuffer(QByteArrayView bytes) const {
+  return !bytes.isEmpty() && bytes.data() >= buffer_.constData() &&
+         bytes.data() < buffer_.constData() + buffer_.size();
+}
+
+TRecordLines::Span TRecordLines::Store(QByteArrayView bytes) {
+  // A line copied within the list would read from the buffer while it moves.
+  QByteArray own;
+  if (InBuffer(bytes)) {
+    own = bytes.toByteArray();
+    bytes = own;
+  }
+  // A buffer shared with a copy (or with the rest of a loaded file) is never grown: growing it
+  // would copy its garbage too.
+  const qsizetype garbage = buffer_.size() - live_;
+  if (!buffer_.isDetached() || (garbage > live_ && garbage > kSmallGarbage))
+    Compact(bytes.size());
+  const Span span{buffer_.size(), bytes.size()};
+  buffer_.append(bytes.data(), bytes.size());
+  return span;
+}
+
+void TRecordLines::Compact(qsizetype extra) {
+  QByteArray fresh;
+  fresh.reserve(live_ + extra);
+  for (Span& span : spans_) {
+    const qsizetype offset = fresh.size();
+    fresh.append(buffer_.constData() + span.offset, span.length);
+    span.offset = offset;
+  }
+  buffer_ = std::move(fresh);
+}
+
+void TRecordLines::Put(int index, const QString& line) {
+  PutUtf8(index, line.toUtf8());
+}
+
+void TRecordLines::PutUtf8(int index, QByteArrayView line) {
+  ReplaceUtf8(index, 0, spans_[index].length, line);
+}
+
+void TRecordLines::ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArrayView with) {
+  QByteArray own;
+  if (InBuffer(with)) {
+    own = with.toByteArray();
+    with = own;
+  }
+  const Span old = spans_[index];
+  const qsizetype length = old.length - (to - from) + with.size();
+  // The line that stands last grows in place: a new record filled field by field leaves no garbage.
+  const bool last = old.offset + old.length == buffer_.size();
+  if ((length <= old.length || last) && buffer_.isDetached()) {
+    // Fits where the line stands: no garbage beyond the bytes it lost.
+    if (length > old.length)
+      buffer_.resize(old.offset + length);
+    char* line = buffer_.data() + old.offset;
+    std::memmove(line + from + with.size(), line + to, old.length - to);
+    if (!with.isEmpty())
+      std::memcpy(line + from, with.data(), with.size());
+    if (last && length < old.length)
+      buffer_.truncate(old.offset + length);
+    spans_[index].length = length;
+    live_ += length - old.length;
+    return;
+  }
+  QByteArray joined;
+  joined.reserve(length);
+  const QByteArrayView was = Utf8(index);
+  joined.append(was.first(from)).append(with).append(was.sliced(to));
+  const Span span = Store(joined);
+  spans_[index] = span;
+  live_ += length - old.length;
+}
+
+void TRecordLines::Append(const QString& line) {
+  AppendUtf8(line.toUtf8());
+}
+
+void TRecordLines::AppendUtf8(QByteArrayView line) {
+  const Span span = Store(line);
+  spans_.append(span);
+  live_ += span.length;
+}
+
+void TRecordLines::Insert(int index, const QString& line) {
+  const Span span = Store(line.toUtf8());
+  spans_.insert(index, span);
+  live_ += span.length;
+}
+
+void TRecordLines::Delete(int index) {
+  live_ -= spans_[index].length;
+  spans_.removeAt(index);
+}
+
+void TRecordLines::Clear() {
+  buffer_ = QByteArray();
+  spans_ = QList<Span>();
+  live_ = 0;
+}
+
+void TRecordLines::Exchange(int a, int b) {
+  spans_.swapItemsAt(a, b);
+}
+
+void TRecordLines::Reorder(const std::vector<int>& order) {
+  QList<Span> reordered;
+  reordered.reserve(spans_.size());
+  for (int i : order) reordered.append(spans_[i]);
+  spans_ = std::move(reordered);
+}
+
+QStringList TRecordLines::ToQStringList() const {
+  QStringList lines;
+  lines.reserve(Count());
+  for (int i = 0; i < Count(); ++i) lines.append(Strings(i));
+  return lines;
+}
+
+void TRecordLines::SetStrings(const QStringList& lines) {
+  Clear();
+  spans_.reserve(lines.size());
+  for (const QString& line : lines) {
+    const QByteArray bytes = line.toUtf8();
+    spans_.append({buffer_.size(), bytes.size()});
+    buffer_.append(bytes);
+    live_ += bytes.size();
+  }
+}
+
+void TRecordLines::SetUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines) {
+  Clear();
+  qsizetype size = 0;
+  for (const QByteArrayView line : lines) size += line.size();
+  spans_.reserve(lines.size());
+  if (size * 2 >= text.size()) {
+    buffer_ = text;
+    for (const QByteArrayView line : lines) spans_.append({line.data() - text.constData(), line.size()});
+  } else {
+    buffer_.reserve(size);
+    for (const QByteArrayView line : lines) {
+      spans_.append({buffer_.size(), line.size()});
+      buffer_.append(line.data(), line.size());
+    }
+  }
+  live_ = size;
+}
+
+char* TRecordLines::WriteLines(char* out) const {
+  const char* base = buffer_.constData();
+  for (const Span& span : spans_) {
+    if (span.length > 0)
+      std::memcpy(out, base + span.offset, span.length);
+    out += span.length;
+    *out++ = '\n';
+  }
+  return out;
+}

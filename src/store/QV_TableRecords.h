@@ -1,0 +1,70 @@
+#pragma once
+// The record lines of a table, kept as UTF-8 in one buffer: record i is the bytes of its span.
+// A loaded table's lines stay where the file's text put them (no string per record); a line that
+// is replaced is written at the buffer's end and its old bytes become garbage, which is dropped
+// when it outgrows the bytes still in use. Copies share the buffer and the spans until one of
+// them changes, so a copy is a cheap snapshot.
+//
+// Lines are read decoded (operator[], a new string each time) or as their stored bytes (Utf8).
+// The table's separators are ASCII control characters, so fields can be found in the bytes.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TRecordLines {
+ public:
+  int Count() const { return int(spans_.size()); }
+  bool IsEmpty() const { return spans_.isEmpty(); }
+  // The line decoded.
+  QString operator[](int index) const { return Strings(index); }
+  QString Strings(int index) const;
+  // The stored bytes of a line; valid until the list changes.
+  QByteArrayView Utf8(int index) const {
+    const Span& s = spans_[index];
+    return QByteArrayView(buffer_.constData() + s.offset, s.length);
+  }
+
+  void Put(int index, const QString& line);
+  void PutUtf8(int index, QByteArrayView line);
+  // Replaces the bytes [from, to) of a line by with.
+  void ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArrayView with);
+  void Append(const QString& line);
+  void AppendUtf8(QByteArrayView line);
+  void Insert(int index, const QString& line);
+  void Delete(int index);
+  void Clear();
+  void Exchange(int a, int b);
+  // Line k becomes the former line order[k] (order holds every index once).
+  void Reorder(const std::vector<int>& order);
+
+  QStringList ToQStringList() const;
+  void SetStrings(const QStringList& lines);
+  // Takes the lines (views into text) without decoding them. The text is shared when these lines
+  // fill most of it, else their bytes are copied so that the rest of the text can go.
+  void SetUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines);
+
+  // The bytes of all lines (without line ends).
+  qsizetype Utf8Size() const { return live_; }
+  // The bytes held: the lines and the garbage of replaced ones.
+  qsizetype BufferSize() const { return buffer_.size(); }
+  // Writes every line followed by LF to out; returns the end.
+  char* WriteLines(char* out) const;
+
+ private:
+  struct Span {
+    qsizetype offset;
+    qsizetype length;
+  };
+  // Puts bytes at the buffer's end (dropping the garbage first when due) and returns their span.
+  Span Store(QByteArrayView bytes);
+  void Compact(qsizetype extra);
+  bool InBuffer(QByteArrayView bytes) const;
+
+  QByteArray buffer_;
+  QList<Span> spans_;
+  qsizetype live_ = 0;  // the bytes of all spans
+};
