@@ -83,15 +83,19 @@ void TFieldScanner::Scan(QStringView line, QStringView* values) const {
 }
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today) {
+  return ReadBookingFacts(csvl, today, 0, csvl.DataList.Count());
+}
+
+std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count) {
   const TCSVFieldDef2* datum = csvl.FieldDef(QStringLiteral("Datum"));
   const TCSVFieldDef2* beleg = csvl.FieldDef(QStringLiteral("Beleg"));
   const TCSVFieldDef2* ein = csvl.FieldDef(QStringLiteral("Ein"));
   const TCSVFieldDef2* aus = csvl.FieldDef(QStringLiteral("Aus"));
-  std::vector<TBookingFacts> facts(csvl.DataList.Count());
+  std::vector<TBookingFacts> facts(count);
   const TFieldScanner scanner(csvl, {datum, beleg, ein, aus});
   QStringView values[4];
-  for (int i = 0; i < csvl.DataList.Count(); ++i) {
-    scanner.Scan(csvl.DataList[i], values);
+  for (int i = 0; i < count; ++i) {
+    scanner.Scan(csvl.DataList[first + i], values);
     TBookingFacts& f = facts[i];
     f.Day = BookingDate(values[0], today).toJulianDay();
     const QStringView receipt = values[1];

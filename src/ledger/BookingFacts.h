@@ -39,3 +39,5 @@ class TFieldScanner {
 };
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today);
+// The facts of the records first .. first + count - 1.
+std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count);

@@ -162,6 +162,27 @@ void ForEachBookingCategory(const TCSVTableList& table, const std::function<void
   }
 }
 
+void ForEachDistinctBookingCategory(const TCSVTableList& table,
+                                    const std::function<void(const QString&)>& visit) {
+  const TCSVFieldDef2* def = table.FieldDef(kKategorie);
+  if (!def)
+    return;
+  const TCSVFieldDef2* partsDef = table.FieldDef(kSplittbuchung);
+  // Views into the record lines, which stay as they are while the table is read.
+  QSet<QStringView> met;
+  const int count = table.DataList.Count();
+  for (int i = 0; i < count; ++i) {
+    const QStringView category = table.FieldView(def, i);
+    if (!met.contains(category)) {
+      met.insert(category);
+      visit(category.toString());
+    }
+    if (partsDef && category == KatSplittbuchung)
+      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false)))
+        visit(part.Kategorie);
+  }
+}
+
 void CollectCategories(TDataState& data) {
   if (data.TF)
     CollectCategories(data, *data.TF);
@@ -179,12 +200,8 @@ void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
     if (!data.KategorieList.Find(category, at))
       data.KategorieList.Add(category);
   };
-  QSet<QString> stored;  // a text met before changes nothing more
   for (TCSVTableList* table : TablesOutside(&tf, EmpfaengerTitle))
-    ForEachBookingCategory(*table, [&](const QString& text) {
-      if (stored.contains(text))
-        return;
-      stored.insert(text);
+    ForEachDistinctBookingCategory(*table, [&](const QString& text) {
       const QString category = CategoryMeaning(text);
       if (Trim(category).isEmpty() || IsBareTransferName(category))
         return;
@@ -198,7 +215,7 @@ void CollectUsedCategories(TDataState& data) {
   QSet<QString> seen;
   for (const TCSVTableList* table : {data.CurrentKontoTable, data.ZahlungenTable})
     if (table)
-      ForEachBookingCategory(*table, [&](const QString& stored) {
+      ForEachDistinctBookingCategory(*table, [&](const QString& stored) {
         const QString category = CategoryMeaning(stored);
         if (Trim(category).isEmpty() || IsBareTransferName(category) || seen.contains(category))
           return;
