@@ -155,31 +155,56 @@ TBookingSummary TBookingListCache::Refresh(TCSVTableList& csvl, const QString& S
   Settings settings = SettingsOf(csvl, SortBy, period, filterText, today);
   TBookingSummary summary;
   inPlace_ = RefreshInPlace(csvl, settings, summary);
-  if (!inPlace_) {
-    // The kept lines go first: the balances written below would otherwise copy the shared list.
+  if (!inPlace_ && table_ == &csvl && settings.Today == settings_.Today &&
+      settings.Layout == settings_.Layout && LinesUnchanged(csvl)) {
+    // Another order, period or filter of the same records: their order and balances stand.
+    summary = balance_;
+    SetSortedList(csvl, SortBy, period, filterText, facts_);
+    CalcListedTotals(csvl, facts_, summary);
+    Keep(csvl, std::move(settings), std::move(facts_), -1);
+  } else if (!inPlace_) {
     Clear();
     std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today);
     SortDataList(csvl, facts);
     summary = CalcBalance(csvl, facts, today);
+    balance_ = summary;
     SetSortedList(csvl, SortBy, period, filterText, facts);
     CalcListedTotals(csvl, facts, summary);
-    Keep(csvl, std::move(settings), std::move(facts));
+    const QVector<TStringList::Entry>& lines = csvl.DataList.Entries();
+    // A copy of the list (sharing each line, not the list): the table changes its own list
+    // without copying it.
+    lines_ = QVector<TStringList::Entry>(lines.cbegin(), lines.cend());
+    Keep(csvl, std::move(settings), std::move(facts), -1);
   }
   Data().CurrentSaldo = double(summary.SaldoCents) / 100.0;
   return summary;
 }
 
-void TBookingListCache::Keep(TCSVTableList& csvl, Settings settings, std::vector<TBookingFacts> facts) {
+void TBookingListCache::Keep(TCSVTableList& csvl, Settings settings, std::vector<TBookingFacts> facts,
+                             int textKeys) {
   table_ = &csvl;
   settings_ = std::move(settings);
   facts_ = std::move(facts);
-  lines_ = csvl.DataList.Entries();
   const TStringList& index = csvl.SortList();
   index_ = index.Entries();
   compareMode_ = index.CompareMode();
-  textKeys_ = 0;
-  if (compareMode_ != TCompareMode::Ordinal)
-    for (const TStringList::Entry& e : std::as_const(index_)) textKeys_ += IsDigitKey(e.Text) ? 0 : 1;
+  textKeys_ = textKeys;
+  if (textKeys_ < 0) {
+    textKeys_ = 0;
+    if (compareMode_ != TCompareMode::Ordinal)
+      for (const TStringList::Entry& e : std::as_const(index_)) textKeys_ += IsDigitKey(e.Text) ? 0 : 1;
+  }
+}
+
+bool TBookingListCache::LinesUnchanged(const TCSVTableList& csvl) const {
+  const QVector<TStringList::Entry>& now = csvl.DataList.Entries();
+  const QVector<TStringList::Entry>& kept = lines_;
+  if (now.size() != kept.size())
+    return false;
+  for (int i = 0; i < now.size(); ++i)
+    if (!SameLine(kept[i], now[i]))
+      return false;
+  return true;
 }
 
 bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& settings,
@@ -238,8 +263,8 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
   if ((compareMode_ == TCompareMode::Ordinal) != (textKeys == 0))
     return false;
 
-  // From here on the list changes: the kept copies go first so that nothing is copied.
-  lines_.clear();
+  // From here on the table changes: the kept index, which shares the table's, goes first so that
+  // the table's is not copied.
   index_.clear();
   std::vector<TBookingFacts> all = std::move(facts_);
   all.erase(all.begin() + head, all.begin() + head + removed);
@@ -276,16 +301,14 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
     int lastMoved = count - 1;
     while (lastMoved > firstMoved && order[lastMoved] == lastMoved) --lastMoved;
     const QVector<TStringList::Entry> lines = now.mid(firstMoved, lastMoved - firstMoved + 1);
-    std::vector<TBookingFacts> reordered(count);
-    for (int i = 0; i < count; ++i) {
-      if (i >= firstMoved && i <= lastMoved) {
-        const TStringList::Entry& line = lines[order[i] - firstMoved];
-        csvl.DataList.Put(i, line.Text);
-        csvl.DataList.SetObject(i, line.Object);
-      }
-      reordered[i] = std::move(all[order[i]]);
+    std::vector<TBookingFacts> span(std::make_move_iterator(all.begin() + firstMoved),
+                                    std::make_move_iterator(all.begin() + lastMoved + 1));
+    for (int i = firstMoved; i <= lastMoved; ++i) {
+      const TStringList::Entry& line = lines[order[i] - firstMoved];
+      csvl.DataList.Put(i, line.Text);
+      csvl.DataList.SetObject(i, line.Object);
+      all[i] = std::move(span[order[i] - firstMoved]);
     }
-    all.swap(reordered);
   }
   std::vector<int> position(order.empty() ? 0 : count);  // record index as the lines are now -> now
   for (int i = 0; i < int(order.size()); ++i) position[order[i]] = i;
@@ -312,9 +335,16 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
     }
   }
 
-  summary = CalcBalance(csvl, all, settings.Today, std::min(head, firstMoved));
+  const int firstChanged = std::min(head, firstMoved);
+  summary = CalcBalance(csvl, all, settings.Today, firstChanged);
+  balance_ = summary;
   CalcListedTotals(csvl, all, summary);
-  Keep(csvl, settings, std::move(all));
+  // The kept lines follow the table's from the first change on (balances written included).
+  lines_.remove(head, removed);
+  lines_.insert(head, added, TStringList::Entry{});
+  const QVector<TStringList::Entry>& after = csvl.DataList.Entries();
+  for (int i = firstChanged; i < count; ++i) lines_[i] = after[i];
+  Keep(csvl, settings, std::move(all), textKeys);
   return true;
 }
 

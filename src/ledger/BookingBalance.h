@@ -87,15 +87,18 @@ class TBookingListCache {
   static Settings SettingsOf(const TCSVTableList& csvl, const QString& SortBy, const TBookingPeriod& period,
                              const QString& filterText, QDate today);
   bool RefreshInPlace(TCSVTableList& csvl, const Settings& settings, TBookingSummary& summary);
-  void Keep(TCSVTableList& csvl, Settings settings, std::vector<TBookingFacts> facts);
+  bool LinesUnchanged(const TCSVTableList& csvl) const;
+  // Keeps what the next refresh compares with, besides the lines (textKeys < 0: counted here).
+  void Keep(TCSVTableList& csvl, Settings settings, std::vector<TBookingFacts> facts, int textKeys);
 
   const TCSVTableList* table_ = nullptr;
   Settings settings_;
-  QVector<TStringList::Entry> lines_;  // the record lines after the refresh
+  QVector<TStringList::Entry> lines_;  // the record lines after the refresh (a list of its own)
   QVector<TStringList::Entry> index_;  // the index after the refresh
   TCompareMode compareMode_ = TCompareMode::Ordinal;
   int textKeys_ = 0;  // keys of the index that are not digits only
   std::vector<TBookingFacts> facts_;
+  TBookingSummary balance_;  // the balances and dates of the records (no listed totals)
   bool inPlace_ = false;
   std::vector<int> moved_;    // record index before -> now (-1: changed or deleted)
   std::vector<int> changed_;  // record indexes of the changed records now

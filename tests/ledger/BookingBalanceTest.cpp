@@ -246,6 +246,40 @@ TEST(BookingBalance, RefreshInPlaceGivesWhatAFreshBuildGives) {
   }
 }
 
+// Another order, period or filter of unchanged records builds the index anew on the kept facts.
+TEST(BookingBalance, AnotherOrderPeriodOrFilterOfTheSameRecordsGivesWhatAFreshBuildGives) {
+  StandOn(kToday);
+  TBookingPeriod q1;
+  q1.Quartal = qiQuartal1;
+  q1.Year = 2024;
+  const struct {
+    QString sortBy;
+    TBookingPeriod period;
+    QString filter;
+  } views[] = {{"Datum", {}, ""},      {"Buchungstext", {}, ""}, {"Aus", q1, ""},
+               {"Datum", {}, "miete"}, {"Bestand", {}, ""},      {"Beleg", q1, "GEHALT"}};
+  auto konto = MakeKonto({{"1", "01.03.2024", "Miete", "", "", "500"},
+                          {"2", "05.02.2024", "Gehalt", "", "2000", ""},
+                          {"3", "05.02.2023", "miete", "", "", "20"},
+                          {"4", "", "ohne Datum", "", "1", ""}});
+  TBookingListCache cache;
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.sortBy.toStdString() + " " + view.filter.toStdString());
+    auto fresh = MakeKonto({});
+    fresh->DataList = konto->DataList;
+    const TBookingSummary expected = RefreshBookingList(*fresh, view.sortBy, view.period, view.filter);
+    const TBookingSummary s = cache.Refresh(*konto, view.sortBy, view.period, view.filter);
+    EXPECT_EQ(konto->DataList.ToQStringList(), fresh->DataList.ToQStringList());
+    EXPECT_EQ(IndexOf(*konto), IndexOf(*fresh));
+    EXPECT_EQ(s.RowCount, expected.RowCount);
+    EXPECT_EQ(s.IncomeCents, expected.IncomeCents);
+    EXPECT_EQ(s.ExpenseCents, expected.ExpenseCents);
+    EXPECT_EQ(s.SaldoCents, expected.SaldoCents);
+    EXPECT_EQ(s.FirstDate, expected.FirstDate);
+    EXPECT_EQ(s.HighestBalanceCents, expected.HighestBalanceCents);
+  }
+}
+
 // After a refresh in place the cache knows where each booking went: the list keeps the selected one.
 TEST(BookingBalance, RefreshInPlaceTellsWhereARecordWent) {
   StandOn(kToday);
