@@ -25,10 +25,11 @@ QString Euro(qint64 cents) {
 }  // namespace
 
 TBookingSummary CalcBalance(TCSVTableList& csvl, QDate today) {
-  return CalcBalance(csvl, ReadBookingFacts(csvl, today), today);
+  std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today);
+  return CalcBalance(csvl, facts, today);
 }
 
-TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts>& facts, QDate today,
+TBookingSummary CalcBalance(TCSVTableList& csvl, std::vector<TBookingFacts>& facts, QDate today,
                             int firstToWrite) {
   TBookingSummary summary;
   const qint64 now = today.toJulianDay();
@@ -37,7 +38,7 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
   const TFieldScanner scanner(csvl, {bestand});
   qint64 running = 0;
   for (int i = 0; i < int(facts.size()); ++i) {
-    const TBookingFacts& f = facts[i];
+    TBookingFacts& f = facts[i];
     first = std::min(first, f.Day);
     last = std::max(last, f.Day);
     running += f.Income ? f.Cents : -f.Cents;
@@ -45,7 +46,7 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
     summary.HighestAmountCents = std::max(summary.HighestAmountCents, f.Cents);
     summary.LowestBalanceCents = std::min(summary.LowestBalanceCents, running);
     summary.HighestBalanceCents = std::max(summary.HighestBalanceCents, running);
-    if (bestand && i >= firstToWrite) {
+    if (bestand && i >= firstToWrite && !(f.BalanceWritten && f.StoredBalance == running)) {
       // Rewriting a line costs more than reading it; most balances stay as they were.
       const QString& line = csvl.DataList[i];
       QStringView stored;
@@ -55,6 +56,8 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts
             i, QString(line).replace(stored.data() - line.data(), stored.size(), CentsToStr(running)));
       else if (!stored.data())
         csvl.sfc(bestand->Feldname, CentsToStr(running), i);
+      f.BalanceWritten = true;
+      f.StoredBalance = running;
     }
     if (f.Day <= now)
       summary.SaldoCents = running;
@@ -132,7 +135,7 @@ TBookingListCache::Settings TBookingListCache::SettingsOf(const TCSVTableList& c
   s.Today = today;
   for (const char* field : {"Datum", "Beleg", "Ein", "Aus", "Bestand"})
     s.Layout.push_back(quintptr(csvl.FieldDef(QString::fromLatin1(field))));
-  s.Layout.push_back(quintptr(csvl.FieldDef(SortBy)));
+  s.SortDef = csvl.FieldDef(SortBy);
   s.Layout.push_back(csvl.SepFields.unicode());
   s.Layout.push_back(csvl.SepCont.unicode());
   s.Layout.push_back(csvl.Fieldlist.size());
@@ -164,7 +167,7 @@ TBookingSummary TBookingListCache::Refresh(TCSVTableList& csvl, const QString& S
     Keep(csvl, std::move(settings), std::move(facts_), -1);
   } else if (!inPlace_) {
     Clear();
-    std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today);
+    std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, today, 0, csvl.DataList.Count(), true);
     SortDataList(csvl, facts);
     summary = CalcBalance(csvl, facts, today);
     balance_ = summary;
@@ -244,7 +247,7 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
   const TBookingListKeys keys(csvl, settings.SortBy,
                               TBookingPeriod{settings.Quartal, settings.Year, settings.From, settings.To},
                               settings.Filter);
-  std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, settings.Today, head, added);
+  std::vector<TBookingFacts> facts = ReadBookingFacts(csvl, settings.Today, head, added, true);
   std::vector<std::pair<QString, int>> newKeys;  // key, record index in the lines as they are now
   int textKeys = textKeys_;
   for (int k = 0; k < added; ++k)

@@ -33,8 +33,9 @@ struct TBookingSummary {
 // blank, otherwise it subtracts its "Aus"; a record without a readable date counts as dated today.
 TBookingSummary CalcBalance(TCSVTableList& csvl, QDate today);
 // The same with the records' facts (stored order); the lines before firstToWrite hold their
-// running balance already and are not read.
-TBookingSummary CalcBalance(TCSVTableList& csvl, const std::vector<TBookingFacts>& facts, QDate today,
+// running balance already and are not read. Facts read with the stored balances tell which lines
+// hold theirs already and learn the balances written.
+TBookingSummary CalcBalance(TCSVTableList& csvl, std::vector<TBookingFacts>& facts, QDate today,
                             int firstToWrite = 0);
 // Adds the income and expense of the listed bookings (the SortList) to the summary.
 void CalcListedTotals(const TCSVTableList& csvl, const std::vector<TBookingFacts>& facts,
@@ -81,7 +82,8 @@ class TBookingListCache {
     QString SortBy, Filter, From, To;
     int Quartal = 0, Year = 0;
     QDate Today;
-    std::vector<quintptr> Layout;  // the field definitions read, the separators, the field count
+    const void* SortDef = nullptr;
+    std::vector<quintptr> Layout;  // the definitions of the facts, the separators, the field count
     bool operator==(const Settings&) const = default;
   };
   static Settings SettingsOf(const TCSVTableList& csvl, const QString& SortBy, const TBookingPeriod& period,

@@ -86,14 +86,16 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
   return ReadBookingFacts(csvl, today, 0, csvl.DataList.Count());
 }
 
-std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count) {
+std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count,
+                                            bool withBalances) {
   const TCSVFieldDef2* datum = csvl.FieldDef(QStringLiteral("Datum"));
   const TCSVFieldDef2* beleg = csvl.FieldDef(QStringLiteral("Beleg"));
   const TCSVFieldDef2* ein = csvl.FieldDef(QStringLiteral("Ein"));
   const TCSVFieldDef2* aus = csvl.FieldDef(QStringLiteral("Aus"));
   std::vector<TBookingFacts> facts(count);
-  const TFieldScanner scanner(csvl, {datum, beleg, ein, aus});
-  QStringView values[4];
+  const TCSVFieldDef2* bestand = withBalances ? csvl.FieldDef(QStringLiteral("Bestand")) : nullptr;
+  const TFieldScanner scanner(csvl, {datum, beleg, ein, aus, bestand});
+  QStringView values[5];
   for (int i = 0; i < count; ++i) {
     scanner.Scan(csvl.DataList[first + i], values);
     TBookingFacts& f = facts[i];
@@ -114,6 +116,10 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
       f.BelegText = receipt.toString();
     f.Income = !Blank(values[2]);
     f.Cents = ReadAmountCents(f.Income ? values[2] : values[3]);
+    if (values[4].data()) {
+      f.StoredBalance = ReadAmountCents(values[4]);
+      f.BalanceWritten = IsCentsText(values[4], f.StoredBalance);
+    }
   }
   return facts;
 }
