@@ -163,15 +163,21 @@ void TFieldScanner::Scan(const TCSVTableList& csvl, int Idx, QStringView* values
 }
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today) {
+  return ReadBookingFacts(csvl, today, 0, csvl.DataList.Count());
+}
+
+std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count,
+                                            bool withBalances) {
   const TCSVFieldDef2* datum = csvl.FieldDef(Field::Datum);
   const TCSVFieldDef2* beleg = csvl.FieldDef(Field::Beleg);
   const TCSVFieldDef2* ein = csvl.FieldDef(Field::Ein);
   const TCSVFieldDef2* aus = csvl.FieldDef(Field::Aus);
-  std::vector<TBookingFacts> facts(csvl.DataList.Count());
-  const TFieldScanner scanner(csvl, {datum, beleg, ein, aus});
-  QStringView values[4];
-  for (int i = 0; i < csvl.DataList.Count(); ++i) {
-    scanner.Scan(csvl, i, values);
+  std::vector<TBookingFacts> facts(count);
+  const TCSVFieldDef2* bestand = withBalances ? csvl.FieldDef(Field::Bestand) : nullptr;
+  const TFieldScanner scanner(csvl, {datum, beleg, ein, aus, bestand});
+  QStringView values[5];
+  for (int i = 0; i < count; ++i) {
+    scanner.Scan(csvl, first + i, values);
     TBookingFacts& f = facts[i];
     f.Day = BookingDate(values[0], today).toJulianDay();
     const QStringView receipt = values[1];
@@ -190,6 +196,10 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
       f.BelegText = receipt.toString();
     f.Income = !Blank(values[2]);
     f.Amount = TMoney::FromStored(f.Income ? values[2] : values[3]);
+    if (values[4].data()) {
+      f.StoredBalance = TMoney::FromStored(values[4]);
+      f.BalanceWritten = f.StoredBalance.IsPlainText(values[4]);
+    }
   }
   return facts;
 }

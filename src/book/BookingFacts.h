@@ -20,6 +20,9 @@ struct TBookingFacts {
   bool Income = false;      // "Ein" is not blank
   qint64 BelegNumber = -1;  // "Beleg" when it is 1 to 8 digits, else -1 and BelegText holds it
   QString BelegText;
+  // When read with the stored balances: "Bestand" holds exactly the text of StoredBalance cents.
+  bool BalanceWritten = false;
+  TMoney StoredBalance;
 
   // "Beleg" left-padded with "0" to 8 characters.
   QString BelegKey() const;
@@ -50,3 +53,6 @@ class TFieldScanner {
 };
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today);
+// The facts of the records first .. first + count - 1, with the stored balances when asked.
+std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count,
+                                            bool withBalances = false);

@@ -56,18 +56,6 @@ void FillSortList(TCSVTableList& csvl, std::vector<std::pair<QString, int>>& ent
   list.EndBulk();
 }
 
-// Date, then receipt number padded to 8 characters as the sorted list compares it.
-bool DataOrderLess(const TBookingFacts& a, const TBookingFacts& b) {
-  if (a.Day != b.Day)
-    return a.Day < b.Day;
-  if (a.BelegNumber >= 0 && b.BelegNumber >= 0)
-    return a.BelegNumber < b.BelegNumber;
-  const QString ka = a.BelegKey(), kb = b.BelegKey();
-  if (AllDigits(ka) && AllDigits(kb))
-    return QStringView(ka).compare(QStringView(kb)) < 0;
-  return AnsiCompareText(ka, kb) < 0;
-}
-
 // DateSortKey and the padded receipt number in one piece.
 QString DatumKey(const TBookingFacts& f) {
   if (f.BelegNumber < 0)
@@ -218,35 +206,64 @@ void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingP
   SetSortedList(csvl, Sortname, period, filterText, ReadBookingFacts(csvl, today));
 }
 
+TBookingListKeys::TBookingListKeys(const TCSVTableList& csvl, const QString& Sortname,
+                                   const TBookingPeriod& period, const QString& filterText)
+    : range_(PeriodRange(period)),
+      filter_(NormalizeFilter(filterText)),
+      datum_(Sortname == Field::Datum),
+      beleg_(Sortname == Field::Beleg),
+      amount_(IsAmountSortField(Sortname)),
+      def_(csvl.FieldDef(Sortname)),
+      scanner_(csvl, {def_}) {
+  if (range_) {
+    first_ = range_->first.toJulianDay();
+    last_ = range_->last.toJulianDay();
+  }
+}
+
+bool TBookingListKeys::Lists(const TCSVTableList& csvl, int Index, const TBookingFacts& facts) const {
+  if (range_ && (facts.Day < first_ || facts.Day > last_))
+    return false;
+  return RecordMatchesFilter(csvl, Index, filter_);
+}
+
+QString TBookingListKeys::Key(const TCSVTableList& csvl, int Index, const TBookingFacts& facts) const {
+  if (datum_)
+    return DatumKey(facts);
+  if (beleg_)
+    return facts.BelegKey();
+  if (amount_) {
+    QStringView value;
+    scanner_.Scan(csvl, Index, &value);
+    return AmountKey(value);
+  }
+  return def_ ? csvl.FieldValue(def_, Index) : QString();
+}
+
+bool IsDigitKey(QStringView key) {
+  return AllDigits(key);
+}
+
+// Date, then receipt number padded to 8 characters as the sorted list compares it.
+bool StoredOrderLess(const TBookingFacts& a, const TBookingFacts& b) {
+  if (a.Day != b.Day)
+    return a.Day < b.Day;
+  if (a.BelegNumber >= 0 && b.BelegNumber >= 0)
+    return a.BelegNumber < b.BelegNumber;
+  const QString ka = a.BelegKey(), kb = b.BelegKey();
+  if (AllDigits(ka) && AllDigits(kb))
+    return QStringView(ka).compare(QStringView(kb)) < 0;
+  return AnsiCompareText(ka, kb) < 0;
+}
+
 void SetSortedList(TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
                    const QString& filterText, const std::vector<TBookingFacts>& facts) {
-  const std::optional<TDateRange> range = PeriodRange(period);
-  const qint64 first = range ? range->first.toJulianDay() : 0, last = range ? range->last.toJulianDay() : 0;
-  const QString filter = NormalizeFilter(filterText);
-  const TCSVFieldDef2* def = csvl.FieldDef(Sortname);
-  const bool amount = IsAmountSortField(Sortname);
-  const TFieldScanner scanner(csvl, {def});
+  const TBookingListKeys keys(csvl, Sortname, period, filterText);
   std::vector<std::pair<QString, int>> entries;
   entries.reserve(facts.size());
-  for (int i = 0; i < int(facts.size()); ++i) {
-    const TBookingFacts& f = facts[i];
-    if (range && (f.Day < first || f.Day > last))
-      continue;
-    if (!RecordMatchesFilter(csvl, i, filter))
-      continue;
-    QString key;
-    if (Sortname == Field::Datum)
-      key = DatumKey(f);
-    else if (Sortname == Field::Beleg)
-      key = f.BelegKey();
-    else if (amount) {
-      QStringView value;
-      scanner.Scan(csvl, i, &value);
-      key = AmountKey(value);
-    } else
-      key = def ? csvl.FieldValue(def, i) : QString();
-    entries.emplace_back(std::move(key), i);
-  }
+  for (int i = 0; i < int(facts.size()); ++i)
+    if (keys.Lists(csvl, i, facts[i]))
+      entries.emplace_back(keys.Key(csvl, i, facts[i]), i);
   FillSortList(csvl, entries);
 }
 
@@ -256,12 +273,12 @@ bool SortDataList(TCSVTableList& csvl, QDate today) {
 }
 
 bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts) {
-  if (std::is_sorted(facts.begin(), facts.end(), DataOrderLess))
+  if (std::is_sorted(facts.begin(), facts.end(), StoredOrderLess))
     return false;
   std::vector<int> order(facts.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
-                   [&facts](int a, int b) { return DataOrderLess(facts[a], facts[b]); });
+                   [&facts](int a, int b) { return StoredOrderLess(facts[a], facts[b]); });
   csvl.DataList.Reorder(order);
   std::vector<TBookingFacts> reordered;
   reordered.reserve(facts.size());

@@ -14,10 +14,10 @@
 #include <optional>
 #include <vector>
 
+#include "book/BookingFacts.h"
 #include "rtl/Money.h"
 
 class TCSVTableList;
-struct TBookingFacts;
 
 // ---------------------------------------------------------------- dates and amounts of records
 
@@ -82,6 +82,29 @@ QString NormalizeFilter(const QString& text);
 bool RecordMatchesFilter(const TCSVTableList& csvl, int Index, const QString& filter);
 
 // ---------------------------------------------------------------- the three indexes
+
+// The booking index's choice and keys of one refresh (what SetSortedList does for each record):
+// whether a record is listed (period and filter) and under which key.
+class TBookingListKeys {
+ public:
+  TBookingListKeys(const TCSVTableList& csvl, const QString& Sortname, const TBookingPeriod& period,
+                   const QString& filterText);
+  bool Lists(const TCSVTableList& csvl, int Index, const TBookingFacts& facts) const;
+  QString Key(const TCSVTableList& csvl, int Index, const TBookingFacts& facts) const;
+
+ private:
+  std::optional<TDateRange> range_;
+  qint64 first_ = 0, last_ = 0;
+  QString filter_;
+  bool datum_, beleg_, amount_;
+  const TCSVFieldDef2* def_;
+  TFieldScanner scanner_;
+};
+// True when a key holds digits only: such keys order alike by code units and by the collation,
+// and an index of nothing else compares code units.
+bool IsDigitKey(QStringView key);
+// The stored order of records: by date, then by receipt number.
+bool StoredOrderLess(const TBookingFacts& a, const TBookingFacts& b);
 
 // Rebuilds the booking index of csvl: every record, in stored order, that passes the filter and
 // lies in the period, keyed by Sortname. Text keys compare by the German collation ignoring case.

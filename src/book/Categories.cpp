@@ -156,6 +156,28 @@ void ForEachBookingCategory(const TCSVTableList& table, const std::function<void
   }
 }
 
+void ForEachDistinctBookingCategory(const TCSVTableList& table,
+                                    const std::function<void(const QString&)>& visit) {
+  const TCSVFieldDef2* def = table.FieldDef(Field::Kategorie);
+  if (!def)
+    return;
+  const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
+  // Views into the record bytes, which stay as they are while the table is read.
+  QSet<QByteArrayView> met;
+  const int count = table.DataList.Count();
+  for (int i = 0; i < count; ++i) {
+    const QUtf8StringView category = table.FieldView(def, i);
+    const QByteArrayView bytes(category.data(), category.size());
+    if (!met.contains(bytes)) {
+      met.insert(bytes);
+      visit(category.toString());
+    }
+    if (partsDef && QAnyStringView(category) == KatSplittbuchung)
+      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false)))
+        visit(part.Kategorie);
+  }
+}
+
 void CollectCategories(TDataState& data) {
   if (data.TF)
     CollectCategories(data, *data.TF);
@@ -173,12 +195,8 @@ void CollectCategories(TDataState& data, const TCSVTableFile& tf) {
     if (!data.KategorieList.Find(category, at))
       data.KategorieList.Add(category);
   };
-  QSet<QString> stored;  // a text met before changes nothing more
   for (TCSVTableList* table : TablesOutside(&tf, EmpfaengerTitle))
-    ForEachBookingCategory(*table, [&](const QString& text) {
-      if (stored.contains(text))
-        return;
-      stored.insert(text);
+    ForEachDistinctBookingCategory(*table, [&](const QString& text) {
       const QString category = CategoryMeaning(text);
       if (Trim(category).isEmpty() || IsBareTransferName(category))
         return;
@@ -192,7 +210,7 @@ void CollectUsedCategories(TDataState& data) {
   QSet<QString> seen;
   for (const TCSVTableList* table : {data.CurrentKontoTable, data.ZahlungenTable})
     if (table)
-      ForEachBookingCategory(*table, [&](const QString& stored) {
+      ForEachDistinctBookingCategory(*table, [&](const QString& stored) {
         const QString category = CategoryMeaning(stored);
         if (Trim(category).isEmpty() || IsBareTransferName(category) || seen.contains(category))
           return;

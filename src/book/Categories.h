@@ -28,6 +28,11 @@ QList<CategoryNode> CategoryTree(const TStringList& kategorieList);
 // booking with the category of each of its parts as well.
 void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit);
 
+// The same, but each distinct "Kategorie" text once (split parts still every time): bookings
+// repeat a few categories many thousand times.
+void ForEachDistinctBookingCategory(const TCSVTableList& table,
+                                    const std::function<void(const QString&)>& visit);
+
 // Every category the database's tables use (all but the payee table; split parts included) goes
 // into the category list; of "main:sub" the main part as well; "main:" as "main". The bare
 // transfer names are skipped. The stored category table is left as it is.

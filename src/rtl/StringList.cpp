@@ -257,8 +257,10 @@ void TStringList::SortEntries(int from) {
     std::move(sorted.begin(), sorted.end(), entries_.begin() + from);
     return;
   }
-  std::stable_sort(entries_.begin() + from, entries_.end(),
-                   [this](const Entry& a, const Entry& b) { return CompareStrings(a.Text, b.Text) < 0; });
+  const auto less = [this](const Entry& a, const Entry& b) { return CompareStrings(a.Text, b.Text) < 0; };
+  // Lists are often filled in their order already (a booking list by date); one pass tells.
+  if (!std::is_sorted(entries_.begin() + from, entries_.end(), less))
+    std::stable_sort(entries_.begin() + from, entries_.end(), less);
 }
 
 void TStringList::Sort() {

@@ -1,5 +1,6 @@
 #include "store/QV_TableRecords.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,18 @@ constexpr qsizetype kSmallGarbage = 4096;
 
 QString TRecordLines::Strings(int index) const {
   return QString::fromUtf8(Utf8(index));
+}
+
+quint32 TRecordLines::NextStamp() {
+  static std::atomic<quint32> next{0};
+  return ++next;
+}
+
+QList<quint32> TRecordLines::Stamps() const {
+  QList<quint32> stamps;
+  stamps.reserve(spans_.size());
+  for (const Span& span : spans_) stamps.append(span.stamp);
+  return stamps;
 }
 
 bool TRecordLines::InBuffer(QByteArrayView bytes) const {
@@ -75,6 +88,7 @@ void TRecordLines::ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArr
     if (last && length < old.length)
       buffer_.truncate(old.offset + length);
     spans_[index].length = length;
+    spans_[index].stamp = NextStamp();
     live_ += length - old.length;
     return;
   }

@@ -47,6 +47,11 @@ class TRecordLines {
   // fill most of it, else their bytes are copied so that the rest of the text can go.
   void SetUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines);
 
+  // A number that changes whenever line index is written (put, appended, inserted, loaded) and
+  // stays while it is only moved: a caller that kept the stamps finds the lines changed since.
+  quint32 Stamp(int index) const { return spans_[index].stamp; }
+  QList<quint32> Stamps() const;
+
   // The bytes of all lines (without line ends).
   qsizetype Utf8Size() const { return live_; }
   // The bytes held: the lines and the garbage of replaced ones.
@@ -55,9 +60,11 @@ class TRecordLines {
   char* WriteLines(char* out) const;
 
  private:
+  static quint32 NextStamp();
   struct Span {
     qsizetype offset;
     qsizetype length;
+    quint32 stamp = NextStamp();
   };
   // Puts bytes at the buffer's end (dropping the garbage first when due) and returns their span.
   Span Store(QByteArrayView bytes);

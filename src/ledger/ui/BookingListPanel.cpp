@@ -143,9 +143,25 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
 // ---------------------------------------------------------------- table and refresh
 
 void TBookingListPanel::SetTable(TCSVTableList* table) {
+  if (!table) {
+    cache_.Clear();
+    previous_.Clear();
+    previousWidths_.clear();
+  } else if (table != table_) {
+    // The account shown before stays kept: switching back redoes only what changed meanwhile.
+    std::swap(cache_, previous_);
+    std::swap(contentWidths_, previousWidths_);
+    if (cache_.Table() != table) {
+      cache_.Clear();
+      contentWidths_.clear();
+    }
+  } else {
+    contentWidths_.clear();
+  }
   table_ = table;
-  contentWidths_.clear();
-  model_->SetTable(table);
+  // The model learns the table in Refresh, after the view was built: shown before, the header
+  // would count the rows of the view the table was loaded with, sorting it for nothing.
+  model_->SetTable(nullptr);
   Refresh();
   ShowNewest();
 }
@@ -154,17 +170,25 @@ void TBookingListPanel::Refresh() {
   const TBusyCursor busy;  // a long account takes a moment
   // The selection follows its booking (record indexes change with the store order).
   const int selectedRow = SelectedRow();
+  const int selectedRecord = model_->Table() == table_ ? GetBillDataPos() : -1;
   const int top = TopRow();
   refreshing_ = true;
-  if (table_)
-    summary_ = RefreshBookingList(*table_, Data().SortBy, period_, edFilter->text());
-  else
+  if (table_) {
+    summary_ = cache_.Refresh(*table_, Data().SortBy, period_, edFilter->text());
+  } else {
+    cache_.Clear();
     summary_ = TBookingSummary{};
+  }
   model_->SetDownSort(Data().DownSort);
-  model_->Reload();
+  if (model_->Table() != table_)
+    model_->SetTable(table_);
+  else
+    model_->Reload();
   sghc1->SetSortState(Data().SortBy, Data().DownSort);
   SetTopRow(top);
-  const int record = selectedID_.isEmpty() || !table_ ? -1 : table_->RecordIndexOfID(selectedID_);
+  int record = selectedID_.isEmpty() || !table_ ? -1 : cache_.RecordNow(*table_, selectedRecord, selectedID_);
+  if (record < 0 && !selectedID_.isEmpty() && table_)
+    record = table_->RecordIndexOfID(selectedID_);
   if (!SelectRecord(record))
     SelectRow(std::min(selectedRow, RowCount() - 1));
   ShowLabels();

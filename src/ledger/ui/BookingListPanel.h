@@ -124,6 +124,9 @@ class TBookingListPanel : public QWidget {
   TListCellDelegate* delegate_ = nullptr;
   TBookingPeriod period_;
   TBookingSummary summary_;
+  TBookingListCache cache_;     // what the last refresh built, so that the next one redoes only what changed
+  TBookingListCache previous_;  // the same of the account shown before
+  QVector<int> previousWidths_;
   QString selectedID_;  // identifier of the selected booking
   // The widths the columns' texts need (ContentWidths), measured when the account is set and
   // widened by the rows in sight on every layout and scroll.

@@ -128,9 +128,15 @@ void WidenToVisibleRows(const QTableView* view, QVector<int>& widths) {
   if (!model || model->rowCount() == 0 || view->viewport()->height() <= 0)
     return;
   const int top = std::max(0, view->rowAt(0));
-  const int bottom = view->rowAt(view->viewport()->height() - 1);
+  int bottom = view->rowAt(view->viewport()->height() - 1);
+  if (bottom < 0) {
+    // The list ends above the bottom, or the rows are not laid out yet (just after a reset): no
+    // more rows than fit.
+    const int fit = view->viewport()->height() / std::max(1, view->verticalHeader()->minimumSectionSize());
+    bottom = std::min(model->rowCount() - 1, top + fit);
+  }
   TTextWidths measure(view->font());
-  MeasureRows(*model, widths, top, bottom < 0 ? model->rowCount() - 1 : bottom, 1, measure);
+  MeasureRows(*model, widths, top, bottom, 1, measure);
 }
 
 void WidenToContents(QVector<int>& widths, const QVector<int>& contentWidths) {

@@ -214,6 +214,50 @@ TEST_F(BookingListPanelTest, ChangedBookingsReorderAndKeepTheSelection) {
   EXPECT_EQ(edited, 0);
 }
 
+// The list redoes only what changed, and keeps the account shown before: what it shows after a
+// switch back, a new booking or a deletion is what a list built afresh shows, and the selected
+// booking stays selected.
+TEST_F(BookingListPanelTest, SwitchingBackAndStoringShowWhatAFreshListShows) {
+  const auto sameAsFresh = [&](const TRecordLines& linesBefore) {
+    auto fresh = MakeKonto({});
+    fresh->DataList = linesBefore;
+    RefreshBookingList(*fresh, Data().SortBy, panel.Period(), panel.FilterText());
+    EXPECT_EQ(konto->DataList.ToQStringList(), fresh->DataList.ToQStringList());
+    EXPECT_EQ(Listed(*konto, "Buchungstext"), Listed(*fresh, "Buchungstext"));
+    EXPECT_EQ(Listed(*konto, "Bestand"), Listed(*fresh, "Bestand"));
+  };
+  ASSERT_TRUE(panel.SelectRecord(4));  // "Urlaub"
+  const QString urlaub = konto->RecordID(konto->DataList[4]);
+
+  auto other = MakeKonto({{"1", "10.01.2024", "Brot", "Essen", "", "3,5"}});
+  panel.SetTable(other.get());
+  // A transfer writes its counter-booking into the account left.
+  const int counter = konto->AddNewRecord();
+  konto->sfc("Datum", "01.01.2024", counter);
+  konto->sfc("Buchungstext", "Von Kasse", counter);
+  konto->sfc("Ein", "10", counter);
+  TRecordLines before = konto->DataList;
+  panel.SetTable(konto.get());
+  sameAsFresh(before);
+  EXPECT_EQ(panel.RowCount(), 6);
+
+  panel.SelectRecord(konto->RecordIndexOfID(urlaub));
+  const int added = konto->AddNewRecord();
+  konto->sfc("Datum", "02.01.2024", added);
+  konto->sfc("Buchungstext", "Bäcker", added);
+  konto->sfc("Aus", "4,2", added);
+  before = konto->DataList;
+  panel.Refresh();
+  sameAsFresh(before);
+  EXPECT_EQ(konto->RecordID(konto->DataList[panel.GetBillDataPos()]), urlaub);
+
+  konto->DeleteRecord(0);
+  before = konto->DataList;
+  panel.Refresh();
+  sameAsFresh(before);
+  EXPECT_EQ(konto->RecordID(konto->DataList[panel.GetBillDataPos()]), urlaub);
+}
+
 TEST_F(BookingListPanelTest, FlexibleColumnsShareTheWidthAndNeverGoNegative) {
   QVector<int> widths = StartWidths(BookingListColumns());
   LayoutFlexibleColumns(widths, 1100, 3, true, true, 16);
