@@ -1,11 +1,13 @@
 #include "store/TableFileCodec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
@@ -216,6 +218,26 @@ QByteArray CompressToMemory(const QByteArray& source) {
 }
 
 bool DecompressStream(const QByteArray& source, QByteArray& target) {
+  // libdeflate inflates about twice as fast as zlib, but only into room for the whole result,
+  // which the stream does not tell: it gets a generous guess, and zlib takes over when the text
+  // needs more (or the stream does not inflate: zlib then has the last word on it).
+  const qint64 guess = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
+  if (guess <= std::numeric_limits<qsizetype>::max() / 2) {
+    struct FreeDecompressor {
+      void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
+    if (decompressor) {
+      target.resize(qsizetype(guess));
+      size_t produced = 0;
+      if (libdeflate_zlib_decompress(decompressor.get(), source.constData(), size_t(source.size()), target.data(),
+                                     size_t(target.size()), &produced) == LIBDEFLATE_SUCCESS) {
+        target.resize(qsizetype(produced));
+        return true;
+      }
+      target.clear();
+    }
+  }
   return DecompressStreamAtMost(source, target, std::numeric_limits<qint64>::max()) == InflateResult::Ok;
 }
 

@@ -81,6 +81,19 @@ TEST(TableFileCodec, CompressesAtTheHighestLevelAndInflatesItsOwnStream) {
   for (int n = 0; n < 20000; ++n) big += QByteArray::number(n * 7919) + '\n';
   ASSERT_TRUE(DecompressStream(CompressToMemory(big), inflated));
   EXPECT_EQ(inflated, big);
+
+  // A text that shrinks far more than usual outgrows the room guessed for it: still whole.
+  const QByteArray repeated = QByteArray("Miete\x04Wohnung\x04-750,00\n").repeated(50000);
+  const QByteArray dense = CompressToMemory(repeated);
+  ASSERT_GT(repeated.size(), dense.size() * 50);
+  ASSERT_TRUE(DecompressStream(dense, inflated));
+  EXPECT_EQ(inflated, repeated);
+
+  // A stream cut short or with a wrong checksum does not inflate, whichever inflater saw it.
+  QByteArray wrongSum = compressed;
+  wrongSum[wrongSum.size() - 1] = char(wrongSum[wrongSum.size() - 1] ^ 0x55);
+  for (const QByteArray& damaged : {compressed.first(compressed.size() / 2), wrongSum, dense.first(dense.size() - 4)})
+    EXPECT_FALSE(DecompressStream(damaged, inflated));
 }
 
 // The cap holds at its exact edge, whatever size the inflated text has against the growing buffer.
