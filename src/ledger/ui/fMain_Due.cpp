@@ -36,29 +36,23 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
   widget->setPalette(palette);
 }
 
-// Fills the booking dialog from a due payment booked from `konto`.
+// Shows a due payment booked from `konto` in the booking dialog.
 void SetupDueBooking(Tf_Beleg& dlg, const TDueBooking& due, const TKonto& konto) {
   dlg.SetMode(due.Kind, BelegSetup::Neu);
-  if (due.Kind == BelegKind::Umbuchung) {
-    dlg.SetupTransfer(KatUmbuchungNach, due.Unterkategorie, konto.KontoName);
-  } else {
-    Tf_Beleg::SelectText(dlg.cbKonto, konto.KontoName);
-    dlg.cbKat->setEditText(due.Kategorie);
-    dlg.cbKatClick();
-    dlg.cbUKat->setEditText(due.Unterkategorie);
-  }
   // A stored booking is the due payment's one booking: "Ok + weitere Buchung" would leave the
   // payment due after it was booked.
   dlg.HideMoreButton();
-  dlg.cbKontoClick();  // the account's next receipt number
-  dlg.cbEmpfaenger->setEditText(due.Empfaenger);
-  dlg.edBuchung->setPlainText(due.Buchungstext);
-  dlg.edBetrag->setText(due.Betrag);
-  Tf_Beleg::SelectText(dlg.cbPerson, due.Person);
-  TDateTime date = 0;
-  TryStrToDate(due.Datum, date);
-  dlg.dtp->setDate(ToQDate(date));
-  dlg.EnableOK();
+  dlg.SelectKonto(konto.KontoName);  // the account's next receipt number
+  BelegInput in;
+  in.Beleg = dlg.Input().Beleg;
+  TryStrToDate(due.Datum, in.Datum);
+  in.Buchungstext = due.Buchungstext;
+  in.Empfaenger = due.Empfaenger;
+  in.Person = due.Person;
+  in.Kategorie = due.Kind == BelegKind::Umbuchung ? KatUmbuchungNach : due.Kategorie;
+  in.Unterkategorie = due.Unterkategorie;
+  in.Betrag = due.Betrag;
+  dlg.Load(in);
 }
 
 }  // namespace
