@@ -368,20 +368,18 @@ class Tfrm_Main : public QMainWindow {
  public:
   TDuePanel* Faellig = nullptr;
   QLabel* lbFaellig = nullptr;
-  QPushButton* bnGotoFaellig = nullptr;
-  QToolButton* CloseFaelligWindow = nullptr;
   // Shows the banner while payments are due up to today, hides it otherwise.
   void CheckZahlungen();
  public slots:
   void AnstehendeZahlungen1Click();
   void bnGotoFaelligClick();
   void CloseFaelligWindowClick();
-  void bnFaelligBuchungClick();
-  void SkipDuePaymentClick();
 
  private:
   void CreateDuePage();
   void DuePageShown();
+  QPushButton* bnGotoFaellig = nullptr;
+  QToolButton* CloseFaelligWindow = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
