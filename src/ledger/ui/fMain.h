@@ -281,16 +281,10 @@ class Tfrm_Main : public QMainWindow {
   // A planned payment was added, changed or deleted (and saved): what counts due payments counts
   // again.
   void PaymentsChanged();
- public slots:
-  void NewPayClick();
-  void EditPayClick();
-  void NewPayToClick();
-  void DeletePayClick();
 
  private:
   void CreatePaymentsPage();
   void PaymentsPageShown();
-  void PaymentsStored(int record);
 
   // The search window (fMain_Search.cpp): one instance, created on first use, not modal.
  public:
