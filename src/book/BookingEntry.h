@@ -54,6 +54,8 @@ struct BelegInput {
   QString Kategorie;
   QString Unterkategorie;
   QString Betrag;  // amount text as typed
+
+  bool operator==(const BelegInput&) const = default;
 };
 
 // The OK rule of the dialog: a transfer also needs an open account as its partner, so that it is

@@ -78,6 +78,8 @@ struct ZahlungInput {
   QString Kategorie;
   QString Unterkategorie;
   QString Betrag;  // amount text as typed
+
+  bool operator==(const ZahlungInput&) const = default;
 };
 
 // The fields of a planned payment in their order, each left out when empty: "Zahlungstyp",

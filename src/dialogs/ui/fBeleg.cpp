@@ -245,6 +245,49 @@ void Tf_Beleg::SetupTransfer(const QString& word, const QString& partner, const 
   cbKonto->setCurrentIndex(0);
 }
 
+void Tf_Beleg::SelectKonto(const QString& konto) {
+  SelectText(cbKonto, konto);
+  cbKontoClick();
+}
+
+void Tf_Beleg::Load(const BelegInput& in) {
+  dtp->setDate(ToQDate(in.Datum));
+  edBuchung->setPlainText(in.Buchungstext);
+  if (Mode().Kind != BelegKind::Umbuchung) {
+    cbKat->setEditText(in.Kategorie);
+    cbKatClick();
+    cbUKat->setEditText(in.Unterkategorie);
+  } else {
+    SetupTransfer(in.Kategorie, in.Unterkategorie, cbKonto->currentText());
+    if (Mode().Setup == BelegSetup::Bearbeiten) {
+      // The partner stays open to choice. With its partner kept, a transfer whose partner account
+      // is gone changes this side only; another partner gets the counter-booking once the dialog
+      // asked.
+      cbKat->setEnabled(false);
+      cbKonto->setEnabled(false);
+      if (in.Kategorie == KatUmbuchungNach)
+        setWindowTitle(QStringLiteral("Umbuchung bearbeiten..."));
+      else
+        lbKonto->setText(QStringLiteral("Auf Konto"));
+      StartKat = in.Unterkategorie;
+    }
+  }
+  edBetrag->setText(in.Betrag);
+  cbEmpfaenger->setEditText(in.Empfaenger);
+  SelectText(cbPerson, in.Person);
+  edBeleg->setText(in.Beleg);
+  EnableOK();
+}
+
+void Tf_Beleg::SetEditRecord(int pos, const QString& recordID) {
+  DataEditPos = pos;
+  lbID->setText(recordID);
+}
+
+QString Tf_Beleg::RecordID() const {
+  return lbID->text();
+}
+
 void Tf_Beleg::HideMoreButton() {
   bnMore->hide();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The booking dialog: enters or changes one booking (income, expense, transfer, a due planned
-// payment) or one part of a split booking. Callers configure it through SetMode and its controls,
-// run it through Ui().ExecDialog and read the chosen account from cbKonto afterwards. Results:
-// 1 OK, 4 stored and "open the next one", 2 cancelled.
+// payment) or one part of a split booking. Callers set the mode (SetMode), the account
+// (SelectKonto) and the values shown (Load), run it through Ui().ExecDialog and read the chosen
+// account from cbKonto afterwards. Results: 1 OK, 4 stored and "open the next one", 2 cancelled.
 
 #include <QDate>
 #include <functional>
@@ -39,6 +39,16 @@ class Tf_Beleg : public TEntryDialog {
   // Transfer set-up: the category is the transfer word, the sub-category the partner account,
   // both chosen from lists only; the account box offers the source account alone.
   void SetupTransfer(const QString& word, const QString& partner, const QString& sourceKonto);
+  // Selects the account the booking goes into and proposes its next receipt number.
+  void SelectKonto(const QString& konto);
+  // Shows a booking: every box from `in`, so that Input() gives it back. A transfer shows its
+  // word and partner account as category and sub-category beside the selected account alone; an
+  // edited transfer also keeps its partner (StartKat) and fixes word and account.
+  void Load(const BelegInput& in);
+  // Edit: the record shown, its index in the current account and its own ID.
+  void SetEditRecord(int pos, const QString& recordID);
+  // The record's ID: the edited one, or the one a new booking was stored under.
+  QString RecordID() const;
 
   QLabel* lbBuchType;
   QComboBox* cbBuchType;

@@ -215,13 +215,15 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   setWindowTitle(typeName);
   SetTitle(Singular(typeName) + QStringLiteral(" bearbeiten"), einnahme ? kGreen : kRed);
   lbID->setText(recordID);
-  edBeleg->setText(value(Field::Beleg));
-  // The account the payment names, so that an edit never moves it to another account.
-  SelectText(cbKonto, value(Field::Konto));
   if (einnahme || typeName == ZtAusgabenOhneDatum)
     lbKonto->setText(QStringLiteral("Auf Konto:"));
-  const QString repeat = value(Field::Wiederholung);
-  SetRepetitions(type ? RepetitionsFor(*type) : RecurringRepetitions(), repeat);
+  SetRepetitions(type ? RepetitionsFor(*type) : RecurringRepetitions(), value(Field::Wiederholung));
+  ZahlungInput in;
+  in.Zahlungstyp = typeName;
+  in.Beleg = value(Field::Beleg);
+  // The account the payment names, so that an edit never moves it to another account.
+  in.Konto = value(Field::Konto);
+  in.Wiederholung = value(Field::Wiederholung);
   if (type && !type->HasDatum) {
     HideDate(true);
   } else {
@@ -229,27 +231,47 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
       lbDate->setText(QStringLiteral("&Datum"));
     const QDate date = QDate::fromString(value(Field::Datum), QStringLiteral("dd.MM.yyyy"));
     if (date.isValid())
-      dtp->setDate(date);
+      in.Datum = FromQDate(date);
   }
-  SelectText(cbPerson, value(Field::Person));
-  edBuchung->setPlainText(MemoText(value(Field::Buchungstext)));
-  cbEmpfaenger->setEditText(value(Field::Empfaenger));
+  in.Person = value(Field::Person);
+  in.Buchungstext = MemoText(value(Field::Buchungstext));
+  in.Empfaenger = value(Field::Empfaenger);
   const QString aus = value(Field::Aus);
-  edBetrag->setText(einnahme || aus.isEmpty() ? value(Field::Ein) : aus);
+  in.Betrag = einnahme || aus.isEmpty() ? value(Field::Ein) : aus;
 
   const QString kategorie = value(Field::Kategorie);
-  if (!einnahme && MainCategory(kategorie) == KatUmbuchungNach) {
+  in.Kategorie = MainCategory(kategorie);
+  in.Unterkategorie = kategorie.contains(u':') ? SubCategory(kategorie) : QString();
+  if (!einnahme && in.Kategorie == KatUmbuchungNach) {
     kind_ = BelegKind::Umbuchung;
     MakeTransferForm();
-    SelectText(cbUKat, SubCategory(kategorie));
     SetTitle(lbBuchung->text() + QStringLiteral(" (Umbuchung)"), kBlue);
+  }
+  Load(in);
+  return true;
+}
+
+void Tf_Zahlung::Load(const ZahlungInput& in) {
+  edBeleg->setText(in.Beleg);
+  SelectText(cbKonto, in.Konto);
+  {
+    const QSignalBlocker block(cbRepeat);
+    SelectText(cbRepeat, in.Wiederholung);
+  }
+  if (in.Datum != 0)
+    dtp->setDate(ToQDate(in.Datum));
+  SelectText(cbPerson, in.Person);
+  edBuchung->setPlainText(in.Buchungstext);
+  cbEmpfaenger->setEditText(in.Empfaenger);
+  edBetrag->setText(in.Betrag);
+  if (kind_ == BelegKind::Umbuchung) {
+    SelectText(cbUKat, in.Unterkategorie);  // the word is the transfer form's own
   } else {
-    cbKat->setEditText(MainCategory(kategorie));
+    cbKat->setEditText(in.Kategorie);
     cbKatClick();
-    cbUKat->setEditText(kategorie.contains(u':') ? SubCategory(kategorie) : QString());
+    cbUKat->setEditText(in.Unterkategorie);
   }
   edBuchungChange();
-  return true;
 }
 
 // ---------------------------------------------------------------- input

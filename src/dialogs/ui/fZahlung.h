@@ -40,6 +40,9 @@ class Tf_Zahlung : public TEntryDialog {
 
   // The values of the boxes as a planned payment.
   ZahlungInput Input() const;
+  // Shows a planned payment in the dialog set up for its type: every box from `in`, so that
+  // Input() gives it back (a payment without date keeps the date box as it is).
+  void Load(const ZahlungInput& in);
 
  public slots:
   void FormCreate();

@@ -14,13 +14,18 @@
 #include <algorithm>
 
 #include "book/BookingIndex.h"
+#include "book/DuePayments.h"
+#include "book/KontenDB.h"
 #include "book/ListColumns.h"
+#include "dialogs/ui/fBeleg.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/ListView.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "platform/UiServices.h"
 #include "rtl/Clock.h"
+#include "rtl/DateTime.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -28,6 +33,26 @@
 namespace {
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QString kNurFaellige = QStringLiteral("Nur fällige Zahlungen");
+
+// Shows a due payment booked from `konto` in the booking dialog.
+void SetupDueBooking(Tf_Beleg& dlg, const TDueBooking& due, const TKonto& konto) {
+  dlg.SetMode(due.Kind, BelegSetup::Neu);
+  // A stored booking is the due payment's one booking: "Ok + weitere Buchung" would leave the
+  // payment due after it was booked.
+  dlg.HideMoreButton();
+  dlg.SelectKonto(konto.KontoName);  // the account's next receipt number
+  BelegInput in;
+  in.Beleg = dlg.Input().Beleg;
+  TryStrToDate(due.Datum, in.Datum);
+  in.Buchungstext = due.Buchungstext;
+  in.Empfaenger = due.Empfaenger;
+  in.Person = due.Person;
+  in.Kategorie = due.Kind == BelegKind::Umbuchung ? KatUmbuchungNach : due.Kategorie;
+  in.Unterkategorie = due.Unterkategorie;
+  in.Betrag = due.Betrag;
+  dlg.Load(in);
+}
+
 }  // namespace
 
 TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
@@ -114,8 +139,8 @@ TDuePanel::TDuePanel(QWidget* parent) : QWidget(parent) {
   foot->addWidget(lbFaelligeZahlungen);
   frame.listLayout->addLayout(foot);
 
-  connect(bnFaelligBuchung, &QPushButton::clicked, this, &TDuePanel::bookRequested);
-  connect(bnSkipPayment, &QPushButton::clicked, this, &TDuePanel::skipRequested);
+  connect(bnFaelligBuchung, &QPushButton::clicked, this, &TDuePanel::bnFaelligBuchungClick);
+  connect(bnSkipPayment, &QPushButton::clicked, this, &TDuePanel::SkipDuePaymentClick);
 }
 
 QString TDuePanel::Horizon() const {
@@ -198,4 +223,56 @@ bool TDuePanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == sgFaellig && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
     sgFaellig->viewport()->update();
   return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- booking and skipping
+
+void TDuePanel::bnFaelligBuchungClick() {
+  TCSVTableList* zahlungen = Data().ZahlungenTable;
+  const int record = SelectedRecord();
+  if (!zahlungen || record < 0)
+    return;
+  const TDueBooking due = DueBookingOf(*zahlungen, record);
+  if (due.Kind == BelegKind::Keine)
+    return;
+  const QString refusal = DueBookingRefusal(Data(), *zahlungen, record);
+  if (!refusal.isEmpty()) {
+    Ui().ShowMessage(refusal);  // nothing booked, the payment stays as it is
+    return;
+  }
+  const TKonto* konto = FindKonto(Data(), due.Konto);
+  const int row = SelectedRow();
+  Tf_Beleg dlg(window());
+  SetupDueBooking(dlg, due, *konto);
+  // Runs inside OK, before its one save: booking and step are written together or not at all.
+  dlg.OnStored = [id = due.RecordID] { AdvanceDuePayment(Data(), id); };
+  const int result = Ui().ExecDialog(dlg);
+  if (result != mrOk)
+    return;  // cancelled: nothing booked, the payment stays due
+  Refresh(zahlungen);
+  SelectRow(std::min(row, RowCount() - 1));
+  emit duePaymentsChanged();
+  emit bookingStored();
+}
+
+void TDuePanel::SkipDuePaymentClick() {
+  TCSVTableList* zahlungen = Data().ZahlungenTable;
+  const int record = SelectedRecord();
+  if (!zahlungen || record < 0)
+    return;
+  const QString refusal = DueStepRefusal(*zahlungen, record);
+  if (!refusal.isEmpty()) {
+    Ui().ShowMessage(refusal);
+    return;
+  }
+  const int answer = Ui().MessageDlg(SkipQuestion(*zahlungen, record), MsgKind::Confirmation, mbYes | mbNo,
+                                     QStringLiteral("Auslassen bestätigen"));
+  if (answer != mrYes)
+    return;
+  const int row = SelectedRow();
+  // Saves itself when the payment moved on.
+  AdvanceDuePayment(Data(), zahlungen->gfc(kRecordIdField, record));
+  Refresh(zahlungen);
+  SelectRow(std::min(row, RowCount() - 1));
+  emit duePaymentsChanged();
 }

@@ -3,7 +3,9 @@
 // horizon choice, the list of the planned payments due up to the horizon (oldest first) and its
 // time and sum lines. The list is the sorted view of the "Zahlungen" table, which the page
 // "Zahlungen" uses for its own list too: the main window rebuilds it whenever this page is shown
-// and detaches the panel otherwise. The main window books and skips (fMain_Due.cpp).
+// and detaches the panel otherwise. Booking and skipping move a payment on (a one-off one is
+// deleted, a recurring one gets its next date); a booking and the payment's step are saved
+// together, once, so that a due payment is never booked twice nor lost.
 
 #include <QString>
 #include <QWidget>
@@ -53,12 +55,18 @@ class TDuePanel : public QWidget {
 
  signals:
   void positionTextChanged(const QString& text);
-  void bookRequested();
-  void skipRequested();
+  // A due payment moved on (booked or skipped): the count of due payments changed.
+  void duePaymentsChanged();
+  // A due payment was booked into its account.
+  void bookingStored();
 
  public slots:
   void FaelligeZahlungenClick(QAction* item);
   void sgFaelligClick();
+  // Books the selected due payment through the booking dialog; cancelled, it stays due.
+  void bnFaelligBuchungClick();
+  // Skips the selected due payment once the user agreed: it moves on without a booking.
+  void SkipDuePaymentClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,13 +20,16 @@
 #include "book/ListColumns.h"
 #include "book/PaymentEntry.h"
 #include "book/PaymentPlan.h"
+#include "dialogs/ui/fZahlung.h"
 #include "ledger/ui/ListCellDelegate.h"
 #include "ledger/ui/ListView.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/Text.h"
+#include "store/DataChange.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -195,6 +198,12 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
           &TPaymentsPanel::sgZahlungenClick);
   connect(TabPlanViews, &QTabWidget::currentChanged, this, &TPaymentsPanel::RefreshMonthPlan);
   sghc2->SetSortState(Data().PaySortBy, Data().PayDownSort);
+
+  connect(NewPay, &QPushButton::clicked, this, &TPaymentsPanel::NewPayClick);
+  connect(EditPay, &QPushButton::clicked, this, &TPaymentsPanel::EditPayClick);
+  connect(NewPayTo, &QPushButton::clicked, this, &TPaymentsPanel::NewPayToClick);
+  connect(DeletePay, &QPushButton::clicked, this, &TPaymentsPanel::DeletePayClick);
+  connect(this, &TPaymentsPanel::editRequested, this, &TPaymentsPanel::EditPayClick);
 }
 
 void TPaymentsPanel::SetTable(TCSVTableList* table) {
@@ -327,4 +336,58 @@ bool TPaymentsPanel::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == sgZahlungen || watched == sgMonth) && event->type() == QEvent::Resize)
     LayoutColumns();
   return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- creating, changing, deleting
+
+void TPaymentsPanel::PaymentsStored(int record) {
+  Refresh();
+  SelectRecord(record);
+  emit paymentsChanged();
+}
+
+void TPaymentsPanel::NewPayClick() {
+  if (!Data().ZahlungenTable)
+    return;
+  Tf_Zahlung dialog(window());
+  dialog.SetupNew(ShownType());
+  if (Ui().ExecDialog(dialog) == mrOk)
+    PaymentsStored(dialog.StoredIndex());
+}
+
+void TPaymentsPanel::EditPayClick() {
+  const int record = SelectedRecord();
+  if (record >= 0 && ShowEditZahlung(window(), SelectedRecordID()) == mrOk)
+    PaymentsStored(record);
+}
+
+// A planned transfer is always a recurring expense; a type shown otherwise gives way to that type,
+// so the new transfer is in sight (and no listed payment is ever replaced).
+void TPaymentsPanel::NewPayToClick() {
+  if (!Data().ZahlungenTable)
+    return;
+  Tf_Zahlung dialog(window());
+  dialog.SetupNewTransfer();
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return;
+  if (ShownType() != dialog.Zahlungstyp())
+    SelectType(dialog.Zahlungstyp());
+  PaymentsStored(dialog.StoredIndex());
+}
+
+void TPaymentsPanel::DeletePayClick() {
+  const int record = SelectedRecord();
+  if (record < 0)
+    return;
+  TCSVTableList* table = Table();
+  if (Ui().MessageDlg(PaymentDeleteQuestion(*table, record), MsgKind::Confirmation, mbYes | mbNo,
+                      QStringLiteral("Löschen bestätigen")) != mrYes)
+    return;
+  const int row = sgZahlungen->currentIndex().row();
+  TDataChange change;
+  change.Touch(*table).DeleteRecord(record);
+  change.Commit();
+  Refresh();
+  SelectRow(std::min(row, RowCount() - 1));
+  emit paymentsChanged();
 }

@@ -69,6 +69,8 @@ class TPaymentsPanel : public QWidget {
   void editRequested();
   // The status bar's position text changed.
   void positionTextChanged(const QString& text);
+  // A planned payment was added, changed or deleted, and saved.
+  void paymentsChanged();
 
  public slots:
   // A type of the type menu was chosen.
@@ -76,6 +78,12 @@ class TPaymentsPanel : public QWidget {
   void sgZahlungenClick();
   void CalculatePay();
   void RefreshMonthPlan();
+  // A new payment of the type shown, a change of the selected one, a new planned transfer, and
+  // the deletion of the selected one once the user agreed; each is stored and saved.
+  void NewPayClick();
+  void EditPayClick();
+  void NewPayToClick();
+  void DeletePayClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +92,8 @@ class TPaymentsPanel : public QWidget {
   void sghc2Click(int column, const QString& caption);
   void Rebuild();
   void LayoutColumns();
+  // Rebuilds the list after record `record` was stored, selects it and tells paymentsChanged.
+  void PaymentsStored(int record);
 
   TCSVTableList* table_ = nullptr;
   TSortedTableModel* model_;

@@ -281,16 +281,10 @@ class Tfrm_Main : public QMainWindow {
   // A planned payment was added, changed or deleted (and saved): what counts due payments counts
   // again.
   void PaymentsChanged();
- public slots:
-  void NewPayClick();
-  void EditPayClick();
-  void NewPayToClick();
-  void DeletePayClick();
 
  private:
   void CreatePaymentsPage();
   void PaymentsPageShown();
-  void PaymentsStored(int record);
 
   // The search window (fMain_Search.cpp): one instance, created on first use, not modal.
  public:
@@ -368,20 +362,18 @@ class Tfrm_Main : public QMainWindow {
  public:
   TDuePanel* Faellig = nullptr;
   QLabel* lbFaellig = nullptr;
-  QPushButton* bnGotoFaellig = nullptr;
-  QToolButton* CloseFaelligWindow = nullptr;
   // Shows the banner while payments are due up to today, hides it otherwise.
   void CheckZahlungen();
  public slots:
   void AnstehendeZahlungen1Click();
   void bnGotoFaelligClick();
   void CloseFaelligWindowClick();
-  void bnFaelligBuchungClick();
-  void SkipDuePaymentClick();
 
  private:
   void CreateDuePage();
   void DuePageShown();
+  QPushButton* bnGotoFaellig = nullptr;
+  QToolButton* CloseFaelligWindow = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -161,14 +161,13 @@ void Tfrm_Main::NewIncomeOrExpense(BelegKind kind) {
   while (result == mrRetry) {
     Tf_Beleg dlg(this);
     dlg.SetMode(kind, BelegSetup::Neu);
-    Tf_Beleg::SelectText(dlg.cbKonto, seriesAccount);
     // Proposes the next receipt number of the account the booking goes into.
-    dlg.cbKontoClick();
+    dlg.SelectKonto(seriesAccount);
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry) {
       seriesAccount = dlg.cbKonto->currentText();
       RefreshBookings();
-      BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.lbID->text()));
+      BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.RecordID()));
     }
   }
 }
@@ -181,12 +180,16 @@ void Tfrm_Main::bnUmbuchungClick() {
     return;
   Tf_Beleg dlg(this);
   dlg.SetMode(BelegKind::Umbuchung, BelegSetup::Neu);
-  dlg.SetupTransfer(KatUmbuchungNach, QString(), Data().CurrentKonto->KontoName);
-  dlg.edBeleg->setText(QString::number(NextBelegNr(*Data().CurrentKontoTable)));
+  dlg.SelectKonto(Data().CurrentKonto->KontoName);
+  BelegInput in = dlg.Input();
+  in.Kategorie = KatUmbuchungNach;
+  in.Unterkategorie.clear();
+  in.Beleg = QString::number(NextBelegNr(*Data().CurrentKontoTable));
+  dlg.Load(in);
   const int result = Ui().ExecDialog(dlg);
   RefreshBookings();
   if (result == mrOk)
-    BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.lbID->text()));
+    BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.RecordID()));
 }
 
 // ---------------------------------------------------------------- edit
@@ -205,39 +208,27 @@ void Tfrm_Main::EditKontoEntry(int P) {
   const BelegKind kind = side != TransferSide::None ? BelegKind::Umbuchung
                          : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
                                                            : BelegKind::Ausgabe;
+  BelegInput in;
+  in.Beleg = table->gfc(Field::Beleg, P);
+  in.Datum = FromQDate(date);
+  in.Buchungstext = MemoText(table->gfc(Field::Buchungstext, P));
+  in.Empfaenger = table->gfc(Field::Empfaenger, P);
+  in.Person = table->gfc(Field::Person, P);
+  if (side == TransferSide::None) {
+    in.Kategorie = MainCategory(category);
+    // The whole rest after the first ":", so that OK without a change stores "A:B:C" as it was.
+    in.Unterkategorie = SubCategory(category);
+  } else {
+    in.Kategorie = side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon;
+    in.Unterkategorie = partner;
+  }
+  in.Betrag = aus.isEmpty() ? ein : aus;
+  const QString id = table->gfc(kRecordIdField, P);
   Tf_Beleg dlg(this);
   dlg.SetMode(kind, BelegSetup::Bearbeiten);
-  dlg.DataEditPos = P;
-  Tf_Beleg::SelectText(dlg.cbKonto, Data().CurrentKonto->KontoName);
-  dlg.cbKontoClick();
-  dlg.dtp->setDate(date);
-  dlg.edBuchung->setPlainText(MemoText(table->gfc(Field::Buchungstext, P)));
-  if (side == TransferSide::None) {
-    dlg.cbKat->setEditText(MainCategory(category));
-    dlg.cbKatClick();
-    // The whole rest after the first ":", so that OK without a change stores "A:B:C" as it was.
-    dlg.cbUKat->setEditText(SubCategory(category));
-  } else {
-    dlg.SetupTransfer(side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon, partner,
-                      Data().CurrentKonto->KontoName);
-    // The partner stays open to choice. With its partner kept, a transfer whose partner account
-    // is gone changes this side only; another partner gets the counter-booking once the dialog
-    // asked.
-    dlg.cbKat->setEnabled(false);
-    dlg.cbKonto->setEnabled(false);
-    if (side == TransferSide::Outgoing)
-      dlg.setWindowTitle(QStringLiteral("Umbuchung bearbeiten..."));
-    else
-      dlg.lbKonto->setText(QStringLiteral("Auf Konto"));
-    dlg.StartKat = partner;
-  }
-  dlg.edBetrag->setText(aus.isEmpty() ? ein : aus);
-  dlg.cbEmpfaenger->setEditText(table->gfc(Field::Empfaenger, P));
-  Tf_Beleg::SelectText(dlg.cbPerson, table->gfc(Field::Person, P));
-  dlg.edBeleg->setText(table->gfc(Field::Beleg, P));
-  dlg.lbID->setText(table->gfc(kRecordIdField, P));
-  dlg.EnableOK();
-  const QString id = dlg.lbID->text();
+  dlg.SetEditRecord(P, id);
+  dlg.SelectKonto(Data().CurrentKonto->KontoName);
+  dlg.Load(in);
   Ui().ExecDialog(dlg);
   RefreshBookings();
   BookingList->SelectRecord(table->RecordIndexOfID(id));

@@ -1,28 +1,19 @@
-// The page "Faellig" and the due-payment banner: the list of the planned payments due up to the
-// chosen horizon, booking a due payment through the booking dialog and skipping it. Both move the
-// payment on (a one-off one is deleted, a recurring one gets its next date); a booking and the
-// payment's step are saved together, once, so that a due payment is never booked twice nor lost.
+// The page "Faellig" and the due-payment banner: the page's panel (DuePanel) lists, books and
+// skips the due payments; the window places it, counts the due payments for the banner and
+// refreshes the booking list after a payment was booked.
 
-#include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "book/DuePayments.h"
-#include "book/KontenDB.h"
-#include "dialogs/ui/fBeleg.h"
 #include "ledger/ui/DuePanel.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
-#include "rtl/DateTime.h"
-#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -36,31 +27,6 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
   widget->setPalette(palette);
 }
 
-// Fills the booking dialog from a due payment booked from `konto`.
-void SetupDueBooking(Tf_Beleg& dlg, const TDueBooking& due, const TKonto& konto) {
-  dlg.SetMode(due.Kind, BelegSetup::Neu);
-  if (due.Kind == BelegKind::Umbuchung) {
-    dlg.SetupTransfer(KatUmbuchungNach, due.Unterkategorie, konto.KontoName);
-  } else {
-    Tf_Beleg::SelectText(dlg.cbKonto, konto.KontoName);
-    dlg.cbKat->setEditText(due.Kategorie);
-    dlg.cbKatClick();
-    dlg.cbUKat->setEditText(due.Unterkategorie);
-  }
-  // A stored booking is the due payment's one booking: "Ok + weitere Buchung" would leave the
-  // payment due after it was booked.
-  dlg.HideMoreButton();
-  dlg.cbKontoClick();  // the account's next receipt number
-  dlg.cbEmpfaenger->setEditText(due.Empfaenger);
-  dlg.edBuchung->setPlainText(due.Buchungstext);
-  dlg.edBetrag->setText(due.Betrag);
-  Tf_Beleg::SelectText(dlg.cbPerson, due.Person);
-  TDateTime date = 0;
-  TryStrToDate(due.Datum, date);
-  dlg.dtp->setDate(ToQDate(date));
-  dlg.EnableOK();
-}
-
 }  // namespace
 
 void Tfrm_Main::CreateDuePage() {
@@ -69,8 +35,8 @@ void Tfrm_Main::CreateDuePage() {
   layout->setContentsMargins(0, 0, 0, 0);
   Faellig = new TDuePanel(page);
   layout->addWidget(Faellig);
-  connect(Faellig, &TDuePanel::bookRequested, this, &Tfrm_Main::bnFaelligBuchungClick);
-  connect(Faellig, &TDuePanel::skipRequested, this, &Tfrm_Main::SkipDuePaymentClick);
+  connect(Faellig, &TDuePanel::duePaymentsChanged, this, &Tfrm_Main::CheckZahlungen);
+  connect(Faellig, &TDuePanel::bookingStored, this, &Tfrm_Main::RefreshBookings);
   connect(Faellig, &TDuePanel::positionTextChanged, this, [this](const QString& text) {
     if (CurrentPageName() == kFaellig)
       osbPanels0->setText(text);
@@ -140,54 +106,4 @@ void Tfrm_Main::bnGotoFaelligClick() {
 
 void Tfrm_Main::CloseFaelligWindowClick() {
   pnFaelligInfo->hide();
-}
-
-void Tfrm_Main::bnFaelligBuchungClick() {
-  TCSVTableList* zahlungen = Data().ZahlungenTable;
-  const int record = Faellig->SelectedRecord();
-  if (!zahlungen || record < 0)
-    return;
-  const TDueBooking due = DueBookingOf(*zahlungen, record);
-  if (due.Kind == BelegKind::Keine)
-    return;
-  const QString refusal = DueBookingRefusal(Data(), *zahlungen, record);
-  if (!refusal.isEmpty()) {
-    Ui().ShowMessage(refusal);  // nothing booked, the payment stays as it is
-    return;
-  }
-  const TKonto* konto = FindKonto(Data(), due.Konto);
-  const int row = Faellig->SelectedRow();
-  Tf_Beleg dlg(this);
-  SetupDueBooking(dlg, due, *konto);
-  // Runs inside OK, before its one save: booking and step are written together or not at all.
-  dlg.OnStored = [id = due.RecordID] { AdvanceDuePayment(Data(), id); };
-  const int result = Ui().ExecDialog(dlg);
-  if (result != mrOk)
-    return;  // cancelled: nothing booked, the payment stays due
-  Faellig->Refresh(zahlungen);
-  Faellig->SelectRow(std::min(row, Faellig->RowCount() - 1));
-  CheckZahlungen();
-  RefreshBookings();
-}
-
-void Tfrm_Main::SkipDuePaymentClick() {
-  TCSVTableList* zahlungen = Data().ZahlungenTable;
-  const int record = Faellig->SelectedRecord();
-  if (!zahlungen || record < 0)
-    return;
-  const QString refusal = DueStepRefusal(*zahlungen, record);
-  if (!refusal.isEmpty()) {
-    Ui().ShowMessage(refusal);
-    return;
-  }
-  const int answer = Ui().MessageDlg(SkipQuestion(*zahlungen, record), MsgKind::Confirmation, mbYes | mbNo,
-                                     QStringLiteral("Auslassen bestätigen"));
-  if (answer != mrYes)
-    return;
-  const int row = Faellig->SelectedRow();
-  // Saves itself when the payment moved on.
-  AdvanceDuePayment(Data(), zahlungen->gfc(kRecordIdField, record));
-  Faellig->Refresh(zahlungen);
-  Faellig->SelectRow(std::min(row, Faellig->RowCount() - 1));
-  CheckZahlungen();
 }

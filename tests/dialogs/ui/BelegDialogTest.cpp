@@ -307,3 +307,99 @@ TEST_F(BelegDialogTest, ARefusedBookingSaysWhyAndStaysOpen) {
     EXPECT_EQ(spar->DataList.Count(), 0);
   }
 }
+
+// What Load shows, Input reads back: every kind of booking, new and edited, with each value set.
+TEST_F(BelegDialogTest, LoadThenInputGivesTheBookingBack) {
+  const struct {
+    const char* name;
+    BelegKind kind;
+    BelegSetup setup;
+    BelegInput in;
+  } cases[] = {
+      {"new income", BelegKind::Einnahme, BelegSetup::Neu,
+       BelegInput{.Beleg = "7",
+                  .Datum = EncodeDate(2024, 4, 2),
+                  .Buchungstext = "Lohn\nApril",
+                  .Empfaenger = "Firma Kunz",
+                  .Person = "Anna",
+                  .Kategorie = "Arbeit",
+                  .Unterkategorie = "Lohn",
+                  .Betrag = "1200,50"}},
+      {"edited expense", BelegKind::Ausgabe, BelegSetup::Bearbeiten,
+       BelegInput{.Beleg = "41",
+                  .Datum = EncodeDate(2023, 12, 31),
+                  .Buchungstext = "Markt",
+                  .Empfaenger = "Hof",
+                  .Person = "Ben",
+                  .Kategorie = "Lebensmittel",
+                  .Unterkategorie = "Obst:Äpfel",
+                  .Betrag = "3,20"}},
+      {"new transfer", BelegKind::Umbuchung, BelegSetup::Neu,
+       BelegInput{.Beleg = "8",
+                  .Datum = EncodeDate(2024, 3, 1),
+                  .Buchungstext = "Sparrate",
+                  .Kategorie = "Umbuchung nach",
+                  .Unterkategorie = "Sparbuch",
+                  .Betrag = "100"}},
+      {"edited incoming transfer", BelegKind::Umbuchung, BelegSetup::Bearbeiten,
+       BelegInput{.Datum = EncodeDate(2024, 2, 29),
+                  .Empfaenger = "Bank",
+                  .Person = "Anna",
+                  .Kategorie = "Umbuchung von",
+                  .Unterkategorie = "Sparbuch",
+                  .Betrag = "50,00"}},
+      {"split part", BelegKind::Ausgabe, BelegSetup::Splitteil,
+       BelegInput{.Datum = EncodeDate(2024, 3, 15),
+                  .Buchungstext = "Teil",
+                  .Person = "Ben",
+                  .Kategorie = "Haushalt",
+                  .Betrag = "1"}},
+      {"nothing but a date", BelegKind::Ausgabe, BelegSetup::Neu,
+       BelegInput{.Datum = EncodeDate(2024, 1, 1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tf_Beleg dialog;
+    dialog.SetMode(c.kind, c.setup);
+    dialog.SelectKonto("Girokonto");
+    dialog.Load(c.in);
+    EXPECT_EQ(dialog.Input(), c.in);
+    EXPECT_EQ(dialog.cbKonto->currentText(), "Girokonto");
+  }
+}
+
+// An edited transfer keeps its partner and offers no other word or account; which side it is on
+// shows in caption or account label.
+TEST_F(BelegDialogTest, LoadingAnEditedTransferKeepsItsPartnerAndSide) {
+  BelegInput in;
+  in.Datum = EncodeDate(2024, 3, 1);
+  in.Kategorie = "Umbuchung nach";
+  in.Unterkategorie = "Sparbuch";
+  in.Betrag = "100";
+  Tf_Beleg outgoing;
+  outgoing.SetMode(BelegKind::Umbuchung, BelegSetup::Bearbeiten);
+  outgoing.SelectKonto("Girokonto");
+  outgoing.Load(in);
+  EXPECT_EQ(outgoing.StartKat, "Sparbuch");
+  EXPECT_EQ(outgoing.windowTitle(), "Umbuchung bearbeiten...");
+  EXPECT_FALSE(outgoing.cbKat->isEnabled());
+  EXPECT_FALSE(outgoing.cbKonto->isEnabled());
+  EXPECT_EQ(Items(outgoing.cbKonto), QStringList{"Girokonto"});
+  EXPECT_TRUE(outgoing.bnOK->isEnabled());
+
+  in.Kategorie = "Umbuchung von";
+  Tf_Beleg incoming;
+  incoming.SetMode(BelegKind::Umbuchung, BelegSetup::Bearbeiten);
+  incoming.SelectKonto("Girokonto");
+  incoming.Load(in);
+  EXPECT_EQ(incoming.lbKonto->text(), "Auf Konto");
+  EXPECT_EQ(incoming.StartKat, "Sparbuch");
+
+  // A new transfer stays open to another partner.
+  in.Kategorie = "Umbuchung nach";
+  Tf_Beleg fresh;
+  fresh.SetMode(BelegKind::Umbuchung, BelegSetup::Neu);
+  fresh.Load(in);
+  EXPECT_EQ(fresh.StartKat, "");
+  EXPECT_TRUE(fresh.cbKat->isEnabled());
+}

@@ -239,3 +239,65 @@ TEST_F(ZahlungDialogTest, TextIsCompletedFromThePlannedPayments) {
   EXPECT_EQ(d.edBuchung->toPlainText(), "Stromabschlag");
   EXPECT_EQ(d.edBuchung->textCursor().selectedText(), "omabschlag");
 }
+
+// What Load shows, Input reads back, for the dialog set up for the payment's type.
+TEST_F(ZahlungDialogTest, LoadThenInputGivesThePaymentBack) {
+  const struct {
+    const char* name;
+    bool transfer;
+    ZahlungInput in;
+  } cases[] = {
+      {"recurring expense", false,
+       ZahlungInput{.Zahlungstyp = "Regelmäßige Ausgaben",
+                    .Beleg = "3",
+                    .Konto = "Sparbuch",
+                    .Wiederholung = "Alle 3 Monate",
+                    .Person = "Anna",
+                    .Datum = EncodeDate(2024, 5, 5),
+                    .Buchungstext = "Miete\nMai",
+                    .Empfaenger = "Vermieter",
+                    .Kategorie = "Wohnung",
+                    .Unterkategorie = "Miete",
+                    .Betrag = "750,00"}},
+      {"one-off income", false,
+       ZahlungInput{.Zahlungstyp = "Einmalige zukünftige Einnahmen",
+                    .Konto = "Girokonto",
+                    .Wiederholung = "Einmalige Einnahme",
+                    .Datum = EncodeDate(2024, 12, 1),
+                    .Empfaenger = "Selbst",
+                    .Kategorie = "Einnahmen",
+                    .Betrag = "500"}},
+      {"income without date", false,
+       ZahlungInput{.Zahlungstyp = "Einnahmen ohne Datum",
+                    .Beleg = "1",
+                    .Konto = "Girokonto",
+                    .Wiederholung = "Einnahmen ohne Datum",
+                    .Person = "Ben",
+                    .Datum = EncodeDate(2024, 3, 15),
+                    .Buchungstext = "Rest",
+                    .Kategorie = "Arbeit",
+                    .Unterkategorie = "Bonus:Jahr",
+                    .Betrag = "20"}},
+      {"planned transfer", true,
+       ZahlungInput{.Zahlungstyp = "Regelmäßige Ausgaben",
+                    .Beleg = "2",
+                    .Konto = "Girokonto",
+                    .Wiederholung = "Monatlich",
+                    .Datum = EncodeDate(2024, 4, 1),
+                    .Buchungstext = "Sparrate",
+                    .Kategorie = "Umbuchung nach",
+                    .Unterkategorie = "Sparbuch",
+                    .Betrag = "100"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tf_Zahlung d;
+    if (c.transfer)
+      d.SetupNewTransfer();
+    else
+      d.SetupNew(c.in.Zahlungstyp);
+    d.Load(c.in);
+    EXPECT_EQ(d.Input(), c.in);
+    EXPECT_TRUE(d.bnOK->isEnabled());
+  }
+}

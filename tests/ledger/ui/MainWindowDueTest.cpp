@@ -118,7 +118,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
       EXPECT_EQ(dlg.dtp->date(), QDate(2024, 3, 1));
       EXPECT_TRUE(dlg.bnMore->isHidden());
     });
-    window.bnFaelligBuchungClick();
+    window.Faellig->bnFaelligBuchungClick();
     TCSVTableList* giro = Table("Girokonto");
     ASSERT_GE(Find(giro, "Miete"), 0);
     EXPECT_EQ(giro->gfc("Aus", Find(giro, "Miete")), "750,00");
@@ -137,7 +137,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
       EXPECT_EQ(dlg.cbUKat->currentText(), "Bonus");
       EXPECT_EQ(dlg.edBetrag->text(), "500");
     });
-    window.bnFaelligBuchungClick();
+    window.Faellig->bnFaelligBuchungClick();
     EXPECT_EQ(giro->gfc("Ein", Find(giro, "Bonus")), "500,00");
     EXPECT_EQ(Data().ZahlungenTable->DataList.Count(), 3);
 
@@ -150,7 +150,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
       EXPECT_EQ(dlg.cbKonto->currentText(), "Girokonto");
       EXPECT_TRUE(dlg.bnOK->isEnabled());
     });
-    window.bnFaelligBuchungClick();
+    window.Faellig->bnFaelligBuchungClick();
     TCSVTableList* spar = Table("Sparkonto");
     ASSERT_GE(Find(spar, "Sparrate"), 0);
     EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "100,00");
@@ -162,8 +162,8 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
 
     // Nothing is left to book.
     const int before = DialogsRun();
-    window.bnFaelligBuchungClick();
-    window.SkipDuePaymentClick();
+    window.Faellig->bnFaelligBuchungClick();
+    window.Faellig->SkipDuePaymentClick();
     EXPECT_EQ(DialogsRun(), before);
     EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
     window.close();
@@ -205,7 +205,7 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   // Cancelling the booking dialog books nothing and leaves the payment due.
   EXPECT_EQ(RowText(window, 0), "Zeitung");
   TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
-  window.bnFaelligBuchungClick();
+  window.Faellig->bnFaelligBuchungClick();
   EXPECT_EQ(giro->DataList.Count(), bookings);
   EXPECT_EQ(DateOf(weekly), "12.02.2024");
   FinishPendingSave();
@@ -213,12 +213,12 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
 
   // Skipping: "Nein" keeps it; "Ja" moves a weekly payment three weeks overdue by one week only.
   TestUi().MessageAnswers = {mrNo, mrYes};
-  window.SkipDuePaymentClick();
+  window.Faellig->SkipDuePaymentClick();
   EXPECT_EQ(DateOf(weekly), "12.02.2024");
   EXPECT_EQ(TestUi().Texts("dialog").first(),
             "Wollen Sie die gewählte Buchung\r\rZeitung\r\rvom 12.02.2024 wirklich auslassen?");
   RowText(window, 0);
-  window.SkipDuePaymentClick();
+  window.Faellig->SkipDuePaymentClick();
   EXPECT_EQ(DateOf(weekly), "19.02.2024");
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
@@ -229,7 +229,7 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   // A skipped one-off expense is deleted without a booking.
   EXPECT_EQ(RowText(window, 1), "Reparatur");
   TestUi().MessageAnswers = {mrYes};
-  window.SkipDuePaymentClick();
+  window.Faellig->SkipDuePaymentClick();
   EXPECT_EQ(DateOf(oneOff), "<gelöscht>");
   EXPECT_EQ(giro->DataList.Count(), bookings);
   EXPECT_EQ(window.Faellig->RowCount(), 2);
@@ -237,7 +237,7 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   // A payment whose account is gone is neither booked nor moved.
   EXPECT_EQ(RowText(window, 1), "Alt");
   const int dialogs = DialogsRun();
-  window.bnFaelligBuchungClick();
+  window.Faellig->bnFaelligBuchungClick();
   EXPECT_EQ(DialogsRun(), dialogs);
   EXPECT_EQ(TestUi().Texts("message").last(), KontoNotFoundText("Altes Konto"));
   EXPECT_EQ(DateOf(gone), "03.03.2024");
@@ -279,7 +279,7 @@ TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs
     const int dialogs = DialogsRun(), questions = TestUi().Texts("dialog").size();
     const int messages = TestUi().Texts("message").size();
 
-    window.bnFaelligBuchungClick();
+    window.Faellig->bnFaelligBuchungClick();
     EXPECT_EQ(DialogsRun(), dialogs);
     EXPECT_TRUE(TestUi().Texts("message").value(messages).contains(c.message));
     EXPECT_EQ(Table("Girokonto")->DataList.Count(), giro);
@@ -290,7 +290,7 @@ TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs
 
     if (c.skipRefused) {
       // Skipping could not move it on either: refused before the question.
-      window.SkipDuePaymentClick();
+      window.Faellig->SkipDuePaymentClick();
       EXPECT_EQ(TestUi().Texts("dialog").size(), questions);
       EXPECT_TRUE(TestUi().Texts("message").value(messages + 1).contains(c.message));
       EXPECT_EQ(DateOf(id), "01.03.2024");
