@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -119,10 +120,26 @@ bool HasThirdDecimal(const QString& text) {
   return third.match(Trim(text)).hasMatch();
 }
 
+// Rows between two reports: often enough for a moving bar, rare enough to cost nothing.
+constexpr int kProgressStep = 500;
+
+// Tells progress at every step and at the end; false when it asks to stop.
+bool Report(const TProgress& progress, int done, int total) {
+  if (!progress || (done % kProgressStep != 0 && done != total))
+    return true;
+  return progress(done, total);
+}
+
+TStatementPlan CancelledPlan() {
+  TStatementPlan plan;
+  plan.Cancelled = true;
+  return plan;
+}
+
 }  // namespace
 
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
-                                     const TCSVTableList& konto, int currentYear) {
+                                     const TCSVTableList& konto, int currentYear, const TProgress& progress) {
   const auto column = [&grid](const char* title) {
     return grid.FindTitle(QString::fromUtf8(title), Qt::CaseInsensitive);
   };
@@ -137,7 +154,10 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   QHash<QString, int> booked = BookedKeys(konto);
   TStatementPlan plan;
   plan.Person = CleanImportCell(person);
+  const int total = std::max(0, grid.RowCount() - 1);
   for (int r = 1; r < grid.RowCount(); ++r) {
+    if (!Report(progress, r - 1, total))
+      return CancelledPlan();
     bool blank = true;
     for (int c = 0; c < grid.ColCount() && blank; ++c) blank = Trim(grid.Cell(c, r)).isEmpty();
     if (blank)
@@ -227,13 +247,18 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     }
     plan.Rows << row;
   }
+  if (!Report(progress, total, total))
+    return CancelledPlan();
   return plan;
 }
 
-int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan) {
+int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan, const TProgress& progress) {
   qint64 beleg = NextBelegNr(konto);
   int appended = 0;
-  for (const TStatementRow& row : plan.Rows) {
+  const int total = plan.Rows.size();
+  for (int i = 0; i < total; ++i) {
+    Report(progress, i, total);
+    const TStatementRow& row = plan.Rows[i];
     if (!row.Bookable())
       continue;
     BelegInput in;
@@ -248,5 +273,6 @@ int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan) {
     konto.DataList.Append(NewBillLine(konto, NewGUIDString(), fields));
     ++appended;
   }
+  Report(progress, total, total);
   return appended;
 }

@@ -10,6 +10,7 @@
 
 #include "book/StatementImport.h"
 #include "rtl/Money.h"
+#include "rtl/Progress.h"
 
 class TCSVTableList;
 
@@ -37,6 +38,7 @@ struct TStatementRow {
 struct TStatementPlan {
   QList<TStatementRow> Rows;  // grid order
   QString Person;             // of every new booking; "" for none
+  bool Cancelled = false;     // the reading was stopped: no rows, nothing to book
   int BookableCount() const;
 };
 
@@ -51,9 +53,15 @@ struct TStatementPlan {
 // A row the reader marked (TImportGrid::RowProblem) is refused with that reason. Rows that match
 // a booking of konto by date (either date of the statement), amount and text, one imported row
 // per booking, are marked as duplicates and not booked.
+// progress is told the grid rows read every few hundred rows and at the end; when it answers false
+// the plan comes back Cancelled.
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
-                                     const TCSVTableList& konto, int currentYear);
+                                     const TCSVTableList& konto, int currentYear,
+                                     const TProgress& progress = {});
 
 // Appends the bookable rows of the plan to konto, in order, with new record IDs and the receipt
 // numbers that follow the largest one. Returns the number of bookings appended.
-int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan);
+// progress is told the plan rows passed every few hundred rows and at the end; the commit does not
+// stop halfway (a part of a statement booked would be hard to tell from the rest), so its answer is
+// passed over.
+int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan, const TProgress& progress = {});

@@ -511,3 +511,51 @@ TEST(StatementBookingsTest, ReceiptNumbersBeyondTwoToThe31stGoOnCounting) {
 }
 
 }  // namespace
+
+// A long statement tells how far reading and booking are, now and then, up to the whole; a
+// reading cancelled on the way books nothing.
+TEST(StatementBookingsTest, ALongStatementReportsProgressAndACancelledReadingBooksNothing) {
+  QList<QStringList> rows{{"Datum", "Buchungstext", "Betrag"}};
+  for (int i = 0; i < 1234; ++i)
+    rows << QStringList{"01.03.2024", QStringLiteral("Zeile %1").arg(i), "-1,00"};
+  const TImportGrid grid = GridOf(rows);
+  auto konto = MakeKonto({});
+
+  const auto recorder = [](QList<int>& done, QList<int>& total, int stopAt) {
+    return [&done, &total, stopAt](int d, int t) {
+      done << d;
+      total << t;
+      return stopAt < 0 || d < stopAt;
+    };
+  };
+  const auto checkRising = [](const QList<int>& done, const QList<int>& total, int all) {
+    ASSERT_GE(done.size(), 3) << "told now and then";
+    EXPECT_LT(done.size(), all / 100) << "not for every row";
+    EXPECT_EQ(done.last(), all);
+    for (int i = 1; i < done.size(); ++i) EXPECT_GT(done[i], done[i - 1]);
+    for (const int t : total) EXPECT_EQ(t, all);
+  };
+
+  QList<int> done, total;
+  const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024, recorder(done, total, -1));
+  EXPECT_FALSE(plan.Cancelled);
+  ASSERT_EQ(plan.Rows.size(), 1234);
+  checkRising(done, total, 1234);
+
+  done.clear();
+  total.clear();
+  // Booking runs to its end whatever the answer.
+  EXPECT_EQ(CommitStatementBookings(*konto, plan, recorder(done, total, 0)), 1234);
+  checkRising(done, total, 1234);
+  EXPECT_EQ(konto->DataList.Count(), 1234);
+
+  auto other = MakeKonto({});
+  done.clear();
+  total.clear();
+  const TStatementPlan cancelled = PlanStatementBookings(grid, "", *other, 2024, recorder(done, total, 600));
+  EXPECT_TRUE(cancelled.Cancelled);
+  EXPECT_TRUE(cancelled.Rows.isEmpty());
+  EXPECT_EQ(done.last(), 1000) << "stopped at the first answer false";
+  EXPECT_EQ(CommitStatementBookings(*other, cancelled), 0);
+  EXPECT_EQ(other->DataList.Count(), 0);
+}

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QToolBar>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ProgressDialog.h"
 #include "store/DataChange.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -50,11 +52,31 @@ void Tfrm_Main::Importieren1Click() {
   if (!RunStatementImport(result, this))
     return;
   TCSVTableList& konto = *data.CurrentKontoTable;
+  // A long statement takes seconds to read and to book: it shows how far it is. Reading may be
+  // cancelled (nothing is booked yet); booking, once confirmed, runs to its end.
+  const bool longStatement = result.Grid.RowCount() > 5000;
+  const auto progressWindow = [this](bool cancel) {
+    auto dialog = std::make_unique<QProgressDialog>(
+        QString(), cancel ? QStringLiteral("Abbrechen") : QString(), 0, 0, this);
+    dialog->setWindowTitle(QStringLiteral("Importieren"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    return dialog;
+  };
   TStatementPlan plan;
   std::unique_ptr<TF_ImportReport> report;
   {
     TBusyCursor busy;
-    plan = PlanStatementBookings(result.Grid, result.Person, konto, CurrentYear());
+    std::unique_ptr<QProgressDialog> window;
+    if (longStatement)
+      window = progressWindow(true);
+    plan = PlanStatementBookings(
+        result.Grid, result.Person, konto, CurrentYear(),
+        window ? ProgressOf(*window, QStringLiteral("Buchungen werden geprüft... (Zeile %1 von %2)"))
+               : TProgress());
+    window.reset();
+    if (plan.Cancelled)
+      return;
     if (!plan.Rows.isEmpty())
       report = std::make_unique<TF_ImportReport>(plan, data.CurrentKonto->KontoName, this);
   }
@@ -68,9 +90,15 @@ void Tfrm_Main::Importieren1Click() {
   int appended = 0;
   {
     TBusyCursor busy;
+    std::unique_ptr<QProgressDialog> window;
+    if (longStatement)
+      window = progressWindow(false);
     TDataChange change;
     change.Touch(konto);
-    appended = CommitStatementBookings(konto, plan);
+    appended = CommitStatementBookings(
+        konto, plan,
+        window ? ProgressOf(*window, QStringLiteral("Buchungen werden gebucht... (Zeile %1 von %2)"))
+               : TProgress());
     if (appended == 0)
       return;
     change.Commit();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "output/PrintCanvas.h"
+#include "rtl/Progress.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -36,7 +37,7 @@ class TPainterCanvas : public TPrintCanvas {
 // The page drawn into an image of the drawing area's size.
 QImage PageImageOf(const TPrintDocument& document, int page);
 // Told after every page: the pages done and the pages in all; false stops the print.
-using PrintProgress = std::function<bool(int done, int total)>;
+using PrintProgress = TProgress;
 enum class PaintResult { Done, Cancelled, NotOpened };
 // Prints pages from..to (both included) on the device, turned as the document's mode asks, each
 // page one job page. A stopped print on a printer aborts its job.

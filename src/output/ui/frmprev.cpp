@@ -25,6 +25,7 @@
 #include "output/ui/fExportTable.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Printers.h"
+#include "platform/ui/ProgressDialog.h"
 #include "rtl/DateTime.h"
 #include "rtl/SaveFile.h"
 #include "store/QV_Table.h"
@@ -38,6 +39,7 @@ namespace {
 
 const QString kWindowName = QStringLiteral("Printform");
 const QString kJobTitle = QStringLiteral("Tallibo - Ausdruck...");
+const QString kPageProgress = QStringLiteral("Seite %1 von %2 gedruckt");
 
 std::optional<TReceipt> CurrentReceipt() {
   const TDataState& d = Data();
@@ -67,17 +69,6 @@ QToolButton* ToolButton(QWidget* parent, QHBoxLayout* layout, const char* name, 
 QString PdfTarget(const QString& chosen) {
   const QString file = QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".pdf") : chosen;
   return AcceptExportTarget(file, QStringLiteral("Drucken"), file == chosen) ? file : QString();
-}
-
-PrintProgress ProgressOf(QProgressDialog& dialog) {
-  return [&dialog](int done, int total) {
-    dialog.setMaximum(total);
-    dialog.setValue(done);
-    dialog.setLabelText(QStringLiteral("Seite %1 von %2 gedruckt").arg(done).arg(total));
-    // The windows keep painting themselves and "Abbrechen" stays live while the pages are drawn.
-    QCoreApplication::processEvents();
-    return !dialog.wasCanceled();
-  };
 }
 
 }  // namespace
@@ -295,8 +286,8 @@ bool Tf_Preview::PrintRange(QPrinter& printer, int from, int to) {
   progress.setMinimumDuration(0);
   progress.setValue(0);
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    return WritePdf(printer, from, to, ProgressOf(progress));
-  switch (PaintPages(document_, printer, from, to, ProgressOf(progress))) {
+    return WritePdf(printer, from, to, ProgressOf(progress, kPageProgress));
+  switch (PaintPages(document_, printer, from, to, ProgressOf(progress, kPageProgress))) {
     case PaintResult::Done:
       return true;
     case PaintResult::Cancelled:

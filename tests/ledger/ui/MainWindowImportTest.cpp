@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "book/KontenDB.h"
@@ -178,4 +181,58 @@ TEST_F(MainWindowImportTest, AttachmentsAreStoredInTheSelectedBookingOnOkOnly) {
   window->bnAttachClick();
   EXPECT_EQ(Giro().gfc("Bildliste", window->GetBillDataPos(), false), "");
   EXPECT_TRUE(QFile::exists(receipt)) << "the list never deletes a file";
+}
+
+// A long statement shows a progress window while it is read and booked; cancelling the reading
+// shows no report and books nothing.
+TEST_F(MainWindowImportTest, ALongStatementShowsProgressAndCancellingTheReadingBooksNothing) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("lang.csv");
+  {
+    QFile in(ImportFixture("direktbank_2023_utf8.csv"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    text.truncate(text.indexOf("\"28.03.24\""));  // the titles
+    for (int i = 0; i < 6000; ++i)
+      text += QStringLiteral(
+                  "\"28.03.24\";\"29.03.24\";\"Gebucht\";\"Erika Mustermann\";\"Laden\";\"Einkauf %1\";"
+                  "\"Ausgang\";\"\";\"-1,00 €\";\"\";\"\";\"\"\n")
+                  .arg(i)
+                  .toUtf8();
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+  }
+  // Looks at the progress window whenever the step lets the events run; cancels the reading.
+  QStringList labels;
+  bool cancelReading = true;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QProgressDialog* dialog : window->findChildren<QProgressDialog*>()) {
+      if (labels.isEmpty() || labels.last() != dialog->labelText())
+        labels << dialog->labelText();
+      if (cancelReading && dialog->labelText().contains("geprüft"))
+        dialog->cancel();
+    }
+  });
+  watch.start(0);
+  const int before = Giro().DataList.Count();
+
+  Import(file, "Sonstige", mrOk);
+  EXPECT_TRUE(reports.isEmpty()) << "a cancelled reading shows no report";
+  EXPECT_EQ(Giro().DataList.Count(), before);
+  EXPECT_EQ(saves, 0);
+  ASSERT_FALSE(labels.isEmpty());
+  EXPECT_TRUE(labels[0].startsWith("Buchungen werden geprüft... (Zeile ")) << labels[0].toStdString();
+  EXPECT_TRUE(labels[0].endsWith(" von 6000)")) << labels[0].toStdString();
+
+  labels.clear();
+  cancelReading = false;
+  Import(file, "Sonstige", mrOk);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_EQ(Giro().DataList.Count(), before + 6000);
+  EXPECT_TRUE(labels.contains("Buchungen werden geprüft... (Zeile 6000 von 6000)"))
+      << labels.join('|').toStdString();
+  EXPECT_TRUE(labels.contains("Buchungen werden gebucht... (Zeile 6000 von 6000)"))
+      << labels.join('|').toStdString();
 }
