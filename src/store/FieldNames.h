@@ -40,10 +40,10 @@ inline const QString Buchungstext = QStringLiteral("Buchungstext");  // text, a 
 // "Umbuchung von:<account>"
 inline const QString Kategorie = QStringLiteral("Kategorie");
 inline const QString Empfaenger = QStringLiteral("Empfänger");  // payee name
-// Amounts as CentsToStr writes them ("1234,56", "-0,50"); exactly one of Ein and Aus is set.
+// Amounts as TMoney writes them plainly ("1234,56", "-0,50"); exactly one of Ein and Aus is set.
 inline const QString Ein = QStringLiteral("Ein");
 inline const QString Aus = QStringLiteral("Aus");
-// Running balance after the record in stored order, CentsToStr text, rewritten by the balance.
+// Running balance after the record in stored order, plain TMoney text, rewritten by the balance.
 inline const QString Bestand = QStringLiteral("Bestand");
 inline const QString Buchungslink = QStringLiteral("Buchungslink");  // XIDX of a transfer's counter-booking
 inline const QString MWSt = QStringLiteral("MWSt");                  // value-added tax, kept as stored
@@ -60,7 +60,7 @@ inline const QString Mahndaten = QStringLiteral("Mahndaten");
 inline const QString Zahlungstyp = QStringLiteral("Zahlungstyp");    // one of Zahlungstypen()'s names
 inline const QString Konto = QStringLiteral("Konto");                // the account name it is booked to
 inline const QString Wiederholung = QStringLiteral("Wiederholung");  // one of Wiederholungen()'s names
-// The amount per year, FloatToStr text ("1234,5"); empty for a one-off payment.
+// The amount per year, short TMoney text ("1234,5", "170"); empty for a one-off payment.
 inline const QString Jahresbetrag = QStringLiteral("Jahresbetrag");
 
 // The day of the month a payment was planned for, decimal text, kept while a shorter month holds
