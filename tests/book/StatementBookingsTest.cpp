@@ -6,8 +6,8 @@
 
 #include "book/BookingFixture.h"
 #include "book/Bookings.h"
+#include "book/ImportFixture.h"
 #include "book/StatementImport.h"
-#include "output/ImportFixture.h"
 #include "store/Qv_tools.h"
 
 namespace {

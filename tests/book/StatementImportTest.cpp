@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "output/ImportFixture.h"
+#include "book/ImportFixture.h"
 
 namespace {
 

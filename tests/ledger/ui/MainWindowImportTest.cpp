@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "book/ImportFixture.h"
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/ImportReport.h"
 #include "ledger/ui/fMain.h"
-#include "output/ImportFixture.h"
 #include "output/ui/FFiles.h"
 #include "output/ui/FImport.h"
 #include "store/QV_Table.h"

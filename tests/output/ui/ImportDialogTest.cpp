@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "output/ImportFixture.h"
+#include "book/ImportFixture.h"
 #include "output/ui/FImportCSV.h"
 #include "output/ui/FImportXLS.h"
 #include "output/ui/ImportGrid.h"
