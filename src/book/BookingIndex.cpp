@@ -8,6 +8,7 @@
 
 #include "book/BookingFacts.h"
 #include "book/KontenDB.h"
+#include "book/ListColumns.h"
 #include "rtl/DateTime.h"
 #include "rtl/Money.h"
 #include "rtl/Text.h"
@@ -105,8 +106,8 @@ QString BelegSortKey(const QString& beleg) {
 }
 
 bool IsAmountSortField(const QString& fieldName) {
-  static const QStringList amounts = {Field::Ein, Field::Aus, "Netto", Field::Jahresbetrag, Field::Bestand};
-  return amounts.contains(fieldName);
+  // The fields that sort by amount are the columns that show one.
+  return IsAmountColumn(fieldName);
 }
 
 QString SortKey(const TCSVTableList& csvl, const QString& FieldName, int Index, QDate today) {

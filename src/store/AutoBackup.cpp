@@ -135,7 +135,8 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
 
 BackupStep AutoBackupOfDataState(const QString& fileName) {
   TDataState& data = Data();
-  if (data.BackupDone)
+  // With both kinds of backup switched off there is nothing to copy, and no folder to make.
+  if (data.BackupDone || (!data.SevenDaysBackup && !data.TwentyfourHourBackup))
     return {};
   const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
   const QString progDataDir = QvTools().ProgDataDir;

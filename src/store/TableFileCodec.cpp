@@ -219,25 +219,26 @@ QByteArray CompressToMemory(const QByteArray& source) {
 
 bool DecompressStream(const QByteArray& source, QByteArray& target) {
   // libdeflate inflates about twice as fast as zlib, but only into room for the whole result,
-  // which the stream does not tell: it gets a generous guess, and zlib takes over when the text
-  // needs more (or the stream does not inflate: zlib then has the last word on it).
-  const qint64 guess = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
-  if (guess <= std::numeric_limits<qsizetype>::max() / 2) {
-    struct FreeDecompressor {
-      void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-    };
-    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
-    if (decompressor) {
-      target.resize(qsizetype(guess));
-      size_t produced = 0;
-      if (libdeflate_zlib_decompress(decompressor.get(), source.constData(), size_t(source.size()), target.data(),
-                                     size_t(target.size()), &produced) == LIBDEFLATE_SUCCESS) {
-        target.resize(qsizetype(produced));
-        return true;
-      }
-      target.clear();
+  // which the stream does not tell: it gets a generous guess, doubled while the text needs more.
+  // A stream it does not inflate goes to zlib, which has the last word on it.
+  struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
+  for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
+       decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
+    target.resize(qsizetype(room));
+    size_t produced = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        decompressor.get(), source.constData(), size_t(source.size()), target.data(), size_t(target.size()), &produced);
+    if (result == LIBDEFLATE_SUCCESS) {
+      target.resize(qsizetype(produced));
+      return true;
     }
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE)
+      break;
   }
+  target.clear();
   return DecompressStreamAtMost(source, target, std::numeric_limits<qint64>::max()) == InflateResult::Ok;
 }
 

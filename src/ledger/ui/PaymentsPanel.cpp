@@ -192,7 +192,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   connect(sghc2, &TSortHeaderView::captionClicked, this, &TPaymentsPanel::sghc2Click);
   connect(sgZahlungen, &QTableView::doubleClicked, this, [this] {
     if (SelectedRecord() >= 0)
-      emit editRequested();
+      EditPayClick();
   });
   connect(sgZahlungen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &TPaymentsPanel::sgZahlungenClick);
@@ -203,7 +203,6 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   connect(EditPay, &QPushButton::clicked, this, &TPaymentsPanel::EditPayClick);
   connect(NewPayTo, &QPushButton::clicked, this, &TPaymentsPanel::NewPayToClick);
   connect(DeletePay, &QPushButton::clicked, this, &TPaymentsPanel::DeletePayClick);
-  connect(this, &TPaymentsPanel::editRequested, this, &TPaymentsPanel::EditPayClick);
 }
 
 void TPaymentsPanel::SetTable(TCSVTableList* table) {

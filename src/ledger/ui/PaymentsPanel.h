@@ -4,9 +4,9 @@
 // sum, "Monatlich" lays the recurring ones out over the months of a year. The figures come from
 // book/PaymentPlan; the list is the payments table's sorted view (SetSortedFilterList).
 //
-// The main window hands the panel the payments table (SetTable), connects the action buttons to
-// its handlers (fMain_Payments.cpp) and calls Refresh() when the page is shown and after every
-// change. The panel reads and writes PaySortBy and PayDownSort of the data state.
+// The panel runs its own commands (new, edit, new transfer, delete: a double click edits) and
+// tells the window through paymentsChanged. The main window hands it the payments table
+// (SetTable) and calls Refresh() when the page is shown and after every change. The panel reads and writes PaySortBy and PayDownSort of the data state.
 
 #include <QString>
 #include <QWidget>
@@ -65,8 +65,6 @@ class TPaymentsPanel : public QWidget {
   QTableWidget* sgMonth;
 
  signals:
-  // Double click on a payment.
-  void editRequested();
   // The status bar's position text changed.
   void positionTextChanged(const QString& text);
   // A planned payment was added, changed or deleted, and saved.

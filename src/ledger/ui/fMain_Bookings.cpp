@@ -184,7 +184,6 @@ void Tfrm_Main::bnUmbuchungClick() {
   BelegInput in = dlg.Input();
   in.Kategorie = KatUmbuchungNach;
   in.Unterkategorie.clear();
-  in.Beleg = QString::number(NextBelegNr(*Data().CurrentKontoTable));
   dlg.Load(in);
   const int result = Ui().ExecDialog(dlg);
   RefreshBookings();

@@ -55,21 +55,14 @@ void Tfrm_Main::Importieren1Click() {
   // A long statement takes seconds to read and to book: it shows how far it is. Reading may be
   // cancelled (nothing is booked yet); booking, once confirmed, runs to its end.
   const bool longStatement = result.Grid.RowCount() > 5000;
-  const auto progressWindow = [this](bool cancel) {
-    auto dialog = std::make_unique<QProgressDialog>(
-        QString(), cancel ? QStringLiteral("Abbrechen") : QString(), 0, 0, this);
-    dialog->setWindowTitle(QStringLiteral("Importieren"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(500);
-    return dialog;
-  };
+  const QString title = QStringLiteral("Importieren");
   TStatementPlan plan;
   std::unique_ptr<TF_ImportReport> report;
   {
     TBusyCursor busy;
     std::unique_ptr<QProgressDialog> window;
     if (longStatement)
-      window = progressWindow(true);
+      window = NewProgressDialog(this, title, QString(), QStringLiteral("Abbrechen"));
     plan = PlanStatementBookings(
         result.Grid, result.Person, konto, CurrentYear(),
         window ? ProgressOf(*window, QStringLiteral("Buchungen werden geprüft... (Zeile %1 von %2)"))
@@ -92,7 +85,7 @@ void Tfrm_Main::Importieren1Click() {
     TBusyCursor busy;
     std::unique_ptr<QProgressDialog> window;
     if (longStatement)
-      window = progressWindow(false);
+      window = NewProgressDialog(this, title, QString());
     TDataChange change;
     change.Touch(konto);
     appended = CommitStatementBookings(

@@ -275,16 +275,11 @@ void Tf_Preview::FitPageToView() {
 
 bool Tf_Preview::PrintRange(QPrinter& printer, int from, int to) {
   printer.setDocName(kJobTitle);
-  QProgressDialog progress(QStringLiteral("%1 Seiten werden gedruckt...").arg(to - from + 1),
-                           QStringLiteral("Abbrechen"), 0, to - from + 1, this);
+  const std::unique_ptr<QProgressDialog> dialog =
+      NewProgressDialog(this, QStringLiteral("Drucken"), QStringLiteral("%1 Seiten werden gedruckt...").arg(to - from + 1),
+                        QStringLiteral("Abbrechen"), to - from + 1);
+  QProgressDialog& progress = *dialog;
   progress.setObjectName(QStringLiteral("PrintProgress"));
-  progress.setWindowTitle(QStringLiteral("Drucken"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setAutoReset(false);
-  progress.setAutoClose(false);
-  // Shown at once: while it is up, nothing else in the preview or the main window takes input.
-  progress.setMinimumDuration(0);
-  progress.setValue(0);
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
     return WritePdf(printer, from, to, ProgressOf(progress, kPageProgress));
   switch (PaintPages(document_, printer, from, to, ProgressOf(progress, kPageProgress))) {
