@@ -173,21 +173,32 @@ TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) 
   Data().TF = nullptr;
 }
 
-// The program start puts the backup into the save routine: a change saved without any window (here
-// a booking stored by the core) copies the file as it was into the weekday folder first.
+// The backup is the save routine's own: a change saved without any window (here a booking stored
+// by the core) copies the file as it was into the weekday folder first. With both kinds of backup
+// switched off a save makes no backup folder at all.
 TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
   TCSVTableFile tf;
   Data().TF = &tf;
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   ASSERT_TRUE(tf.SaveToFile(file, true));
-  const QByteArray before = ReadBytes(file);
-  {
+  const auto storeBooking = [] {
     TDataChange change;
     TCSVTableList& konto = change.Touch(*Data().CurrentKontoTable);
     konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
     change.Commit();
-  }
+  };
+  const bool sevenDays = Data().SevenDaysBackup, hourly = Data().TwentyfourHourBackup;
+  Data().SevenDaysBackup = Data().TwentyfourHourBackup = false;
+  storeBooking();
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_FALSE(QFileInfo::exists(QvTools().ProgDataDir + "/TalliboBackup"));
+
+  Data().SevenDaysBackup = sevenDays;
+  Data().TwentyfourHourBackup = hourly;
+  ASSERT_TRUE(Data().SevenDaysBackup);
+  const QByteArray before = ReadBytes(file);
+  storeBooking();
   EXPECT_TRUE(FinishPendingSave());
   EXPECT_EQ(ReadBytes(QvTools().ProgDataDir + "/TalliboBackup/Montag/Haushalt.dbKonto"), before);
   EXPECT_NE(ReadBytes(file), before);
