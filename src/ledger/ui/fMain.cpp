@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/DuePanel.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -87,7 +88,7 @@ void Tfrm_Main::CreateControls() {
   SaveTimer->setInterval(10000);
   connect(SaveTimer, &QTimer::timeout, this, &Tfrm_Main::SaveTimerTimer);
 
-  connect(BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
+  connect(Buchungen->BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
   // The pages refresh through the one page switch; the status bar it writes exists from here on.
   connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::nbAktionPageChanged);
   CreateBookingCommands();
@@ -97,7 +98,6 @@ void Tfrm_Main::CreateControls() {
   CreateSearchCommands();
   CreateHelpCommands();
   CreateImportCommands();
-  CreateReminderCommand();
   CreatePrintCommands();
   CreateExportCommand();
 }
@@ -226,18 +226,43 @@ void Tfrm_Main::CreatePages() {
   header->addWidget(lbKontoInfo, 1);
   header->addWidget(bnInternet);
   layout->addLayout(header);
-  auto* body = new QHBoxLayout;
-  body->addWidget(CreateBookingActions(bookings));
-  BookingList = new TBookingListPanel(bookings);
-  BookingList->setObjectName(QStringLiteral("BookingList"));
-  body->addWidget(BookingList, 1);
-  layout->addLayout(body, 1);
+  Buchungen = new TBookingsPage(bookings);
+  layout->addWidget(Buchungen, 1);
 
   CreateCategoryPages();
   CreateEvaluationPage();
   CreateOverviewPage();
   CreateDuePage();
   CreatePaymentsPage();
+}
+
+void Tfrm_Main::CreateBookingCommands() {
+  const auto add = [this](QMenu* menu, const QList<QAction*>& commands) {
+    for (QAction* command : commands) {
+      if (!command) {
+        menu->addSeparator();
+        continue;
+      }
+      menu->addAction(command);
+      AddDatabaseCommand(command);
+    }
+    menu->menuAction()->setVisible(true);
+  };
+  TBookingsPage* page = Buchungen;
+  add(mBuchung, {page->mnu_In, page->mnu_Out, page->mnu_Splitt, page->mnu_Umbuchung, nullptr, page->mnu_Edit,
+                 page->InSplittbuchungumwandeln1, page->Duplizieren1, page->mnu_Delete});
+  add(mBearbeiten,
+      {page->Markersetzenaufheben1, page->GehezumMarker1, nullptr, page->GehezuBelegNr1, page->GehezuDatum1});
+  AddDatabaseCommand(page->Mahndaten1);
+  // A change of bookings changes the file and what the overview counts.
+  connect(page, &TBookingsPage::bookingsChanged, this, [this] {
+    ShowFileSize();
+    OverviewDataChanged();
+  });
+}
+
+void Tfrm_Main::RefreshBookings() {
+  Buchungen->Refresh();
 }
 
 void Tfrm_Main::ShowPage(const QString& name) {

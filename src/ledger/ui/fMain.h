@@ -4,18 +4,18 @@
 // run. The work lives in the core (book/DatabaseFiles, ledger/MainSettings, ledger/ReopenList,
 // store/AutoBackup); the handlers here read the controls, call it and show the result.
 //
-// One class in several files: fMain.cpp (controls and page switching), fMain_Start.cpp (start-up,
-// showing, closing, destruction, caption, reopen list), fMain_Files.cpp (the file and account
-// commands), fMain_Save.cpp (save timer and automatic backup), fMain_Accounts.cpp (account
-// management and account properties).
+// One class in several files: fMain.cpp (controls, page switching, the booking page's commands in
+// the menus), fMain_Start.cpp (start-up, showing, closing, destruction, caption, reopen list),
+// fMain_Files.cpp (the file and account commands), fMain_Save.cpp (save timer and automatic
+// backup), fMain_Accounts.cpp (account management and account properties), and one file per page
+// that places its panel (fMain_<page>.cpp). The pages' commands live in their panels: the booking
+// page in BookingsPage, the due payments in DuePanel, the payment plan in PaymentsPanel.
 
 #include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
 
-#include "book/BookingEntry.h"
 #include "ledger/MainSettings.h"
 
 class QAction;
@@ -28,10 +28,10 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QKeyEvent;
 class QPushButton;
 class QVBoxLayout;
 class TBookingListPanel;
+class TBookingsPage;
 class TCategoriesPanel;
 class TEvaluationPanel;
 class TOverviewPanel;
@@ -88,26 +88,8 @@ class Tfrm_Main : public QMainWindow {
   QToolButton* pnKonto;
   QMenu* PopKonten;
   QLabel* lbKontoInfo;
-  TBookingListPanel* BookingList;
-  QPushButton* sbIn;
-  QPushButton* sbOut;
-  QPushButton* bnUmbuchung;
-  QPushButton* sbEdit;
-  QPushButton* sbDelete;
-
-  // Booking commands (menus "&Buchung" and "Bearbei&ten", the list's pop-up menu).
-  QAction* mnu_In;
-  QAction* mnu_Out;
-  QAction* mnu_Umbuchung;
-  QAction* mnu_Edit;
-  QAction* Duplizieren1;
-  QAction* mnu_Delete;
-  QAction* Markersetzenaufheben1;
-  QAction* GehezumMarker1;
-  QAction* GehezuBelegNr1;
-  QAction* GehezuDatum1;
-  QMenu* popBill;
-  QAction* pop_ChangeBeleg;
+  // The action column, the booking list and the booking commands (BookingsPage).
+  TBookingsPage* Buchungen;
   QFrame* pnFaelligInfo;  // due-payment banner, hidden until payments fall due (fMain_Due.cpp)
 
   // "Kategorien" and "Empfaenger" (fMain_Categories.cpp).
@@ -143,12 +125,6 @@ class Tfrm_Main : public QMainWindow {
   bool LoadkontofileEx(const QString& AName);
   bool MakeNewKontoFile(const QString& S, bool DoSave);
 
-  // Bookings of the current account (fMain_Bookings.cpp). P is a record index.
-  int GetBillDataPos() const;  // the selected booking's record index; 0 when there is none
-  void EditKontoEntry(int P);
-  // Sender nullptr (or a split booking): the split dialog; otherwise the booking dialog.
-  void DoEditEntry(int P, QObject* Sender);
-  void DeleteEntry(int P);
   // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
   void RefreshBookings();
 
@@ -179,19 +155,6 @@ class Tfrm_Main : public QMainWindow {
   void mDateiClick();
   void pnKontoMouseUp();
   void SaveTimerTimer();
-  void sbInClick();
-  void sbOutClick();
-  void bnUmbuchungClick();
-  void sbEditClick();
-  void sbDeleteClick();
-  void Duplizieren1Click();
-  void InSplittbuchungumwandeln1Click();
-  void popBillPopup();
-  void pop_ChangeBelegClick();
-  void Markersetzenaufheben1Click();
-  void GehezumMarker1Click();
-  void GehezuBelegNr1Click();
-  void GehezuDatum1Click();
   // Categories and payees (fMain_Categories.cpp).
   void bnKatClick();
   void bnAddMainkatClick();
@@ -204,13 +167,6 @@ class Tfrm_Main : public QMainWindow {
   void bnDeleteUserClick();
   void bnAddEmpfFromAccountsClick();
   void lbEmpfaengerMouseUp();
-
-  // Split bookings (fMain_Split.cpp).
- public:
-  QAction* mnu_Splitt = nullptr;  // "Ausgabe gesplittet"
-  QAction* InSplittbuchungumwandeln1 = nullptr;
-  QPushButton* bnSplittbuchung = nullptr;
-  void bnSplittbuchungClick();
 
   // Accounts (fMain_Accounts.cpp).
  public:
@@ -248,22 +204,11 @@ class Tfrm_Main : public QMainWindow {
   // Statement import and attachments (fMain_Import.cpp).
  public:
   QAction* Importieren1 = nullptr;
-  QAction* bnAttach = nullptr;  // toolbar "Anlagen", also on the list's pop-up menu
  public slots:
   void Importieren1Click();
-  void bnAttachClick();
 
  private:
   void CreateImportCommands();
-
-  // The reminder dates of the selected booking (fMain_Reminders.cpp).
- public:
-  QAction* Mahndaten1 = nullptr;  // on the list's pop-up menu
- public slots:
-  void Mahndaten1Click();
-
- private:
-  void CreateReminderCommand();
 
   // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
  public:
@@ -378,7 +323,6 @@ class Tfrm_Main : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // fMain.cpp
@@ -409,15 +353,8 @@ class Tfrm_Main : public QMainWindow {
   QString CategoriesFile() const;
   // fMain_Save.cpp
   void StartSaveTimer();
-  // fMain_Bookings.cpp
-  QWidget* CreateBookingActions(QWidget* parent);
+  // The booking page's commands go into the menus and the toolbar.
   void CreateBookingCommands();
-  bool HasSelectedBooking() const;
-  void NewIncomeOrExpense(BelegKind kind);
-  void EditSplittbuchung(int P);
-  QList<int> SelectedBookingRows() const;
-  int FirstRowWhere(const std::function<bool(int record)>& matches) const;
-  bool BookingListKey(QKeyEvent* event);
   void ShowFileSize();
   // fMain_Categories.cpp
   void CreateCategoryPages();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/EvaluationPanel.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
@@ -29,7 +30,7 @@ void Tfrm_Main::CreateEvaluationPage() {
   connect(Auswertung, &TEvaluationPanel::editRequested, this, &Tfrm_Main::EditEvaluatedEntry);
   connect(Auswertung, &TEvaluationPanel::gotoRequested, this, [this](int source) {
     // A booking the list does not show (other period, filter) is not found.
-    if (BookingList->SelectRecord(source))
+    if (Buchungen->BookingList->SelectRecord(source))
       ShowPage(QStringLiteral("Buchungen"));
   });
 }
@@ -47,7 +48,7 @@ void Tfrm_Main::EditEvaluatedEntry(int source) {
   if (!table || source < 0 || source >= table->DataList.Count())
     return;
   const QString id = table->RecordID(table->DataList[source]);
-  DoEditEntry(source, Auswertung);
+  Buchungen->DoEditEntry(source, Auswertung);
   Auswertung->bnUpdateClick();
   Auswertung->SelectRecordID(id);
 }

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/fExport.h"
 #include "platform/UiServices.h"
@@ -19,12 +20,12 @@ void Tfrm_Main::CreateExportCommand() {
 }
 
 void Tfrm_Main::Exportieren1Click() {
-  const TCSVTableList* table = BookingList->Table();
+  const TCSVTableList* table = Buchungen->BookingList->Table();
   if (!table)
     return;
   QList<int> records;
-  for (int row = 0; row < BookingList->RowCount(); ++row)
-    records << table->SortList().Objects(BookingList->BillRowToIndex(row));
+  for (int row = 0; row < Buchungen->BookingList->RowCount(); ++row)
+    records << table->SortList().Objects(Buchungen->BookingList->BillRowToIndex(row));
   Tf_Export dialog(*table, records, this);
   Ui().ExecDialog(dialog);
 }

@@ -15,6 +15,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/DuePanel.h"
 #include "ledger/ui/EvaluationPanel.h"
 #include "ledger/ui/PaymentsPanel.h"
@@ -213,7 +214,7 @@ void Tfrm_Main::ReleaseTables() {
   Faellig->Detach();
   Zahlungen->SetTable(nullptr);
   Auswertung->Detach();
-  BookingList->SetTable(nullptr);
+  Buchungen->BookingList->SetTable(nullptr);
 }
 
 void Tfrm_Main::ShowCurrentKonto() {
@@ -224,8 +225,8 @@ void Tfrm_Main::ShowCurrentKonto() {
   lbKontoInfo->setText(info.Caption);
   lbKontoInfo->setToolTip(info.Hint);
   ShowFileLine();
-  BookingList->SetTable(data.CurrentKontoTable);
-  osbPanels0->setText(BookingList->PositionText());
+  Buchungen->BookingList->SetTable(data.CurrentKontoTable);
+  osbPanels0->setText(Buchungen->BookingList->PositionText());
   emit CurrentKontoChanged();
 }
 

@@ -1,4 +1,4 @@
-// The statement import and the attachment list of the main window. Imported rows go through the
+// The statement import of the main window. Imported rows go through the
 // core's plan, the user's confirmation and one commit; then the list refreshes once and the
 // database is saved once.
 
@@ -10,18 +10,15 @@
 #include <memory>
 
 #include "book/StatementBookings.h"
-#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/ImportReport.h"
 #include "ledger/ui/fMain.h"
-#include "output/Attachments.h"
-#include "output/ui/FFiles.h"
 #include "output/ui/FImport.h"
 #include "output/ui/ImportGrid.h"
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ProgressDialog.h"
 #include "store/DataChange.h"
-#include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"
@@ -33,15 +30,10 @@ void Tfrm_Main::CreateImportCommands() {
   mDatei->insertAction(EigenschaftenPassword1, Importieren1);
   AddDatabaseCommand(Importieren1);
 
-  bnAttach = new QAction(style()->standardIcon(QStyle::SP_FileLinkIcon), QStringLiteral("Anlagen"), this);
-  bnAttach->setObjectName(QStringLiteral("bnAttach"));
-  bnAttach->setToolTip(QStringLiteral("Anlagen (Belege) der Buchung verwalten"));
-  connect(bnAttach, &QAction::triggered, this, &Tfrm_Main::bnAttachClick);
+  // The booking page's "Anlagen" sits on the toolbar too.
   ToolBar->addSeparator();
-  ToolBar->addAction(bnAttach);
-  AddDatabaseCommand(bnAttach);
-  popBill->addSeparator();
-  popBill->addAction(QStringLiteral("Anlagen..."), this, &Tfrm_Main::bnAttachClick);
+  ToolBar->addAction(Buchungen->bnAttach);
+  AddDatabaseCommand(Buchungen->bnAttach);
 }
 
 void Tfrm_Main::Importieren1Click() {
@@ -96,24 +88,5 @@ void Tfrm_Main::Importieren1Click() {
       return;
     change.Commit();
   }
-  RefreshBookings();
-}
-
-void Tfrm_Main::bnAttachClick() {
-  if (!HasSelectedBooking())
-    return;
-  TCSVTableList* table = Data().CurrentKontoTable;
-  const int P = BookingList->GetBillDataPos();
-  // The booking is found again by its ID after the window closes.
-  const QString id = table->gfc(kRecordIdField, P);
-  TF_Files dialog(this);
-  dialog.SetFiles(SplitAttachmentList(table->gfc(Field::Bildliste, P, false)));
-  dialog.ScanBooking = {true, table->gfc(Field::Beleg, P), table->gfc(Field::Datum, P)};
-  if (Ui().ExecDialog(dialog) != mrOk)
-    return;
-  TDataChange change;
-  if (!StoreAttachmentList(change.Touch(*table), id, dialog.Files()))
-    return;
-  change.Commit();
   RefreshBookings();
 }

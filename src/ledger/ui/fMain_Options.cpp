@@ -7,6 +7,7 @@
 
 #include "dialogs/ui/fPersonenVerw.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/FUpdate.h"
 #include "output/ui/formopt.h"
@@ -35,8 +36,8 @@ void Tfrm_Main::Optionen1Click() {
   Tfrm_Options dialog(this);
   Ui().ExecDialog(dialog);
   // A changed payee-column option shows at once.
-  BookingList->LayoutColumns();
-  BookingList->sgBill->viewport()->update();
+  Buchungen->BookingList->LayoutColumns();
+  Buchungen->BookingList->sgBill->viewport()->update();
 }
 
 void Tfrm_Main::mnu_UpdateCheckClick() {

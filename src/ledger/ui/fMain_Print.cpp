@@ -12,6 +12,7 @@
 
 #include "dialogs/ui/fDrucken.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/OverviewPanel.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
@@ -87,9 +88,9 @@ void Tfrm_Main::bnPrintVermoegenClick() {
 }
 
 void Tfrm_Main::DruckeBeleg1Click() {
-  if (!HasSelectedBooking())
+  if (!Buchungen->HasSelectedBooking())
     return;
-  PrintBelegIndex = BookingList->GetBillDataPos();
+  PrintBelegIndex = Buchungen->BookingList->GetBillDataPos();
   SelectActivePrinter();
   Data().PrintMode = pmBeleg;
   ShowPrintPreview(this);

@@ -9,6 +9,7 @@
 
 #include "dialogs/ui/fSearch.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
 #include "store/QV_Table.h"
@@ -39,7 +40,7 @@ void Tfrm_Main::Suchen1Click() {
       if (P < 0)
         return;
       ShowPage(QStringLiteral("Buchungen"));
-      BookingList->SelectRecord(P);
+      Buchungen->BookingList->SelectRecord(P);
     });
     // The edit saved itself.
     connect(f_Search, &Tf_Search::bookingsChanged, this, [this] { RefreshBookings(); });
@@ -72,9 +73,9 @@ void Tfrm_Main::EditSearchHit(const SearchHit& hit, bool deleting) {
   const int P = SearchHitRecord(hit);
   if (P >= 0) {
     if (deleting)
-      DeleteEntry(P);
+      Buchungen->DeleteEntry(P);
     else
-      DoEditEntry(P, f_Search);
+      Buchungen->DoEditEntry(P, f_Search);
   }
   f_Search->bnStartClick();
   f_Search->SelectRow(row);

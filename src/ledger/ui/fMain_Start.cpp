@@ -17,6 +17,7 @@
 #include "book/DatabaseFiles.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
@@ -61,7 +62,7 @@ void Tfrm_Main::FormCreate() {
   ReadMainSettings(ini, data, WindowSettings);
   WindowSettings.SelectedRow = data.LastLine;
   WindowSettings.TopRow = data.LastTopLine;
-  BookingList->SetColumnWidths(WindowSettings.BookingColumnWidths);
+  Buchungen->BookingList->SetColumnWidths(WindowSettings.BookingColumnWidths);
   // The database opened or created at start is the latest one opened, like one chosen by hand; one
   // that failed to open (Abbrechen at the password) stays in the list for a later try.
   if (opened != StartupOpen::Failed)
@@ -98,17 +99,18 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
 
 void Tfrm_Main::FormShow() {
   TDataState& data = Data();
-  BookingList->ShowNewest();
+  TBookingListPanel* list = Buchungen->BookingList;
+  list->ShowNewest();
   if (const auto row =
-          RestoredBookingRow(data.RestoreLastLine, WindowSettings.SelectedRow, BookingList->RowCount())) {
-    BookingList->SetTopRow(WindowSettings.TopRow);
-    BookingList->SelectRow(*row);
+          RestoredBookingRow(data.RestoreLastLine, WindowSettings.SelectedRow, list->RowCount())) {
+    list->SetTopRow(WindowSettings.TopRow);
+    list->SelectRow(*row);
   }
-  osbPanels0->setText(BookingList->PositionText());
-  BookingList->LayoutColumns();
+  osbPanels0->setText(list->PositionText());
+  list->LayoutColumns();
   // The list shows its text in grey while it has no focus.
   if (CurrentPageName() == QStringLiteral("Buchungen"))
-    BookingList->sgBill->setFocus();
+    list->sgBill->setFocus();
   if (data.GotoFaelligPage && !pnFaelligInfo->isHidden())
     ShowPage(QStringLiteral("Faellig"));
   data.UpdateInterval = IniReadInteger(QStringLiteral("Updates"), QStringLiteral("Interval"), 0);
@@ -137,9 +139,10 @@ void Tfrm_Main::FormDestroy() {
   SaveTimer->stop();
   SaveWindowPos(*this, QStringLiteral("Main"));
   TDataState& data = Data();
-  WindowSettings.BookingColumnWidths = BookingList->ColumnWidths();
-  WindowSettings.SelectedRow = std::max(BookingList->SelectedRow(), 0);
-  WindowSettings.TopRow = BookingList->TopRow();
+  const TBookingListPanel* list = Buchungen->BookingList;
+  WindowSettings.BookingColumnWidths = list->ColumnWidths();
+  WindowSettings.SelectedRow = std::max(list->SelectedRow(), 0);
+  WindowSettings.TopRow = list->TopRow();
   TMemIniFile ini(QvTools().IniPath);
   WriteMainSettings(ini, data, WindowSettings, TF ? TF->Filename : QString());
   SaveSettingsFile(ini);

@@ -1,6 +1,7 @@
 // The booking commands driven through the main window as a user would: book, transfer, edit,
 // delete, duplicate, go to — then close, reopen and find everything on disk.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 
 #include "book/Bookings.h"
@@ -18,6 +20,7 @@
 #include "dialogs/ui/fSplittbuchung.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/HeldWriter.h"
@@ -68,9 +71,9 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
     TCSVTableList* spar = Table("Sparbuch");
 
     AnswerBeleg(Values("Gehalt", "2.500,00", "Lohn März"));
-    window.sbInClick();
+    window.Buchungen->sbInClick();
     AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
-    window.sbOutClick();
+    window.Buchungen->sbOutClick();
     AnswerBeleg([](Tf_Beleg& dlg) {
       EXPECT_EQ(dlg.windowTitle(), "Neue Umbuchung erfassen...");
       EXPECT_EQ(dlg.cbKat->currentText(), "Umbuchung nach");
@@ -79,7 +82,7 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
       dlg.edBuchung->setPlainText("Sparrate");
       dlg.edBetrag->setText("300");
     });
-    window.bnUmbuchungClick();
+    window.Buchungen->bnUmbuchungClick();
 
     ASSERT_EQ(giro->DataList.Count(), 4);  // opening record, income, expense, transfer
     ASSERT_EQ(spar->DataList.Count(), 2);  // opening record, counter-booking
@@ -89,31 +92,31 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
     ASSERT_GE(in, 0);
     EXPECT_EQ(giro->gfc("Buchungslink", out), spar->gfc("XIDX", in));
     EXPECT_EQ(spar->gfc("Buchungslink", in), giro->gfc("XIDX", out));
-    EXPECT_EQ(window.BookingList->Summary().Saldo.Cents(), 250000 - 4590 - 30000);
+    EXPECT_EQ(window.Buchungen->BookingList->Summary().Saldo.Cents(), 250000 - 4590 - 30000);
 
     // Editing the outgoing side moves the counter-booking along.
-    ASSERT_TRUE(window.BookingList->SelectRecord(out));
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(out));
     AnswerBeleg([](Tf_Beleg& dlg) {
       EXPECT_EQ(dlg.windowTitle(), "Umbuchung bearbeiten...");
       EXPECT_EQ(dlg.cbUKat->currentText(), "Sparbuch");
       dlg.edBetrag->setText("350");
     });
-    window.sbEditClick();
+    window.Buchungen->sbEditClick();
     EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
 
     // Deleting the expense asks first; "Nein" keeps it, "Ja" removes it.
-    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Wocheneinkauf")));
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, "Wocheneinkauf")));
     TestUi().DialogHandler = [](QDialog& d) {
       static_cast<TF_MyMsgDlg&>(d).bnESC->click();
       return d.result();
     };
-    window.sbDeleteClick();
+    window.Buchungen->sbDeleteClick();
     EXPECT_GE(Find(giro, "Wocheneinkauf"), 0);
     TestUi().DialogHandler = [](QDialog& d) {
       static_cast<TF_MyMsgDlg&>(d).bnOK->click();
       return d.result();
     };
-    window.sbDeleteClick();
+    window.Buchungen->sbDeleteClick();
     EXPECT_EQ(Find(giro, "Wocheneinkauf"), -1);
 
     // Go to a receipt number and to a date.
@@ -121,13 +124,13 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
       dynamic_cast<TqvInput&>(d).edInput->setEditText("1.3.2024");
       return int(mrOk);
     };
-    window.GehezuDatum1Click();
-    EXPECT_EQ(giro->gfc("Buchungstext", window.GetBillDataPos()), "Lohn März");
+    window.Buchungen->GehezuDatum1Click();
+    EXPECT_EQ(giro->gfc("Buchungstext", window.Buchungen->GetBillDataPos()), "Lohn März");
     TestUi().DialogHandler = [](QDialog& d) {
       dynamic_cast<TqvInput&>(d).edInput->setEditText("31.02.2024");
       return int(mrOk);
     };
-    window.GehezuDatum1Click();
+    window.Buchungen->GehezuDatum1Click();
     EXPECT_TRUE(TestUi().Texts("message").contains("Eingegebenes Datum ist ungültig!"));
     window.close();
   }
@@ -145,7 +148,7 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
   EXPECT_EQ(giro->gfc("Aus", Find(giro, "Sparrate")), "350,00");
   EXPECT_EQ(spar->gfc("Ein", Find(spar, "Sparrate")), "350,00");
   ASSERT_TRUE(again.LoadkontofileEx("Girokonto"));
-  EXPECT_EQ(again.BookingList->Summary().Saldo.Cents(), 250000 - 35000);
+  EXPECT_EQ(again.Buchungen->BookingList->Summary().Saldo.Cents(), 250000 - 35000);
 }
 
 TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicating) {
@@ -159,19 +162,19 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
     dlg.edBuchung->setPlainText("Bargeld");
     dlg.edBetrag->setText("50");
   });
-  window.bnUmbuchungClick();
+  window.Buchungen->bnUmbuchungClick();
   ASSERT_EQ(kasse->DataList.Count(), 2);
 
   // A duplicate is a transfer of its own; the edit dialog it opens is cancelled.
-  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Bargeld")));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, "Bargeld")));
   TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
-  window.Duplizieren1Click();
+  window.Buchungen->Duplizieren1Click();
   EXPECT_EQ(giro->DataList.Count(), 3);
   EXPECT_EQ(kasse->DataList.Count(), 3);
 
   // Deleting one with "Gegenbuchung löschen" removes its partner only.
-  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Bargeld")));
-  const QString link = giro->gfc("Buchungslink", window.GetBillDataPos());
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, "Bargeld")));
+  const QString link = giro->gfc("Buchungslink", window.Buchungen->GetBillDataPos());
   TestUi().DialogHandler = [](QDialog& d) {
     auto& dlg = static_cast<TF_MyMsgDlg&>(d);
     EXPECT_FALSE(dlg.cbOption->isHidden());
@@ -179,7 +182,7 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
     dlg.bnOK->click();
     return d.result();
   };
-  window.sbDeleteClick();
+  window.Buchungen->sbDeleteClick();
   EXPECT_EQ(giro->DataList.Count(), 2);
   EXPECT_EQ(kasse->DataList.Count(), 2);
   EXPECT_EQ(kasse->RecordIndexOfID(link), -1);
@@ -188,8 +191,8 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
   EXPECT_GE(kasse->RecordIndexOfID(giro->gfc("Buchungslink", remaining)), 0);
 
   // A transfer is never turned into a split booking.
-  ASSERT_TRUE(window.BookingList->SelectRecord(remaining));
-  window.InSplittbuchungumwandeln1Click();
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(remaining));
+  window.Buchungen->InSplittbuchungumwandeln1Click();
   EXPECT_TRUE(TestUi().Texts("message").contains(
       "Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
 }
@@ -204,10 +207,10 @@ TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithIts
       dlg.edBuchung->setPlainText("Bargeld");
       dlg.edBetrag->setText("50");
     });
-    window.bnUmbuchungClick();
-    ASSERT_TRUE(window.BookingList->SelectRecord(Find(Table("Girokonto"), "Bargeld")));
+    window.Buchungen->bnUmbuchungClick();
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(Table("Girokonto"), "Bargeld")));
     TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
-    window.Duplizieren1Click();
+    window.Buchungen->Duplizieren1Click();
     ASSERT_EQ(Table("Girokonto")->DataList.Count(), 3);
     window.close();
   }
@@ -232,9 +235,9 @@ TEST_F(MainWindowBookingsTest, AnEditWithoutChangesKeepsTheCategoryAsStored) {
   }
   window.RefreshBookings();
   for (const QString& category : categories) {
-    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, category)));
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, category)));
     AnswerBeleg([](Tf_Beleg&) {});
-    window.sbEditClick();
+    window.Buchungen->sbEditClick();
     EXPECT_EQ(giro->gfc("Kategorie", Find(giro, category)), category);
   }
 }
@@ -252,14 +255,14 @@ TEST_F(MainWindowBookingsTest, ABookingWithoutAReadableDateOpensOnTodaySoItsDate
   window.RefreshBookings();
   for (const QString& datum : {QString(), QString("kein Datum")}) {
     const QString text = "ohne Datum " + datum;
-    ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, text)));
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, text)));
     bool opened = false;
     AnswerBeleg([&opened](Tf_Beleg& dlg) {
       opened = true;
       EXPECT_EQ(dlg.dtp->date(), QDate(2024, 3, 4));
       dlg.dtp->setDate(QDate(2024, 2, 1));
     });
-    window.sbEditClick();
+    window.Buchungen->sbEditClick();
     EXPECT_TRUE(opened) << datum.toStdString();
     EXPECT_TRUE(TestUi().Texts("message").isEmpty());
     EXPECT_EQ(giro->gfc("Datum", Find(giro, text)), "01.02.2024");
@@ -269,19 +272,19 @@ TEST_F(MainWindowBookingsTest, ABookingWithoutAReadableDateOpensOnTodaySoItsDate
 TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   Tfrm_Main window;
   AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf"));
-  window.sbOutClick();
+  window.Buchungen->sbOutClick();
   const QString file = window.TF->Filename;
   FinishPendingSave();
   ASSERT_FALSE(window.TF->IsChanged);
 
   // The folder is gone for a moment: the save after the deletion fails.
   window.TF->Filename = DataDir() + "/fehlt/Kontendatei.dbKonto";
-  ASSERT_TRUE(window.BookingList->SelectRecord(Find(Table("Girokonto"), "Wocheneinkauf")));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(Table("Girokonto"), "Wocheneinkauf")));
   TestUi().DialogHandler = [](QDialog& d) {
     static_cast<TF_MyMsgDlg&>(d).bnOK->click();
     return d.result();
   };
-  window.sbDeleteClick();
+  window.Buchungen->sbDeleteClick();
   ASSERT_EQ(Find(Table("Girokonto"), "Wocheneinkauf"), -1);
   FinishPendingSave();
   EXPECT_TRUE(window.TF->IsChanged) << "the timer tries again";
@@ -303,9 +306,9 @@ TEST_F(MainWindowBookingsTest, TwoQuickBookingsEndInOneFileHoldingBoth) {
   window.Speichern1Click();
   held.WaitForWrites(1);
   AnswerBeleg(Values("Haushalt", "12,00", "Bäcker"));
-  window.sbOutClick();
+  window.Buchungen->sbOutClick();
   AnswerBeleg(Values("Auto", "60,00", "Tankstelle"));
-  window.sbOutClick();
+  window.Buchungen->sbOutClick();
   EXPECT_TRUE(SavePending());
   held.Release();
   EXPECT_TRUE(FinishPendingSave());
@@ -331,7 +334,7 @@ TEST_F(MainWindowBookingsTest, ATransferWithoutPartnerIsRepairedByItsEdit) {
     dlg.edBetrag->setText("100");
     EXPECT_FALSE(dlg.bnOK->isEnabled());
   });
-  window.bnUmbuchungClick();
+  window.Buchungen->bnUmbuchungClick();
   EXPECT_EQ(Find(giro, "Sparrate"), -1);
 
   // One stored one-sided by an older version: its edit offers the accounts and OK waits for one.
@@ -343,14 +346,14 @@ TEST_F(MainWindowBookingsTest, ATransferWithoutPartnerIsRepairedByItsEdit) {
     giro->sfc(field, value, lone);
   const QString id = giro->gfc(kRecordIdField, lone);
   window.RefreshBookings();
-  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(giro->RecordIndexOfID(id)));
   AnswerBeleg([](Tf_Beleg& dlg) {
     EXPECT_TRUE(dlg.cbUKat->isEnabled());
     EXPECT_FALSE(dlg.bnOK->isEnabled());
     Tf_Beleg::SelectText(dlg.cbUKat, "Sparbuch");
     EXPECT_TRUE(dlg.bnOK->isEnabled());
   });
-  window.sbEditClick();
+  window.Buchungen->sbEditClick();
   const int out = giro->RecordIndexOfID(id);
   const int in = Find(spar, "Sparrate");
   ASSERT_GE(in, 0);
@@ -365,17 +368,17 @@ TEST_F(MainWindowBookingsTest, ADuplicateIsEditedItselfAndShownWhereverItsDateFa
   Tfrm_Main window;
   TCSVTableList* giro = Table("Girokonto");
   AnswerBeleg(Values("Haushalt", "45,90", "Wocheneinkauf", QDate(2023, 11, 20)));
-  window.sbOutClick();
+  window.Buchungen->sbOutClick();
   const QString original = giro->gfc(kRecordIdField, Find(giro, "Wocheneinkauf"));
   // Last year only: the copy, dated today, falls outside.
-  window.BookingList->lbQuartal->setCurrentIndex(qiVorjahr);
-  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(original)));
+  window.Buchungen->BookingList->lbQuartal->setCurrentIndex(qiVorjahr);
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(giro->RecordIndexOfID(original)));
 
   AnswerBeleg([](Tf_Beleg& dlg) { dlg.edBetrag->setText("12,00"); });
-  window.Duplizieren1Click();
+  window.Buchungen->Duplizieren1Click();
   ASSERT_EQ(giro->DataList.Count(), 3);  // opening record, original, copy
   EXPECT_EQ(giro->gfc("Aus", giro->RecordIndexOfID(original)), "45,90");
-  const int copy = window.GetBillDataPos();
+  const int copy = window.Buchungen->GetBillDataPos();
   EXPECT_NE(giro->gfc(kRecordIdField, copy), original);
   EXPECT_EQ(giro->gfc("Aus", copy), "12,00");
   EXPECT_EQ(giro->gfc("Datum", copy), "04.03.2024");
@@ -405,7 +408,7 @@ TEST_F(MainWindowBookingsTest, ASeriesOnAnotherAccountTakesThatAccountsReceiptNu
     (dialogs == 1 ? dlg.bnMore : dlg.bnOK)->click();
     return dlg.result();
   };
-  window.sbInClick();
+  window.Buchungen->sbInClick();
   ASSERT_EQ(dialogs, 2);
   EXPECT_EQ(proposed, (QStringList{"Sparbuch " + QString::number(sparNext),
                                    "Sparbuch " + QString::number(sparNext + 1)}));
@@ -424,7 +427,7 @@ TEST_F(MainWindowBookingsTest, ASplitBookingLearnsItsPayee) {
     dlg.bnOK->click();
     return dlg.result();
   };
-  window.bnSplittbuchungClick();
+  window.Buchungen->bnSplittbuchungClick();
   ASSERT_GE(Find(Table("Girokonto"), "Einkauf"), 0);
   EXPECT_GE(Data().EmpfaengerList.IndexOf("Wochenmarkt"), 0);
   ASSERT_TRUE(Data().EmpfaengerTable);
@@ -454,8 +457,8 @@ TEST_F(MainWindowOrphanTransferTest, ItIsNotDuplicated) {
   window.RefreshBookings();
   window.TF->IsChanged = false;
   const int before = giro->DataList.Count();
-  ASSERT_TRUE(window.BookingList->SelectRecord(Find(giro, "Sparrate")));
-  window.Duplizieren1Click();
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, "Sparrate")));
+  window.Buchungen->Duplizieren1Click();
   EXPECT_EQ(giro->DataList.Count(), before);
   EXPECT_FALSE(window.TF->IsChanged);
   EXPECT_TRUE(TestUi().Texts("exec").isEmpty()) << "no edit dialog";
@@ -475,14 +478,14 @@ TEST_F(MainWindowOrphanTransferTest, ItsSideIsCorrectedAndANewPartnerIsBookedOnl
   const int kasseBefore = kasse->DataList.Count();
 
   // The partner kept: OK is offered and changes this side only.
-  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(giro->RecordIndexOfID(id)));
   AnswerBeleg([](Tf_Beleg& dlg) {
     EXPECT_EQ(dlg.cbUKat->currentText(), "Weg");
     dlg.edBuchung->setPlainText("Sparrate März");
     dlg.edBetrag->setText("120");
     EXPECT_TRUE(dlg.bnOK->isEnabled());
   });
-  window.sbEditClick();
+  window.Buchungen->sbEditClick();
   EXPECT_EQ(giro->gfc("Buchungstext", giro->RecordIndexOfID(id)), "Sparrate März");
   EXPECT_EQ(giro->gfc("Aus", giro->RecordIndexOfID(id)), "120,00");
   EXPECT_EQ(giro->gfc("Kategorie", giro->RecordIndexOfID(id)), "Umbuchung nach:Weg");
@@ -490,7 +493,7 @@ TEST_F(MainWindowOrphanTransferTest, ItsSideIsCorrectedAndANewPartnerIsBookedOnl
   EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
 
   // Another partner: Nein keeps the dialog open and books nothing; Ja books the counter-booking.
-  ASSERT_TRUE(window.BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(giro->RecordIndexOfID(id)));
   TestUi().MessageAnswers = {mrNo, mrYes};
   bool openAfterNo = false;
   TestUi().DialogHandler = [&](QDialog& d) {
@@ -501,7 +504,7 @@ TEST_F(MainWindowOrphanTransferTest, ItsSideIsCorrectedAndANewPartnerIsBookedOnl
     dlg.bnOK->click();
     return dlg.result();
   };
-  window.sbEditClick();
+  window.Buchungen->sbEditClick();
   EXPECT_TRUE(openAfterNo);
   ASSERT_EQ(TestUi().Texts("dialog").size(), 2);
   EXPECT_EQ(TestUi().Texts("dialog").first(),
@@ -511,4 +514,34 @@ TEST_F(MainWindowOrphanTransferTest, ItsSideIsCorrectedAndANewPartnerIsBookedOnl
   EXPECT_EQ(kasse->gfc("Buchungslink", kasseBefore), id);
   EXPECT_EQ(kasse->gfc("Ein", kasseBefore), "120,00");
   EXPECT_EQ(giro->gfc("Kategorie", giro->RecordIndexOfID(id)), "Umbuchung nach:Kasse");
+}
+
+// The booking commands live on their page but answer the window's keys, wherever the focus is.
+TEST_F(MainWindowBookingsTest, TheBookingKeysReachThePageCommands) {
+  Tfrm_Main window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QStringList titles;
+  TestUi().DialogHandler = [&](QDialog& d) {
+    titles << d.windowTitle();
+    return mrCancel;
+  };
+  const struct {
+    QKeyCombination key;
+    const char* title;
+  } cases[] = {{Qt::CTRL | Qt::Key_E, "Neue Einnahme buchen..."},
+               {Qt::CTRL | Qt::Key_A, "Neue Ausgabe buchen..."},
+               {Qt::CTRL | Qt::Key_T, "Neue Splittbuchung..."}};
+  for (const auto& c : cases) {
+    titles.clear();
+    QTest::keyClick(window.Buchungen->BookingList->sgBill, c.key.key(), c.key.keyboardModifiers());
+    EXPECT_EQ(titles, QStringList{c.title}) << c.title;
+  }
+
+  // F5 sets the marker on the selected booking, F7 comes back to it.
+  TCSVTableList* giro = Table("Girokonto");
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(0));
+  QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_F5);
+  EXPECT_EQ(Data().MarkerID, giro->gfc("XIDX", 0));
 }

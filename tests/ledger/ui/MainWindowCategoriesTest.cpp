@@ -16,6 +16,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/ManagementPanels.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -83,7 +84,7 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
     FinishPendingSave();
     EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
     // The booking list shows the new name.
-    const QAbstractItemModel* model = window.BookingList->sgBill->model();
+    const QAbstractItemModel* model = window.Buchungen->BookingList->sgBill->model();
     QStringList shown;
     for (int r = 0; r < model->rowCount(); ++r)
       for (int c = 0; c < model->columnCount(); ++c) shown << model->index(r, c).data().toString();

@@ -19,6 +19,7 @@
 #include "dialogs/ui/fChooseKat.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/EvaluationPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -131,7 +132,7 @@ TEST_F(MainWindowEvaluationTest, EditAndGoToABookingOfTheResult) {
 
   page->GehezuEintrag1->trigger();
   EXPECT_EQ(window.CurrentPageName(), "Buchungen");
-  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.BookingList->GetBillDataPos()), "Milch");
+  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.Buchungen->BookingList->GetBillDataPos()), "Milch");
 }
 
 TEST_F(MainWindowEvaluationTest, ChosenCategoriesAreMatchedExactlyAndCharted) {
@@ -243,7 +244,7 @@ TEST_F(MainWindowEvaluationTest, TheEvaluationAfterAStartEqualsTheOneAfterABooki
     return dlg.result();
   };
   window.ShowPage("Buchungen");
-  window.sbInClick();
+  window.Buchungen->sbInClick();
   window.ShowPage("Auswertung");
   EXPECT_EQ(page->lbAuswertungSumme->text(), "Summe: 835,00 €");
   EXPECT_EQ(Rows(page), afterStart);

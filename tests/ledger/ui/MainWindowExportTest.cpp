@@ -11,6 +11,7 @@
 #include "book/LedgerFixture.h"
 #include "dialogs/ui/fSearch.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/BackupRestore.h"
 #include "output/PlainTextExport.h"
@@ -140,9 +141,9 @@ TEST_F(MainWindowExportTest, ListedBookingsAreExportedAsTextInListOrder) {
         haus ? "Haus AG" : "Laden", "10,00");
   }
   window.RefreshBookings();
-  window.BookingList->edFilter->setText("haus ag");
-  emit window.BookingList->edFilter->returnPressed();
-  ASSERT_EQ(window.BookingList->RowCount(), 5);
+  window.Buchungen->BookingList->edFilter->setText("haus ag");
+  emit window.Buchungen->BookingList->edFilter->returnPressed();
+  ASSERT_EQ(window.Buchungen->BookingList->RowCount(), 5);
 
   AnswerPlainText("export", true);
   window.Exportieren1->trigger();

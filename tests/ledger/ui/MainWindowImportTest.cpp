@@ -19,6 +19,7 @@
 #include "book/LedgerFixture.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/ImportReport.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/FFiles.h"
 #include "output/ui/FImport.h"
@@ -86,7 +87,7 @@ TEST_F(MainWindowImportTest, ConfirmedRowsBecomeBookingsSavedOnceAndAReimportIsF
   EXPECT_EQ(saves, 1);
   FinishPendingSave();
   EXPECT_FALSE(window->TF->IsChanged);
-  EXPECT_EQ(window->BookingList->RowCount(), before + 4);
+  EXPECT_EQ(window->Buchungen->BookingList->RowCount(), before + 4);
   EXPECT_GE(Giro().IndexOF("Buchungstext", "Gehalt März 2024", false), 0);
 
   Import(ImportFixture("genossenschaftsbank_soll_haben_1252.csv"), "Sonstige", mrOk);
@@ -128,18 +129,18 @@ TEST_F(MainWindowImportTest, ImportNeedsAnOpenDatabaseWithAnAccount) {
   EXPECT_TRUE(window->Importieren1->isEnabled());
   window->Schliessen1Click();
   EXPECT_FALSE(window->Importieren1->isEnabled());
-  EXPECT_FALSE(window->bnAttach->isEnabled());
+  EXPECT_FALSE(window->Buchungen->bnAttach->isEnabled());
   window->Importieren1Click();
-  window->bnAttachClick();
+  window->Buchungen->bnAttachClick();
   EXPECT_TRUE(TestUi().Texts("exec").isEmpty());
   EXPECT_TRUE(TestUi().Texts("message").isEmpty());
 }
 
 TEST_F(MainWindowImportTest, AttachmentsAreStoredInTheSelectedBookingOnOkOnly) {
   Import(ImportFixture("wiso_1252.csv"), "WISO - Mein Geld", mrOk);
-  ASSERT_GT(window->BookingList->RowCount(), 0);
-  window->BookingList->SelectRow(0);
-  const int record = window->GetBillDataPos();
+  ASSERT_GT(window->Buchungen->BookingList->RowCount(), 0);
+  window->Buchungen->BookingList->SelectRow(0);
+  const int record = window->Buchungen->GetBillDataPos();
   const QString receipt = DataDir() + "/Belege/Strom.pdf";
   WriteBytes(receipt, "%PDF");
   const int savesBefore = saves;
@@ -153,7 +154,7 @@ TEST_F(MainWindowImportTest, AttachmentsAreStoredInTheSelectedBookingOnOkOnly) {
     files.bnAddClick();  // the same file twice gives two entries
     return int(mrCancel);
   };
-  window->bnAttachClick();
+  window->Buchungen->bnAttachClick();
   EXPECT_EQ(Giro().gfc("Bildliste", record, false), "");
   EXPECT_EQ(saves, savesBefore);
 
@@ -164,8 +165,8 @@ TEST_F(MainWindowImportTest, AttachmentsAreStoredInTheSelectedBookingOnOkOnly) {
     files.bnAddClick();
     return int(mrOk);
   };
-  window->bnAttachClick();
-  EXPECT_EQ(Giro().gfc("Bildliste", window->GetBillDataPos(), false),
+  window->Buchungen->bnAttachClick();
+  EXPECT_EQ(Giro().gfc("Bildliste", window->Buchungen->GetBillDataPos(), false),
             receipt + SepPerson + receipt + SepPerson);
   EXPECT_EQ(saves, savesBefore + 1);
 
@@ -178,8 +179,8 @@ TEST_F(MainWindowImportTest, AttachmentsAreStoredInTheSelectedBookingOnOkOnly) {
     EXPECT_EQ(files.lbFiles->count(), 0);
     return int(mrOk);
   };
-  window->bnAttachClick();
-  EXPECT_EQ(Giro().gfc("Bildliste", window->GetBillDataPos(), false), "");
+  window->Buchungen->bnAttachClick();
+  EXPECT_EQ(Giro().gfc("Bildliste", window->Buchungen->GetBillDataPos(), false), "");
   EXPECT_TRUE(QFile::exists(receipt)) << "the list never deletes a file";
 }
 

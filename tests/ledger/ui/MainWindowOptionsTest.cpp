@@ -7,6 +7,7 @@
 #include "book/LedgerFixture.h"
 #include "dialogs/ui/fPersonenVerw.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/FUpdate.h"
 #include "output/ui/formopt.h"
@@ -20,7 +21,7 @@ TEST_F(MainWindowOptions, OptionsCommandHidesThePayeeColumnAtOnce) {
   Tfrm_Main window;
   window.show();
   const int payee = 5;
-  EXPECT_GT(window.BookingList->sgBill->columnWidth(payee), 0);
+  EXPECT_GT(window.Buchungen->BookingList->sgBill->columnWidth(payee), 0);
   TestUi().DialogHandler = [](QDialog& dialog) {
     auto& options = dynamic_cast<Tfrm_Options&>(dialog);
     options.cbShowEmpf->setChecked(false);
@@ -30,7 +31,7 @@ TEST_F(MainWindowOptions, OptionsCommandHidesThePayeeColumnAtOnce) {
   window.Optionen1->trigger();
   EXPECT_EQ(TestUi().Texts("exec"), QStringList{"Optionen..."});
   EXPECT_FALSE(Data().ShowEmpf);
-  EXPECT_EQ(window.BookingList->sgBill->columnWidth(payee), 0);
+  EXPECT_EQ(window.Buchungen->BookingList->sgBill->columnWidth(payee), 0);
 }
 
 TEST_F(MainWindowOptions, UpdateCommandShowsTheUpdateWindow) {

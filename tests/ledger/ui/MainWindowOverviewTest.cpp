@@ -28,6 +28,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/OverviewPanel.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/About.h"
 #include "output/ui/fMoreInfo.h"
@@ -193,7 +194,7 @@ TEST_F(MainWindowOverviewTest, TheOverviewCountsAgainAfterEveryChangeWhileShownA
     dlg.bnOK->click();
     return dlg.result();
   };
-  window.sbOutClick();
+  window.Buchungen->sbOutClick();
   EXPECT_EQ(window.CurrentPageName(), "Uebersicht");
   EXPECT_EQ(Column(page, 2)[RowOf(page, "Girokonto")], "400,00 €");
   EXPECT_EQ(Column(page, 0)[RowOf(page, "Kasse")], "Nein");

@@ -14,6 +14,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/OverviewPanel.h"
 #include "ledger/ui/PaymentsPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/PrintCanvas.h"
 #include "output/ui/frmprev.h"
@@ -123,7 +124,7 @@ TEST_F(MainWindowPrintTest, ReceiptOfTheSelectedBooking) {
   Add("01.03.2024", "Miete", "700,00");
   const int strom = Add("02.03.2024", "Strom", "40,00");
   window.RefreshBookings();
-  ASSERT_TRUE(window.BookingList->SelectRecord(strom));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(strom));
   window.DruckeBeleg1->trigger();
   ASSERT_EQ(previews.size(), 1);
   EXPECT_EQ(previews[0].mode, pmBeleg);

@@ -7,6 +7,7 @@
 
 #include "book/LedgerFixture.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "output/InfoWindows.h"
 #include "output/ui/fMInfo.h"
@@ -21,9 +22,9 @@ using MainWindowRemindersTest = LedgerFixture;
 // Selects the booking with that ID and runs the reminder window on it; `edit` drives the window
 // and gives the modal result.
 void RunReminders(Tfrm_Main& window, const QString& id, std::function<int(Tf_MInfo&)> edit) {
-  ASSERT_TRUE(window.BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(id)));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(id)));
   TestUi().DialogHandler = [edit](QDialog& dialog) { return edit(dynamic_cast<Tf_MInfo&>(dialog)); };
-  window.Mahndaten1->trigger();
+  window.Buchungen->Mahndaten1->trigger();
 }
 
 }  // namespace
@@ -42,8 +43,8 @@ TEST_F(MainWindowRemindersTest, ReminderDatesAreEditedInTheirWindowAndStoredOnOk
   SaveDataFile();
   FinishPendingSave();
   window->RefreshBookings();
-  EXPECT_TRUE(window->popBill->actions().contains(window->Mahndaten1));
-  EXPECT_TRUE(window->Mahndaten1->isEnabled());
+  EXPECT_TRUE(window->Buchungen->popBill->actions().contains(window->Buchungen->Mahndaten1));
+  EXPECT_TRUE(window->Buchungen->Mahndaten1->isEnabled());
   ASSERT_EQ(giro->FieldDef(Field::Mahndaten), nullptr) << "a new account table has no such field";
   const QString file = window->TF->Filename;
   const QByteArray saved = ReadBytes(file);

@@ -18,6 +18,7 @@
 #include "dialogs/ui/fSearch.h"
 #include "dialogs/ui/fSuperEdit.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -140,7 +141,7 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   search->SelectRow(1);
   search->bnGotToEntryClick();
   EXPECT_FALSE(search->isVisible());
-  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.GetBillDataPos()), "Strom");
+  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.Buchungen->GetBillDataPos()), "Strom");
 }
 
 TEST_F(MainWindowSearchTest, AmountsShowLikeInEveryListAndACommonWordFitsTheBox) {

@@ -16,6 +16,7 @@
 #include "dialogs/ui/fBeleg.h"
 #include "dialogs/ui/fSplittbuchung.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -59,9 +60,9 @@ TEST_F(MainWindowSplitTest, NewSplitBookingIsStoredSavedAndSelected) {
     Tfrm_Main window;
     Data().PersonenNamen = QString("Anna") + QChar(3) + "Ben";
     dbFile = window.TF->Filename;
-    EXPECT_TRUE(window.mBuchung->actions().contains(window.mnu_Splitt));
-    EXPECT_TRUE(window.mBuchung->actions().contains(window.InSplittbuchungumwandeln1));
-    EXPECT_EQ(window.mnu_Splitt->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_TRUE(window.mBuchung->actions().contains(window.Buchungen->mnu_Splitt));
+    EXPECT_TRUE(window.mBuchung->actions().contains(window.Buchungen->InSplittbuchungumwandeln1));
+    EXPECT_EQ(window.Buchungen->mnu_Splitt->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     Answer(
         [](Tf_Splittbuchung& dlg) {
           dlg.edInhalt->setText("Wocheneinkauf");
@@ -72,11 +73,11 @@ TEST_F(MainWindowSplitTest, NewSplitBookingIsStoredSavedAndSelected) {
           dlg.bnOKClick();
         },
         {{"Anna", "Lebensmittel", "60"}, {"Ben", "Haushalt:Putzmittel", "40"}});
-    window.bnSplittbuchung->click();
+    window.Buchungen->bnSplittbuchung->click();
     EXPECT_EQ(seen, QStringList{"Neue Splittbuchung..."});
     const int idx = Find("Wocheneinkauf");
     ASSERT_GE(idx, 0);
-    EXPECT_EQ(window.GetBillDataPos(), idx);
+    EXPECT_EQ(window.Buchungen->GetBillDataPos(), idx);
     EXPECT_EQ(Giro()->gfc("Person", idx), "Splitt");
     EXPECT_EQ(Giro()->gfc("Kategorie", idx), "Splittbuchung");
     EXPECT_EQ(Giro()->gfc("Aus", idx), "100,00");
@@ -87,12 +88,12 @@ TEST_F(MainWindowSplitTest, NewSplitBookingIsStoredSavedAndSelected) {
                                                             "Haushalt:Putzmittel" + c5 + "40" + c5);
     FinishPendingSave();
     EXPECT_FALSE(window.TF->IsChanged);
-    EXPECT_EQ(window.BookingList->Summary().Saldo.Cents(), -10000);
+    EXPECT_EQ(window.Buchungen->BookingList->Summary().Saldo.Cents(), -10000);
 
     // Cancel of a new one stores nothing.
     const int count = Giro()->DataList.Count();
     Answer([](Tf_Splittbuchung& dlg) { dlg.bnEsc->click(); });
-    window.mnu_Splitt->trigger();
+    window.Buchungen->mnu_Splitt->trigger();
     EXPECT_EQ(Giro()->DataList.Count(), count);
     window.close();
   }
@@ -125,7 +126,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   const QString id = giro->gfc("XIDX", Find("Baumarkt"));
 
   // Cancel leaves it an ordinary expense, unsaved and unchanged.
-  ASSERT_TRUE(window.BookingList->SelectRecord(Find("Baumarkt")));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find("Baumarkt")));
   const QString line = giro->DataList[Find("Baumarkt")];
   Answer([](Tf_Splittbuchung& dlg) {
     EXPECT_EQ(dlg.windowTitle(), "Splittbuchung bearbeiten...");
@@ -135,7 +136,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
     EXPECT_EQ(dlg.Parts(), InitialSplitRows());
     dlg.bnEsc->click();
   });
-  window.InSplittbuchungumwandeln1->trigger();
+  window.Buchungen->InSplittbuchungumwandeln1->trigger();
   EXPECT_EQ(giro->DataList[Find("Baumarkt")], line);
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
@@ -148,7 +149,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
         dlg.bnOKClick();
       },
       {{"", "Garten", "30"}, {"", "Werkzeug", "50"}});
-  window.InSplittbuchungumwandeln1->trigger();
+  window.Buchungen->InSplittbuchungumwandeln1->trigger();
   int idx = giro->RecordIndexOfID(id);
   EXPECT_EQ(giro->gfc("Kategorie", idx), "Splittbuchung");
   EXPECT_EQ(giro->gfc("Bildliste", idx), "beleg.jpg");
@@ -157,19 +158,19 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   EXPECT_FALSE(window.TF->IsChanged);
 
   // Editing opens the split dialog; a later date moves the booking after "Tanken".
-  ASSERT_TRUE(window.BookingList->SelectRecord(idx));
-  const int rowBefore = window.BookingList->SelectedRow();
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(idx));
+  const int rowBefore = window.Buchungen->BookingList->SelectedRow();
   Answer([](Tf_Splittbuchung& dlg) {
     EXPECT_EQ(dlg.Parts().size(), 2);
     dlg.dtp->setDate(QDate(2024, 3, 4));
     dlg.bnOKClick();
   });
-  window.sbEditClick();
+  window.Buchungen->sbEditClick();
   idx = giro->RecordIndexOfID(id);
   EXPECT_EQ(giro->gfc("Datum", idx), "04.03.2024");
-  EXPECT_EQ(window.GetBillDataPos(), idx);
-  EXPECT_NE(window.BookingList->SelectedRow(), rowBefore);
-  EXPECT_EQ(window.BookingList->Summary().Saldo.Cents(), -13000);
+  EXPECT_EQ(window.Buchungen->GetBillDataPos(), idx);
+  EXPECT_NE(window.Buchungen->BookingList->SelectedRow(), rowBefore);
+  EXPECT_EQ(window.Buchungen->BookingList->Summary().Saldo.Cents(), -13000);
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
@@ -179,9 +180,9 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   giro->sfc("Ein", "10", in);
   giro->sfc("Buchungstext", "Zins", in);
   window.RefreshBookings();
-  ASSERT_TRUE(window.BookingList->SelectRecord(Find("Zins")));
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find("Zins")));
   seen.clear();
-  window.InSplittbuchungumwandeln1->trigger();
+  window.Buchungen->InSplittbuchungumwandeln1->trigger();
   EXPECT_TRUE(seen.isEmpty());
 }
 
@@ -197,7 +198,7 @@ TEST_F(MainWindowSplitTest, ASplitBookingWithoutAReadableDateOpensOnTodaySoItsDa
     values.Parts = {{"Anna", "", "Lebensmittel", "60"}, {"Ben", "", "Haushalt", "40"}};
     giro->sfc("Datum", datum, AddSplitBooking(*giro, values));
     window.RefreshBookings();
-    ASSERT_TRUE(window.BookingList->SelectRecord(Find(values.Buchungstext)));
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(values.Buchungstext)));
     bool opened = false;
     Answer([&opened](Tf_Splittbuchung& dlg) {
       opened = true;
@@ -205,7 +206,7 @@ TEST_F(MainWindowSplitTest, ASplitBookingWithoutAReadableDateOpensOnTodaySoItsDa
       dlg.dtp->setDate(QDate(2024, 2, 1));
       dlg.bnOKClick();
     });
-    window.sbEditClick();
+    window.Buchungen->sbEditClick();
     EXPECT_TRUE(opened) << datum.toStdString();
     EXPECT_EQ(giro->gfc("Datum", Find(values.Buchungstext)), "01.02.2024") << datum.toStdString();
   }

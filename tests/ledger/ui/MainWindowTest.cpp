@@ -1,3 +1,4 @@
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
 
 #include <QAction>
@@ -428,7 +429,7 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   script = [&](Tf_Konten& konten) {
     konten.bnNewKontoClick();
     EXPECT_EQ(window.pnKonto->text(), "  Kasse");
-    EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
+    EXPECT_EQ(window.Buchungen->BookingList->Table(), Data().CurrentKontoTable);
     konten.bnNewKontoClick();  // the same name again
     // Names renaming refuses too.
     for (int i = 0; i < 3; ++i) konten.bnNewKontoClick();
@@ -451,8 +452,8 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   };
   window.Kontenverwaltung1->trigger();
   EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
-  EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
-  EXPECT_EQ(window.BookingList->sgBill->model()->rowCount(), 1);
+  EXPECT_EQ(window.Buchungen->BookingList->Table(), Data().CurrentKontoTable);
+  EXPECT_EQ(window.Buchungen->BookingList->sgBill->model()->rowCount(), 1);
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
@@ -463,7 +464,7 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   EXPECT_EQ(TestUi().Texts("message").last(),
             "Das letzte Konto kann nicht gelöscht werden: eine Datenbank braucht mindestens ein Konto.");
   ASSERT_NE(Data().CurrentKonto, nullptr);
-  EXPECT_EQ(window.BookingList->Table(), Data().CurrentKontoTable);
+  EXPECT_EQ(window.Buchungen->BookingList->Table(), Data().CurrentKontoTable);
   EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
   window.close();
 }

@@ -1,45 +1,66 @@
-// The booking commands of the main window: new income, expense and transfer, edit, delete,
-// duplicate, swap receipt numbers, the marker and the go-to commands. The bookings themselves are
-// changed by the core (book/Bookings, the booking dialog's StoreBeleg); every change ends in the
-// booking list's one refresh.
+// The page "Buchungen": its action column, the booking list and the booking commands.
+
+#include "ledger/ui/BookingsPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "book/BookingEntry.h"
 #include "book/BookingIndex.h"
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
+#include "book/SplitBookings.h"
 #include "dialogs/ui/FMyMsgDlg.h"
 #include "dialogs/ui/fBeleg.h"
+#include "dialogs/ui/fSplittbuchung.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ui/BookingListPanel.h"
-#include "ledger/ui/fMain.h"
+#include "output/Attachments.h"
+#include "output/InfoWindows.h"
+#include "output/ui/FFiles.h"
+#include "output/ui/fMInfo.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
 #include "store/DataChange.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
-#include "store/Qv_tools.h"
 #include "store/data.h"
 
-QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
-  auto* panel = new QFrame(parent);
+namespace {
+
+// The payee of a stored split booking is learnt as any booking's payee.
+void LearnSplitPayee(const QString& payee) {
+  if (const QString problem = LearnPayees(Data(), {payee}); !problem.isEmpty())
+    Ui().ShowMessage(problem);
+}
+
+}  // namespace
+
+TBookingsPage::TBookingsPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BookingsPage"));
+  auto* body = new QHBoxLayout(this);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->addWidget(CreateActionColumn());
+  BookingList = new TBookingListPanel(this);
+  BookingList->setObjectName(QStringLiteral("BookingList"));
+  body->addWidget(BookingList, 1);
+  CreateCommands();
+}
+
+QWidget* TBookingsPage::CreateActionColumn() {
+  auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("pnBuchungBack"));
   panel->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(panel);
@@ -64,7 +85,8 @@ QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
   };
   sbIn = button("sbIn", QStringLiteral("Einnahme buchen"), QStyle::SP_ArrowUp);
   sbOut = button("sbOut", QStringLiteral("Ausgabe buchen"), QStyle::SP_ArrowDown);
-  bnSplittbuchung = button("bnSplittbuchung", QStringLiteral("Ausgabe gesplittet"), QStyle::SP_FileDialogListView);
+  bnSplittbuchung =
+      button("bnSplittbuchung", QStringLiteral("Ausgabe gesplittet"), QStyle::SP_FileDialogListView);
   bnUmbuchung = button("bnUmbuchung", QStringLiteral("Neue Umbuchung"), QStyle::SP_BrowserReload);
   layout->addSpacing(12);
   sbEdit = button("sbEdit", QStringLiteral("Buchung bearbeiten"), QStyle::SP_FileDialogDetailedView);
@@ -74,42 +96,44 @@ QWidget* Tfrm_Main::CreateBookingActions(QWidget* parent) {
   return panel;
 }
 
-void Tfrm_Main::CreateBookingCommands() {
-  auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key, void (Tfrm_Main::*slot)()) {
-    QAction* action = menu->addAction(text, this, slot);
+void TBookingsPage::CreateCommands() {
+  auto add = [this](const QString& text, const QKeySequence& key, void (TBookingsPage::*slot)()) {
+    auto* action = new QAction(text, this);
     if (!key.isEmpty())
       action->setShortcut(key);
-    AddDatabaseCommand(action);
+    connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  mnu_In = add(mBuchung, QStringLiteral("&Einnahme"), QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_Main::sbInClick);
-  mnu_Out = add(mBuchung, QStringLiteral("&Ausgabe"), QKeySequence(Qt::CTRL | Qt::Key_A), &Tfrm_Main::sbOutClick);
-  mnu_Splitt = add(mBuchung, QStringLiteral("Ausgabe gesplittet"), QKeySequence(Qt::CTRL | Qt::Key_T),
-                   &Tfrm_Main::bnSplittbuchungClick);
-  mnu_Umbuchung = add(mBuchung, QStringLiteral("&Neue Umbuchung"), {}, &Tfrm_Main::bnUmbuchungClick);
-  mBuchung->addSeparator();
-  mnu_Edit = add(mBuchung, QStringLiteral("&Bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_B), &Tfrm_Main::sbEditClick);
-  InSplittbuchungumwandeln1 = add(mBuchung, QStringLiteral("In Splittbuchung umwandeln..."), {},
-                                  &Tfrm_Main::InSplittbuchungumwandeln1Click);
-  Duplizieren1 = add(mBuchung, QStringLiteral("Duplizieren..."), QKeySequence(Qt::CTRL | Qt::Key_R),
-                     &Tfrm_Main::Duplizieren1Click);
-  mnu_Delete = add(mBuchung, QStringLiteral("&Löschen"), {}, &Tfrm_Main::sbDeleteClick);
-  mBuchung->menuAction()->setVisible(true);
+  mnu_In = add(QStringLiteral("&Einnahme"), QKeySequence(Qt::CTRL | Qt::Key_E), &TBookingsPage::sbInClick);
+  mnu_Out = add(QStringLiteral("&Ausgabe"), QKeySequence(Qt::CTRL | Qt::Key_A), &TBookingsPage::sbOutClick);
+  mnu_Splitt = add(QStringLiteral("Ausgabe gesplittet"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                   &TBookingsPage::bnSplittbuchungClick);
+  mnu_Umbuchung = add(QStringLiteral("&Neue Umbuchung"), {}, &TBookingsPage::bnUmbuchungClick);
+  mnu_Edit =
+      add(QStringLiteral("&Bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_B), &TBookingsPage::sbEditClick);
+  InSplittbuchungumwandeln1 = add(QStringLiteral("In Splittbuchung umwandeln..."), {},
+                                  &TBookingsPage::InSplittbuchungumwandeln1Click);
+  Duplizieren1 = add(QStringLiteral("Duplizieren..."), QKeySequence(Qt::CTRL | Qt::Key_R),
+                     &TBookingsPage::Duplizieren1Click);
+  mnu_Delete = add(QStringLiteral("&Löschen"), {}, &TBookingsPage::sbDeleteClick);
+  Markersetzenaufheben1 = add(QStringLiteral("Marker setzen / aufheben"), QKeySequence(Qt::Key_F5),
+                              &TBookingsPage::Markersetzenaufheben1Click);
+  GehezumMarker1 =
+      add(QStringLiteral("Gehe zu Marker"), QKeySequence(Qt::Key_F7), &TBookingsPage::GehezumMarker1Click);
+  GehezuBelegNr1 = add(QStringLiteral("Gehe zu Beleg-Nr ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                       &TBookingsPage::GehezuBelegNr1Click);
+  GehezuDatum1 = add(QStringLiteral("Gehe zu Datum..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+                     &TBookingsPage::GehezuDatum1Click);
+  Mahndaten1 = add(QStringLiteral("Mahndaten..."), {}, &TBookingsPage::Mahndaten1Click);
+  Mahndaten1->setObjectName(QStringLiteral("Mahndaten1"));
+  bnAttach = add(QStringLiteral("Anlagen"), {}, &TBookingsPage::bnAttachClick);
+  bnAttach->setObjectName(QStringLiteral("bnAttach"));
+  bnAttach->setIcon(style()->standardIcon(QStyle::SP_FileLinkIcon));
+  bnAttach->setToolTip(QStringLiteral("Anlagen (Belege) der Buchung verwalten"));
 
-  Markersetzenaufheben1 = add(mBearbeiten, QStringLiteral("Marker setzen / aufheben"), QKeySequence(Qt::Key_F5),
-                              &Tfrm_Main::Markersetzenaufheben1Click);
-  GehezumMarker1 = add(mBearbeiten, QStringLiteral("Gehe zu Marker"), QKeySequence(Qt::Key_F7),
-                       &Tfrm_Main::GehezumMarker1Click);
-  mBearbeiten->addSeparator();
-  GehezuBelegNr1 = add(mBearbeiten, QStringLiteral("Gehe zu Beleg-Nr ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-                       &Tfrm_Main::GehezuBelegNr1Click);
-  GehezuDatum1 = add(mBearbeiten, QStringLiteral("Gehe zu Datum..."), QKeySequence(Qt::CTRL | Qt::Key_D),
-                     &Tfrm_Main::GehezuDatum1Click);
-  mBearbeiten->menuAction()->setVisible(true);
-
-  // The action panel's buttons run the same commands and follow their enabled state.
+  // The action column's buttons run the same commands and follow their enabled state.
   const std::pair<QPushButton*, QAction*> buttons[] = {
-      {sbIn, mnu_In},     {sbOut, mnu_Out},   {bnSplittbuchung, mnu_Splitt}, {bnUmbuchung, mnu_Umbuchung},
+      {sbIn, mnu_In},     {sbOut, mnu_Out},      {bnSplittbuchung, mnu_Splitt}, {bnUmbuchung, mnu_Umbuchung},
       {sbEdit, mnu_Edit}, {sbDelete, mnu_Delete}};
   for (const auto& [button, action] : buttons) {
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -122,7 +146,11 @@ void Tfrm_Main::CreateBookingCommands() {
   popBill->addAction(mnu_Edit);
   popBill->addAction(Duplizieren1);
   popBill->addAction(mnu_Delete);
-  pop_ChangeBeleg = popBill->addAction(QStringLiteral("Belegnummern tauschen"), this, &Tfrm_Main::pop_ChangeBelegClick);
+  pop_ChangeBeleg =
+      popBill->addAction(QStringLiteral("Belegnummern tauschen"), this, &TBookingsPage::pop_ChangeBelegClick);
+  popBill->addSeparator();
+  popBill->addAction(QStringLiteral("Anlagen..."), this, &TBookingsPage::bnAttachClick);
+  popBill->addAction(Mahndaten1);
   QTableView* grid = BookingList->sgBill;
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
@@ -135,50 +163,53 @@ void Tfrm_Main::CreateBookingCommands() {
 
 // ---------------------------------------------------------------- list access
 
-int Tfrm_Main::GetBillDataPos() const {
+int TBookingsPage::GetBillDataPos() const {
   const int idx = BookingList->GetBillDataPos();
   return idx < 0 ? 0 : idx;
 }
 
-bool Tfrm_Main::HasSelectedBooking() const {
+bool TBookingsPage::HasSelectedBooking() const {
   TCSVTableList* table = Data().CurrentKontoTable;
   return table && table->SortList().Count() > 0 && BookingList->GetBillDataPos() >= 0;
 }
 
-void Tfrm_Main::RefreshBookings() {
+void TBookingsPage::Refresh() {
   BookingList->Refresh();
-  ShowFileSize();
-  OverviewDataChanged();
+  emit bookingsChanged();
 }
 
 // ---------------------------------------------------------------- new bookings
 
-void Tfrm_Main::NewIncomeOrExpense(BelegKind kind) {
+void TBookingsPage::NewIncomeOrExpense(BelegKind kind) {
   if (!Data().CurrentKonto)
     return;
   QString seriesAccount = Data().CurrentKonto->KontoName;
   int result = mrRetry;
   while (result == mrRetry) {
-    Tf_Beleg dlg(this);
+    Tf_Beleg dlg(window());
     dlg.SetMode(kind, BelegSetup::Neu);
     // Proposes the next receipt number of the account the booking goes into.
     dlg.SelectKonto(seriesAccount);
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry) {
       seriesAccount = dlg.cbKonto->currentText();
-      RefreshBookings();
+      Refresh();
       BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.RecordID()));
     }
   }
 }
 
-void Tfrm_Main::sbInClick() { NewIncomeOrExpense(BelegKind::Einnahme); }
-void Tfrm_Main::sbOutClick() { NewIncomeOrExpense(BelegKind::Ausgabe); }
+void TBookingsPage::sbInClick() {
+  NewIncomeOrExpense(BelegKind::Einnahme);
+}
+void TBookingsPage::sbOutClick() {
+  NewIncomeOrExpense(BelegKind::Ausgabe);
+}
 
-void Tfrm_Main::bnUmbuchungClick() {
+void TBookingsPage::bnUmbuchungClick() {
   if (!Data().CurrentKonto)
     return;
-  Tf_Beleg dlg(this);
+  Tf_Beleg dlg(window());
   dlg.SetMode(BelegKind::Umbuchung, BelegSetup::Neu);
   dlg.SelectKonto(Data().CurrentKonto->KontoName);
   BelegInput in = dlg.Input();
@@ -186,14 +217,14 @@ void Tfrm_Main::bnUmbuchungClick() {
   in.Unterkategorie.clear();
   dlg.Load(in);
   const int result = Ui().ExecDialog(dlg);
-  RefreshBookings();
+  Refresh();
   if (result == mrOk)
     BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.RecordID()));
 }
 
 // ---------------------------------------------------------------- edit
 
-void Tfrm_Main::EditKontoEntry(int P) {
+void TBookingsPage::EditKontoEntry(int P) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || P < 0 || P >= table->DataList.Count())
     return;
@@ -204,7 +235,7 @@ void Tfrm_Main::EditKontoEntry(int P) {
   const TransferSide side = ParseTransferCategory(category, &partner);
   const QString ein = table->gfc(Field::Ein, P), aus = table->gfc(Field::Aus, P);
   // A booking with neither amount opens as an expense.
-  const BelegKind kind = side != TransferSide::None ? BelegKind::Umbuchung
+  const BelegKind kind = side != TransferSide::None        ? BelegKind::Umbuchung
                          : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
                                                            : BelegKind::Ausgabe;
   BelegInput in;
@@ -223,17 +254,17 @@ void Tfrm_Main::EditKontoEntry(int P) {
   }
   in.Betrag = aus.isEmpty() ? ein : aus;
   const QString id = table->gfc(kRecordIdField, P);
-  Tf_Beleg dlg(this);
+  Tf_Beleg dlg(window());
   dlg.SetMode(kind, BelegSetup::Bearbeiten);
   dlg.SetEditRecord(P, id);
   dlg.SelectKonto(Data().CurrentKonto->KontoName);
   dlg.Load(in);
   Ui().ExecDialog(dlg);
-  RefreshBookings();
+  Refresh();
   BookingList->SelectRecord(table->RecordIndexOfID(id));
 }
 
-void Tfrm_Main::DoEditEntry(int P, QObject* Sender) {
+void TBookingsPage::DoEditEntry(int P, QObject* Sender) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table)
     return;
@@ -244,12 +275,12 @@ void Tfrm_Main::DoEditEntry(int P, QObject* Sender) {
   EditKontoEntry(P);
 }
 
-void Tfrm_Main::sbEditClick() {
+void TBookingsPage::sbEditClick() {
   if (HasSelectedBooking())
     DoEditEntry(BookingList->GetBillDataPos(), this);
 }
 
-void Tfrm_Main::InSplittbuchungumwandeln1Click() {
+void TBookingsPage::InSplittbuchungumwandeln1Click() {
   if (!HasSelectedBooking())
     return;
   const int P = BookingList->GetBillDataPos();
@@ -265,7 +296,7 @@ void Tfrm_Main::InSplittbuchungumwandeln1Click() {
 
 // ---------------------------------------------------------------- delete
 
-void Tfrm_Main::DeleteEntry(int P) {
+void TBookingsPage::DeleteEntry(int P) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || P < 0 || P >= table->DataList.Count())
     return;
@@ -274,7 +305,8 @@ void Tfrm_Main::DeleteEntry(int P) {
   bool deleteCounter = false;
   // With Shift held the question is skipped and the counter-booking stays (unlinked).
   if (!(QApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
-    const int answer = MyMessageDlg(QStringLiteral("Rückfrage vor Löschen"), question, checkCaption, deleteCounter, this);
+    const int answer = MyMessageDlg(QStringLiteral("Rückfrage vor Löschen"), question, checkCaption,
+                                    deleteCounter, window());
     if (answer != mrYes)
       return;
   }
@@ -284,19 +316,19 @@ void Tfrm_Main::DeleteEntry(int P) {
   change.TouchAll();
   DeleteBooking(Data(), *table, P, deleteCounter);
   change.Commit();
-  RefreshBookings();
+  Refresh();
   if (BookingList->RowCount() > 0)
     BookingList->SelectRow(std::min(std::max(row, 0), BookingList->RowCount() - 1));
 }
 
-void Tfrm_Main::sbDeleteClick() {
+void TBookingsPage::sbDeleteClick() {
   if (HasSelectedBooking())
     DeleteEntry(BookingList->GetBillDataPos());
 }
 
 // ---------------------------------------------------------------- duplicate, swap, marker
 
-void Tfrm_Main::Duplizieren1Click() {
+void TBookingsPage::Duplizieren1Click() {
   if (!HasSelectedBooking())
     return;
   TCSVTableList* table = Data().CurrentKontoTable;
@@ -312,7 +344,7 @@ void Tfrm_Main::Duplizieren1Click() {
   const int copy = DuplicateBooking(Data(), *table, original, Data().CurrentKonto->KontoName,
                                     FromQDate(TheClock().today()));
   const QString id = table->gfc(kRecordIdField, copy);
-  RefreshBookings();
+  Refresh();
   // The copy is dated today: the list may have to widen to show it. The edit goes by its ID, never
   // by whatever row is selected.
   BookingList->ShowRecord(id);
@@ -320,21 +352,20 @@ void Tfrm_Main::Duplizieren1Click() {
   change.Commit();
 }
 
-QList<int> Tfrm_Main::SelectedBookingRows() const {
+QList<int> TBookingsPage::SelectedBookingRows() const {
   QList<int> rows;
   if (auto* selection = BookingList->sgBill->selectionModel())
-    for (const QModelIndex& index : selection->selectedRows())
-      rows << index.row();
+    for (const QModelIndex& index : selection->selectedRows()) rows << index.row();
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
-void Tfrm_Main::popBillPopup() {
+void TBookingsPage::popBillPopup() {
   const QList<int> rows = SelectedBookingRows();
   pop_ChangeBeleg->setVisible(rows.size() >= 2 && rows.last() >= rows.first() + 1);
 }
 
-void Tfrm_Main::pop_ChangeBelegClick() {
+void TBookingsPage::pop_ChangeBelegClick() {
   const QList<int> rows = SelectedBookingRows();
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || rows.size() < 2)
@@ -344,10 +375,10 @@ void Tfrm_Main::pop_ChangeBelegClick() {
   TDataChange change;
   SwapBelegNr(change.Touch(*table), top, bottom);
   change.Commit();
-  RefreshBookings();
+  Refresh();
 }
 
-void Tfrm_Main::Markersetzenaufheben1Click() {
+void TBookingsPage::Markersetzenaufheben1Click() {
   if (!HasSelectedBooking())
     return;
   const QString id = Data().CurrentKontoTable->gfc(kRecordIdField, BookingList->GetBillDataPos());
@@ -355,7 +386,7 @@ void Tfrm_Main::Markersetzenaufheben1Click() {
   BookingList->sgBill->viewport()->update();
 }
 
-int Tfrm_Main::FirstRowWhere(const std::function<bool(int record)>& matches) const {
+int TBookingsPage::FirstRowWhere(const std::function<bool(int record)>& matches) const {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table)
     return -1;
@@ -367,7 +398,7 @@ int Tfrm_Main::FirstRowWhere(const std::function<bool(int record)>& matches) con
   return -1;
 }
 
-void Tfrm_Main::GehezumMarker1Click() {
+void TBookingsPage::GehezumMarker1Click() {
   if (Data().MarkerID.isEmpty())
     return;
   const int row = FirstRowWhere(
@@ -376,10 +407,10 @@ void Tfrm_Main::GehezumMarker1Click() {
     BookingList->SelectRow(row);
 }
 
-void Tfrm_Main::GehezuBelegNr1Click() {
+void TBookingsPage::GehezuBelegNr1Click() {
   QString value;
-  if (!InputDialog(QStringLiteral("Gehe zu Beleg"), QStringLiteral("Bitte geben Sie eine Beleg-Nummer ein:"), value,
-                   false))
+  if (!InputDialog(QStringLiteral("Gehe zu Beleg"), QStringLiteral("Bitte geben Sie eine Beleg-Nummer ein:"),
+                   value, false))
     return;
   const int row =
       FirstRowWhere([&](int rec) { return Data().CurrentKontoTable->gfc(Field::Beleg, rec) == value; });
@@ -387,9 +418,10 @@ void Tfrm_Main::GehezuBelegNr1Click() {
     BookingList->SelectRow(row);
 }
 
-void Tfrm_Main::GehezuDatum1Click() {
+void TBookingsPage::GehezuDatum1Click() {
   QString value;
-  if (!InputDialog(QStringLiteral("Gehe zu Datum"), QStringLiteral("Bitte geben Sie ein Datum ein:"), value, false))
+  if (!InputDialog(QStringLiteral("Gehe zu Datum"), QStringLiteral("Bitte geben Sie ein Datum ein:"), value,
+                   false))
     return;
   TDateTime date;
   if (!TryStrToDate(value, date)) {
@@ -403,21 +435,112 @@ void Tfrm_Main::GehezuDatum1Click() {
     BookingList->SelectRow(row);
 }
 
-bool Tfrm_Main::BookingListKey(QKeyEvent* event) {
+bool TBookingsPage::BookingListKey(QKeyEvent* event) {
   if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Delete) {
     sbDeleteClick();
     return true;
   }
-  if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+  if (event->type() == QEvent::KeyPress &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     sbEditClick();
     return true;
   }
   return false;
 }
 
-bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == BookingList->sgBill && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+bool TBookingsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == BookingList->sgBill &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
     if (BookingListKey(static_cast<QKeyEvent*>(event)))
       return true;
-  return QMainWindow::eventFilter(watched, event);
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- split bookings
+
+void TBookingsPage::bnSplittbuchungClick() {
+  if (!Data().CurrentKonto)
+    return;
+  Tf_Splittbuchung dlg(window());
+  dlg.setWindowTitle(QStringLiteral("Neue Splittbuchung..."));
+  if (Ui().ExecDialog(dlg) != mrOk)
+    return;
+  // The booking goes into the account chosen in the dialog; the current account stays current.
+  TKonto* konto = dlg.Konto();
+  if (!konto || !konto->csvlKonto)
+    konto = Data().CurrentKonto;
+  TCSVTableList* table = konto->csvlKonto;
+  TDataChange change;
+  change.Touch(Data().EmpfaengerTable);
+  const int idx = AddSplitBooking(change.Touch(*table), dlg.Values());
+  const QString id = table->gfc(kRecordIdField, idx);
+  LearnSplitPayee(dlg.Values().Empfaenger);
+  change.Commit();
+  Refresh();
+  if (table == Data().CurrentKontoTable)
+    BookingList->SelectRecord(table->RecordIndexOfID(id));
+}
+
+void TBookingsPage::EditSplittbuchung(int P) {
+  TCSVTableList* table = Data().CurrentKontoTable;
+  if (!table || P < 0 || P >= table->DataList.Count())
+    return;
+  const SplitBookingValues stored = ReadSplitBooking(*table, P);
+  Tf_Splittbuchung dlg(window());
+  dlg.setWindowTitle(QStringLiteral("Splittbuchung bearbeiten..."));
+  dlg.SetValues(stored);
+  // The record is found again by its ID: the list may have changed order meanwhile.
+  const QString id = table->gfc(kRecordIdField, P);
+  if (Ui().ExecDialog(dlg) != mrOk)
+    return;
+  const int idx = table->RecordIndexOfID(id);
+  if (idx < 0) {
+    Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden und kann nicht geändert werden."));
+    return;
+  }
+  TDataChange change;
+  change.Touch(Data().EmpfaengerTable);
+  WriteSplitBooking(change.Touch(*table), idx, dlg.Values());
+  LearnSplitPayee(dlg.Values().Empfaenger);
+  change.Commit();
+  Refresh();
+  BookingList->SelectRecord(table->RecordIndexOfID(id));
+}
+
+// ---------------------------------------------------------------- reminder dates and attachments
+
+void TBookingsPage::Mahndaten1Click() {
+  if (!HasSelectedBooking())
+    return;
+  TCSVTableList* table = Data().CurrentKontoTable;
+  const int P = BookingList->GetBillDataPos();
+  // The booking is found again by its ID after the window closes.
+  const QString id = table->gfc(kRecordIdField, P);
+  Tf_MInfo dialog(ReminderItems(*table, P), window());
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return;
+  TDataChange change;
+  if (!StoreReminderItems(change.Touch(*table), id, dialog.Items()))
+    return;
+  change.Commit();
+  Refresh();
+}
+
+void TBookingsPage::bnAttachClick() {
+  if (!HasSelectedBooking())
+    return;
+  TCSVTableList* table = Data().CurrentKontoTable;
+  const int P = BookingList->GetBillDataPos();
+  // The booking is found again by its ID after the window closes.
+  const QString id = table->gfc(kRecordIdField, P);
+  TF_Files dialog(window());
+  dialog.SetFiles(SplitAttachmentList(table->gfc(Field::Bildliste, P, false)));
+  dialog.ScanBooking = {true, table->gfc(Field::Beleg, P), table->gfc(Field::Datum, P)};
+  if (Ui().ExecDialog(dialog) != mrOk)
+    return;
+  TDataChange change;
+  if (!StoreAttachmentList(change.Touch(*table), id, dialog.Files()))
+    return;
+  change.Commit();
+  Refresh();
 }
