@@ -66,6 +66,23 @@ TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
   return due;
 }
 
+TDueBelegInput DueBelegInput(const TCSVTableList& payments, int record) {
+  const TDueBooking due = DueBookingOf(payments, record);
+  TDueBelegInput out;
+  out.Kind = due.Kind;
+  out.Konto = due.Konto;
+  out.RecordID = due.RecordID;
+  BelegInput& in = out.Input;
+  TryStrToDate(due.Datum, in.Datum);
+  in.Buchungstext = due.Buchungstext;
+  in.Empfaenger = due.Empfaenger;
+  in.Person = due.Person;
+  in.Kategorie = due.Kind == BelegKind::Umbuchung ? KatUmbuchungNach : due.Kategorie;
+  in.Unterkategorie = due.Unterkategorie;
+  in.Betrag = due.Betrag;
+  return out;
+}
+
 QString KontoNotFoundText(const QString& konto) {
   return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto +
          QStringLiteral("\" wurde nicht gefunden!\r\n") +

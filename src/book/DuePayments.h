@@ -36,6 +36,18 @@ struct TDueBooking {
 };
 TDueBooking DueBookingOf(const TCSVTableList& table, int Index);
 
+// The booking dialog's input for the due payment of record `record`: its kind (Keine: it cannot be
+// booked), the account that books it, the values shown (a transfer: "Umbuchung nach" and the target
+// account as category and sub-category; the date read from the stored one) and the payment's record
+// ID. The receipt number stays empty: the dialog proposes the account's next one.
+struct TDueBelegInput {
+  BelegKind Kind = BelegKind::Keine;
+  QString Konto;
+  BelegInput Input;
+  QString RecordID;
+};
+TDueBelegInput DueBelegInput(const TCSVTableList& payments, int record);
+
 // The message when the payment's account is not open (renamed or deleted).
 QString KontoNotFoundText(const QString& konto);
 // The question before a due payment is skipped.

@@ -9,6 +9,7 @@
 #include "book/DuePayments.h"
 #include "book/KontenDB.h"
 #include "book/PaymentEntry.h"
+#include "rtl/DateTime.h"
 #include "store/QV_Table.h"
 
 namespace {
@@ -210,6 +211,55 @@ TEST(DuePayments, WhatABookingOfADuePaymentIsFilledWith) {
 
   EXPECT_EQ(DueBookingOf(*table, 3).Kind, BelegKind::Keine);
   EXPECT_EQ(DueBookingOf(*table, 4).Kind, BelegKind::Keine);
+}
+
+TEST(DuePayments, TheBookingDialogsInputForADuePayment) {
+  // The payment's type, date, category, "Ein" and "Aus", then the booking's kind, category,
+  // sub-category and amount.
+  const struct {
+    const char *type, *datum, *kategorie, *ein, *aus;
+    BelegKind kind;
+    const char *bookedKategorie, *bookedSub, *betrag;
+  } cases[] = {
+      {"Regelmäßige Ausgaben", "01.03.2024", "Wohnung:Miete", "", "750,00", BelegKind::Ausgabe, "Wohnung",
+       "Miete", "750,00"},
+      // The amount as stored.
+      {"Einmalige zukünftige Ausgaben", "15.04.2024", "Auto", "", "1.234,5", BelegKind::Ausgabe, "Auto", "",
+       "1.234,5"},
+      // A planned income is booked under "Einnahmen", its planned sub-category kept.
+      {"Regelmäßige Einnahmen", "01.03.2024", "Arbeit:Gehalt", "2500", "", BelegKind::Einnahme, "Einnahmen",
+       "Gehalt", "2500"},
+      {"Einmalige zukünftige Einnahmen", "02.05.2024", "Erstattung", "12,5", "3", BelegKind::Einnahme,
+       "Einnahmen", "", "12,5"},
+      // A plan holds transfers in one direction only: out of its account into the target account.
+      {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung nach:Sparkonto", "", "100", BelegKind::Umbuchung,
+       "Umbuchung nach", "Sparkonto", "100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kategorie);
+    auto table = Table({{c.type, "Monatlich", c.datum, c.kategorie, c.ein, c.aus}});
+    table->sfc("Konto", "Girokonto", 0);
+    table->sfc("Buchungstext", QStringLiteral("Zeile 1") + QChar(2) + "Zeile 2", 0);
+    table->sfc("Empfänger", "Bank", 0);
+    table->sfc("Person", "Anna", 0);
+    const TDueBelegInput due = DueBelegInput(*table, 0);
+    EXPECT_EQ(due.Kind, c.kind);
+    EXPECT_EQ(due.Konto, "Girokonto");
+    EXPECT_EQ(due.RecordID, table->RecordID(table->DataList[0]));
+    const BelegInput& in = due.Input;
+    EXPECT_EQ(in.Kategorie, c.bookedKategorie);
+    EXPECT_EQ(in.Unterkategorie, c.bookedSub);
+    EXPECT_EQ(in.Betrag, c.betrag);
+    EXPECT_EQ(ToQDate(in.Datum), QDate::fromString(c.datum, "dd.MM.yyyy"));
+    EXPECT_EQ(in.Buchungstext, "Zeile 1\nZeile 2");
+    EXPECT_EQ(in.Empfaenger, "Bank");
+    EXPECT_EQ(in.Person, "Anna");
+    EXPECT_TRUE(in.Beleg.isEmpty());  // the dialog proposes the account's next receipt number
+  }
+
+  auto undated = Table({{"Ausgaben ohne Datum", "Ausgaben ohne Datum", "", "Wohnung", "", "5"}});
+  EXPECT_EQ(DueBelegInput(*undated, 0).Kind, BelegKind::Keine);
+  EXPECT_EQ(DueBelegInput(*undated, 1).Kind, BelegKind::Keine);
 }
 
 TEST(DuePayments, QuestionAndMessageTexts) {

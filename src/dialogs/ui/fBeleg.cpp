@@ -250,13 +250,38 @@ void Tf_Beleg::SelectKonto(const QString& konto) {
   cbKontoClick();
 }
 
+QString Tf_Beleg::SelectedKonto() const {
+  return cbKonto->currentText();
+}
+
+void Tf_Beleg::SetupSplitPart(const BelegSplitPart& part) {
+  SetMode(BelegKind::Ausgabe, BelegSetup::Splitteil);
+  SelectKonto(part.Konto);
+  cbKonto->setEnabled(false);
+  dtp->setDate(part.Datum);
+  dtp->setEnabled(false);
+  bnKalender->setEnabled(false);
+  edBeleg->setEnabled(false);
+  SelectText(cbPerson, Data().LastPerson);
+  if (part.EmpfaengerFixed) {
+    cbEmpfaenger->setEditText(part.Empfaenger);
+    cbEmpfaenger->setEnabled(false);
+  }
+  if (part.Bearbeiten)
+    HideMoreButton();
+  lbPerson->setText(part.Bearbeiten ? QStringLiteral("&Für Person:") : QStringLiteral("Für Person:"));
+}
+
 void Tf_Beleg::Load(const BelegInput& in) {
   dtp->setDate(ToQDate(in.Datum));
   edBuchung->setPlainText(in.Buchungstext);
   if (Mode().Kind != BelegKind::Umbuchung) {
     cbKat->setEditText(in.Kategorie);
     cbKatClick();
-    cbUKat->setEditText(in.Unterkategorie);
+    if (!in.Unterkategorie.isEmpty() &&
+        cbUKat->findText(in.Unterkategorie, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+      cbUKat->addItem(in.Unterkategorie);
+    SelectText(cbUKat, in.Unterkategorie);
   } else {
     SetupTransfer(in.Kategorie, in.Unterkategorie, cbKonto->currentText());
     if (Mode().Setup == BelegSetup::Bearbeiten) {

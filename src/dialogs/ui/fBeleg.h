@@ -1,8 +1,9 @@
 #pragma once
 // The booking dialog: enters or changes one booking (income, expense, transfer, a due planned
-// payment) or one part of a split booking. Callers set the mode (SetMode), the account
-// (SelectKonto) and the values shown (Load), run it through Ui().ExecDialog and read the chosen
-// account from cbKonto afterwards. Results: 1 OK, 4 stored and "open the next one", 2 cancelled.
+// payment) or one part of a split booking. Callers set the mode (SetMode, or SetupSplitPart), the
+// account (SelectKonto) and the values shown (Load), run it through Ui().ExecDialog and read the
+// values (Input) and the chosen account (SelectedKonto) afterwards. Results: 1 OK, 4 stored and
+// "open the next one", 2 cancelled.
 
 #include <QDate>
 #include <functional>
@@ -13,6 +14,18 @@
 
 class QHBoxLayout;
 class TKonto;
+
+// One part of a split booking. The parts share the booking's account, date and receipt number, so
+// these are shown fixed; the person of the last booking is proposed.
+struct BelegSplitPart {
+  QString Konto;  // the split booking's account
+  QDate Datum;    // the split booking's date
+  // The payee belongs to the whole booking: when fixed, the part shows it and it cannot be changed.
+  bool EmpfaengerFixed = false;
+  QString Empfaenger;
+  // A listed part is changed: OK only (no "Ok + weitere Buchung").
+  bool Bearbeiten = false;
+};
 
 class Tf_Beleg : public TEntryDialog {
   Q_OBJECT
@@ -39,11 +52,17 @@ class Tf_Beleg : public TEntryDialog {
   // Transfer set-up: the category is the transfer word, the sub-category the partner account,
   // both chosen from lists only; the account box offers the source account alone.
   void SetupTransfer(const QString& word, const QString& partner, const QString& sourceKonto);
+  // Split part set-up: the mode, the fixed account, date, receipt number and payee as `part` says.
+  // The values then come with Load.
+  void SetupSplitPart(const BelegSplitPart& part);
   // Selects the account the booking goes into and proposes its next receipt number.
   void SelectKonto(const QString& konto);
-  // Shows a booking: every box from `in`, so that Input() gives it back. A transfer shows its
-  // word and partner account as category and sub-category beside the selected account alone; an
-  // edited transfer also keeps its partner (StartKat) and fixes word and account.
+  // The account box: the account a new booking goes into.
+  QString SelectedKonto() const;
+  // Shows a booking: every box from `in`, so that Input() gives it back; a sub-category the list
+  // lacks joins it. A transfer shows its word and partner account as category and sub-category
+  // beside the selected account alone; an edited transfer also keeps its partner (StartKat) and
+  // fixes word and account.
   void Load(const BelegInput& in);
   // Edit: the record shown, its index in the current account and its own ID.
   void SetEditRecord(int pos, const QString& recordID);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -284,31 +283,25 @@ QString Tf_Splittbuchung::CalcNew() {
 
 // ---------------------------------------------------------------- parts
 
-void Tf_Splittbuchung::SetupPartDialog(Tf_Beleg& dlg) const {
-  dlg.SetMode(BelegKind::Ausgabe, BelegSetup::Splitteil);
-  Tf_Beleg::SelectText(dlg.cbKonto, cbKontoSplitt->currentText());
-  dlg.cbKontoClick();
-  dlg.cbKonto->setEnabled(false);
-  dlg.dtp->setDate(dtp->date());
-  dlg.dtp->setEnabled(false);
-  dlg.bnKalender->setEnabled(false);  // the parts share the split booking's date
-  dlg.edBeleg->setEnabled(false);
-  Tf_Beleg::SelectText(dlg.cbPerson, Data().LastPerson);
-  const QString payee = cbSplittEmpfaenger->currentText();
-  if (!payee.isEmpty()) {
-    dlg.cbEmpfaenger->setEditText(payee);
-    dlg.cbEmpfaenger->setEnabled(false);
-  }
+BelegSplitPart Tf_Splittbuchung::PartSetup(bool edit) const {
+  BelegSplitPart part;
+  part.Konto = cbKontoSplitt->currentText();
+  part.Datum = dtp->date();
+  part.Empfaenger = cbSplittEmpfaenger->currentText();
+  // A payee given for the whole booking holds for every part; a changed part always keeps it.
+  part.EmpfaengerFixed = edit || !part.Empfaenger.isEmpty();
+  part.Bearbeiten = edit;
+  return part;
 }
 
-void Tf_Splittbuchung::TakePart(const Tf_Beleg& dlg, int row) {
-  const SplitPart part = SplitPartFromInput(dlg.Input());
+void Tf_Splittbuchung::TakePart(const BelegInput& in, const BelegSplitPart& setup, int row) {
+  const SplitPart part = SplitPartFromInput(in);
   if (row < 0)
     row = AddSplitRow(parts_, part);
   else
     parts_[row] = part;
-  if (dlg.cbEmpfaenger->isEnabled())
-    cbSplittEmpfaenger->setEditText(dlg.cbEmpfaenger->currentText());
+  if (!setup.EmpfaengerFixed)
+    cbSplittEmpfaenger->setEditText(in.Empfaenger);
   ShowParts();
   sgSplitt->selectRow(row);
   CalcNew();
@@ -318,16 +311,19 @@ void Tf_Splittbuchung::bnAddClick() {
   int result = mrRetry;
   while (result == mrRetry) {
     Tf_Beleg dlg(this);
-    SetupPartDialog(dlg);
-    dlg.lbPerson->setText(QStringLiteral("Für Person:"));
+    const BelegSplitPart setup = PartSetup(false);
+    dlg.SetupSplitPart(setup);
     dlg.setWindowTitle(SplitPartCaption(edSumme->text(), parts_));
     // The new part proposes what is still to divide.
     const QString rest = CalcSplitSum(edSumme->text(), parts_).Remainder;
-    if (!edSumme->text().isEmpty() && SplitPartAmount(rest) > TMoney())
-      dlg.edBetrag->setText(rest);
+    if (!edSumme->text().isEmpty() && SplitPartAmount(rest) > TMoney()) {
+      BelegInput in = dlg.Input();
+      in.Betrag = rest;
+      dlg.Load(in);
+    }
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry)
-      TakePart(dlg, -1);
+      TakePart(dlg.Input(), setup, -1);
   }
 }
 
@@ -337,27 +333,18 @@ void Tf_Splittbuchung::sgSplittDblClick() {
     return;
   const SplitPart part = parts_[row];
   Tf_Beleg dlg(this);
-  SetupPartDialog(dlg);
-  dlg.HideMoreButton();
-  dlg.lbPerson->setText(QStringLiteral("&Für Person:"));
-  // The payee belongs to the whole booking.
-  dlg.cbEmpfaenger->setEditText(cbSplittEmpfaenger->currentText());
-  dlg.cbEmpfaenger->setEnabled(false);
-  Tf_Beleg::SelectText(dlg.cbPerson, part.Person);
-  dlg.edBetrag->setText(part.Betrag);
-  dlg.cbKat->setEditText(MainCategory(part.Kategorie));
-  dlg.cbKatClick();
-  const QString sub = SubCategory(part.Kategorie);
-  if (!sub.isEmpty()) {
-    if (dlg.cbUKat->findText(sub, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-      dlg.cbUKat->addItem(sub);
-    Tf_Beleg::SelectText(dlg.cbUKat, sub);
-  }
-  dlg.edBuchung->setPlainText(MemoText(part.Text));
-  dlg.EnableOK();
+  const BelegSplitPart setup = PartSetup(true);
+  dlg.SetupSplitPart(setup);
+  BelegInput in = dlg.Input();  // account, date and receipt number of the whole booking
+  in.Person = part.Person;
+  in.Betrag = part.Betrag;
+  in.Kategorie = MainCategory(part.Kategorie);
+  in.Unterkategorie = SubCategory(part.Kategorie);
+  in.Buchungstext = MemoText(part.Text);
+  dlg.Load(in);
   const int result = Ui().ExecDialog(dlg);
   if (result == mrOk || result == mrRetry)
-    TakePart(dlg, row);
+    TakePart(dlg.Input(), setup, row);
 }
 
 void Tf_Splittbuchung::Einzelbuchunglschen1Click() {

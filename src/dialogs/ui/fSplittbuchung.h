@@ -17,7 +17,8 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class TKonto;
-class Tf_Beleg;
+struct BelegInput;
+struct BelegSplitPart;
 
 class Tf_Splittbuchung : public QDialog {
   Q_OBJECT
@@ -74,8 +75,11 @@ class Tf_Splittbuchung : public QDialog {
  private:
   void BuildLayout();
   void FormCreate();
-  void SetupPartDialog(Tf_Beleg& dlg) const;
-  void TakePart(const Tf_Beleg& dlg, int row);
+  // The booking dialog's set-up for a new part or a change of a listed one.
+  BelegSplitPart PartSetup(bool edit) const;
+  // Takes a part from the booking dialog into row (a new row when row < 0); a payee the part could
+  // choose becomes the whole booking's.
+  void TakePart(const BelegInput& in, const BelegSplitPart& setup, int row);
   void ShowParts();
 
   SplitParts parts_;

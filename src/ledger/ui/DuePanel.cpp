@@ -25,7 +25,6 @@
 #include "ledger/ui/SortedTableModel.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
-#include "rtl/DateTime.h"
 #include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -35,21 +34,14 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QString kNurFaellige = QStringLiteral("Nur fällige Zahlungen");
 
 // Shows a due payment booked from `konto` in the booking dialog.
-void SetupDueBooking(Tf_Beleg& dlg, const TDueBooking& due, const TKonto& konto) {
+void SetupDueBooking(Tf_Beleg& dlg, const TDueBelegInput& due, const TKonto& konto) {
   dlg.SetMode(due.Kind, BelegSetup::Neu);
   // A stored booking is the due payment's one booking: "Ok + weitere Buchung" would leave the
   // payment due after it was booked.
   dlg.HideMoreButton();
   dlg.SelectKonto(konto.KontoName);  // the account's next receipt number
-  BelegInput in;
+  BelegInput in = due.Input;
   in.Beleg = dlg.Input().Beleg;
-  TryStrToDate(due.Datum, in.Datum);
-  in.Buchungstext = due.Buchungstext;
-  in.Empfaenger = due.Empfaenger;
-  in.Person = due.Person;
-  in.Kategorie = due.Kind == BelegKind::Umbuchung ? KatUmbuchungNach : due.Kategorie;
-  in.Unterkategorie = due.Unterkategorie;
-  in.Betrag = due.Betrag;
   dlg.Load(in);
 }
 
@@ -232,7 +224,7 @@ void TDuePanel::bnFaelligBuchungClick() {
   const int record = SelectedRecord();
   if (!zahlungen || record < 0)
     return;
-  const TDueBooking due = DueBookingOf(*zahlungen, record);
+  const TDueBelegInput due = DueBelegInput(*zahlungen, record);
   if (due.Kind == BelegKind::Keine)
     return;
   const QString refusal = DueBookingRefusal(Data(), *zahlungen, record);

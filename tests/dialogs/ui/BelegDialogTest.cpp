@@ -186,6 +186,54 @@ TEST_F(BelegDialogTest, SplitPartClosesWithoutStoring) {
   EXPECT_EQ(saves, 0);
 }
 
+// A split part shows the whole booking's account, date and receipt number fixed, and its payee
+// fixed when the booking has one or the part is a listed one being changed.
+TEST_F(BelegDialogTest, ASplitPartSharesTheBookingsAccountDateAndPayee) {
+  Data().LastPerson = "Ben";
+  const struct {
+    const char* name;
+    BelegSplitPart part;
+    bool payeeOpen;
+    const char* personLabel;
+  } cases[] = {
+      {"new part, no payee yet", {"Sparbuch", QDate(2024, 4, 2), false, "", false}, true, "Für Person:"},
+      {"new part, payee given", {"Sparbuch", QDate(2024, 4, 2), true, "Markt", false}, false, "Für Person:"},
+      {"listed part", {"Sparbuch", QDate(2024, 4, 2), true, "", true}, false, "&Für Person:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tf_Beleg dialog;
+    dialog.SetupSplitPart(c.part);
+    EXPECT_EQ(dialog.Mode().Setup, BelegSetup::Splitteil);
+    EXPECT_EQ(dialog.Mode().Kind, BelegKind::Ausgabe);
+    EXPECT_EQ(dialog.windowTitle(), "Neue Ausgabe buchen... (Splittbuchung)");
+    EXPECT_EQ(dialog.SelectedKonto(), "Sparbuch");
+    for (QWidget* fixed : std::initializer_list<QWidget*>{dialog.cbKonto, dialog.dtp, dialog.bnKalender,
+                                                          dialog.edBeleg, dialog.cbBuchType})
+      EXPECT_FALSE(fixed->isEnabled()) << fixed->metaObject()->className();
+    EXPECT_EQ(dialog.cbEmpfaenger->isEnabled(), c.payeeOpen);
+    EXPECT_EQ(dialog.bnMore->isHidden(), c.part.Bearbeiten);
+    EXPECT_EQ(dialog.lbPerson->text(), c.personLabel);
+    const BelegInput shown = dialog.Input();
+    EXPECT_EQ(shown.Beleg, "1");  // the booking account's next receipt number
+    EXPECT_EQ(ToQDate(shown.Datum), c.part.Datum);
+    EXPECT_EQ(shown.Empfaenger, c.part.Empfaenger);
+    EXPECT_EQ(shown.Person, "Ben");
+
+    // The part's values, with a sub-category the list does not hold yet: offered in the list.
+    BelegInput in = shown;
+    in.Person = "Anna";
+    in.Kategorie = "Lebensmittel";
+    in.Unterkategorie = "Brot";
+    in.Buchungstext = "eins\nzwei";
+    in.Betrag = "12,50";
+    dialog.Load(in);
+    EXPECT_EQ(dialog.Input(), in);
+    EXPECT_EQ(Items(dialog.cbUKat), (QStringList{"Gemüse", "Obst", "Brot"}));
+    EXPECT_EQ(dialog.cbUKat->currentIndex(), 2);
+  }
+}
+
 TEST_F(BelegDialogTest, CategoryBoxesFollowTheCategory) {
   Tf_Beleg dialog;
   dialog.cbUKat->setEditText("Obst");
