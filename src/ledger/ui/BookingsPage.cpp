@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -192,7 +191,7 @@ void TBookingsPage::NewIncomeOrExpense(BelegKind kind) {
     dlg.SelectKonto(seriesAccount);
     result = Ui().ExecDialog(dlg);
     if (result == mrOk || result == mrRetry) {
-      seriesAccount = dlg.cbKonto->currentText();
+      seriesAccount = dlg.SelectedKonto();
       Refresh();
       BookingList->SelectRecord(Data().CurrentKontoTable->RecordIndexOfID(dlg.RecordID()));
     }
