@@ -7,7 +7,8 @@
 // One class in several files: fMain.cpp (controls and page switching), fMain_Start.cpp (start-up,
 // showing, closing, destruction, caption, reopen list), fMain_Files.cpp (the file and account
 // commands), fMain_Save.cpp (save timer and automatic backup), fMain_Accounts.cpp (account
-// management and account properties).
+// management and account properties). A page whose panel runs its own commands (ManagementPanels,
+// PaymentsPanel, OverviewPanel, DuePanel) is only created and told of changes here.
 
 #include <QList>
 #include <QMainWindow>
@@ -152,10 +153,6 @@ class Tfrm_Main : public QMainWindow {
   // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
   void RefreshBookings();
 
-  // Categories and payees (fMain_Categories.cpp).
-  void Reloadkats();
-  bool KatInKonten(const QString& Kat) const;
-
  signals:
   // The database or the current account changed (opened, created, closed, another account
   // chosen): the booking list rebuilds its index, balance and rows.
@@ -192,18 +189,9 @@ class Tfrm_Main : public QMainWindow {
   void GehezumMarker1Click();
   void GehezuBelegNr1Click();
   void GehezuDatum1Click();
-  // Categories and payees (fMain_Categories.cpp).
+  // The pages "Kategorien" and "Empfaenger" are shown (fMain_Categories.cpp).
   void bnKatClick();
-  void bnAddMainkatClick();
-  void bnAddSubKatClick();
-  void bnKatEditClick();
-  void bnKatDeleteClick();
   void bnEmpfClick();
-  void bnNewUserClick();
-  void bnEditUserClick();
-  void bnDeleteUserClick();
-  void bnAddEmpfFromAccountsClick();
-  void lbEmpfaengerMouseUp();
 
   // Split bookings (fMain_Split.cpp).
  public:
@@ -341,8 +329,6 @@ class Tfrm_Main : public QMainWindow {
  public slots:
   void sbPrintClick();
   void Drucken1Click();
-  void bnPrintZahlungenClick();
-  void bnPrintVermoegenClick();
   void DruckeBeleg1Click();
   void Druckereinstellungen1Click();
 
@@ -421,9 +407,6 @@ class Tfrm_Main : public QMainWindow {
   void ShowFileSize();
   // fMain_Categories.cpp
   void CreateCategoryPages();
-  void PayeePageShown();
-  void ShowPayees(int select);
-  void CategoriesSaved(bool bookingsShown);
 
   QList<QAction*> databaseCommands_;
   bool shown_ = false;
