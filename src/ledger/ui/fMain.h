@@ -7,8 +7,7 @@
 // One class in several files: fMain.cpp (controls and page switching), fMain_Start.cpp (start-up,
 // showing, closing, destruction, caption, reopen list), fMain_Files.cpp (the file and account
 // commands), fMain_Save.cpp (save timer and automatic backup), fMain_Accounts.cpp (account
-// management and account properties). A page whose panel runs its own commands (ManagementPanels,
-// PaymentsPanel, OverviewPanel, DuePanel) is only created and told of changes here.
+// management and account properties).
 
 #include <QList>
 #include <QMainWindow>
@@ -111,7 +110,8 @@ class Tfrm_Main : public QMainWindow {
   QAction* pop_ChangeBeleg;
   QFrame* pnFaelligInfo;  // due-payment banner, hidden until payments fall due (fMain_Due.cpp)
 
-  // "Kategorien" and "Empfaenger" (fMain_Categories.cpp).
+  // "Kategorien" and "Empfaenger" (fMain_Categories.cpp); their commands are the panels' own
+  // (ManagementPanels).
   TCategoriesPanel* KategorienPanel;
   TPayeesPanel* EmpfaengerPanel;
 
@@ -189,7 +189,7 @@ class Tfrm_Main : public QMainWindow {
   void GehezumMarker1Click();
   void GehezuBelegNr1Click();
   void GehezuDatum1Click();
-  // The pages "Kategorien" and "Empfaenger" are shown (fMain_Categories.cpp).
+  // Categories and payees (fMain_Categories.cpp).
   void bnKatClick();
   void bnEmpfClick();
 
