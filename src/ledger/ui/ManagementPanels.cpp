@@ -11,10 +11,35 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "book/KontenDB.h"
+#include "book/Payees.h"
+#include "dialogs/ui/qv_Input.h"
 #include "ledger/ui/PageFrame.h"
+#include "platform/UiServices.h"
+#include "store/QV_Table.h"
+#include "store/data.h"
 
 namespace {
+
+const QString kConfirmDelete = QStringLiteral("Löschen bestätigen");
+
+bool AskDelete(const QString& question) {
+  return Ui().MessageDlg(question, MsgKind::Confirmation, mbYes | mbNo, kConfirmDelete) == mrYes;
+}
+
+// Asks for a name; a name `refusal` objects to is shown to the user, and nothing is done.
+bool AskName(const QString& caption, const QString& prompt, QString& name,
+             QString (*refusal)(const QString&)) {
+  if (!InputDialog(caption, prompt, name, false))
+    return false;
+  if (const QString refused = refusal(name); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return false;
+  }
+  return true;
+}
 
 // A node's category text, built from the texts themselves: a name may hold the path's "\\".
 QString NodeCategory(const QTreeWidgetItem* node) {
@@ -70,7 +95,7 @@ TCategoriesPanel::TCategoriesPanel(QWidget* parent) : QWidget(parent) {
   TVKat->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TVKat->setExpandsOnDoubleClick(false);
   frame.listLayout->addWidget(TVKat, 1);
-  connect(TVKat, &QTreeWidget::itemDoubleClicked, this, [this] { emit editRequested(); });
+  connect(TVKat, &QTreeWidget::itemDoubleClicked, this, &TCategoriesPanel::bnKatEditClick);
 
   popKat = new QMenu(this);
   popKat->setObjectName(QStringLiteral("popKat"));
@@ -81,6 +106,11 @@ TCategoriesPanel::TCategoriesPanel(QWidget* parent) : QWidget(parent) {
     connect(widget, &QWidget::customContextMenuRequested, this,
             [this, widget](const QPoint& at) { popKat->popup(widget->mapToGlobal(at)); });
   }
+
+  connect(bnAddMainkat, &QPushButton::clicked, this, &TCategoriesPanel::bnAddMainkatClick);
+  connect(bnAddSubKat, &QPushButton::clicked, this, &TCategoriesPanel::bnAddSubKatClick);
+  connect(bnKatEdit, &QPushButton::clicked, this, &TCategoriesPanel::bnKatEditClick);
+  connect(bnKatDelete, &QPushButton::clicked, this, &TCategoriesPanel::bnKatDeleteClick);
 }
 
 void TCategoriesPanel::ShowTree(const QList<CategoryNode>& roots, const QString& selectPath) {
@@ -158,6 +188,104 @@ void TCategoriesPanel::Allezusammenfalten1Click() {
   TVKat->setUpdatesEnabled(true);
 }
 
+// ---------------------------------------------------------------- category commands
+
+void TCategoriesPanel::Reloadkats() {
+  if (!IsEmpty())
+    return;
+  CollectCategories(Data());
+  RemoveTransferCategories(Data().KategorieList);
+  ShowTree(CategoryTree(Data().KategorieList));
+}
+
+void TCategoriesPanel::bnAddMainkatClick() {
+  QString name;
+  if (!AskName(QStringLiteral("Neue Hauptkategorie"), QStringLiteral("Bitte Kategorienamen eingeben"), name,
+               CategoryRenameError))
+    return;
+  if (!AddMainCategory(Data(), name))
+    return;
+  ShowTree(CategoryTree(Data().KategorieList), name);
+  emit categoriesChanged();
+}
+
+void TCategoriesPanel::bnAddSubKatClick() {
+  const QString main = MainCategory(SelectedCategory());
+  if (main.isEmpty())
+    return;
+  QString sub;
+  // The checks of renaming: a blank name, ":" or a reserved name would give another category.
+  if (!AskName(main, QStringLiteral("Bitte neue Unterkategorie eingeben (für: ") + main + ")", sub,
+               CategoryRenameError))
+    return;
+  AddSubCategory(Data(), main, sub);
+  ShowTree(CategoryTree(Data().KategorieList), main + ":" + sub);
+  emit categoriesChanged();
+}
+
+void TCategoriesPanel::bnKatEditClick() {
+  const QString category = SelectedCategory();
+  if (category.isEmpty() || IsProtectedCategoryPath(category))
+    return;
+  const bool isMain = !category.contains(':');
+  const QString main = MainCategory(category);
+  const QString oldName = isMain ? category : SubCategory(category);
+  QString newName = oldName;
+  bool inBookings = false;
+  if (!InputDialogEx(
+          QStringLiteral("Ändern: ") + oldName,
+          isMain ? QStringLiteral("Bitte Kategorienamen (Hauptkategorie) ändern")
+                 : QStringLiteral("Bitte Kategorienamen (Unterkategorie) ändern"),
+          QStringLiteral(
+              "Bitte auch angeben, ob alle bisherigen Kategorie-Einträge in allen Konten geändert werden "
+              "sollen."),
+          newName, QStringLiteral("Kategorie-Namen in allen bisherigen Buchungen anpassen"), inBookings,
+          false))
+    return;
+  if (newName == oldName)
+    return;
+  const QString refused = CategoryRenameError(newName);
+  if (!refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
+  if (isMain)
+    RenameMainCategory(Data(), oldName, newName, inBookings);
+  else
+    RenameSubCategory(Data(), main, oldName, newName, inBookings);
+  ShowTree(CategoryTree(Data().KategorieList), isMain ? newName : main + ":" + newName);
+  emit categoriesChanged();
+}
+
+void TCategoriesPanel::bnKatDeleteClick() {
+  const QString category = SelectedCategory();
+  if (category.isEmpty() || IsProtectedCategoryPath(category))
+    return;
+  const QStringList flat = FlatCategories();
+  const int position = flat.indexOf(category);
+  const QString previous = position > 0 ? flat[position - 1] : QString();
+  const bool isMain = !category.contains(':');
+  QString question;
+  if (isMain) {
+    question = QStringLiteral("Wollen Sie die gewählte Hauptkategorie \"") + category +
+               QStringLiteral("\" wirklich löschen?");
+    if (SelectedHasChildren())
+      question += QStringLiteral("\r\rACHTUNG: Auch alle Unterkategorien werden dann gelöscht!!!");
+  } else {
+    question = QStringLiteral("Wollen Sie die gewählte Kategorie \"") + SubCategory(category) +
+               QStringLiteral("\" wirklich löschen?");
+  }
+  if (!AskDelete(question))
+    return;
+  if (KatInKonten(Data(), category)) {
+    Ui().ShowMessage(CategoryInUseMessage(category));
+    return;
+  }
+  DeleteCategory(Data(), category);
+  ShowTree(CategoryTree(Data().KategorieList), previous);
+  emit categoriesChanged();
+}
+
 // ---------------------------------------------------------------- payees
 
 TPayeesPanel::TPayeesPanel(QWidget* parent) : QWidget(parent) {
@@ -186,6 +314,13 @@ TPayeesPanel::TPayeesPanel(QWidget* parent) : QWidget(parent) {
   lbEmpfaenger->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; padding-left: 4px; }"));
   lbEmpfaenger->setEditTriggers(QAbstractItemView::NoEditTriggers);
   frame.listLayout->addWidget(lbEmpfaenger, 1);
+
+  connect(bnNewUser, &QPushButton::clicked, this, &TPayeesPanel::bnNewUserClick);
+  connect(bnEditUser, &QPushButton::clicked, this, &TPayeesPanel::bnEditUserClick);
+  connect(bnDeleteUser, &QPushButton::clicked, this, &TPayeesPanel::bnDeleteUserClick);
+  connect(bnAddEmpfFromAccounts, &QPushButton::clicked, this, &TPayeesPanel::bnAddEmpfFromAccountsClick);
+  connect(lbEmpfaenger, &QListWidget::itemDoubleClicked, this, &TPayeesPanel::bnEditUserClick);
+  connect(lbEmpfaenger, &QListWidget::currentRowChanged, this, &TPayeesPanel::lbEmpfaengerMouseUp);
 }
 
 void TPayeesPanel::ShowNames(const QStringList& names, int select) {
@@ -207,4 +342,66 @@ QString TPayeesPanel::SelectedName() const {
 
 int TPayeesPanel::Count() const {
   return lbEmpfaenger->count();
+}
+
+// ---------------------------------------------------------------- payee commands
+
+void TPayeesPanel::Refresh() {
+  FillPayeeList(Data());
+  ShowPayees(0);
+}
+
+void TPayeesPanel::ShowPayees(int select) {
+  ShowNames(PayeeDisplayList(Data().EmpfaengerList), select);
+  lbEmpfaengerMouseUp();
+}
+
+void TPayeesPanel::PayeeStored(const QString& name) {
+  ShowPayees(PayeeDisplayList(Data().EmpfaengerList).indexOf(name));
+  emit payeesChanged();
+}
+
+void TPayeesPanel::lbEmpfaengerMouseUp() {
+  const int count = Count();
+  emit positionTextChanged(count > 0 ? PayeePositionText(SelectedIndex(), count) : QString());
+}
+
+void TPayeesPanel::bnNewUserClick() {
+  QString name;
+  if (!AskName(QStringLiteral("Neuer Empfänger"), QStringLiteral("Bitte Namen eingeben"), name,
+               PayeeNameError))
+    return;
+  AddPayee(Data(), name);
+  PayeeStored(name);
+}
+
+void TPayeesPanel::bnEditUserClick() {
+  const int index = SelectedIndex();
+  if (index < 0)
+    return;
+  QString name = SelectedName();
+  if (!AskName(QStringLiteral("Empfänger ändern"), QStringLiteral("Bitte Namen ändern"), name,
+               PayeeNameError))
+    return;
+  RenamePayee(Data(), index, name);
+  PayeeStored(name);
+}
+
+void TPayeesPanel::bnDeleteUserClick() {
+  const int index = SelectedIndex();
+  if (index < 0)
+    return;
+  const QString name = SelectedName();
+  if (!AskDelete(QStringLiteral("Wollen Sie den gewählten Empfänger \r\r") + name +
+                 QStringLiteral("\r\rwirklich löschen?")))
+    return;
+  DeletePayee(Data(), index);
+  ShowPayees(std::min(index, static_cast<int>(Data().EmpfaengerList.Count()) - 1));
+  emit payeesChanged();
+}
+
+void TPayeesPanel::bnAddEmpfFromAccountsClick() {
+  CollectPayees(Data());
+  ShowPayees(0);
+  emit payeesChanged();
 }

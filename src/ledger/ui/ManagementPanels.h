@@ -1,7 +1,9 @@
 #pragma once
 // The contents of the pages "Kategorien" and "Empfaenger": a grey title bar, the action column on
-// the left, and on the right a header over the category tree or the payee list. The panels only
-// hold and show; the main window connects their buttons to its handlers (fMain_Categories.cpp).
+// the left, and on the right a header over the category tree or the payee list. Each panel runs its
+// own commands on the data state through the core (book/Categories, book/Payees); a change is saved
+// once, and the panel tells the window (categoriesChanged, payeesChanged) so the booking list or the
+// file size shows it. The main window creates the pages (fMain_Categories.cpp).
 
 #include <QList>
 #include <QString>
@@ -41,13 +43,23 @@ class TCategoriesPanel : public QWidget {
   // Every node's category text in the tree's flat order (a parent before its children).
   QStringList FlatCategories() const;
   bool SelectCategory(const QString& category);
+  // Fills the tree from the category list while the tree has no node.
+  void Reloadkats();
 
  public slots:
   void Alleentfalten1Click();
   void Allezusammenfalten1Click();
+  // A new main category, a new sub category of the selected one's main category, renaming the
+  // selected one (in the bookings too when asked) and deleting it once the user agreed and no
+  // booking uses it; each is saved.
+  void bnAddMainkatClick();
+  void bnAddSubKatClick();
+  void bnKatEditClick();
+  void bnKatDeleteClick();
 
  signals:
-  void editRequested();
+  // A category was added, renamed or deleted, and saved: renamed ones show in the booking list.
+  void categoriesChanged();
 };
 
 class TPayeesPanel : public QWidget {
@@ -67,6 +79,29 @@ class TPayeesPanel : public QWidget {
   int SelectedIndex() const;  // -1 when none
   QString SelectedName() const;
   int Count() const;
+  // Fills the list from the payee table and selects the first name.
+  void Refresh();
+
+ public slots:
+  // A new payee, renaming the selected one (also on a double click), deleting it once the user
+  // agreed, and taking in the payees of the accounts' bookings; each is saved.
+  void bnNewUserClick();
+  void bnEditUserClick();
+  void bnDeleteUserClick();
+  void bnAddEmpfFromAccountsClick();
+  // Tells the selected name's position (" Empfänger: 2 von 5") for the status bar.
+  void lbEmpfaengerMouseUp();
+
+ signals:
+  void positionTextChanged(const QString& text);
+  // A payee was added, renamed or deleted, and saved.
+  void payeesChanged();
+
+ private:
+  // Shows the payee list and selects row `select`.
+  void ShowPayees(int select);
+  // Shows the list after `name` was stored, selects it and tells payeesChanged.
+  void PayeeStored(const QString& name);
 };
 
 // The node text's path in the tree notation: ancestors' texts, each followed by "\".

@@ -10,6 +10,8 @@
 #include "ledger/ui/ListView.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "output/ui/frmprev.h"
+#include "store/data.h"
 
 namespace {
 const QStringList kColumns{QStringLiteral("Berechnen"), QStringLiteral("Konto"), QStringLiteral("Betrag")};
@@ -106,6 +108,7 @@ TOverviewPanel::TOverviewPanel(QWidget* parent) : QWidget(parent) {
 
   connect(sgSum, &QTableView::clicked, this, &TOverviewPanel::sgSumMouseUp);
   connect(sgSum, &QTableView::doubleClicked, this, &TOverviewPanel::sgSumDblClick);
+  connect(bnPrintVermoegen, &QPushButton::clicked, this, &TOverviewPanel::bnPrintVermoegenClick);
 }
 
 void TOverviewPanel::ShowRows(std::vector<TOverviewRow> rows) {
@@ -123,4 +126,12 @@ void TOverviewPanel::sgSumDblClick(const QModelIndex& index) {
   const TOverviewRow& row = Rows()[index.row()];
   if (row.Kind == OverviewRowKind::Account)
     emit accountChosen(row.Name);
+}
+
+// The overview as the page shows it, with the user's choice of accounts that count.
+void TOverviewPanel::bnPrintVermoegenClick() {
+  Data().PrintMode = pmVermoegensuebersicht;
+  TPrintSource source;
+  source.Overview = Rows();
+  ShowPrintPreview(window(), source);
 }

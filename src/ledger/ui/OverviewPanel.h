@@ -2,7 +2,8 @@
 // The content of the page "Uebersicht": the accounts with today's balance under "GUTHABEN" and
 // "SCHULDEN", the group sums and the "SALDO" (rows from book/AssetOverview), drawn by the lists'
 // cell delegate. A click in column "Berechnen" takes an account in or out of the sums; a double
-// click on an account row asks the main window to show its bookings.
+// click on an account row asks the main window to show its bookings; "Drucken" previews the
+// overview as shown.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -56,6 +57,8 @@ class TOverviewPanel : public QWidget {
  public slots:
   void sgSumMouseUp(const QModelIndex& index);
   void sgSumDblClick(const QModelIndex& index);
+  // "Drucken": the print preview of the overview.
+  void bnPrintVermoegenClick();
 
  private:
   TOverviewModel* model_;

@@ -26,6 +26,7 @@
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/Text.h"
@@ -203,6 +204,7 @@ TPaymentsPanel::TPaymentsPanel(QWidget* parent) : QWidget(parent) {
   connect(EditPay, &QPushButton::clicked, this, &TPaymentsPanel::EditPayClick);
   connect(NewPayTo, &QPushButton::clicked, this, &TPaymentsPanel::NewPayToClick);
   connect(DeletePay, &QPushButton::clicked, this, &TPaymentsPanel::DeletePayClick);
+  connect(bnPrintZahlungen, &QPushButton::clicked, this, &TPaymentsPanel::bnPrintZahlungenClick);
 }
 
 void TPaymentsPanel::SetTable(TCSVTableList* table) {
@@ -389,4 +391,15 @@ void TPaymentsPanel::DeletePayClick() {
   Refresh();
   SelectRow(std::min(row, RowCount() - 1));
   emit paymentsChanged();
+}
+
+// ---------------------------------------------------------------- printing
+
+void TPaymentsPanel::bnPrintZahlungenClick() {
+  if (!Data().ZahlungenTable)
+    return;
+  Data().PrintMode = pmZahlungsListe;
+  TPrintSource source;
+  source.ZahlungenSumme = lbZahlungenSumme->text();
+  ShowPrintPreview(window(), source);
 }

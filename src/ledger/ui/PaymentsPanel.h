@@ -4,9 +4,10 @@
 // sum, "Monatlich" lays the recurring ones out over the months of a year. The figures come from
 // book/PaymentPlan; the list is the payments table's sorted view (SetSortedFilterList).
 //
-// The panel runs its own commands (new, edit, new transfer, delete: a double click edits) and
-// tells the window through paymentsChanged. The main window hands it the payments table
-// (SetTable) and calls Refresh() when the page is shown and after every change. The panel reads and writes PaySortBy and PayDownSort of the data state.
+// The panel runs its own commands (new, edit, new transfer, delete: a double click edits; print)
+// and tells the window through paymentsChanged. The main window hands it the payments table
+// (SetTable) and calls Refresh() when the page is shown and after every change. The panel reads
+// and writes PaySortBy and PayDownSort of the data state.
 
 #include <QString>
 #include <QWidget>
@@ -82,6 +83,8 @@ class TPaymentsPanel : public QWidget {
   void EditPayClick();
   void NewPayToClick();
   void DeletePayClick();
+  // "Drucken": the print preview of the planned payments, with the sum line as shown.
+  void bnPrintZahlungenClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/DuePanel.h"
+#include "ledger/ui/ManagementPanels.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -286,12 +287,12 @@ void Tfrm_Main::nbAktionPageChanged() {
   if (!isVisible())
     return;
   if (page == QStringLiteral("Buchungen")) {
-    Reloadkats();
+    KategorienPanel->Reloadkats();
     ShowFileLine();
   } else if (page == QStringLiteral("Kategorien")) {
-    Reloadkats();
+    KategorienPanel->Reloadkats();
   } else if (page == QStringLiteral("Empfaenger")) {
-    PayeePageShown();
+    EmpfaengerPanel->Refresh();
   } else if (page == QStringLiteral("Auswertung")) {
     EvaluationPageShown();
   } else if (page == QStringLiteral("Uebersicht")) {

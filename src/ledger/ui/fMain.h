@@ -9,7 +9,8 @@
 // fMain_Files.cpp (the file and account commands), fMain_Save.cpp (save timer and automatic
 // backup), fMain_Accounts.cpp (account management and account properties), and one file per page
 // that places its panel (fMain_<page>.cpp). The pages' commands live in their panels: the booking
-// page in BookingsPage, the due payments in DuePanel, the payment plan in PaymentsPanel.
+// page in BookingsPage, the categories and payees in ManagementPanels, the due payments in
+// DuePanel, the payment plan in PaymentsPanel, the overview in OverviewPanel.
 
 #include <QList>
 #include <QMainWindow>
@@ -92,7 +93,8 @@ class Tfrm_Main : public QMainWindow {
   TBookingsPage* Buchungen;
   QFrame* pnFaelligInfo;  // due-payment banner, hidden until payments fall due (fMain_Due.cpp)
 
-  // "Kategorien" and "Empfaenger" (fMain_Categories.cpp).
+  // "Kategorien" and "Empfaenger" (fMain_Categories.cpp); their commands are the panels' own
+  // (ManagementPanels).
   TCategoriesPanel* KategorienPanel;
   TPayeesPanel* EmpfaengerPanel;
 
@@ -128,10 +130,6 @@ class Tfrm_Main : public QMainWindow {
   // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
   void RefreshBookings();
 
-  // Categories and payees (fMain_Categories.cpp).
-  void Reloadkats();
-  bool KatInKonten(const QString& Kat) const;
-
  signals:
   // The database or the current account changed (opened, created, closed, another account
   // chosen): the booking list rebuilds its index, balance and rows.
@@ -157,16 +155,7 @@ class Tfrm_Main : public QMainWindow {
   void SaveTimerTimer();
   // Categories and payees (fMain_Categories.cpp).
   void bnKatClick();
-  void bnAddMainkatClick();
-  void bnAddSubKatClick();
-  void bnKatEditClick();
-  void bnKatDeleteClick();
   void bnEmpfClick();
-  void bnNewUserClick();
-  void bnEditUserClick();
-  void bnDeleteUserClick();
-  void bnAddEmpfFromAccountsClick();
-  void lbEmpfaengerMouseUp();
 
   // Accounts (fMain_Accounts.cpp).
  public:
@@ -286,8 +275,6 @@ class Tfrm_Main : public QMainWindow {
  public slots:
   void sbPrintClick();
   void Drucken1Click();
-  void bnPrintZahlungenClick();
-  void bnPrintVermoegenClick();
   void DruckeBeleg1Click();
   void Druckereinstellungen1Click();
 
@@ -358,9 +345,6 @@ class Tfrm_Main : public QMainWindow {
   void ShowFileSize();
   // fMain_Categories.cpp
   void CreateCategoryPages();
-  void PayeePageShown();
-  void ShowPayees(int select);
-  void CategoriesSaved(bool bookingsShown);
 
   QList<QAction*> databaseCommands_;
   bool shown_ = false;

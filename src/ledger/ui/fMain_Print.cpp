@@ -1,20 +1,16 @@
 // The print commands of the main window: the booking list of a period ("&Drucke Liste" and the
-// toolbar's "Drucken"), the receipt of the selected booking ("Drucke Beleg..."), the planned
-// payments and the asset overview (the "Drucken" of their pages) and the printer set-up. Each sets its print
-// mode itself, so one print never inherits another's.
+// toolbar's "Drucken"), the receipt of the selected booking ("Drucke Beleg...") and the printer
+// set-up. Each sets its print mode itself, so one print never inherits another's. The "Drucken" of
+// the pages "Zahlungen" and "Uebersicht" are their panels' own.
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
 
 #include "dialogs/ui/fDrucken.h"
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/BookingsPage.h"
-#include "ledger/ui/OverviewPanel.h"
-#include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
@@ -48,9 +44,6 @@ void Tfrm_Main::CreatePrintCommands() {
   sbPrint->setObjectName(QStringLiteral("sbPrint"));
   sbPrint->setToolTip(QStringLiteral("Buchungsliste drucken"));
   AddDatabaseCommand(sbPrint);
-
-  connect(Zahlungen->bnPrintZahlungen, &QPushButton::clicked, this, &Tfrm_Main::bnPrintZahlungenClick);
-  connect(Uebersicht->bnPrintVermoegen, &QPushButton::clicked, this, &Tfrm_Main::bnPrintVermoegenClick);
 }
 
 void Tfrm_Main::sbPrintClick() {
@@ -68,23 +61,6 @@ void Tfrm_Main::sbPrintClick() {
 
 void Tfrm_Main::Drucken1Click() {
   ShowPrintPreview(this);
-}
-
-void Tfrm_Main::bnPrintZahlungenClick() {
-  if (!Data().ZahlungenTable)
-    return;
-  Data().PrintMode = pmZahlungsListe;
-  TPrintSource source;
-  source.ZahlungenSumme = Zahlungen->lbZahlungenSumme->text();
-  ShowPrintPreview(this, source);
-}
-
-// The overview as the page shows it, with the user's choice of accounts that count.
-void Tfrm_Main::bnPrintVermoegenClick() {
-  Data().PrintMode = pmVermoegensuebersicht;
-  TPrintSource source;
-  source.Overview = Uebersicht->Rows();
-  ShowPrintPreview(this, source);
 }
 
 void Tfrm_Main::DruckeBeleg1Click() {

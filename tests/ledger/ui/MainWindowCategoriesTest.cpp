@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -77,7 +78,7 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
     ASSERT_TRUE(window.KategorienPanel->SelectCategory("KFZ"));
 
     AnswerInput(QString("Auto"), true);
-    window.bnKatEditClick();
+    window.KategorienPanel->bnKatEditClick();
     EXPECT_EQ(Categories(giro), (QStringList{"Anfangsbestand", "Auto:Steuer", "Umbuchung nach:Sparbuch"}));
     EXPECT_EQ(Categories(spar), (QStringList{"Anfangsbestand", "Auto"}));
     EXPECT_EQ(window.KategorienPanel->SelectedCategory(), "Auto");
@@ -92,13 +93,13 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
 
     // Renaming into a reserved name is refused with a message.
     AnswerInput(QString("Splittbuchung"), true);
-    window.bnKatEditClick();
+    window.KategorienPanel->bnKatEditClick();
     EXPECT_EQ(Categories(spar), (QStringList{"Anfangsbestand", "Auto"}));
     EXPECT_EQ(TestUi().Texts("message").size(), 1);
 
     // A category in use is not deleted, after the question.
     TestUi().MessageAnswers = {mrYes};
-    window.bnKatDeleteClick();
+    window.KategorienPanel->bnKatDeleteClick();
     EXPECT_EQ(TestUi().Texts("dialog").last(),
               "Wollen Sie die gewählte Hauptkategorie \"Auto\" wirklich löschen?"
               "\r\rACHTUNG: Auch alle Unterkategorien werden dann gelöscht!!!");
@@ -107,19 +108,19 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
 
     // An unused one is: the node before it is selected.
     AnswerInput(QString("Zzz-Test"));
-    window.bnAddMainkatClick();
+    window.KategorienPanel->bnAddMainkatClick();
     ASSERT_EQ(window.KategorienPanel->SelectedCategory(), "Zzz-Test");
     const QStringList flat = window.KategorienPanel->FlatCategories();
     TestUi().MessageAnswers = {mrYes};
-    window.bnKatDeleteClick();
+    window.KategorienPanel->bnKatDeleteClick();
     EXPECT_FALSE(Roots(tree).contains("Zzz-Test"));
     EXPECT_EQ(window.KategorienPanel->SelectedCategory(), flat[flat.indexOf("Zzz-Test") - 1]);
 
     // Reserved categories are neither renamed nor deleted, and nothing is asked.
     ASSERT_TRUE(window.KategorienPanel->SelectCategory("Anfangsbestand"));
     const int asked = TestUi().Calls.size();
-    window.bnKatEditClick();
-    window.bnKatDeleteClick();
+    window.KategorienPanel->bnKatEditClick();
+    window.KategorienPanel->bnKatDeleteClick();
     EXPECT_EQ(TestUi().Calls.size(), asked);
     window.close();
   }
@@ -142,21 +143,23 @@ TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
   EXPECT_EQ(window.osbPanels0->text(), " Empfänger: 1 von 1");
 
   AnswerInput(QString("Aldi"));
-  window.bnNewUserClick();
+  window.EmpfaengerPanel->bnNewUserClick();
   EXPECT_EQ(list->item(0)->text(), "Aldi");
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(window.osbPanels0->text(), " Empfänger: 1 von 2");
 
+  // A selection change shows its position in the status bar.
   list->setCurrentRow(1);
+  EXPECT_EQ(window.osbPanels0->text(), " Empfänger: 2 von 2");
   AnswerInput(QString("Edeka"));
-  window.bnEditUserClick();
+  window.EmpfaengerPanel->bnEditUserClick();
   EXPECT_EQ(list->item(1)->text(), "Edeka");
   EXPECT_EQ(Data().EmpfaengerTable->gfc("Name", 0), "Edeka");
 
   TestUi().MessageAnswers = {mrNo, mrYes};
-  window.bnDeleteUserClick();
+  window.EmpfaengerPanel->bnDeleteUserClick();
   EXPECT_EQ(list->count(), 2);
-  window.bnDeleteUserClick();
+  window.EmpfaengerPanel->bnDeleteUserClick();
   EXPECT_EQ(TestUi().Texts("dialog").last(),
             "Wollen Sie den gewählten Empfänger \r\rEdeka\r\rwirklich löschen?");
   ASSERT_EQ(list->count(), 1);
@@ -164,6 +167,52 @@ TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
   EXPECT_EQ(Data().EmpfaengerTable->IndexOF("Name", "Edeka", false), -1);
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
+  window.close();
+}
+
+// The page's own wiring: a double click edits, "Aus Konten hinzufügen" takes in the bookings'
+// payees, selects the first name and saves.
+TEST_F(MainWindowCategoriesTest, DoubleClicksEditAndPayeesComeFromTheBookings) {
+  Tfrm_Main window;
+  window.show();
+  TCSVTableList* giro = Data().CurrentKontoTable;
+  ASSERT_NE(giro, nullptr);
+  const int booking = giro->AddNewRecord();
+  giro->sfc("Datum", "01.03.2024", booking);
+  giro->sfc("Empfänger", "Zahnarzt", booking);
+  giro->sfc("Aus", "10,00", booking);
+
+  window.bnEmpfClick();
+  QListWidget* list = window.EmpfaengerPanel->lbEmpfaenger;
+  const int before = list->count();
+  window.EmpfaengerPanel->bnAddEmpfFromAccounts->click();
+  const QStringList names = PayeeDisplayList(Data().EmpfaengerList);
+  EXPECT_GT(list->count(), before);
+  EXPECT_EQ(list->count(), names.size());
+  EXPECT_TRUE(names.contains("Zahnarzt"));
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(window.osbPanels0->text(), QString(" Empfänger: 1 von %1").arg(list->count()));
+  FinishPendingSave();
+  EXPECT_FALSE(window.TF->IsChanged) << "saved at once";
+
+  const int zahnarzt = names.indexOf("Zahnarzt");
+  list->setCurrentRow(zahnarzt);
+  AnswerInput(QString("Zahnärztin"));
+  emit list->itemDoubleClicked(list->item(zahnarzt));
+  EXPECT_TRUE(PayeeDisplayList(Data().EmpfaengerList).contains("Zahnärztin"));
+
+  window.bnKatClick();
+  QTreeWidget* tree = window.KategorienPanel->TVKat;
+  ASSERT_GT(tree->topLevelItemCount(), 0);
+  QTreeWidgetItem* node = nullptr;
+  for (int i = 0; i < tree->topLevelItemCount() && !node; ++i)
+    if (!IsProtectedCategoryPath(tree->topLevelItem(i)->text(0)))
+      node = tree->topLevelItem(i);
+  ASSERT_NE(node, nullptr);
+  tree->setCurrentItem(node);
+  AnswerInput(QString("Umbenannt"));
+  emit tree->itemDoubleClicked(node, 0);
+  EXPECT_EQ(window.KategorienPanel->SelectedCategory(), "Umbenannt");
   window.close();
 }
 
@@ -176,23 +225,26 @@ TEST_F(MainWindowCategoriesTest, NewNamesAreCheckedAsRenamedOnesAre) {
   ASSERT_TRUE(window.KategorienPanel->SelectCategory(rootsBefore.value(0)));
   const int categoriesBefore = Data().KategorieList.Count();
   const int payeesBefore = Data().EmpfaengerList.Count();
+  QPushButton* const addMain = window.KategorienPanel->bnAddMainkat;
+  QPushButton* const addSub = window.KategorienPanel->bnAddSubKat;
+  QPushButton* const newPayee = window.EmpfaengerPanel->bnNewUser;
   const struct {
-    void (Tfrm_Main::*command)();
+    QPushButton* button;
     QString name;
     QString message;
   } cases[] = {
-      {&Tfrm_Main::bnAddMainkatClick, "Umbuchung nach",
+      {addMain, "Umbuchung nach",
        "Der Name \"Umbuchung nach\" ist für das Programm reserviert und kann nicht vergeben werden."},
-      {&Tfrm_Main::bnAddMainkatClick, "Haus:Garten", "Der Name darf keinen Doppelpunkt (:) enthalten."},
-      {&Tfrm_Main::bnAddMainkatClick, "  ", "Bitte geben Sie einen Namen ein."},
-      {&Tfrm_Main::bnAddSubKatClick, "a:b", "Der Name darf keinen Doppelpunkt (:) enthalten."},
-      {&Tfrm_Main::bnAddSubKatClick, " ", "Bitte geben Sie einen Namen ein."},
-      {&Tfrm_Main::bnNewUserClick, "   ", "Bitte geben Sie einen Namen ein."},
+      {addMain, "Haus:Garten", "Der Name darf keinen Doppelpunkt (:) enthalten."},
+      {addMain, "  ", "Bitte geben Sie einen Namen ein."},
+      {addSub, "a:b", "Der Name darf keinen Doppelpunkt (:) enthalten."},
+      {addSub, " ", "Bitte geben Sie einen Namen ein."},
+      {newPayee, "   ", "Bitte geben Sie einen Namen ein."},
   };
   for (const auto& c : cases) {
     TestUi().Calls.clear();
     AnswerInput(c.name);
-    (window.*c.command)();
+    c.button->click();
     EXPECT_EQ(TestUi().Texts("message"), QStringList{c.message}) << c.name.toStdString();
   }
   EXPECT_EQ(Data().KategorieList.Count(), categoriesBefore);
