@@ -304,14 +304,6 @@ void Tfrm_Main::nbAktionPageChanged() {
   }
 }
 
-void Tfrm_Main::bnAuswClick() {
-  ShowPage(QStringLiteral("Auswertung"));
-}
-
-void Tfrm_Main::bnOverviewClick() {
-  ShowPage(QStringLiteral("Uebersicht"));
-}
-
 QString Tfrm_Main::CurrentPageName() const {
   return nbAktion->currentWidget()->objectName();
 }

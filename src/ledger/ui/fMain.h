@@ -30,8 +30,6 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QPushButton;
-class QVBoxLayout;
-class TBookingListPanel;
 class TBookingsPage;
 class TCategoriesPanel;
 class TEvaluationPanel;
@@ -53,7 +51,23 @@ class Tfrm_Main : public QMainWindow {
 
   // The open account database; no file name while none is open.
   std::unique_ptr<TCSVTableFile> TF;
+  // What is stored at destruction besides the data state (reopen list, list columns and rows).
+  MainWindowSettings WindowSettings;
 
+  // The pages of the notebook nbAktion, named "Buchungen", "Kategorien", "Empfaenger",
+  // "Auswertung", "Uebersicht", "Zahlungen", "Faellig"; each runs its own commands.
+  QStackedWidget* nbAktion;
+  TBookingsPage* Buchungen;
+  TCategoriesPanel* KategorienPanel;
+  TPayeesPanel* EmpfaengerPanel;
+  TEvaluationPanel* Auswertung = nullptr;
+  TOverviewPanel* Uebersicht = nullptr;
+  TPaymentsPanel* Zahlungen = nullptr;
+  TDuePanel* Faellig = nullptr;
+  // The search window: one instance, created on first use, not modal.
+  Tf_Search* f_Search = nullptr;
+
+  // The window's own commands, as the user reaches them.
   // Menus ("&Datei" shows as "Ablage").
   QMenu* mDatei;
   QAction* Neu1;
@@ -62,85 +76,80 @@ class Tfrm_Main : public QMainWindow {
   QAction* Speichern1;
   QAction* Speichernunter1;
   QAction* Schliessen1;
-  QAction* EigenschaftenPassword1;
-  QAction* mBeenden;
+  QAction* Importieren1 = nullptr;
+  QAction* Exportieren1 = nullptr;
+  QAction* mnu_PrintList = nullptr;
+  QAction* DruckeBeleg1 = nullptr;
   QMenu* mBuchung;
-  QMenu* mBearbeiten;
   QMenu* mAnsicht;
   QMenu* mKonten;
-  QMenu* mExtras;
+  QAction* Kontenverwaltung1;
+  QAction* Personenverwaltung1 = nullptr;
+  QAction* Optionen1 = nullptr;
+  QAction* Wiederherstellen1 = nullptr;
+  QAction* Suchen1 = nullptr;
   QMenu* mHilfe;
-
-  // Toolbar: one button per page, exactly one down.
-  QToolBar* ToolBar;
-  QActionGroup* PageButtons;
+  QAction* Inhalt1 = nullptr;
+  QAction* WosindmeineDatengespeichert1 = nullptr;
+  QAction* LetzteInformationenLiesmichtxtDatei1 = nullptr;
+  QAction* InformationberVerzeichnisse1 = nullptr;
+  QAction* Info1 = nullptr;
+  QAction* mnu_UpdateCheck = nullptr;
+  // Toolbar: one button per page, exactly one down, and the list's print.
   QAction* bnBuchung;
   QAction* bnKat;
-  QAction* bnEmpf;
   QAction* bnAusw;
   QAction* bnOverview;
-  QAction* bnZahlungen;
   QAction* bnBezahlen;
-
-  // The notebook; its pages are named "Buchungen", "Kategorien", "Empfaenger", "Auswertung",
-  // "Uebersicht", "Zahlungen", "Faellig".
-  QStackedWidget* nbAktion;
-  // "Buchungen": the action panel on the left, the account panel on top, the booking list below.
+  QAction* sbPrint = nullptr;
+  // Above the booking list: the current account (its menu chooses another) and the bank's web
+  // addresses.
   QToolButton* pnKonto;
   QMenu* PopKonten;
-  QLabel* lbKontoInfo;
-  // The action column, the booking list and the booking commands (BookingsPage).
-  TBookingsPage* Buchungen;
-  QFrame* pnFaelligInfo;  // due-payment banner, hidden until payments fall due (fMain_Due.cpp)
-
-  // "Kategorien" and "Empfaenger" (fMain_Categories.cpp); their commands are the panels' own
-  // (ManagementPanels).
-  TCategoriesPanel* KategorienPanel;
-  TPayeesPanel* EmpfaengerPanel;
-
-  QStatusBar* OSB;
-  QLabel* osbPanels0;  // position in the list
-  QLabel* osbpanels1;  // file size
-  QLabel* osbPanels2;  // file name
-  QLabel* osbpanels3;
-
+  QToolButton* bnInternet = nullptr;
+  QMenu* popInternet = nullptr;
+  QAction* pop_Online = nullptr;
+  // The due-payment banner below the pages, hidden until payments fall due, and its count.
+  QFrame* pnFaelligInfo;
+  QLabel* lbFaellig = nullptr;
+  // The status bar's position in the list and file name.
+  QLabel* osbPanels0;
+  QLabel* osbPanels2;
   QTimer* SaveTimer;
 
-  // What is stored at destruction besides the data state (reopen list, list columns and rows).
-  MainWindowSettings WindowSettings;
-
-  // The caption: the program title, and the open database's name and folder.
-  QString GetProgCaption() const;
   // Makes the page of that name active; the page switch sets its toolbar button down.
   void ShowPage(const QString& name);
   QString CurrentPageName() const;
-
-  // File commands.
   bool OpenKontenDBFile(const QString& FN);
-  void EnableDisableButtons(bool Enable);
-  // Commands that need an open database; later pages add theirs.
-  void AddDatabaseCommand(QAction* command);
-  // The reopen list: FileName goes to the top.
-  void HandleReopenMenu(const QString& FileName);
-
   // Accounts.
   bool LoadkontofileEx(const QString& AName);
   bool MakeNewKontoFile(const QString& S, bool DoSave);
-
   // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
   void RefreshBookings();
+  // Shows the banner while payments are due up to today, hides it otherwise.
+  void CheckZahlungen();
 
  signals:
   // The database or the current account changed (opened, created, closed, another account
   // chosen): the booking list rebuilds its index, balance and rows.
   void CurrentKontoChanged();
+  // A planned payment was added, changed or deleted (and saved): what counts due payments counts
+  // again.
+  void PaymentsChanged();
 
  public slots:
+  // Saves what changed; the timer calls it every ten seconds.
+  void SaveTimerTimer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
   // After every change of the page: its toolbar button goes down and, while the window is
   // visible, the page is brought up to date.
   void nbAktionPageChanged();
-  void bnAuswClick();
-  void bnOverviewClick();
+  // File commands (fMain_Files.cpp).
   void mBeendenClick();
   void mnu_OpenClick();
   void Neu1Click();
@@ -152,109 +161,20 @@ class Tfrm_Main : public QMainWindow {
   void mnu_doReopenClick();
   void mDateiClick();
   void pnKontoMouseUp();
-  void SaveTimerTimer();
-  // Categories and payees (fMain_Categories.cpp).
-  void bnKatClick();
-  void bnEmpfClick();
-
   // Accounts (fMain_Accounts.cpp).
- public:
-  QAction* Kontenverwaltung1;
-  QAction* EigenschaftenaktuellesKonto1;
- public slots:
   void Kontenverwaltung1Click();
   void EigenschaftenaktuellesKonto1Click();
-
- private:
-  void CreateAccountCommands();
-
   // Options and update check (fMain_Options.cpp).
- public:
-  QAction* Personenverwaltung1 = nullptr;
-  QAction* Optionen1 = nullptr;
-  QAction* mnu_UpdateCheck = nullptr;
- public slots:
   void Personenverwaltung1Click();
   void Optionen1Click();
   void mnu_UpdateCheckClick();
-
- private:
-  void CreateOptionsCommands();
-
   // Backup restore (fMain_Restore.cpp).
- public:
-  QAction* Wiederherstellen1 = nullptr;
- public slots:
   void Wiederherstellen1Click();
-
- private:
-  void CreateRestoreCommand();
-
-  // Statement import and attachments (fMain_Import.cpp).
- public:
-  QAction* Importieren1 = nullptr;
- public slots:
+  // Statement import (fMain_Import.cpp).
   void Importieren1Click();
-
- private:
-  void CreateImportCommands();
-
-  // Evaluation page "Auswertung" (fMain_Evaluation.cpp).
- public:
-  TEvaluationPanel* Auswertung = nullptr;
-
- private:
-  void CreateEvaluationPage();
-  void EvaluationPageShown();
-  void EditEvaluatedEntry(int source);
-
-  // Payment planning page "Zahlungen" (fMain_Payments.cpp).
- public:
-  TPaymentsPanel* Zahlungen = nullptr;
- signals:
-  // A planned payment was added, changed or deleted (and saved): what counts due payments counts
-  // again.
-  void PaymentsChanged();
-
- private:
-  void CreatePaymentsPage();
-  void PaymentsPageShown();
-
-  // The search window (fMain_Search.cpp): one instance, created on first use, not modal.
- public:
-  QAction* Suchen1 = nullptr;
-  QAction* sbFind = nullptr;
-  Tf_Search* f_Search = nullptr;
- public slots:
+  // The search window (fMain_Search.cpp).
   void Suchen1Click();
-
- private:
-  void CreateSearchCommands();
-  int SearchHitRecord(const SearchHit& hit);
-  void EditSearchHit(const SearchHit& hit, bool deleting);
-
-  // The asset overview "Uebersicht" (fMain_Overview.cpp).
- public:
-  TOverviewPanel* Uebersicht = nullptr;
-
- private:
-  void CreateOverviewPage();
-  void OverviewPageShown();
-  // Bookings or accounts changed: the overview, while shown, counts again and keeps its choices.
-  void OverviewDataChanged();
-
   // The help menu's launchers and the bank's web addresses (fMain_Help.cpp).
- public:
-  QAction* Inhalt1 = nullptr;
-  QAction* WosindmeineDatengespeichert1 = nullptr;
-  QAction* LetzteInformationenLiesmichtxtDatei1 = nullptr;
-  QAction* InformationberVerzeichnisse1 = nullptr;
-  QAction* Info1 = nullptr;
-  QToolButton* bnInternet = nullptr;
-  QMenu* popInternet = nullptr;
-  QAction* pop_Homepage = nullptr;
-  QAction* pop_Online = nullptr;
- public slots:
   void Inhalt1Click();
   void WosindmeineDatengespeichert1Click();
   void LetzteInformationenLiesmichtxtDatei1Click();
@@ -262,66 +182,53 @@ class Tfrm_Main : public QMainWindow {
   void Info1Click();
   void popInternetPopup();
   void pop_HomepageClick(QAction* item);
-
- private:
-  void CreateHelpCommands();
-
   // Print commands (fMain_Print.cpp).
- public:
-  QAction* mnu_PrintList = nullptr;
-  QAction* DruckeBeleg1 = nullptr;
-  QAction* Druckereinstellungen1 = nullptr;
-  QAction* sbPrint = nullptr;
- public slots:
   void sbPrintClick();
-  void Drucken1Click();
   void DruckeBeleg1Click();
   void Druckereinstellungen1Click();
-
- private:
-  void CreatePrintCommands();
-
   // The plain-text export of the listed bookings (fMain_Export.cpp).
- public:
-  QAction* Exportieren1 = nullptr;
- public slots:
   void Exportieren1Click();
-
- private:
-  void CreateExportCommand();
-
-  // Due payments: the page "Faellig" and the banner (fMain_Due.cpp).
- public:
-  TDuePanel* Faellig = nullptr;
-  QLabel* lbFaellig = nullptr;
-  // Shows the banner while payments are due up to today, hides it otherwise.
-  void CheckZahlungen();
- public slots:
-  void AnstehendeZahlungen1Click();
+  // The due-payment banner (fMain_Due.cpp).
   void bnGotoFaelligClick();
   void CloseFaelligWindowClick();
 
  private:
-  void CreateDuePage();
-  void DuePageShown();
+  QAction* EigenschaftenPassword1;
+  QAction* mBeenden;
+  QMenu* mBearbeiten;
+  QMenu* mExtras;
+  QToolBar* ToolBar;
+  QActionGroup* PageButtons;
+  QAction* bnEmpf;
+  QAction* bnZahlungen;
+  QLabel* lbKontoInfo;
+  QAction* EigenschaftenaktuellesKonto1;
+  QAction* Druckereinstellungen1 = nullptr;
+  QAction* sbFind = nullptr;
+  QAction* pop_Homepage = nullptr;
   QPushButton* bnGotoFaellig = nullptr;
   QToolButton* CloseFaelligWindow = nullptr;
+  QStatusBar* OSB;
+  QLabel* osbpanels1;  // file size
+  QLabel* osbpanels3;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   // fMain.cpp
   void CreateControls();
   void CreateMenus();
   void CreatePages();
+  // The booking page's commands go into the menus and the toolbar.
+  void CreateBookingCommands();
+  // Commands that need an open database.
+  void AddDatabaseCommand(QAction* command);
+  void EnableDisableButtons(bool Enable);
   // fMain_Start.cpp
   void FormCreate();
   void FormShow();
   void FormDestroy();
   void RebuildReopenMenu();
   void DelayedUpdateCheck();
+  // The caption: the program title, and the open database's name and folder.
+  QString GetProgCaption() const;
   // fMain_Files.cpp
   bool SaveBeforeReplacing();
   // Waits (busy cursor) for the writer and saves what is still unsaved. True when the file holds
@@ -337,14 +244,37 @@ class Tfrm_Main : public QMainWindow {
   void ReleaseTables();
   // The status bar's " Datei: " and the open database file.
   void ShowFileLine();
+  void ShowFileSize();
   QString CategoriesFile() const;
+  // The reopen list: FileName goes to the top.
+  void HandleReopenMenu(const QString& FileName);
   // fMain_Save.cpp
   void StartSaveTimer();
-  // The booking page's commands go into the menus and the toolbar.
-  void CreateBookingCommands();
-  void ShowFileSize();
-  // fMain_Categories.cpp
+  // fMain_Accounts.cpp, fMain_Options.cpp, fMain_Restore.cpp, fMain_Import.cpp, fMain_Search.cpp,
+  // fMain_Help.cpp, fMain_Print.cpp, fMain_Export.cpp: each adds its commands.
+  void CreateAccountCommands();
+  void CreateOptionsCommands();
+  void CreateRestoreCommand();
+  void CreateImportCommands();
+  void CreateSearchCommands();
+  void CreateHelpCommands();
+  void CreatePrintCommands();
+  void CreateExportCommand();
+  // The pages (fMain_<page>.cpp): each places its panel and brings it up to date when shown.
   void CreateCategoryPages();
+  void CreateEvaluationPage();
+  void EvaluationPageShown();
+  void EditEvaluatedEntry(int source);
+  void CreatePaymentsPage();
+  void PaymentsPageShown();
+  void CreateOverviewPage();
+  void OverviewPageShown();
+  // Bookings or accounts changed: the overview, while shown, counts again and keeps its choices.
+  void OverviewDataChanged();
+  void CreateDuePage();
+  void DuePageShown();
+  int SearchHitRecord(const SearchHit& hit);
+  void EditSearchHit(const SearchHit& hit, bool deleting);
 
   QList<QAction*> databaseCommands_;
   bool shown_ = false;

@@ -38,11 +38,3 @@ void Tfrm_Main::CreateCategoryPages() {
     KategorienPanel->TVKat->clear();
   });
 }
-
-void Tfrm_Main::bnKatClick() {
-  ShowPage(kKategorienPage);
-}
-
-void Tfrm_Main::bnEmpfClick() {
-  ShowPage(kEmpfaengerPage);
-}

@@ -96,12 +96,8 @@ void Tfrm_Main::CheckZahlungen() {
   pnFaelligInfo->setVisible(count > 0);
 }
 
-void Tfrm_Main::AnstehendeZahlungen1Click() {
-  ShowPage(kFaellig);
-}
-
 void Tfrm_Main::bnGotoFaelligClick() {
-  AnstehendeZahlungen1Click();
+  ShowPage(kFaellig);
 }
 
 void Tfrm_Main::CloseFaelligWindowClick() {

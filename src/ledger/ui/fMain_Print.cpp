@@ -56,10 +56,6 @@ void Tfrm_Main::sbPrintClick() {
     return;
   SelectActivePrinter();
   Data().PrintMode = pmBuchungsListe;
-  Drucken1Click();
-}
-
-void Tfrm_Main::Drucken1Click() {
   ShowPrintPreview(this);
 }
 

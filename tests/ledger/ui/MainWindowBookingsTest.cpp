@@ -303,7 +303,7 @@ TEST_F(MainWindowBookingsTest, TwoQuickBookingsEndInOneFileHoldingBoth) {
   Tfrm_Main window;
   const QString file = window.TF->Filename;
   HeldWriter held;
-  window.Speichern1Click();
+  window.Speichern1->trigger();
   held.WaitForWrites(1);
   AnswerBeleg(Values("Haushalt", "12,00", "Bäcker"));
   window.Buchungen->sbOutClick();

@@ -71,7 +71,7 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
     Book(giro, "Umbuchung nach:Sparbuch");
     window.RefreshBookings();
 
-    window.bnKatClick();
+    window.bnKat->trigger();
     QTreeWidget* tree = window.KategorienPanel->TVKat;
     ASSERT_TRUE(Roots(tree).contains("KFZ"));
     EXPECT_FALSE(Roots(tree).contains("Umbuchung nach"));
@@ -137,7 +137,7 @@ TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
   Tfrm_Main window;
   window.show();
   Data().EmpfaengerTable->sfc("Name", "Netto", Data().EmpfaengerTable->AddNewRecord());
-  window.bnEmpfClick();
+  window.findChild<QAction*>("bnEmpf")->trigger();
   QListWidget* list = window.EmpfaengerPanel->lbEmpfaenger;
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(window.osbPanels0->text(), " Empfänger: 1 von 1");
@@ -182,7 +182,7 @@ TEST_F(MainWindowCategoriesTest, DoubleClicksEditAndPayeesComeFromTheBookings) {
   giro->sfc("Empfänger", "Zahnarzt", booking);
   giro->sfc("Aus", "10,00", booking);
 
-  window.bnEmpfClick();
+  window.findChild<QAction*>("bnEmpf")->trigger();
   QListWidget* list = window.EmpfaengerPanel->lbEmpfaenger;
   const int before = list->count();
   window.EmpfaengerPanel->bnAddEmpfFromAccounts->click();
@@ -201,7 +201,7 @@ TEST_F(MainWindowCategoriesTest, DoubleClicksEditAndPayeesComeFromTheBookings) {
   emit list->itemDoubleClicked(list->item(zahnarzt));
   EXPECT_TRUE(PayeeDisplayList(Data().EmpfaengerList).contains("Zahnärztin"));
 
-  window.bnKatClick();
+  window.bnKat->trigger();
   QTreeWidget* tree = window.KategorienPanel->TVKat;
   ASSERT_GT(tree->topLevelItemCount(), 0);
   QTreeWidgetItem* node = nullptr;
@@ -219,7 +219,7 @@ TEST_F(MainWindowCategoriesTest, DoubleClicksEditAndPayeesComeFromTheBookings) {
 TEST_F(MainWindowCategoriesTest, NewNamesAreCheckedAsRenamedOnesAre) {
   Tfrm_Main window;
   window.show();
-  window.bnKatClick();
+  window.bnKat->trigger();
   QTreeWidget* tree = window.KategorienPanel->TVKat;
   const QStringList rootsBefore = Roots(tree);
   ASSERT_TRUE(window.KategorienPanel->SelectCategory(rootsBefore.value(0)));

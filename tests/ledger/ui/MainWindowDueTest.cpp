@@ -100,7 +100,7 @@ TEST_F(MainWindowDueTest, BookingDuePaymentsMovesThemOnAndSavesBookingAndDateTog
     EXPECT_FALSE(window.pnFaelligInfo->isHidden());
     EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");
 
-    window.bnGotoFaelligClick();
+    window.findChild<QPushButton*>("bnGotoFaellig")->click();
     ASSERT_EQ(window.CurrentPageName(), "Faellig");
     ASSERT_EQ(window.Faellig->RowCount(), 3);
     EXPECT_EQ(window.Faellig->lbFaelligTimeInfo->text(), "Zahlungen bis 04.03.2024");
@@ -195,9 +195,9 @@ TEST_F(MainWindowDueTest, CancelSkipHorizonAndAMissingAccount) {
   Plan(ZtRegelEinnahmen, "Monatlich", "31.03.2024", "Gehalt", "Einnahmen:Gehalt", "2000", "");
   window.CheckZahlungen();
   EXPECT_EQ(window.lbFaellig->text(), "3 Zahlungen fällig!");
-  window.CloseFaelligWindowClick();
+  window.findChild<QToolButton*>("CloseFaelligWindow")->click();
   EXPECT_TRUE(window.pnFaelligInfo->isHidden());
-  window.AnstehendeZahlungen1Click();
+  window.bnBezahlen->trigger();
   ASSERT_EQ(window.Faellig->RowCount(), 3);
   TCSVTableList* giro = Table("Girokonto");
   const int bookings = giro->DataList.Count();
@@ -268,7 +268,7 @@ TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs
       // A repetition the payment dialog does not offer: it would stay due after every booking.
       {"Täglich", "Freizeit:Presse", "\"Täglich\"", true},
   };
-  window.AnstehendeZahlungen1Click();
+  window.bnBezahlen->trigger();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.repeat);
     const QString id = Plan(ZtRegelAusgaben, c.repeat, "01.03.2024", "Offen", c.kategorie, "", "10");
@@ -311,7 +311,7 @@ TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreed
   window.TF->IsChanged = true;
   // A second database with one due payment of its own.
   AnswerInput(QStringLiteral("Zweite"));
-  window.Neu1Click();
+  window.Neu1->trigger();
   Plan(ZtRegelAusgaben, "Monatlich", "02.03.2024", "Zeitung", "Medien", "", "12");
   window.TF->IsChanged = true;
   const QString second = window.TF->Filename;
@@ -324,14 +324,14 @@ TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreed
       {"Öffnen",
        [&] {
          TestUi().FileAnswers << second;
-         window.mnu_OpenClick();
+         window.mnu_Open->trigger();
        },
        1},
       {"Wieder öffnen",
        [&] {
          for (QAction* entry : window.mnu_Reopen->actions())
            if (entry->data().toString() == second) {
-             window.mnu_ReopenClick(entry);  // the menu is rebuilt: entry is gone
+             emit window.mnu_Reopen->triggered(entry);  // the menu is rebuilt: entry is gone
              break;
            }
        },
@@ -339,22 +339,22 @@ TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreed
       {"Neu",
        [&] {
          AnswerInput(QStringLiteral("Dritte"));
-         window.Neu1Click();
+         window.Neu1->trigger();
        },
        0},
-      {"Schließen", [&] { window.Schliessen1Click(); }, 0},
+      {"Schließen", [&] { window.Schliessen1->trigger(); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     if (window.TF->Filename != first) {
       ASSERT_TRUE(window.OpenKontenDBFile(first));
     }
-    window.AnstehendeZahlungen1Click();
+    window.bnBezahlen->trigger();
     ASSERT_EQ(window.CurrentPageName(), "Faellig");
     ASSERT_GT(window.Faellig->RowCount(), 0);
     window.Faellig->SelectRow(window.Faellig->RowCount() - 1);
     c.run();
-    window.AnstehendeZahlungen1Click();
+    window.bnBezahlen->trigger();
     EXPECT_EQ(window.Faellig->RowCount(), c.rowsAfter);
     EXPECT_EQ(window.Zahlungen->Table(), Data().ZahlungenTable);
   }

@@ -54,7 +54,7 @@ TEST_F(MainWindowExportTest, SearchHitsAreExportedWithTheTickedColumns) {
   Add("01.02.2024", "Miete, Februar", "Haus AG", "700,50");
   Add("02.03.2024", "Strom", "Stadtwerke", "40,00");
   window.RefreshBookings();
-  window.Suchen1Click();
+  window.Suchen1->trigger();
   Tf_Search* search = window.f_Search;
   search->edFind->setText("*");
   search->bnStartClick();

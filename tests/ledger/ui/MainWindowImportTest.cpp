@@ -127,10 +127,11 @@ TEST_F(MainWindowImportTest, ADirectBanksExportKeepsPurposeAndCounterparty) {
 
 TEST_F(MainWindowImportTest, ImportNeedsAnOpenDatabaseWithAnAccount) {
   EXPECT_TRUE(window->Importieren1->isEnabled());
-  window->Schliessen1Click();
+  window->Schliessen1->trigger();
   EXPECT_FALSE(window->Importieren1->isEnabled());
   EXPECT_FALSE(window->Buchungen->bnAttach->isEnabled());
-  window->Importieren1Click();
+  // The commands themselves refuse too, not only their disabled menu entries.
+  EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "Importieren1Click"));
   window->Buchungen->bnAttachClick();
   EXPECT_TRUE(TestUi().Texts("exec").isEmpty());
   EXPECT_TRUE(TestUi().Texts("message").isEmpty());

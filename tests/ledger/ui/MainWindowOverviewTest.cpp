@@ -90,7 +90,7 @@ TEST_F(MainWindowOverviewTest, PagesRefreshOnlyWhenShownAndOnlyOnChange) {
   Tfrm_Main window;
   Book(window, "Girokonto", "01.03.2024", "100,00", "");
   // Still being created: the page is chosen and its button goes down, nothing is computed.
-  window.bnOverviewClick();
+  window.bnOverview->trigger();
   EXPECT_EQ(window.CurrentPageName(), "Uebersicht");
   EXPECT_TRUE(window.bnOverview->isChecked());
   EXPECT_EQ(window.Uebersicht->sgSum->model()->rowCount(), 0);
@@ -302,7 +302,7 @@ TEST_F(MainWindowOverviewTest, BankAddressMenuOpensOnlyWebAddresses) {
     values[KontoPropertyKeys.indexOf("OnlineHomepage")] = c.address;
     WriteKontoProperties(*giro, values);
     TestUi().Calls.clear();
-    window.popInternetPopup();
+    emit window.popInternet->aboutToShow();
     EXPECT_EQ(window.pop_Online->data().toString(), c.address);
     window.pop_Online->trigger();
     EXPECT_EQ(TestUi().Texts("url"), c.opened ? QStringList{c.opened} : QStringList{}) << c.address;

@@ -223,7 +223,7 @@ TEST_F(MainWindowPaymentsTest, YearPlanAndClosingTheDatabase) {
   page->Refresh();
   EXPECT_EQ(page->sgMonth->rowCount(), 4 + 12 + 24);
 
-  window.Schliessen1Click();
+  window.Schliessen1->trigger();
   EXPECT_EQ(page->Table(), nullptr);
   window.ShowPage("Zahlungen");
   EXPECT_EQ(page->RowCount(), 0);

@@ -140,7 +140,7 @@ TEST_F(MainWindowPrintTest, SearchWindowPrintsItsHits) {
   Add("01.03.2024", "Miete", "700,00");
   Add("02.03.2024", "Strom", "40,00");
   window.RefreshBookings();
-  window.Suchen1Click();
+  window.Suchen1->trigger();
   Tf_Search* search = window.f_Search;
   search->edFind->setText("miete");
   search->bnStartClick();

@@ -65,11 +65,11 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   Add("02.03.2024", "Strom", "Stadtwerke", "40,00");
   window.RefreshBookings();
 
-  window.Suchen1Click();
+  window.Suchen1->trigger();
   Tf_Search* search = window.f_Search;
   ASSERT_NE(search, nullptr);
   EXPECT_TRUE(search->isVisible());
-  window.Suchen1Click();  // still the one window
+  window.Suchen1->trigger();  // still the one window
   EXPECT_EQ(window.f_Search, search);
   search->edFind->setText("MIETE");
   // A search of a long account takes a moment: the wait cursor shows while the hits are listed.
@@ -150,7 +150,7 @@ TEST_F(MainWindowSearchTest, AmountsShowLikeInEveryListAndACommonWordFitsTheBox)
   Add("01.03.2024", "Wocheneinkauf", "Markt", "1250,00");
   Add("02.03.2024", "Wocheneinkauf", "Markt", "3,5");
   window.RefreshBookings();
-  window.Suchen1Click();
+  window.Suchen1->trigger();
   Tf_Search* search = window.f_Search;
   ASSERT_NE(search, nullptr);
   search->edFind->setText("Wocheneinkauf");

@@ -121,7 +121,7 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   add("01.03.2024", "Baumarkt", "80,00");
   add("03.03.2024", "Tanken", "50,00");
   window.TF->IsChanged = true;
-  window.Speichern1Click();
+  window.Speichern1->trigger();
   window.RefreshBookings();
   const QString id = giro->gfc("XIDX", Find("Baumarkt"));
 

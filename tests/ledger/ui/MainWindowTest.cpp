@@ -88,9 +88,9 @@ TEST_F(MainWindowTest, FirstStartCreatesTheDefaultDatabaseAndTheNextStartOpensIt
     EXPECT_GT(Data().KategorienTable->DataList.Count(), 10) << "the shipped default categories";
     // "Wieder Öffnen..." lists the database made at start.
     EXPECT_EQ(window.WindowSettings.ReopenFiles, QStringList{DefaultDb()});
-    window.mDateiClick();
+    emit window.mDatei->aboutToShow();
     EXPECT_TRUE(window.mnu_Reopen->isEnabled());
-    window.mnu_doReopenClick();
+    emit window.mnu_Reopen->aboutToShow();
     ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
     EXPECT_EQ(window.mnu_Reopen->actions()[0]->data().toString(), DefaultDb());
     EXPECT_TRUE(window.mnu_Reopen->actions()[0]->isChecked());
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, CancelledPasswordAtStartNeverWritesOverTheFile) {
     EXPECT_EQ(window.windowTitle(), "Quorvelan - Tallibo 2020");
     window.TF->IsChanged = true;
     window.SaveTimerTimer();
-    window.Speichern1Click();
+    window.Speichern1->trigger();
     window.close();
   }
   EXPECT_EQ(ReadBytes(file), before);
@@ -180,11 +180,11 @@ TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
     EXPECT_EQ(dynamic_cast<TqvInput&>(dialog).lbInput->text(), "Dateiname:");
     return answer(dialog);
   };
-  window.Neu1Click();
+  window.Neu1->trigger();
   AnswerInput(QString("Kontendatei"));
-  window.Neu1Click();
+  window.Neu1->trigger();
   AnswerInput(std::nullopt);
-  window.Neu1Click();
+  window.Neu1->trigger();
   EXPECT_EQ(
       TestUi().Texts("message"),
       (QStringList{"Unzulässige Zeichen im Namen: \". \\ : /\"",
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
   Data().CurrentKontoTable->sfc("Buchungstext", "geändert", 0);
   window.TF->IsChanged = true;
   AnswerInput(QString("Haushalt"));
-  window.Neu1Click();
+  window.Neu1->trigger();
   FinishPendingSave();
   const QString created = DataDir() + "/Haushalt.dbKonto";
   EXPECT_EQ(window.TF->Filename, created);
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, NewDatabaseIsWrittenAtOnceAndRefusedNamesChangeNothing) {
 TEST_F(MainWindowTest, CloseThenOpenRunsTheSaveTimerAgain) {
   Tfrm_Main window;
   const QString file = window.TF->Filename;
-  window.Schliessen1Click();
+  window.Schliessen1->trigger();
   EXPECT_TRUE(window.TF->Filename.isEmpty());
   EXPECT_FALSE(window.SaveTimer->isActive());
   EXPECT_FALSE(window.Speichern1->isEnabled());
@@ -224,13 +224,13 @@ TEST_F(MainWindowTest, CloseThenOpenRunsTheSaveTimerAgain) {
   EXPECT_EQ(window.pnKonto->text(), "");
 
   TestUi().FileAnswers << file;
-  window.mnu_OpenClick();
+  window.mnu_Open->trigger();
   EXPECT_EQ(window.TF->Filename, file);
   EXPECT_TRUE(window.SaveTimer->isActive());
   EXPECT_TRUE(window.Speichern1->isEnabled());
-  window.mDateiClick();
+  emit window.mDatei->aboutToShow();
   EXPECT_TRUE(window.mnu_Reopen->isEnabled());
-  window.mnu_doReopenClick();
+  emit window.mnu_Reopen->aboutToShow();
   ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
   EXPECT_TRUE(window.mnu_Reopen->actions()[0]->isChecked());
 }
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   FinishPendingSave();
   const QByteArray originalBytes = ReadBytes(original);
   TestUi().FileAnswers << DataDir() + "/Kopie";
-  window.Speichernunter1Click();
+  window.Speichernunter1->trigger();
   EXPECT_EQ(TestUi().SaveProposals, QStringList{original});
   const QString copy = DataDir() + "/Kopie.dbKonto";
   EXPECT_TRUE(QFileInfo::exists(copy));
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, AFailedSaveAsLeavesTheDatabaseWithItsOwnFile) {
   const QStringList reopen = window.WindowSettings.ReopenFiles;
   const QString missing = DataDir() + "/fehlt/Kopie.dbKonto";
   TestUi().FileAnswers << missing;
-  window.Speichernunter1Click();
+  window.Speichernunter1->trigger();
   EXPECT_FALSE(QFileInfo::exists(missing));
   EXPECT_EQ(window.TF->Filename, original);
   EXPECT_EQ(window.windowTitle(), caption);
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, AFailedSaveAsLeavesTheDatabaseWithItsOwnFile) {
   // The next change goes into the file the caption names, and the next start opens it.
   Data().CurrentKontoTable->sfc("Buchungstext", "nach dem Fehler", 0);
   window.TF->IsChanged = true;
-  window.Speichern1Click();
+  window.Speichern1->trigger();
   FinishPendingSave();
   window.close();
   TCSVTableFile reread;
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, TheReopenListHoldsTheDatabasesTheUserWorksWith) {
     Tfrm_Main window;
     ASSERT_EQ(window.WindowSettings.ReopenFiles, QStringList{DefaultDb()});
     AnswerInput(QString("Haushalt"));
-    window.Neu1Click();
+    window.Neu1->trigger();
     EXPECT_EQ(window.WindowSettings.ReopenFiles, QStringList{haushalt}) << "the unused start database went";
     ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
     EXPECT_EQ(window.mnu_Reopen->actions()[0]->data().toString(), haushalt);
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, TheReopenListHoldsTheDatabasesTheUserWorksWith) {
     Data().CurrentKontoTable->sfc("Buchungstext", "Anfangsbestand gezählt", 0);
     window.TF->IsChanged = true;
     AnswerInput(QString("Verein"));
-    window.Neu1Click();
+    window.Neu1->trigger();
     EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{verein, DefaultDb(), haushalt}));
     ASSERT_TRUE(window.OpenKontenDBFile(haushalt));
     EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{haushalt, verein, DefaultDb()}))
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, SaveAsWithAnotherExtensionAsksBeforeReplacingTheDatabaseF
   // The chooser asked about "Anna.alt", which does not exist; "Anna.dbKonto" is what is written.
   TestUi().FileAnswers << DataDir() + "/Anna.alt";
   TestUi().MessageAnswers = {mrNo};
-  window.Speichernunter1Click();
+  window.Speichernunter1->trigger();
   ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
   EXPECT_TRUE(TestUi().Texts("dialog").first().contains(existing));
   EXPECT_EQ(ReadBytes(existing), "Annas Daten");
@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, SaveAsWithAnotherExtensionAsksBeforeReplacingTheDatabaseF
 
   TestUi().FileAnswers << DataDir() + "/Anna.alt";
   TestUi().MessageAnswers = {mrYes};
-  window.Speichernunter1Click();
+  window.Speichernunter1->trigger();
   EXPECT_EQ(window.TF->Filename, existing);
   EXPECT_NE(ReadBytes(existing), "Annas Daten");
   EXPECT_FALSE(QFileInfo::exists(DataDir() + "/Anna.alt"));
@@ -369,7 +369,7 @@ TEST_F(MainWindowTest, CompressedFileThatIsNoTableFileIsRefusedAndLeftAsItIs) {
   EXPECT_TRUE(window.TF->TheTableList.isEmpty());
   window.TF->IsChanged = true;
   window.SaveTimerTimer();
-  window.Speichern1Click();
+  window.Speichern1->trigger();
   window.close();
   EXPECT_EQ(ReadBytes(file), before);
 }
@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, AccountMenuListsTheAccountsAndSwitches) {
   EXPECT_EQ(window.pnKonto->text(), "  Sparbuch");
   int changes = 0;
   QObject::connect(&window, &Tfrm_Main::CurrentKontoChanged, [&] { ++changes; });
-  window.pnKontoMouseUp();
+  emit window.PopKonten->aboutToShow();
   QStringList entries;
   for (QAction* a : window.PopKonten->actions()) entries << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(entries, (QStringList{"Girokonto", "Kasse", "Sparbuch", "-", "&Kontenverwaltung..."}));
@@ -400,7 +400,7 @@ TEST_F(MainWindowTest, AnAmpersandInAnAccountNameShowsAsItselfOnTheButtonAndInTh
   // A single "&" would mark a mnemonic: doubled, the caption shows the name as it is.
   EXPECT_EQ(window.pnKonto->text(), "  Groß && Klein");
   ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
-  window.pnKontoMouseUp();
+  emit window.PopKonten->aboutToShow();
   QStringList entries;
   for (QAction* a : window.PopKonten->actions()) entries << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(entries, (QStringList{"Girokonto", "Groß && Klein", "-", "&Kontenverwaltung..."}));
@@ -570,7 +570,7 @@ TEST_F(MainWindowTest, ClosingDuringAWriteWaitsAndSavesTheLatestState) {
   konto.sfc("Buchungstext", "im Schnappschuss", row);
   window.TF->IsChanged = true;
   HeldWriter held;
-  window.Speichern1Click();
+  window.Speichern1->trigger();
   held.WaitForWrites(1);
   konto.sfc("Buchungstext", "danach geändert", row);
   window.TF->IsChanged = true;
