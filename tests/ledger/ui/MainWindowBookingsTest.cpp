@@ -544,4 +544,11 @@ TEST_F(MainWindowBookingsTest, TheBookingKeysReachThePageCommands) {
   ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(0));
   QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_F5);
   EXPECT_EQ(Data().MarkerID, giro->gfc("XIDX", 0));
+
+  // In the list, Enter edits the selected booking and Delete asks before it deletes.
+  titles.clear();
+  QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_Return);
+  QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_Delete);
+  EXPECT_EQ(titles, (QStringList{"Buchung bearbeiten...", "Rückfrage vor Löschen"}));
+  EXPECT_EQ(giro->DataList.Count(), 1);
 }
