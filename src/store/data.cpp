@@ -116,8 +116,8 @@ bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString
 TDataState::TDataState()
     : KategorieList(true, TDuplicates::dupIgnore),
       EmpfaengerList(false, TDuplicates::dupIgnore),
-      Writer(std::make_unique<DataFileWriter>(WakeWindowThread)),
-      AutoBackup(AutoBackupOfDataState) {}
+      AutoBackup(AutoBackupOfDataState),
+      Writer(std::make_unique<DataFileWriter>(WakeWindowThread)) {}
 
 TDataState& Data() {
   return *State();
