@@ -34,6 +34,7 @@
 namespace {
 const QString OpenFilter = QStringLiteral("Kontendateien (*.dbKonto);;Alle Dateien (*)");
 const QString SaveFilter = QStringLiteral("Kontendateien (*.dbKonto)");
+const QString kLoadedHint = QStringLiteral("Aktuell geladen: ");
 
 // The chosen name with the database extension in place of its own.
 QString WithDatabaseExtension(const QString& fileName) {
@@ -193,6 +194,10 @@ void Tfrm_Main::ShowDatabaseFile() {
   ShowFileSize();
   setWindowTitle(GetProgCaption());
   ShowFileLine();
+  // The account panel's hint names the database once an account was made in it; it follows the
+  // file to its new name.
+  if (pnKonto->toolTip().startsWith(kLoadedHint))
+    pnKonto->setToolTip(kLoadedHint + TF->Filename);
 }
 
 void Tfrm_Main::ShowFileLine() {
@@ -248,7 +253,7 @@ bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
   TDataChange change;
   AddNewKonto(*TF, Data(), S, Date());
   setWindowTitle(GetProgCaption());
-  pnKonto->setToolTip(QStringLiteral("Aktuell geladen: ") + TF->Filename);
+  pnKonto->setToolTip(kLoadedHint + TF->Filename);
   EnableDisableButtons(true);
   ShowCurrentKonto();
   if (DoSave)

@@ -252,6 +252,7 @@ TEST_F(MainWindowTest, SaveAsWritesTheCopyAndLaterSavesGoThere) {
   // Whatever names the file names the one that receives the work.
   EXPECT_EQ(window.windowTitle(), "Quorvelan - Tallibo 2020 - [ Kopie.dbKonto] in " + DataDir() + "/");
   EXPECT_EQ(window.osbPanels2->text(), " Datei: " + copy);
+  EXPECT_EQ(window.pnKonto->toolTip(), "Aktuell geladen: " + copy);
   EXPECT_EQ(window.WindowSettings.ReopenFiles, (QStringList{copy, original}));
   EXPECT_EQ(Setting("Optionen", "LastKontenDBFile"), copy);
 
