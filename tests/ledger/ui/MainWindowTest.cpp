@@ -163,7 +163,9 @@ TEST_F(MainWindowTest, CancelledPasswordAtStartNeverWritesOverTheFile) {
     EXPECT_EQ(window.windowTitle(), "Quorvelan - Tallibo 2020");
     window.TF->IsChanged = true;
     window.SaveTimerTimer();
-    window.Speichern1->trigger();
+    // The menu entry is disabled, so triggering it would run nothing: the command itself must
+    // refuse.
+    EXPECT_TRUE(QMetaObject::invokeMethod(&window, "Speichern1Click"));
     window.close();
   }
   EXPECT_EQ(ReadBytes(file), before);
@@ -370,7 +372,10 @@ TEST_F(MainWindowTest, CompressedFileThatIsNoTableFileIsRefusedAndLeftAsItIs) {
   EXPECT_TRUE(window.TF->TheTableList.isEmpty());
   window.TF->IsChanged = true;
   window.SaveTimerTimer();
-  window.Speichern1->trigger();
+  // The menu entry is disabled, so triggering it would run nothing: the command itself must
+  // refuse.
+  EXPECT_FALSE(window.Speichern1->isEnabled());
+  EXPECT_TRUE(QMetaObject::invokeMethod(&window, "Speichern1Click"));
   window.close();
   EXPECT_EQ(ReadBytes(file), before);
 }
