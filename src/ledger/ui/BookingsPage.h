@@ -56,7 +56,6 @@ class TBookingsPage : public QWidget {
   // P is a record index of the current account.
   int GetBillDataPos() const;  // the selected booking's record index; 0 when there is none
   bool HasSelectedBooking() const;
-  void EditKontoEntry(int P);
   // Sender nullptr (or a split booking): the split dialog; otherwise the booking dialog.
   void DoEditEntry(int P, QObject* Sender);
   void DeleteEntry(int P);
@@ -78,8 +77,6 @@ class TBookingsPage : public QWidget {
   void sbDeleteClick();
   void Duplizieren1Click();
   void InSplittbuchungumwandeln1Click();
-  void popBillPopup();
-  void pop_ChangeBelegClick();
   void Markersetzenaufheben1Click();
   void GehezumMarker1Click();
   void GehezuBelegNr1Click();
@@ -90,7 +87,12 @@ class TBookingsPage : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ private slots:
+  void popBillPopup();
+  void pop_ChangeBelegClick();
+
  private:
+  void EditKontoEntry(int P);
   QWidget* CreateActionColumn();
   void CreateCommands();
   void NewIncomeOrExpense(BelegKind kind);

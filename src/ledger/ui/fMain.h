@@ -216,7 +216,7 @@ class Tfrm_Main : public QMainWindow {
   void CreateControls();
   void CreateMenus();
   void CreatePages();
-  // The booking page's commands go into the menus and the toolbar.
+  // The booking page's commands go into the menus (its "Anlagen" joins the toolbar with the import).
   void CreateBookingCommands();
   // Commands that need an open database.
   void AddDatabaseCommand(QAction* command);

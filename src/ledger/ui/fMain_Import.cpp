@@ -1,11 +1,9 @@
-// The statement import of the main window. Imported rows go through the
-// core's plan, the user's confirmation and one commit; then the list refreshes once and the
-// database is saved once.
+// The statement import of the main window. Imported rows go through the core's plan, the user's
+// confirmation and one commit; then the list refreshes once and the database is saved once.
 
 #include <QAction>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QStyle>
 #include <QToolBar>
 #include <memory>
 

@@ -539,7 +539,7 @@ TEST_F(MainWindowBookingsTest, TheBookingKeysReachThePageCommands) {
     EXPECT_EQ(titles, QStringList{c.title}) << c.title;
   }
 
-  // F5 sets the marker on the selected booking, F7 comes back to it.
+  // F5 sets the marker on the selected booking.
   TCSVTableList* giro = Table("Girokonto");
   ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(0));
   QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_F5);
