@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 
 #include "book/Categories.h"
 #include "book/KontenDB.h"
@@ -66,7 +67,12 @@ int RemoveStaleSaveCopies(const QString& fileName) {
   for (const QFileInfo& entry : database.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
     if (!temporary.match(entry.fileName()).hasMatch() || entry.isSymLink() || entry.lastModified() >= saved)
       continue;
-    if (QFile::remove(entry.absoluteFilePath()))
+    // The name cannot tell such a copy from one the user made ("Haushalt.dbKonto.backup"): it
+    // goes to the trash, where the user can get it back; one that cannot go there stays. (Qt's
+    // freedesktop trash lies in the data folder and falls back to the working folder without it.)
+    if (removed == 0)
+      QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (QFile::moveToTrash(entry.absoluteFilePath()))
       ++removed;
   }
   return removed;

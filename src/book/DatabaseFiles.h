@@ -30,8 +30,8 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
 // database opened before stays.
 void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data);
 
-// Removes the temporary copies a stopped save left beside the database fileName: files named
-// "<file name>." plus six letters, older than the database. Returns how many went.
+// Moves the temporary copies a stopped save left beside the database fileName to the trash: files
+// named "<file name>." plus six letters, older than the database. Returns how many went.
 int RemoveStaleSaveCopies(const QString& fileName);
 
 // Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,

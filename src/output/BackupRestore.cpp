@@ -68,6 +68,29 @@ QString BackupFolder(const QString& backupPath, const QString& progDataDir) {
   return backupPath.isEmpty() ? DefaultBackupPath(progDataDir) : backupPath;
 }
 
+QString ResolvedPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool InBackupFolder(const QString& fileName, const QString& backupFolder) {
+  if (backupFolder.isEmpty())
+    return false;
+  const QString backup = ResolvedPath(backupFolder);
+  const QString folder = ResolvedPath(QFileInfo(fileName).absolutePath());
+  return folder == backup || folder.startsWith(backup + u'/');
+}
+
+QString RefusedSaveAsTarget(const QString& fileName, const QString& backupFolder) {
+  if (!InBackupFolder(fileName, backupFolder))
+    return {};
+  return QStringLiteral(
+             "Der Ordner \"%1\" enthält die Sicherungskopien; dorthin wird die Kontendatei nicht "
+             "gespeichert. Bitte wählen Sie einen anderen Ordner.")
+      .arg(backupFolder);
+}
+
 QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backupFolder) {
   const QString registerPath = RegisterPath(backupFolder);
   const QString wanted = CleanPath(database);

@@ -35,6 +35,15 @@ QString BackupSearchInputError(const QString& name);
 // The backup folder in use: backupPath, or the default below the program data folder.
 QString BackupFolder(const QString& backupPath, const QString& progDataDir);
 
+// The path a name stands for, links resolved as far as the path exists.
+QString ResolvedPath(const QString& path);
+// Whether fileName lies in the backup folder or below it: a file written there could replace a
+// copy the user falls back on.
+bool InBackupFolder(const QString& fileName, const QString& backupFolder);
+// Why the open database is not saved under fileName (German), or empty: never into the backup
+// folder.
+QString RefusedSaveAsTarget(const QString& fileName, const QString& backupFolder);
+
 // The copies of database, newest first. Register lines whose copies are gone are dropped from
 // the register. A copy under the database's own name in a weekday or hour folder that no register
 // line names (the program stopped between the copy and its line) is listed as well.

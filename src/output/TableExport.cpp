@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "book/BookingSearch.h"
+#include "output/BackupRestore.h"
 #include "rtl/Numbers.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
@@ -325,27 +326,13 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
   }
 }
 
-namespace {
-
-// The path a name stands for, links resolved as far as the path exists.
-QString ResolvedPath(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-}  // namespace
-
 QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder) {
-  const QString target = ResolvedPath(fileName);
-  if (!database.isEmpty() && target == ResolvedPath(database))
+  if (!database.isEmpty() && ResolvedPath(fileName) == ResolvedPath(database))
     return QStringLiteral(
                "Die Datei \"%1\" ist die geöffnete Kontendatei; ein Export darf sie nicht "
                "überschreiben. Bitte wählen Sie einen anderen Dateinamen.")
         .arg(fileName);
-  const QString backup = ResolvedPath(backupFolder);
-  const QString folder = ResolvedPath(QFileInfo(fileName).absolutePath());
-  if (!backupFolder.isEmpty() && (folder == backup || folder.startsWith(backup + u'/')))
+  if (InBackupFolder(fileName, backupFolder))
     return QStringLiteral(
                "Der Ordner \"%1\" enthält die Sicherungskopien; dorthin wird nicht exportiert. "
                "Bitte wählen Sie einen anderen Ordner.")

@@ -48,16 +48,23 @@ QString FolderFailure(const QString& folder) {
 }
 
 // The copy's name in folder: the database's own name, or the clash name when the register
-// gives this target to a database of the same name from another folder.
+// gives this target to a database of the same name from another folder. Folders that differ only
+// in where their "/" stand give one clash name: a number tells their copies apart.
 QString TargetFor(const QString& folder, const QString& source, const QStringList& reg) {
+  const auto takenByAnother = [&](const QString& target) {
+    const QString owner = GetListValue(reg, target, QString());
+    return !owner.isEmpty() && owner != source;
+  };
   const QString name = QFileInfo(source).fileName();
-  const QString target = folder + "/" + name;
-  const QString owner = GetListValue(reg, target, QString());
-  if (owner.isEmpty() || owner == source)
+  QString target = folder + "/" + name;
+  if (!takenByAnother(target))
     return target;
   QString sourceFolder = QFileInfo(source).absolutePath();
   sourceFolder.remove('/').remove(':').remove('\\');
-  return folder + "/" + sourceFolder + "-" + name;
+  target = folder + "/" + sourceFolder + "-" + name;
+  for (int n = 2; takenByAnother(target); ++n)
+    target = folder + "/" + sourceFolder + "-" + QString::number(n) + "-" + name;
+  return target;
 }
 
 class BackupRun {

@@ -372,6 +372,29 @@ TEST_F(DatabaseFilesTest, OpeningRemovesTheStaleTemporaryCopiesOfASaveAndNothing
   EXPECT_EQ(left, expected);
 }
 
+// A name of that form can also be the user's own copy ("Haushalt.dbKonto.backup"): what goes is
+// moved to the trash, never deleted, so such a copy can be got back.
+TEST_F(DatabaseFilesTest, AStaleCopyGoesToTheTrashWhereAUsersOwnCopyCanBeGotBack) {
+  const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+  const QString dataHome = home.path() + "/.local/share";
+  qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  const QString own = DataDir() + "/Haushalt.dbKonto.backup";
+  WriteBytes(own, "Annas eigene Sicherung");
+  {
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QFileInfo(file).lastModified().addDays(-3), QFileDevice::FileModificationTime));
+  }
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_FALSE(QFileInfo::exists(own)) << "the folder is tidied all the same";
+  EXPECT_EQ(ReadBytes(dataHome + "/Trash/files/Haushalt.dbKonto.backup"), "Annas eigene Sicherung");
+  qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
 // Each database brings its own categories and payees; nothing of the one before stays, and a
 // payee learnt right after opening joins the stored ones instead of hiding them.
 TEST_F(DatabaseFilesTest, CategoryAndPayeeListsAreThoseOfTheDatabaseOpenCreatedOrClosed) {

@@ -102,6 +102,30 @@ TEST_F(AutoBackupTest, SameNameFromAnotherFolderGetsTheClashName) {
   EXPECT_EQ(Register(), (QStringList{base + "/Montag/Kontendatei.dbKonto=" + source, clash + "=" + other}));
 }
 
+// Folders that differ only in where their "/" stand ("Anna" and "An/na") give the same clash name:
+// each database keeps a copy of its own all the same, and none is written over by another's.
+TEST_F(AutoBackupTest, ClashNamesOfTwoOtherDatabasesDoNotMeet) {
+  Run(Monday(9, 0));
+  const QString anna = tmp.path() + "/Anna/Kontendatei.dbKonto";
+  const QString anNa = tmp.path() + "/An/na/Kontendatei.dbKonto";
+  Write(anna, "Annas Stand");
+  Write(anNa, "Stand aus An/na");
+  const QStringList annaCopies = AutoBackup(anna, settings, tmp.path(), Monday(9, 30)).Copies;
+  ASSERT_EQ(annaCopies.size(), 1);
+  const QStringList anNaCopies = AutoBackup(anNa, settings, tmp.path(), Monday(10, 0)).Copies;
+  ASSERT_EQ(anNaCopies.size(), 1) << "a backup of its own";
+  EXPECT_NE(anNaCopies[0], annaCopies[0]);
+  EXPECT_EQ(Read(anNaCopies[0]), "Stand aus An/na");
+  EXPECT_EQ(Read(annaCopies[0]), "Annas Stand");
+  EXPECT_EQ(Register(), (QStringList{base + "/Montag/Kontendatei.dbKonto=" + source,
+                                     annaCopies[0] + "=" + anna, anNaCopies[0] + "=" + anNa}));
+
+  // A week later the first of the two to save does not take the other's copy either.
+  Write(anNa, "Stand aus An/na, eine Woche später");
+  EXPECT_EQ(AutoBackup(anNa, settings, tmp.path(), Monday(8, 0).addDays(7)).Copies, anNaCopies);
+  EXPECT_EQ(Read(annaCopies[0]), "Annas Stand");
+}
+
 TEST_F(AutoBackupTest, SwitchedOffOrNeverSavedCopiesNothing) {
   settings.SevenDaysBackup = false;
   auto outcome = Run(Monday(9, 0));

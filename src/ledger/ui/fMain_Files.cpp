@@ -20,6 +20,7 @@
 #include "ledger/ui/EvaluationPanel.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/fMain.h"
+#include "output/BackupRestore.h"
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
@@ -130,6 +131,12 @@ void Tfrm_Main::Speichernunter1Click() {
   if (chosen.isEmpty())
     return;
   const QString fileName = WithDatabaseExtension(chosen);
+  if (const QString refused =
+          RefusedSaveAsTarget(fileName, BackupFolder(Data().BackupPath, QvTools().ProgDataDir));
+      !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
   // The chooser asked only about the name typed; another existing file is asked about here.
   if (QFileInfo(fileName) != QFileInfo(chosen) && QFileInfo(fileName) != QFileInfo(TF->Filename) &&
       !MayReplaceFile(fileName, QStringLiteral("Speichern unter")))

@@ -19,6 +19,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "output/BackupRestore.h"
 #include "rtl/IniFile.h"
 #include "store/DataChange.h"
 #include "store/QV_Table.h"
@@ -354,6 +355,30 @@ TEST_F(MainWindowTest, SaveAsWithAnotherExtensionAsksBeforeReplacingTheDatabaseF
   EXPECT_EQ(window.TF->Filename, existing);
   EXPECT_NE(ReadBytes(existing), "Annas Daten");
   EXPECT_FALSE(QFileInfo::exists(DataDir() + "/Anna.alt"));
+}
+
+// The backup folder holds the copies the user falls back on: "Speichern unter" never writes there,
+// not even over a copy the chooser asked about.
+TEST_F(MainWindowTest, SaveAsRefusesTheBackupFolder) {
+  Tfrm_Main window;
+  FinishPendingSave();
+  const QString original = window.TF->Filename;
+  const QString backup = BackupFolder(Data().BackupPath, QvTools().ProgDataDir);
+  const QString mondayCopy = backup + "/Montag/Kontendatei.dbKonto";
+  WriteBytes(mondayCopy, "Sicherung vom Montag");
+  for (const QString& chosen : {mondayCopy, backup + "/Neu.dbKonto"}) {
+    SCOPED_TRACE(chosen.toStdString());
+    TestUi().Calls.clear();
+    TestUi().FileAnswers << chosen;
+    window.Speichernunter1->trigger();
+    FinishPendingSave();
+    ASSERT_EQ(TestUi().Texts("message").size(), 1);
+    EXPECT_TRUE(TestUi().Texts("message")[0].contains("enthält die Sicherungskopien"));
+    EXPECT_EQ(window.TF->Filename, original);
+    EXPECT_EQ(window.osbPanels2->text(), " Datei: " + original);
+  }
+  EXPECT_EQ(ReadBytes(mondayCopy), "Sicherung vom Montag");
+  EXPECT_FALSE(QFileInfo::exists(backup + "/Neu.dbKonto"));
 }
 
 TEST_F(MainWindowTest, CompressedFileThatIsNoTableFileIsRefusedAndLeftAsItIs) {
