@@ -547,6 +547,12 @@ bool LooksLikeAmount(const QString& cell) {
   return amount.match(Trim(cell)).hasMatch();
 }
 
+// "S" (Soll) or "H" (Haben) beside an amount without sign.
+bool LooksLikeDebitCredit(const QString& cell) {
+  const QString t = Trim(cell).toUpper();
+  return t == u"S" || t == u"H";
+}
+
 // A name of a person or a firm: letters, a few digits at most (no account number), not too long.
 bool LooksLikeName(const QString& cell) {
   const QString t = Trim(cell);
@@ -591,6 +597,15 @@ class TColumnFinder {
     }
     if (!Has(R::Amount) && !Has(R::Debit) && !Has(R::Credit))
       FindAmountByContent();
+    // An amount without sign takes it from a column of "S" and "H", whose title may be blank.
+    if (Has(R::Amount) && !Has(R::DebitCredit)) {
+      for (int c = 0; c < grid_.ColCount(); ++c) {
+        if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeDebitCredit)) {
+          roles_[c] = R::DebitCredit;
+          break;
+        }
+      }
+    }
     if (!Has(R::Purpose) && !Has(R::TextOrType))
       FindPurposeByContent();
     if (!Has(R::Party) && !Has(R::Payee) && !Has(R::Payer))

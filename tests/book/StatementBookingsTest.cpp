@@ -369,6 +369,20 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
         "06.03.2024;06.03.2024;Muster GmbH;Lohn;EUR;10,00;H"},
        {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 1000, "Lohn", "Muster GmbH"}},
        {}},
+      {"cooperative bank, classic export: the column of S and H has no title",
+       true,
+       {"\"Buchungstag\";\"Valuta\";\"Auftraggeber/Zahlungsempfänger\";\"Empfänger/Zahlungspflichtiger\";"
+        "\"Konto-Nr.\";\"IBAN\";\"BLZ\";\"BIC\";\"Vorgang/Verwendungszweck\";\"Kundenreferenz\";"
+        "\"Währung\";\"Umsatz\";\" \"",
+        "\"05.03.2024\";\"05.03.2024\";\"Stadtwerke Musterstadt\";\"Erika Mustermann\";\"\";"
+        "\"DE12500105170648489890\";\"\";\"WELADED1XXX\";\"Abschlag Strom März\";\"\";\"EUR\";"
+        "\"1.285,00\";\"S\"",
+        "\"06.03.2024\";\"06.03.2024\";\"Muster GmbH\";\"Erika Mustermann\";\"\";"
+        "\"DE02300606010012345678\";\"\";\"GENODED1XXX\";\"Gehalt März\";\"\";\"EUR\";\"2.000,00\";"
+        "\"H\""},
+       {{"05.03.2024", -128500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
+        {"06.03.2024", 200000, "Gehalt März", "Muster GmbH"}},
+       {}},
       {"direct bank with English titles: dates written year first, commas, decimal points",
        false,
        {"\"Booking Date\",\"Value Date\",\"Partner Name\",\"Partner Iban\",Type,\"Payment Reference\","
