@@ -28,6 +28,9 @@ std::optional<TMoney> ParseImportAmount(const QString& text) {
     else if (s.startsWith(currency, Qt::CaseInsensitive))
       s.remove(0, currency.size());
   }
+  // The sign behind the amount ("1.234,56-"), as some banks write it.
+  if (s.size() > 1 && (s.endsWith(u'-') || s.endsWith(u'+')) && !s.startsWith(u'-') && !s.startsWith(u'+'))
+    s = s.back() + s.chopped(1);
   // A plain decimal point ("12.50") as programs other than banks write it; "1.234" stays the
   // German thousands form.
   static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));

@@ -15,7 +15,7 @@
 class TCSVTableList;
 
 // Reads an amount as bank statements write it: "1.234,56", "12,50 €", "-45,00", "+3", "12.50",
-// "1 234,56 EUR". Nothing when it does not read.
+// "1 234,56 EUR", "1.234,56-". Nothing when it does not read.
 std::optional<TMoney> ParseImportAmount(const QString& text);
 // A cell as a record takes it: line breaks become #2, other control characters and the record's
 // separators blanks, runs of blanks one blank; trimmed.

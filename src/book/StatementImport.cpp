@@ -538,11 +538,12 @@ bool LooksLikeCode(const QString& cell) {
   return std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }) || bic.match(t).hasMatch();
 }
 
-// An amount as statements write it: a decimal comma and two decimals, perhaps a sign, thousands
-// points and a currency.
+// An amount as statements write it: a decimal comma and two decimals, perhaps a sign (in front or
+// behind), thousands points and a currency.
 bool LooksLikeAmount(const QString& cell) {
   static const QRegularExpression amount(
-      QStringLiteral("^[+-]?\\s*[+-]?\\d{1,3}(\\.?\\d{3})*,\\d\\d\\s*(€|EUR)?$"),
+      QStringLiteral(
+          "^([+-]?\\s*[+-]?\\d{1,3}(\\.?\\d{3})*,\\d\\d|\\d{1,3}(\\.?\\d{3})*,\\d\\d\\s*[+-])\\s*(€|EUR)?$"),
       QRegularExpression::CaseInsensitiveOption);
   return amount.match(Trim(cell)).hasMatch();
 }
