@@ -118,7 +118,7 @@ QStringList CellsOf(const TImportGrid& grid, const QList<int>& cols, int row) {
 // An amount with more than two decimals ("1,234") would lose them: a typo or a thousands point
 // written as a comma.
 bool HasThirdDecimal(const QString& text) {
-  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*(€|EUR)?$"),
+  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*[+-]?\\s*(€|EUR)?$"),
                                         QRegularExpression::CaseInsensitiveOption);
   return third.match(Trim(text)).hasMatch();
 }

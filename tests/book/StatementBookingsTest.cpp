@@ -44,6 +44,7 @@ TEST(StatementBookingsTest, AmountsAndDatesAsBanksWriteThem) {
       {{"01.03.2024", "a", "", "", "+12,00"}, "01.03.2024", "12,00", "", ""},
       {{"01.03.2024", "a", "", "", "12,00+"}, "01.03.2024", "12,00", "", ""},
       {{"01.03.2024", "a", "", "", "-12,00-"}, "", "", "", "kein lesbarer Betrag"},
+      {{"01.03.2024", "a", "", "", "1,234-"}, "", "", "", "hat mehr als zwei Nachkommastellen"},
       {{"01.03.2024", "a", "", "-45,00", ""}, "01.03.2024", "", "45,00", ""},
       {{"01.03.2024", "a", "100", "", ""}, "01.03.2024", "100,00", "", ""},
       // With both columns an income row keeps its income: an empty "Aus" clears nothing.
