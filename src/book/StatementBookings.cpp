@@ -227,6 +227,16 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     const QString auftraggeber = CleanImportCell(grid.Cell(auftraggeberCol, r));
     if (!auftraggeber.isEmpty() && (row.Amount > TMoney() || row.Empfaenger.isEmpty()))
       row.Empfaenger = auftraggeber;
+    // The opening and closing balance that the classic export of the cooperative banks writes below
+    // the rows: a date and an amount, but no booking.
+    if (row.Buchungstext.isEmpty() && row.Empfaenger.isEmpty())
+      for (int c = 0; c < grid.ColCount(); ++c)
+        if (const QString cell = Trim(grid.Cell(c, r));
+            cell.compare(u"Anfangssaldo", Qt::CaseInsensitive) == 0 ||
+            cell.compare(u"Endsaldo", Qt::CaseInsensitive) == 0) {
+          problems << QStringLiteral("„%1“ ist ein Kontostand, keine Buchung").arg(cell);
+          break;
+        }
     // These categories belong to split bookings and transfers, which carry parts and links.
     const QString main = MainCategory(row.Kategorie);
     if (main == KatSplittbuchung || main == KatUmbuchungNach || main == KatUmbuchungVon)

@@ -220,6 +220,17 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
        {"", "150,00", ""},
        {"23,47", "", "1019,99"},
        {}},
+      // The classic export of the cooperative banks: amounts without sign beside a column of S and H
+      // without title, purposes over several lines, the opening and closing balance below the rows.
+      {"volksbank_klassisch_1252.csv",
+       "Sonstige",
+       {"28.03.2024", "27.03.2024", "26.03.2024"},
+       {QString("Basislastschrift%1Abschlag Strom März%1Vertrag 4711").arg(SepLine),
+        QString("Gutschrift%1Gehalt März 2024").arg(SepLine), "Kartenzahlung girocard"},
+       {"Stadtwerke Düsseldorf AG", "Muster & Söhne GmbH", "Bäckerei Größ"},
+       {"", "2480,15", ""},
+       {"1285,00", "", "7,45"},
+       {"„Anfangssaldo“ ist ein Kontostand, keine Buchung", "„Endsaldo“ ist ein Kontostand, keine Buchung"}},
       {"sparkasse_yy_1252.csv",
        "Sparkasse (KölnBonn)",
        {"28.03.2024", "27.03.2024", "31.12.1999"},
@@ -381,7 +392,7 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
        {"\"Buchungstag\";\"Valuta\";\"Auftraggeber/Zahlungsempfänger\";\"Empfänger/Zahlungspflichtiger\";"
         "\"Konto-Nr.\";\"IBAN\";\"BLZ\";\"BIC\";\"Vorgang/Verwendungszweck\";\"Kundenreferenz\";"
         "\"Währung\";\"Umsatz\";\" \"",
-        "\"05.03.2024\";\"05.03.2024\";\"Stadtwerke Musterstadt\";\"Erika Mustermann\";\"\";"
+        "\"05.03.2024\";\"05.03.2024\";\"Erika Mustermann\";\"Stadtwerke Musterstadt\";\"\";"
         "\"DE12500105170648489890\";\"\";\"WELADED1XXX\";\"Abschlag Strom März\";\"\";\"EUR\";"
         "\"1.285,00\";\"S\"",
         "\"06.03.2024\";\"06.03.2024\";\"Muster GmbH\";\"Erika Mustermann\";\"\";"
