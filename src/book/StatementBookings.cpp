@@ -28,6 +28,9 @@ std::optional<TMoney> ParseImportAmount(const QString& text) {
     else if (s.startsWith(currency, Qt::CaseInsensitive))
       s.remove(0, currency.size());
   }
+  // The sign behind the amount ("1.234,56-"), as some banks write it.
+  if (s.size() > 1 && (s.endsWith(u'-') || s.endsWith(u'+')) && !s.startsWith(u'-') && !s.startsWith(u'+'))
+    s = s.back() + s.chopped(1);
   // A plain decimal point ("12.50") as programs other than banks write it; "1.234" stays the
   // German thousands form.
   static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));
@@ -115,7 +118,7 @@ QStringList CellsOf(const TImportGrid& grid, const QList<int>& cols, int row) {
 // An amount with more than two decimals ("1,234") would lose them: a typo or a thousands point
 // written as a comma.
 bool HasThirdDecimal(const QString& text) {
-  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*(€|EUR)?$"),
+  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*[+-]?\\s*(€|EUR)?$"),
                                         QRegularExpression::CaseInsensitiveOption);
   return third.match(Trim(text)).hasMatch();
 }
@@ -224,6 +227,16 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     const QString auftraggeber = CleanImportCell(grid.Cell(auftraggeberCol, r));
     if (!auftraggeber.isEmpty() && (row.Amount > TMoney() || row.Empfaenger.isEmpty()))
       row.Empfaenger = auftraggeber;
+    // The opening and closing balance that the classic export of the cooperative banks writes below
+    // the rows: a date and an amount, but no booking.
+    if (row.Buchungstext.isEmpty() && row.Empfaenger.isEmpty())
+      for (int c = 0; c < grid.ColCount(); ++c)
+        if (const QString cell = Trim(grid.Cell(c, r));
+            cell.compare(u"Anfangssaldo", Qt::CaseInsensitive) == 0 ||
+            cell.compare(u"Endsaldo", Qt::CaseInsensitive) == 0) {
+          problems << QStringLiteral("„%1“ ist ein Kontostand, keine Buchung").arg(cell);
+          break;
+        }
     // These categories belong to split bookings and transfers, which carry parts and links.
     const QString main = MainCategory(row.Kategorie);
     if (main == KatSplittbuchung || main == KatUmbuchungNach || main == KatUmbuchungVon)

@@ -15,7 +15,7 @@
 class TCSVTableList;
 
 // Reads an amount as bank statements write it: "1.234,56", "12,50 €", "-45,00", "+3", "12.50",
-// "1 234,56 EUR". Nothing when it does not read.
+// "1 234,56 EUR", "1.234,56-". Nothing when it does not read.
 std::optional<TMoney> ParseImportAmount(const QString& text);
 // A cell as a record takes it: line breaks become #2, other control characters and the record's
 // separators blanks, runs of blanks one blank; trimmed.
@@ -50,7 +50,8 @@ struct TStatementPlan {
 // A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
 // its size; an amount with more than two decimals is refused. Two-digit years are widened
 // (WidenImportDate).
-// A row the reader marked (TImportGrid::RowProblem) is refused with that reason. Rows that match
+// A row the reader marked (TImportGrid::RowProblem) is refused with that reason, and so is a row
+// without text and party that names "Anfangssaldo" or "Endsaldo" (the statement's balance). Rows that match
 // a booking of konto by date (either date of the statement), amount and text, one imported row
 // per booking, are marked as duplicates and not booked.
 // progress is told the grid rows read every few hundred rows and at the end; when it answers false

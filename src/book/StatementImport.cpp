@@ -255,7 +255,63 @@ int FindImportTableStart(const QStringList& lines, QChar separator) {
   return widest;
 }
 
-bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader) {
+namespace {
+
+// Whether a line of the file ends inside a quoted field, when it starts inside one (quoted) or not;
+// the field rules of SplitImportFields.
+bool EndsInQuotes(const QString& line, QChar separator, bool quoted) {
+  bool fieldStart = !quoted;
+  const qsizetype n = line.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = line[i];
+    if (quoted) {
+      if (ch != u'"')
+        continue;
+      if (i + 1 < n && line[i + 1] == u'"') {
+        ++i;
+        continue;
+      }
+      quoted = false;
+      fieldStart = true;  // text after the closing quote is a field of its own
+    } else if (ch == separator) {
+      fieldStart = true;
+    } else {
+      quoted = fieldStart && ch == u'"';
+      fieldStart = false;
+    }
+  }
+  return quoted;
+}
+
+// The records of the file: a quoted field that holds line breaks (a purpose over several lines)
+// joins its lines into one. A quote that no later line closes runs to the end of its own line.
+QStringList JoinQuotedLineBreaks(const QStringList& lines, QChar separator) {
+  const qsizetype n = lines.size();
+  // closedAt[i]: the line at whose end a quoted field open at the start of line i is closed; -1 for
+  // none. From the end, so every line is read twice at most.
+  QList<qsizetype> closedAt(n, -1);
+  for (qsizetype i = n - 1; i >= 0; --i)
+    closedAt[i] = !EndsInQuotes(lines[i], separator, true) ? i : i + 1 < n ? closedAt[i + 1] : -1;
+  QStringList records;
+  records.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype last = EndsInQuotes(lines[i], separator, false) && i + 1 < n ? closedAt[i + 1] : -1;
+    if (last < 0) {
+      records << lines[i];
+      continue;
+    }
+    QString record = lines[i];
+    for (qsizetype j = i + 1; j <= last; ++j) record += u'\n' + lines[j];
+    records << record;
+    i = last;
+  }
+  return records;
+}
+
+}  // namespace
+
+bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar separator, bool isHeader) {
+  const QStringList lines = JoinQuotedLineBreaks(fileLines, separator);
   // Whatever stands above the table (account, period, balance) is not part of it.
   const QStringList table = lines.mid(FindImportTableStart(lines, separator));
   const QStringList first = table.isEmpty() ? QStringList() : SplitImportFields(table.first(), separator);
@@ -463,6 +519,10 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"zahlungsempfaenger", R::Payee},
         {u"beguenstigter", R::Payee},
         {u"auftraggeber", R::Payer},
+        // The classic export of the cooperative banks: the payer, then the payee, whichever is the
+        // account holder.
+        {u"auftraggeber/zahlungsempfaenger", R::Payer},
+        {u"empfaenger/zahlungspflichtiger", R::Payee},
         {u"zahlungspflichtige", R::Payer},
         {u"zahlungspflichtiger", R::Payer},
         {u"auftraggeber name", R::Payer},
@@ -538,13 +598,20 @@ bool LooksLikeCode(const QString& cell) {
   return std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }) || bic.match(t).hasMatch();
 }
 
-// An amount as statements write it: a decimal comma and two decimals, perhaps a sign, thousands
-// points and a currency.
+// An amount as statements write it: a decimal comma and two decimals, perhaps a sign (in front or
+// behind), thousands points and a currency.
 bool LooksLikeAmount(const QString& cell) {
   static const QRegularExpression amount(
-      QStringLiteral("^[+-]?\\s*[+-]?\\d{1,3}(\\.?\\d{3})*,\\d\\d\\s*(€|EUR)?$"),
+      QStringLiteral(
+          "^([+-]?\\s*[+-]?\\d{1,3}(\\.?\\d{3})*,\\d\\d|\\d{1,3}(\\.?\\d{3})*,\\d\\d\\s*[+-])\\s*(€|EUR)?$"),
       QRegularExpression::CaseInsensitiveOption);
   return amount.match(Trim(cell)).hasMatch();
+}
+
+// "S" (Soll) or "H" (Haben) beside an amount without sign.
+bool LooksLikeDebitCredit(const QString& cell) {
+  const QString t = Trim(cell).toUpper();
+  return t == u"S" || t == u"H";
 }
 
 // A name of a person or a firm: letters, a few digits at most (no account number), not too long.
@@ -591,6 +658,15 @@ class TColumnFinder {
     }
     if (!Has(R::Amount) && !Has(R::Debit) && !Has(R::Credit))
       FindAmountByContent();
+    // An amount without sign takes it from a column of "S" and "H", whose title may be blank.
+    if (Has(R::Amount) && !Has(R::DebitCredit)) {
+      for (int c = 0; c < grid_.ColCount(); ++c) {
+        if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeDebitCredit)) {
+          roles_[c] = R::DebitCredit;
+          break;
+        }
+      }
+    }
     if (!Has(R::Purpose) && !Has(R::TextOrType))
       FindPurposeByContent();
     if (!Has(R::Party) && !Has(R::Payee) && !Has(R::Payer))

@@ -87,7 +87,8 @@ bool NamesImportAmount(const QString& title);
 // balance), whose fields name a date and an amount; else the first line with the most fields
 // (trailing empty fields not counted). 0 for no lines.
 int FindImportTableStart(const QStringList& lines, QChar separator);
-// The preview of the lines from the table's start: row 0 that line (isHeader) or "Feld1".."FeldN";
+// The preview of the lines from the table's start (a quoted field that holds line breaks joins its
+// lines into one row; the breaks become #2): row 0 that line (isHeader) or "Feld1".."FeldN";
 // blank lines are left out; each row holds at most as many fields as the first. A row with more
 // or fewer fields than the first line (trailing blank fields and the places of trailing empty
 // titles not counted), or with more fields than most rows have, gets a row problem: its values

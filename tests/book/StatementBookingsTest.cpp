@@ -38,6 +38,13 @@ TEST(StatementBookingsTest, AmountsAndDatesAsBanksWriteThem) {
       {{"01.03.2024", "a", "", "", "12,50 €"}, "01.03.2024", "12,50", "", ""},
       {{"01.03.2024", "a", "", "", "12.50"}, "01.03.2024", "12,50", "", ""},
       {{"01.03.2024", "a", "", "", " - 7,5 EUR"}, "01.03.2024", "", "7,50", ""},
+      // The sign behind the amount, as some banks' exports write it.
+      {{"01.03.2024", "a", "", "", "1.234,56-"}, "01.03.2024", "", "1234,56", ""},
+      {{"01.03.2024", "a", "", "", "7,50- EUR"}, "01.03.2024", "", "7,50", ""},
+      {{"01.03.2024", "a", "", "", "+12,00"}, "01.03.2024", "12,00", "", ""},
+      {{"01.03.2024", "a", "", "", "12,00+"}, "01.03.2024", "12,00", "", ""},
+      {{"01.03.2024", "a", "", "", "-12,00-"}, "", "", "", "kein lesbarer Betrag"},
+      {{"01.03.2024", "a", "", "", "1,234-"}, "", "", "", "hat mehr als zwei Nachkommastellen"},
       {{"01.03.2024", "a", "", "-45,00", ""}, "01.03.2024", "", "45,00", ""},
       {{"01.03.2024", "a", "100", "", ""}, "01.03.2024", "100,00", "", ""},
       // With both columns an income row keeps its income: an empty "Aus" clears nothing.
@@ -213,6 +220,17 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
        {"", "150,00", ""},
        {"23,47", "", "1019,99"},
        {}},
+      // The classic export of the cooperative banks: amounts without sign beside a column of S and H
+      // without title, purposes over several lines, the opening and closing balance below the rows.
+      {"volksbank_klassisch_1252.csv",
+       "Sonstige",
+       {"28.03.2024", "27.03.2024", "26.03.2024"},
+       {QString("Basislastschrift%1Abschlag Strom März%1Vertrag 4711").arg(SepLine),
+        QString("Gutschrift%1Gehalt März 2024").arg(SepLine), "Kartenzahlung girocard"},
+       {"Stadtwerke Düsseldorf AG", "Muster & Söhne GmbH", "Bäckerei Größ"},
+       {"", "2480,15", ""},
+       {"1285,00", "", "7,45"},
+       {"„Anfangssaldo“ ist ein Kontostand, keine Buchung", "„Endsaldo“ ist ein Kontostand, keine Buchung"}},
       {"sparkasse_yy_1252.csv",
        "Sparkasse (KölnBonn)",
        {"28.03.2024", "27.03.2024", "31.12.1999"},
@@ -369,6 +387,20 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
         "06.03.2024;06.03.2024;Muster GmbH;Lohn;EUR;10,00;H"},
        {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 1000, "Lohn", "Muster GmbH"}},
        {}},
+      {"cooperative bank, classic export: the column of S and H has no title",
+       true,
+       {"\"Buchungstag\";\"Valuta\";\"Auftraggeber/Zahlungsempfänger\";\"Empfänger/Zahlungspflichtiger\";"
+        "\"Konto-Nr.\";\"IBAN\";\"BLZ\";\"BIC\";\"Vorgang/Verwendungszweck\";\"Kundenreferenz\";"
+        "\"Währung\";\"Umsatz\";\" \"",
+        "\"05.03.2024\";\"05.03.2024\";\"Erika Mustermann\";\"Stadtwerke Musterstadt\";\"\";"
+        "\"DE12500105170648489890\";\"\";\"WELADED1XXX\";\"Abschlag Strom März\";\"\";\"EUR\";"
+        "\"1.285,00\";\"S\"",
+        "\"06.03.2024\";\"06.03.2024\";\"Muster GmbH\";\"Erika Mustermann\";\"\";"
+        "\"DE02300606010012345678\";\"\";\"GENODED1XXX\";\"Gehalt März\";\"\";\"EUR\";\"2.000,00\";"
+        "\"H\""},
+       {{"05.03.2024", -128500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
+        {"06.03.2024", 200000, "Gehalt März", "Muster GmbH"}},
+       {}},
       {"direct bank with English titles: dates written year first, commas, decimal points",
        false,
        {"\"Booking Date\",\"Value Date\",\"Partner Name\",\"Partner Iban\",Type,\"Payment Reference\","
@@ -384,6 +416,13 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
        {"05.03.2024;Stadtwerke;DE12500105170648489890;WELADED1XXX;Abschlag Strom März;-85,00",
         "06.03.2024;Muster GmbH;DE02300606010012345678;GENODED1XXX;Gehalt März 2024;2.000,00"},
        {{"05.03.2024", -8500, "Abschlag Strom März", "Stadtwerke"},
+        {"06.03.2024", 200000, "Gehalt März 2024", "Muster GmbH"}},
+       {}},
+      {"no title line: the sign behind the amount",
+       false,
+       {"05.03.2024;Stadtwerke Musterstadt;Abschlag Strom März;1.285,00-",
+        "06.03.2024;Muster GmbH;Gehalt März 2024;2.000,00"},
+       {{"05.03.2024", -128500, "Abschlag Strom März", "Stadtwerke Musterstadt"},
         {"06.03.2024", 200000, "Gehalt März 2024", "Muster GmbH"}},
        {}},
       {"an unknown amount title beside the balance",

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "book/ImportFixture.h"
+#include "store/Qv_tools.h"
 
 namespace {
 
@@ -144,6 +145,37 @@ TEST(ImportCsvTest, BlankLinesGiveNoRowsAndRowsKeepTheHeaderLinesWidth) {
   // A blank first line does not make a table of one column.
   ASSERT_TRUE(ReadDelimitedLines(grid, {"", "Datum;Betrag", "01.01.2024;3"}, u';', true));
   EXPECT_EQ(RowOf(grid, 0), (QStringList{"Datum", "Betrag"}));
+}
+
+TEST(ImportCsvTest, AQuotedFieldKeepsItsLineBreaks) {
+  const QString br(SepLine);
+  struct Case {
+    const char* name;
+    QStringList lines;
+    QList<QStringList> rows;  // from row 1
+  } cases[] = {
+      {"a purpose over three lines",
+       {"Datum;Text;Betrag", "01.03.2024;\"Lastschrift", "Strom März", "Vertrag 4711\";-85,00",
+        "02.03.2024;b;1,00"},
+       {{"01.03.2024", "Lastschrift" + br + "Strom März" + br + "Vertrag 4711", "-85,00"},
+        {"02.03.2024", "b", "1,00"}}},
+      {"the last field over two lines, CR LF and a doubled quote in it",
+       {"Datum;Betrag;Text", "01.03.2024;-1,00;\"Miete \"\"März\"\"", "Wohnung 3\"", "02.03.2024;2,00;c"},
+       {{"01.03.2024", "-1,00", "Miete \"März\"" + br + "Wohnung 3"}, {"02.03.2024", "2,00", "c"}}},
+      {"a quote inside an unquoted field opens nothing",
+       {"Datum;Text;Betrag", "01.03.2024;Bildschirm 27\";-99,00", "02.03.2024;b;1,00"},
+       {{"01.03.2024", "Bildschirm 27\"", "-99,00"}, {"02.03.2024", "b", "1,00"}}},
+      {"a quote that no later line closes runs to the end of its line",
+       {"Datum;Text;Betrag", "01.03.2024;\"offen;-1,00", "02.03.2024;b;1,00"},
+       {{"01.03.2024", "offen;-1,00", ""}, {"02.03.2024", "b", "1,00"}}},
+  };
+  for (const Case& c : cases) {
+    TImportGrid grid;
+    ASSERT_TRUE(ReadDelimitedLines(grid, c.lines, u';', true)) << c.name;
+    ASSERT_EQ(grid.RowCount(), c.rows.size() + 1) << c.name;
+    for (int r = 0; r < c.rows.size(); ++r)
+      EXPECT_EQ(RowOf(grid, r + 1), c.rows[r]) << c.name << " row " << r + 1;
+  }
 }
 
 TEST(ImportCsvTest, RowsMayLeaveOutBlankFieldsAtTheEndButNoValue) {
