@@ -877,10 +877,13 @@ void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYe
     const QString text = QStringLiteral("Buchungstext");
     const QList<int> ownText = grid.FindTitles(text);
     bool purpose = false;
+    // Titles are compared as banks vary them: the savings banks' export writes
+    // "Beguenstigter/Zahlungspflichtiger" without its umlaut.
     for (int c = 0; c < grid.ColCount(); ++c) {
+      const QString title = NormalizeImportTitle(grid.Cell(c, 0));
       for (const Rename& rename : kRenames) {
         if (((sparkasse && rename.sparkasse) || (wiso && rename.wiso)) &&
-            grid.Cell(c, 0) == QString::fromUtf16(rename.from)) {
+            title == NormalizeImportTitle(QString::fromUtf16(rename.from))) {
           grid.SetCell(c, 0, QString::fromUtf16(rename.to));
           purpose = purpose || grid.Cell(c, 0) == text;
           break;

@@ -114,11 +114,12 @@ bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader)
 bool IsExcelImportFile(const QString& fileName);
 // The import contexts in the order of the choice list (index 0 "Ohne").
 const QStringList& ImportContexts();
-// A column title as the context "Sonstige" compares it: trimmed, lower case, umlauts written
+// A column title as the contexts compare it: trimmed, lower case, umlauts written
 // "ae", "oe", "ue" and "ß" "ss", without gender forms ("*in", "*r", ":innen") and currency suffixes
 // ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
 QString NormalizeImportTitle(const QString& title);
-// Fixed titles or renames of the context's row 0, then the date repair of the "Datum" column.
+// Fixed titles or renames of the context's row 0 (titles compared by NormalizeImportTitle), then
+// the date repair of the "Datum" column.
 // Where a rename gives "Buchungstext" (the purpose), the file's own "Buchungstext" (the
 // transaction type) becomes "Umsatzart". "Sonstige" titles the columns of German bank exports
 // with the booking fields: by their titles, else by their content (dates, amounts or a Soll/Haben

@@ -332,6 +332,12 @@ TEST(ImportContextTest, RenamesBelongToTheirContext) {
     ApplyImportContext(grid, c.context, 2024);
     EXPECT_EQ(RowOf(grid, 0), c.expected) << c.context.toStdString();
   }
+  // The savings banks' own export spells its titles without umlauts.
+  TImportGrid sparkasse = GridOf({{"Buchungstag", "Valutadatum", "Verwendungszweck",
+                                   "Beguenstigter/Zahlungspflichtiger", "Betrag", "Waehrung"}});
+  ApplyImportContext(sparkasse, "Sparkasse (KölnBonn)", 2024);
+  EXPECT_EQ(RowOf(sparkasse, 0),
+            (QStringList{"Buchungstag", "Datum", "Buchungstext", "Empfänger", "Betrag", "Waehrung"}));
 }
 
 TEST(ImportContextTest, DateRepairTreatsTheFirstDatumColumnOnly) {
