@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "book/BookingIndex.h"
 #include "book/KontenDB.h"
 #include "book/TransferStep.h"
 #include "rtl/Exceptions.h"
@@ -100,6 +101,32 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
 }
 
 // ---------------------------------------------------------------- record line
+
+TStoredBeleg StoredBeleg(const TCSVTableList& table, int P, QDate today) {
+  const QString category = table.gfc(Field::Kategorie, P);
+  QString partner;
+  const TransferSide side = ParseTransferCategory(category, &partner);
+  const QString ein = table.gfc(Field::Ein, P), aus = table.gfc(Field::Aus, P);
+  TStoredBeleg out;
+  out.Kind = side != TransferSide::None        ? BelegKind::Umbuchung
+             : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
+                                               : BelegKind::Ausgabe;
+  BelegInput& in = out.Input;
+  in.Beleg = table.gfc(Field::Beleg, P);
+  in.Datum = FromQDate(BookingDate(table.gfc(Field::Datum, P), today));
+  in.Buchungstext = MemoText(table.gfc(Field::Buchungstext, P));
+  in.Empfaenger = table.gfc(Field::Empfaenger, P);
+  in.Person = table.gfc(Field::Person, P);
+  if (side == TransferSide::None) {
+    in.Kategorie = MainCategory(category);
+    in.Unterkategorie = SubCategory(category);
+  } else {
+    in.Kategorie = side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon;
+    in.Unterkategorie = partner;
+  }
+  in.Betrag = aus.isEmpty() ? ein : aus;
+  return out;
+}
 
 QString BelegKategorie(const BelegInput& in) {
   const QString sub = Trim(in.Unterkategorie);
@@ -311,7 +338,8 @@ QString LearnPayees(TDataState& data, const QStringList& payees) {
   for (const QString& payee : payees) learned = LearnPayeeInDatabase(data, payee) || learned;
   if (!learned || data.Datapath.isEmpty() || data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true))
     return {};
-  return QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.").arg(EmpfaengerFileName(data));
+  return QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.")
+      .arg(EmpfaengerFileName(data));
 }
 
 // ---------------------------------------------------------------- storing

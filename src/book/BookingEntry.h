@@ -3,6 +3,7 @@
 // rule, the category and payee lists it offers, text completion, templates, and storing one
 // booking (the record line, payee and category learning, the transfer step, the save).
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -70,6 +71,18 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
                      const QString& startKat = QString());
 // An edited transfer names another partner than the one it had (blanks around ignored).
 bool TransferPartnerChanged(const QString& partner, const QString& startKat);
+
+// Booking P of an account as the dialog edits it. Its kind: a transfer by its category, income
+// when only "Ein" holds an amount, else an expense (also when neither does). Its values: the memo
+// text with its line breaks; the category split at its first ":" (so that OK without a change
+// stores "A:B:C" as it was), a transfer's as "Umbuchung nach"/"von" and the partner account; the
+// amount of its side. An empty or unreadable date reads as today, the day the list counts it on,
+// so that it can be fixed.
+struct TStoredBeleg {
+  BelegKind Kind = BelegKind::Ausgabe;
+  BelegInput Input;
+};
+TStoredBeleg StoredBeleg(const TCSVTableList& table, int P, QDate today);
 
 // "Main" or "Main:Sub", both trimmed.
 QString BelegKategorie(const BelegInput& in);

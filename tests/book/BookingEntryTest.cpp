@@ -268,6 +268,72 @@ TEST_F(BelegTest, AnEditedRecordWithoutAmountStaysWithoutAmount) {
   EXPECT_EQ(giro->gfc("Bestand", idx), "");
 }
 
+// A stored booking as the dialog opens it for editing.
+TEST_F(BelegTest, AStoredBookingOpensAsItsKindWithItsValues) {
+  const QDate today(2024, 3, 15);
+  const QString memo = QString("Lohn") + QChar(2) + "März";
+  struct Case {
+    const char* name;
+    QList<std::pair<QString, QString>> fields;
+    BelegKind kind;
+    BelegInput input;
+  } cases[] = {
+      {"income",
+       {{"Beleg", "7"},
+        {"Datum", "01.03.2024"},
+        {"Buchungstext", memo},
+        {"Empfänger", "Firma"},
+        {"Person", "Anna"},
+        {"Kategorie", "Arbeit:Lohn"},
+        {"Ein", "1.200,50"}},
+       BelegKind::Einnahme,
+       {.Beleg = "7",
+        .Datum = EncodeDate(2024, 3, 1),
+        .Buchungstext = "Lohn\nMärz",
+        .Empfaenger = "Firma",
+        .Person = "Anna",
+        .Kategorie = "Arbeit",
+        .Unterkategorie = "Lohn",
+        .Betrag = "1.200,50"}},
+      {"expense with a category of three levels",
+       {{"Datum", "02.03.2024"}, {"Kategorie", "A:B:C"}, {"Aus", "3,20"}},
+       BelegKind::Ausgabe,
+       {.Datum = EncodeDate(2024, 3, 2), .Kategorie = "A", .Unterkategorie = "B:C", .Betrag = "3,20"}},
+      {"outgoing transfer",
+       {{"Datum", "03.03.2024"}, {"Kategorie", "Umbuchung nach:Sparbuch"}, {"Aus", "100,00"}},
+       BelegKind::Umbuchung,
+       {.Datum = EncodeDate(2024, 3, 3),
+        .Kategorie = "Umbuchung nach",
+        .Unterkategorie = "Sparbuch",
+        .Betrag = "100,00"}},
+      {"incoming transfer",
+       {{"Datum", "04.03.2024"}, {"Kategorie", "Umbuchung von:Sparbuch"}, {"Ein", "50,00"}},
+       BelegKind::Umbuchung,
+       {.Datum = EncodeDate(2024, 3, 4),
+        .Kategorie = "Umbuchung von",
+        .Unterkategorie = "Sparbuch",
+        .Betrag = "50,00"}},
+      {"neither amount, no date",
+       {{"Kategorie", "Notiz"}},
+       BelegKind::Ausgabe,
+       {.Datum = EncodeDate(2024, 3, 15), .Kategorie = "Notiz"}},
+      {"unreadable date",
+       {{"Datum", "31.02.2024"}, {"Aus", "1,00"}},
+       BelegKind::Ausgabe,
+       {.Datum = EncodeDate(2024, 3, 15), .Betrag = "1,00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TStoredBeleg stored = StoredBeleg(*giro, AddRecord(*giro, c.fields), today);
+    EXPECT_EQ(stored.Kind, c.kind);
+    const auto fields = [](const BelegInput& in) {
+      return QStringList{in.Beleg,  DateToStr(in.Datum), in.Buchungstext,   in.Empfaenger,
+                         in.Person, in.Kategorie,        in.Unterkategorie, in.Betrag};
+    };
+    EXPECT_EQ(fields(stored.Input), fields(c.input));
+  }
+}
+
 TEST_F(BelegTest, PayeesAreLearnedOnceIgnoringCaseIntoListTableAndFile) {
   Data().EmpfaengerList.Add("Aldi");
   BelegInput in = Income();

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "book/BookingEntry.h"
-#include "book/BookingIndex.h"
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
 #include "book/SplitBookings.h"
@@ -227,37 +226,13 @@ void TBookingsPage::EditKontoEntry(int P) {
   TCSVTableList* table = Data().CurrentKontoTable;
   if (!table || P < 0 || P >= table->DataList.Count())
     return;
-  // An empty or unreadable date opens as today, the day the list counts it on, so it can be fixed.
-  const QDate date = BookingDate(table->gfc(Field::Datum, P), TheClock().today());
-  const QString category = table->gfc(Field::Kategorie, P);
-  QString partner;
-  const TransferSide side = ParseTransferCategory(category, &partner);
-  const QString ein = table->gfc(Field::Ein, P), aus = table->gfc(Field::Aus, P);
-  // A booking with neither amount opens as an expense.
-  const BelegKind kind = side != TransferSide::None        ? BelegKind::Umbuchung
-                         : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
-                                                           : BelegKind::Ausgabe;
-  BelegInput in;
-  in.Beleg = table->gfc(Field::Beleg, P);
-  in.Datum = FromQDate(date);
-  in.Buchungstext = MemoText(table->gfc(Field::Buchungstext, P));
-  in.Empfaenger = table->gfc(Field::Empfaenger, P);
-  in.Person = table->gfc(Field::Person, P);
-  if (side == TransferSide::None) {
-    in.Kategorie = MainCategory(category);
-    // The whole rest after the first ":", so that OK without a change stores "A:B:C" as it was.
-    in.Unterkategorie = SubCategory(category);
-  } else {
-    in.Kategorie = side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon;
-    in.Unterkategorie = partner;
-  }
-  in.Betrag = aus.isEmpty() ? ein : aus;
+  const TStoredBeleg stored = StoredBeleg(*table, P, TheClock().today());
   const QString id = table->gfc(kRecordIdField, P);
   Tf_Beleg dlg(window());
-  dlg.SetMode(kind, BelegSetup::Bearbeiten);
+  dlg.SetMode(stored.Kind, BelegSetup::Bearbeiten);
   dlg.SetEditRecord(P, id);
   dlg.SelectKonto(Data().CurrentKonto->KontoName);
-  dlg.Load(in);
+  dlg.Load(stored.Input);
   Ui().ExecDialog(dlg);
   Refresh();
   BookingList->SelectRecord(table->RecordIndexOfID(id));
