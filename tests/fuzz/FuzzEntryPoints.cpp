@@ -130,9 +130,104 @@ void ComputePages(TDataState& data) {
   }
 }
 
+// What the pages show of a database: every table with its fields, its records and, for an
+// account, the sums of "Ein" and "Aus". A save followed by an open must show the same.
+struct ShownTable {
+  QString Title;
+  QStringList Fields;
+  QStringList RecordIds;
+  quint64 In = 0, Out = 0;  // cents, wrapping: only compared
+  bool operator==(const ShownTable&) const = default;
+};
+using ShownDatabase = std::vector<ShownTable>;
+
+ShownDatabase WhatPagesShow(const TCSVTableFile& tf) {
+  ShownDatabase shown;
+  for (const TCSVTableList* table : tf.TheTableList) {
+    ShownTable t;
+    t.Title = table->TableName;
+    for (const auto& def : table->Fieldlist) t.Fields << def->Feldname;
+    const TCSVFieldDef2* in = table->FieldDef(Field::Ein);
+    const TCSVFieldDef2* out = table->FieldDef(Field::Aus);
+    for (int i = 0; i < table->DataList.Count(); ++i) {
+      t.RecordIds << table->RecordID(i);
+      if (in)
+        t.In += quint64(TMoney::FromStored(table->FieldValue(in, i, false)).Cents());
+      if (out)
+        t.Out += quint64(TMoney::FromStored(table->FieldValue(out, i, false)).Cents());
+    }
+    shown.push_back(std::move(t));
+  }
+  return shown;
+}
+
+// A plain file's table starts: every line that begins with the header mark, after a byte-order
+// mark or blanks, starts a table. -1 when the bytes are not a plain table file.
+int PlainTableStarts(const QByteArray& bytes) {
+  static const QByteArray mark = QByteArrayLiteral("@csv-quorvelan-file");
+  static const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+  int starts = 0;
+  for (const QByteArray& text : bytes.split('\n')) {
+    QByteArrayView line(text);
+    while (line.startsWith(bom) || line.startsWith(' ') || line.startsWith('\t') || line.startsWith('\r'))
+      line = line.startsWith(bom) ? line.sliced(bom.size()) : line.sliced(1);
+    if (line.startsWith(mark))
+      ++starts;
+  }
+  const QByteArrayView head = bytes.startsWith(bom) ? QByteArrayView(bytes).sliced(bom.size()) : QByteArrayView(bytes);
+  return head.startsWith(mark) ? starts : -1;
+}
+
+// Opens path as the program opens a database and computes its pages. Nothing when it does not open.
+std::optional<ShownDatabase> OpenAndShow(TCSVTableFile& database, TDataState& data, const QString& path) {
+  try {
+    if (!LoadKontenDB(database, data, path))
+      return std::nullopt;
+    ComputePages(data);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+  return WhatPagesShow(database);
+}
+
+// An open database saved plain, compressed and encrypted opens again as it was shown: the program
+// never writes a file that loses something the pages showed, once or later.
+void CheckSavesKeepWhatIsShown(TCSVTableFile& database, TDataState& data, const ShownDatabase& shown) {
+  struct Way {
+    const char* file;
+    bool compress;
+    const char* password;
+  };
+  for (const Way way : {Way{"Plain.dbKonto", false, ""}, Way{"Packed.dbKonto", true, ""},
+                        Way{"Locked.dbKonto", true, "Geheim"}}) {
+    const QString path = WriteInput(QString::fromLatin1(way.file), QByteArray());
+    database.PassWord = QString::fromLatin1(way.password);
+    if (!database.SaveToFile(path, way.compress))
+      Violated("an open database cannot be saved");
+    TCSVTableFile again;
+    data.TF = &again;
+    const std::optional<ShownDatabase> reopened = OpenAndShow(again, data, path);
+    ReleaseDatabase(again, data);
+    data.TF = &database;
+    if (!reopened)
+      Violated("a saved database does not open");
+    if (*reopened != shown) {
+      if (std::getenv("TALLIBO_FUZZ_VERBOSE"))
+        for (const ShownDatabase* db : {&shown, &*reopened}) {
+          std::fprintf(stderr, "--\n");
+          for (const ShownTable& t : *db)
+            std::fprintf(stderr, "%s fields=%lld records=%lld in=%llu out=%llu\n", qPrintable(t.Title),
+                         (long long)t.Fields.size(), (long long)t.RecordIds.size(), (unsigned long long)t.In,
+                         (unsigned long long)t.Out);
+        }
+      Violated("a saved database opens with other accounts, fields, records or sums than were shown");
+    }
+  }
+}
+
 // The database file: its plain, compressed and encrypted layers, the tables, the booking facts
 // every account list is built from, the round trip of a save, and the opening of the file as a
-// database with what its pages compute.
+// database with what its pages compute; what the pages show stays through a save in every form.
 void RunTableFile(const QByteArray& bytes) {
   const QString path = WriteInput(QStringLiteral("Fuzz.dbKonto"), bytes);
   TCSVTableFile tf;
@@ -142,6 +237,9 @@ void RunTableFile(const QByteArray& bytes) {
   } catch (const Exception&) {
   }
   if (loaded) {
+    const int starts = PlainTableStarts(bytes);
+    if (starts >= 0 && starts != tf.TheTableList.size())
+      Violated("a plain file opens with another number of tables than header lines");
     for (const TCSVTableList* table : tf.TheTableList)
       if (table->FieldDef(QStringLiteral("Datum")))
         ReadBookingFacts(*table, QDate(2024, 5, 15));
@@ -152,9 +250,29 @@ void RunTableFile(const QByteArray& bytes) {
   TDataState& data = Data();
   TCSVTableFile database;
   data.TF = &database;
+  if (const std::optional<ShownDatabase> shown = OpenAndShow(database, data, path))
+    CheckSavesKeepWhatIsShown(database, data, *shown);
+  ReleaseDatabase(database, data);
+  data.TF = nullptr;
+}
+
+// The data of an older version, converted as at the first start: the bytes stand for an account
+// file and for the planned payments of such a folder. The database made of them keeps what its
+// pages show through a save.
+void RunOldVersion(const QByteArray& bytes) {
+  QTemporaryDir folder;
+  for (const QString& name : {QStringLiteral("Giro.konto"), OldZahlungenFileName}) {
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+      file.write(bytes);
+  }
+  TDataState& data = Data();
+  TCSVTableFile database;
+  data.TF = &database;
   try {
-    if (LoadKontenDB(database, data, path))
-      ComputePages(data);
+    ConvertOldData(database, data, folder.path(), QString(), EncodeDate(2024, 5, 15));
+    ComputePages(data);
+    CheckSavesKeepWhatIsShown(database, data, WhatPagesShow(database));
   } catch (const Exception&) {
   }
   ReleaseDatabase(database, data);
@@ -209,8 +327,8 @@ void RunHelpContainer(const QByteArray& bytes) {
 
 // Above this many cells the check per import context is skipped: a small damaged XLS file can ask
 // for millions of cells, and copying those for every context would slow the fuzzer a hundredfold
-// without reaching any other code.
-constexpr qint64 kCheckedGridCells = 4096;
+// without reaching any other code. A year of a busy account (1,000 rows of 12 columns) is checked.
+constexpr qint64 kCheckedGridCells = 12'000;
 
 // What the import window does with a grid: every context, the column check and the plan of the
 // bookings it would make in an account; the first plan that passes the check is committed into a
@@ -292,11 +410,38 @@ void RunIniFile(const QByteArray& bytes) {
   ini.Text();
 }
 
-// The register of the automatic backup, read as the backup and the restore read it.
+// The register of the automatic backup, read as the backup and the restore read it, and used as
+// a save uses it: the backup of two databases of the same name from different folders, once a
+// day and once an hour, with the hostile register in place.
 void RunBackupRegister(const QByteArray& bytes) {
-  const QString path = WriteInput(BackupRegisterName, bytes);
+  QTemporaryDir folder;
+  const QString backupPath = folder.filePath(QStringLiteral("Sicherung"));
+  QDir().mkpath(backupPath);
+  const QString path = QDir(backupPath).filePath(BackupRegisterName);
+  {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(bytes);
+  }
   LoadBackupRegister(path);
-  FindBackupCopies(QStringLiteral("Haushalt.dbKonto"), QFileInfo(path).absolutePath());
+  FindBackupCopies(QStringLiteral("Haushalt.dbKonto"), backupPath);
+  BackupSettings settings{backupPath, true, true};
+  for (const QString& owner : {QStringLiteral("Anna"), QStringLiteral("Bert")}) {
+    QDir(folder.path()).mkpath(owner);
+    const QString database = folder.filePath(owner + QStringLiteral("/Haushalt.dbKonto"));
+    QFile file(database);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(owner.toUtf8());
+    file.close();
+    const BackupOutcome outcome =
+        AutoBackup(database, settings, folder.path(), QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
+    for (const QString& copy : outcome.Copies) {
+      QFile written(copy);
+      if (!written.open(QIODevice::ReadOnly) || written.readAll() != owner.toUtf8())
+        Violated("a backup copy does not hold the database it was made of");
+    }
+  }
+  FindBackupCopies(QStringLiteral("Haushalt.dbKonto"), backupPath);
 }
 
 }  // namespace
@@ -316,6 +461,7 @@ const std::vector<FuzzEntryPoint>& FuzzEntryPoints() {
   (void)prompt;
   static const std::vector<FuzzEntryPoint> entries{
       {QStringLiteral("tablefile"), RunTableFile},
+      {QStringLiteral("oldversion"), RunOldVersion},
       {QStringLiteral("helpcontainer"), RunHelpContainer},
       {QStringLiteral("csvstatement"), RunCsvStatement},
       {QStringLiteral("xlsstatement"), RunXlsStatement},
