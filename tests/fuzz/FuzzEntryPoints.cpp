@@ -238,8 +238,11 @@ void RunTableFile(const QByteArray& bytes) {
   }
   if (loaded) {
     const int starts = PlainTableStarts(bytes);
-    if (starts >= 0 && starts != tf.TheTableList.size())
+    if (starts >= 0 && starts != tf.TheTableList.size()) {
+      if (std::getenv("TALLIBO_FUZZ_VERBOSE"))
+        std::fprintf(stderr, "%d header lines, %lld tables\n", starts, (long long)tf.TheTableList.size());
       Violated("a plain file opens with another number of tables than header lines");
+    }
     for (const TCSVTableList* table : tf.TheTableList)
       if (table->FieldDef(QStringLiteral("Datum")))
         ReadBookingFacts(*table, QDate(2024, 5, 15));
