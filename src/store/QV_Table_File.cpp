@@ -135,8 +135,13 @@ bool StartsTable(QByteArrayView line, QByteArrayView header) {
   return line.startsWith(header);
 }
 
+bool IsBlank(QByteArrayView line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
 // Splits the lines into tables: the first line starts the first, every line that StartsTable a
-// later one (and is set to the header).
+// later one (and is set to the header). Blank lines after a table's last record (files joined,
+// edited by hand) belong to no table: the writer never writes them, and no record is blank.
 std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByteArray& header) {
   const QByteArray marker = kDataMarker.toUtf8();
   std::vector<TableSpan> spans;
@@ -151,6 +156,8 @@ std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByte
       spans.back().marker = i;
     }
   }
+  for (TableSpan& span : spans)
+    while (span.marker >= 0 && span.end - 1 > span.marker && IsBlank(lines[span.end - 1])) --span.end;
   return spans;
 }
 

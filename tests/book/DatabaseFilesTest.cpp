@@ -392,6 +392,8 @@ TEST_F(DatabaseFilesTest, DamagedLaterHeadersKeepEveryAccountThroughABookingAndT
       {"tab before, text after", "\t@csv-quorvelan-file (Kopie)"},
       {"CR after", "@csv-quorvelan-file\r"},
       {"BOM, blank and text", "\xEF\xBB\xBF  @csv-quorvelan-file-2"},
+      {"blank line before", "\n@csv-quorvelan-file"},
+      {"blank lines with blanks before", " \r\n\t\n@csv-quorvelan-file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
