@@ -251,6 +251,16 @@ bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
   const QStringList lines = DecodeLines(ReadWholeFile(FName));
   if (lines.isEmpty())
     return false;
+  // A second header line makes the file one of several tables (a database of today, not a table
+  // of an older version): read as one table, the tables behind the first would become its records.
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    QStringView line(lines[i]);
+    while (line.startsWith(QChar(0xFEFF)) || line.startsWith(u' ') || line.startsWith(u'\t')) line = line.sliced(1);
+    if (line.startsWith(kTableHeader))
+      throw EFileError(DamagedFileMessage(
+          FName, QStringLiteral("In Zeile %1 beginnt eine zweite Tabelle; eine Datei dieser Art enthält nur eine.")
+                     .arg(i + 1)));
+  }
   return ReadcsvFromStringList(lines, Standard);
 }
 

@@ -80,12 +80,19 @@ bool HeaderAfterOtherText(const QByteArray& bytes) {
 }
 
 // The text of a file as UTF-8 without a byte-order mark; a text that is no UTF-8 is read as
-// Windows-1252 and converted.
+// Windows-1252 and converted. A byte-order mark at the start of a line there belongs to a UTF-8
+// file joined to it and goes too: read as three characters, it would hide the header line of the
+// table behind it.
 QByteArray Utf8TextOf(QByteArray bytes) {
   if (bytes.startsWith(kUtf8Bom))
     bytes.remove(0, kUtf8Bom.size());
   if (bytes.isValidUtf8())
     return bytes;
+  for (qsizetype at = bytes.indexOf(kUtf8Bom); at >= 0; at = bytes.indexOf(kUtf8Bom, at))
+    if (bytes[at - 1] == '\n' || bytes[at - 1] == '\r')
+      bytes.remove(at, kUtf8Bom.size());
+    else
+      at += kUtf8Bom.size();
   return DecodeWin1252(bytes).toUtf8();
 }
 
@@ -260,10 +267,11 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
   for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
        decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
     target.resize(qsizetype(room));
-    size_t produced = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress(
-        decompressor.get(), source.constData(), size_t(source.size()), target.data(), size_t(target.size()), &produced);
-    if (result == LIBDEFLATE_SUCCESS) {
+    size_t consumed = 0, produced = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()), target.data(),
+                                      size_t(target.size()), &consumed, &produced);
+    if (result == LIBDEFLATE_SUCCESS && consumed == size_t(source.size())) {
       target.resize(qsizetype(produced));
       return true;
     }
@@ -305,7 +313,9 @@ InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& targe
     target.clear();
     return InflateResult::TooLarge;
   }
-  if (rc != Z_STREAM_END) {
+  // Bytes behind the end of the stream are no part of it: another file joined to this one, whose
+  // tables would be lost without a word.
+  if (rc != Z_STREAM_END || stream.avail_in != 0) {
     target.clear();
     return InflateResult::Damaged;
   }

@@ -31,8 +31,8 @@ QString PasswordNotStorableMessage();
 
 // The zlib layer: level 9 (header 78 DA); throws EFileError when compression fails.
 QByteArray CompressToMemory(const QByteArray& source);
-// Inflates the whole of source into target (emptied first). False when the data is damaged or
-// ends before the zlib stream does; target is then empty.
+// Inflates the whole of source into target (emptied first). False when the data is damaged, ends
+// before the zlib stream does or goes on behind it; target is then empty.
 bool DecompressStream(const QByteArray& source, QByteArray& target);
 // The same, stopping with an empty target as soon as the result would grow beyond maxSize bytes:
 // a small stream can unpack to gigabytes.

@@ -1,5 +1,6 @@
 // Table files: text form, options and per-user settings, saving safely, loading all or nothing.
 
+#include "rtl/Exceptions.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
@@ -293,24 +294,33 @@ TEST_F(TableFileTest, TheFormsCleanUpNeverTouchesRecordLines) {
 // of the line, as at the start of the file, so every line reads the same before and after a save.
 TEST_F(TableFileTest, AByteOrderMarkAtALineStartIsNoPartOfTheLine) {
   const QByteArray bom = "\xEF\xBB\xBF";
-  const QByteArray bytes = bom + "@csv-quorvelan-file\n" + bom + "@csv-fielddef\n" + bom + "Feldname\x05" "Ein\x04Nr\x05" "6\n" +
-                           bom + "@csv-Section:Options\n" + bom + "TableName=Giro\n" + bom + "@csv-datalist\n" + bom +
-                           "\x05" "0{A}\x04" "6\x05" "12,50\n";
-  WriteBytes(Path("bom.dbKonto"), bytes);
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(loaded.LoadFromFile(Path("bom.dbKonto"), ""));
-    ASSERT_EQ(loaded.TheTableList.size(), 1);
-    const TCSVTableList& t = *loaded.TheTableList[0];
-    EXPECT_EQ(t.TableName, "Giro");
-    ASSERT_EQ(t.DataList.Count(), 1);
-    EXPECT_EQ(t.gfc("Ein", 0), "12,50");
-    EXPECT_EQ(t.gfc("XIDX", 0), "{A}");
-    ASSERT_TRUE(loaded.SaveToFile(Path("bom.dbKonto"), false));
-    qDeleteAll(loaded.TheTableList);
-    loaded.TheTableList.clear();
+  // UTF-8 throughout, and a file read as Windows-1252 ("\xE4" is no UTF-8) that a UTF-8 part was
+  // joined to: its marks are no "ï»¿" either.
+  const struct {
+    QByteArray name;
+    QString shown;
+  } encodings[] = {{"Giro", "Giro"}, {"Gir\xE4", "Girä"}};
+  for (const auto& encoding : encodings) {
+    SCOPED_TRACE(encoding.shown.toStdString());
+    const QByteArray bytes = bom + "@csv-quorvelan-file\n" + bom + "@csv-fielddef\n" + bom + "Feldname\x05" "Ein\x04Nr\x05" "6\n" +
+                             bom + "@csv-Section:Options\n" + bom + "TableName=" + encoding.name + "\n" + bom +
+                             "@csv-datalist\n" + bom + "\x05" "0{A}\x04" "6\x05" "12,50\n";
+    WriteBytes(Path("bom.dbKonto"), bytes);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(loaded.LoadFromFile(Path("bom.dbKonto"), ""));
+      ASSERT_EQ(loaded.TheTableList.size(), 1);
+      const TCSVTableList& t = *loaded.TheTableList[0];
+      EXPECT_EQ(t.TableName, encoding.shown);
+      ASSERT_EQ(t.DataList.Count(), 1);
+      EXPECT_EQ(t.gfc("Ein", 0), "12,50");
+      EXPECT_EQ(t.gfc("XIDX", 0), "{A}");
+      ASSERT_TRUE(loaded.SaveToFile(Path("bom.dbKonto"), false));
+      qDeleteAll(loaded.TheTableList);
+      loaded.TheTableList.clear();
+    }
+    EXPECT_EQ(ReadBytes(Path("bom.dbKonto")).count(bom), 1);
   }
-  EXPECT_EQ(ReadBytes(Path("bom.dbKonto")).count(bom), 1);
 }
 
 // The writer ends every line with LF, the last one too. A plain text (encrypted or not) that ends
@@ -492,6 +502,10 @@ TEST_F(TableFileTest, SingleTableFileOfAnOlderVersionReadsWithItsSeparators) {
   EXPECT_EQ(t.gfc("Name", 0), "Alt");
   WriteBytes(Path("empty.konto"), "");
   EXPECT_FALSE(t.ReadCsvFromFile(Path("empty.konto")));
+  // A file of several tables is no table of an older version: its second table would become
+  // records of the first.
+  WriteBytes(Path("two.konto"), (text + "@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n").toUtf8());
+  EXPECT_THROW(t.ReadCsvFromFile(Path("two.konto")), EFileError);
 }
 
 }  // namespace
