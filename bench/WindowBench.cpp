@@ -14,6 +14,7 @@
 #include "book/BookingSearch.h"
 #include "book/DatabaseFiles.h"
 #include "book/StatementBookings.h"
+#include "book/ImportContexts.h"
 #include "book/StatementImport.h"
 #include "dialogs/ui/fSearch.h"
 #include "ledger/ui/BookingListPanel.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Bank statements read into a table of text cells: the CSV and minimal XLS readers, the import
-// contexts with their column titles, the date repair, and the check that every row can become a
-// booking. No widgets; the preview windows and the import window call these.
+// Bank statements read into a table of text cells: the CSV and minimal XLS readers, the date
+// repair, and the check that the table can become bookings. The import contexts are in
+// ImportContexts.h. No widgets; the preview windows and the import window call these.
 
 #include <QByteArray>
 #include <QChar>
@@ -63,6 +63,9 @@ inline const QString ImportNoAmountColumnError = QStringLiteral(
 inline const QString ImportTooLargeError =
     QStringLiteral("Die Datei ist zu groß für den Import (zu viele Zeilen oder Spalten).");
 
+// Row 0 "Feld1".."FeldN", the titles of a file without a title line.
+void SetImportFieldTitles(TImportGrid& grid);
+
 // A value taken from a file: line breaks become #2, #4, #5 and #6 a blank, so it never breaks a
 // record line.
 QString ImportCellText(const QString& text);
@@ -79,10 +82,6 @@ QStringList SplitImportFields(const QString& line, QChar separator);
 // share their most frequent field count (of two or more) decides, then that count; "," when none
 // splits any line.
 QChar DetectImportSeparator(const QStringList& lines);
-// Whether a column title names a booking date or an amount as bank statements title them
-// ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
-bool NamesImportDate(const QString& title);
-bool NamesImportAmount(const QString& title);
 // Where the table of a statement begins: the first line, after any preamble (account, period,
 // balance), whose fields name a date and an amount; else the first line with the most fields
 // (trailing empty fields not counted). 0 for no lines.
@@ -112,23 +111,6 @@ bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader)
 
 // The file goes to the XLS reader when its name, lower-cased, contains ".xls".
 bool IsExcelImportFile(const QString& fileName);
-// The import contexts in the order of the choice list (index 0 "Ohne").
-const QStringList& ImportContexts();
-// A column title as the contexts compare it: trimmed, lower case, umlauts written
-// "ae", "oe", "ue" and "ß" "ss", without gender forms ("*in", "*r", ":innen") and currency suffixes
-// ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
-QString NormalizeImportTitle(const QString& title);
-// Fixed titles or renames of the context's row 0 (titles compared by NormalizeImportTitle), then
-// the date repair of the "Datum" column.
-// Where a rename gives "Buchungstext" (the purpose), the file's own "Buchungstext" (the
-// transaction type) becomes "Umsatzart". "Sonstige" titles the columns of German bank exports
-// with the booking fields: by their titles, else by their content (dates, amounts or a Soll/Haben
-// pair, the longest texts as the purpose, a column of names as the counterparty; codes such as
-// IBANs and a balance column are neither); a first row of data gets a title row above it. Beside
-// the booking fields it may give "Wertstellung" (a value date beside the booking date),
-// "Umsatzart" (the transaction type), "Auftraggeber" (the payer beside a payee column) and
-// "Soll/Haben". Its dates written year first ("2024-03-15") are rewritten "15.03.2024".
-void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
 // The date repair: in the first column titled "Datum", cells are trimmed, 29.02/30.02 of an
 // invalid date become 28.02 and a two-digit year gets its century (WidenImportDate).
 void RepairImportDates(TImportGrid& grid, int currentYear);

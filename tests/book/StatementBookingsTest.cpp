@@ -7,6 +7,7 @@
 #include "book/BookingFixture.h"
 #include "book/Bookings.h"
 #include "book/ImportFixture.h"
+#include "book/ImportContexts.h"
 #include "book/StatementImport.h"
 #include "store/Qv_tools.h"
 

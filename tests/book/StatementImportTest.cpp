@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "book/ImportColumns.h"
+#include "book/ImportContexts.h"
 #include "book/ImportFixture.h"
 #include "store/Qv_tools.h"
 
@@ -286,6 +288,26 @@ TEST(ImportContextTest, ReaderFollowsTheFileName) {
   for (const char* name : {"Datei.XLS", "bank.xlsx", "auszug.xls.csv"})
     EXPECT_TRUE(IsExcelImportFile(name)) << name;
   EXPECT_FALSE(IsExcelImportFile("auszug.csv"));
+}
+
+// The settings store the choice as its position: a context is appended, never inserted.
+TEST(ImportContextTest, TheContextsKeepTheirPositions) {
+  const QStringList names{"Ohne",
+                          "WISO - Mein Geld",
+                          "Sparkasse (KölnBonn)",
+                          "Landesbank Berlin (LBB)",
+                          "Erste Bank (Österreich)",
+                          "PSK Bank (Österreich)",
+                          "Sonstige"};
+  EXPECT_EQ(ImportContexts(), names);
+  ASSERT_EQ(ImportContextTable().size(), names.size());
+  for (const QString& name : names) {
+    ASSERT_NE(FindImportContext(name), nullptr) << name.toStdString();
+    EXPECT_EQ(FindImportContext(name)->Name, name);
+  }
+  // Compared exactly, as the list shows them.
+  EXPECT_EQ(FindImportContext("sonstige"), nullptr);
+  EXPECT_EQ(FindImportContext("Sparkasse"), nullptr);
 }
 
 TEST(ImportContextTest, FixedTitlesSetTheColumns) {

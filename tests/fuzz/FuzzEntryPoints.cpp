@@ -23,6 +23,7 @@
 #include "book/PaymentPlan.h"
 #include "book/Persons.h"
 #include "book/StatementBookings.h"
+#include "book/ImportContexts.h"
 #include "book/StatementImport.h"
 #include "ledger/MainSettings.h"
 #include "ledger/ReopenList.h"

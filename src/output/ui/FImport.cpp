@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "book/ImportContexts.h"
 #include "output/ui/FImportCSV.h"
 #include "output/ui/FImportXLS.h"
 #include "output/ui/ImportGrid.h"
