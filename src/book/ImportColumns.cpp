@@ -9,6 +9,109 @@
 
 namespace {
 
+// "2024-03-15", "2025-11-26 18:02:11", "2025-11-26T18:02:11+01:00": year first, perhaps a time.
+const QRegularExpression& YearFirstDate() {
+  static const QRegularExpression date(
+      QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ "
+                     "T]\\d{1,2}:\\d\\d(?::\\d\\d(?:\\.\\d+)?)?(?:Z|[+-]\\d\\d:?\\d\\d)?)?$"));
+  return date;
+}
+
+// "28.11.2025", "28-11-2025", "5.3.24", "28.11.2025 18:02": day first, one separator, perhaps a time.
+const QRegularExpression& DayFirstDate() {
+  static const QRegularExpression date(QStringLiteral(
+      "^(\\d{1,2})([.-])(\\d{1,2})\\2(\\d{4}|\\d\\d)(?:,?\\s+\\d{1,2}:\\d\\d(?::\\d\\d)?(?:\\s*Uhr)?)?$"));
+  return date;
+}
+
+// An amount cell without blanks, currency and sign (in front or behind); "" when those are all.
+QString AmountDigits(const QString& cell) {
+  QString s = ImportAmountText(cell);
+  if (s.startsWith(u'-') || s.startsWith(u'+'))
+    s.remove(0, 1);
+  if (s.endsWith(u'-') || s.endsWith(u'+'))
+    s.chop(1);
+  return s;
+}
+
+}  // namespace
+
+QString ImportAmountText(const QString& cell) {
+  QString s;
+  for (const QChar ch : cell)
+    if (!ch.isSpace())
+      s += ch;
+  for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
+    if (s.endsWith(currency, Qt::CaseInsensitive))
+      s.chop(currency.size());
+    else if (s.startsWith(currency, Qt::CaseInsensitive))
+      s.remove(0, currency.size());
+  }
+  return s;
+}
+
+bool LooksLikeImportDate(const QString& cell) {
+  const QString t = Trim(cell);
+  return YearFirstDate().match(t).hasMatch() || DayFirstDate().match(t).hasMatch();
+}
+
+QString ImportDateText(const QString& cell) {
+  const QString t = Trim(cell);
+  const auto twoDigits = [](const QString& n) { return n.rightJustified(2, u'0'); };
+  if (const QRegularExpressionMatch m = YearFirstDate().match(t); m.hasMatch())
+    return twoDigits(m.captured(3)) + u'.' + twoDigits(m.captured(2)) + u'.' + m.captured(1);
+  if (const QRegularExpressionMatch m = DayFirstDate().match(t); m.hasMatch())
+    return m.captured(1) + u'.' + m.captured(3) + u'.' + m.captured(4);
+  return t;
+}
+
+bool LooksLikeImportAmount(const QString& cell) {
+  // Two decimals behind a comma (thousands points) or behind a point (thousands commas).
+  static const QRegularExpression amount(
+      QStringLiteral("^(\\d{1,3}(\\.?\\d{3})*,\\d\\d|\\d{1,3}(,?\\d{3})*\\.\\d\\d)$"));
+  const QString t = Trim(cell);
+  const QString digits = AmountDigits(t);
+  // One sign at most: "-12,00-" is no amount.
+  const int signs = int(t.count(u'-') + t.count(u'+'));
+  return signs <= 1 && amount.match(digits).hasMatch();
+}
+
+TDecimalMark ImportDecimalMark(const QStringList& cells) {
+  static const QRegularExpression comma(QStringLiteral(",\\d{1,2}$|\\.\\d{3},"));
+  static const QRegularExpression point(QStringLiteral("\\.\\d{1,2}$|,\\d{3}\\."));
+  bool byComma = false, byPoint = false;
+  for (const QString& cell : cells) {
+    const QString digits = AmountDigits(cell);
+    byComma = byComma || comma.match(digits).hasMatch();
+    byPoint = byPoint || point.match(digits).hasMatch();
+  }
+  return byComma && byPoint ? TDecimalMark::Unclear : byPoint ? TDecimalMark::Point : TDecimalMark::Comma;
+}
+
+std::optional<int> ImportDebitCreditSign(const QString& mark) {
+  static const QHash<QString, int> signs{
+      {"s", -1}, {"soll", -1}, {"d", -1}, {"dr", -1}, {"debit", -1}, {"-", -1},
+      {"h", 1},  {"haben", 1}, {"c", 1},  {"cr", 1},  {"credit", 1}, {"+", 1},
+  };
+  const auto it = signs.constFind(Trim(mark).toLower());
+  if (it == signs.constEnd())
+    return std::nullopt;
+  return *it;
+}
+
+bool IsImportBalanceLabel(const QString& cell) {
+  static const QRegularExpression label(QStringLiteral(
+      "^((alter|neuer|aktueller|alt|neu) )?(kontostand|[a-z]*saldo|(opening|closing|old|new) balance)"
+      "( (alt|neu))?( (vom|am|per|zum|bis|zu)\\b.*| \\d{1,2}\\.\\d{1,2}\\.\\d{2,4})?:?$"));
+  // Every cell of a statement passes here: most are ruled out without normalizing them.
+  if (!cell.contains(u"saldo", Qt::CaseInsensitive) && !cell.contains(u"kontostand", Qt::CaseInsensitive) &&
+      !cell.contains(u"balance", Qt::CaseInsensitive))
+    return false;
+  return label.match(NormalizeImportTitle(cell)).hasMatch();
+}
+
+namespace {
+
 // What a column of a bank's export holds, by its title or its content.
 enum class TColumnRole {
   None,
@@ -26,6 +129,13 @@ enum class TColumnRole {
   Payer,
   Category,
   Balance,  // "Saldo": never the amount, though every row holds one
+  // A payment service's report: the gross amount, its fee and the net amount that reached the
+  // account; "Auswirkung auf Guthaben" is the net amount or its Soll/Haben mark.
+  Net,
+  Gross,
+  Fee,
+  BalanceImpact,
+  Other,  // a known column that is no booking field (time, currency, status): never the purpose
 };
 
 bool IsDateRole(TColumnRole role) {
@@ -33,7 +143,8 @@ bool IsDateRole(TColumnRole role) {
 }
 
 bool IsAmountRole(TColumnRole role) {
-  return role == TColumnRole::Amount || role == TColumnRole::Debit || role == TColumnRole::Credit;
+  using R = TColumnRole;
+  return role == R::Amount || role == R::Debit || role == R::Credit || role == R::Net || role == R::Gross;
 }
 
 // Titles as the big German banks' exports write them (and other home-accounting programs), in
@@ -64,6 +175,39 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"einnahme", R::Credit},
         {u"ein", R::Credit},
         {u"soll/haben", R::DebitCredit},
+        {u"s/h", R::DebitCredit},
+        {u"soll-haben", R::DebitCredit},
+        {u"haben/soll", R::DebitCredit},
+        {u"soll-/haben-kennzeichen", R::DebitCredit},
+        {u"soll/haben-kennzeichen", R::DebitCredit},
+        {u"debit/credit", R::DebitCredit},
+        {u"credit/debit", R::DebitCredit},
+        {u"netto", R::Net},
+        {u"nettobetrag", R::Net},
+        {u"betrag netto", R::Net},
+        {u"net", R::Net},
+        {u"net amount", R::Net},
+        {u"brutto", R::Gross},
+        {u"bruttobetrag", R::Gross},
+        {u"betrag brutto", R::Gross},
+        {u"gross", R::Gross},
+        {u"gebuehr", R::Fee},
+        {u"gebuehren", R::Fee},
+        {u"entgelt", R::Fee},
+        {u"transaktionsgebuehr", R::Fee},
+        {u"fee", R::Fee},
+        {u"auswirkung auf guthaben", R::BalanceImpact},
+        {u"balance impact", R::BalanceImpact},
+        {u"guthaben", R::Balance},
+        {u"typ", R::Type},
+        {u"beschreibung", R::Purpose},
+        {u"uhrzeit", R::Other},
+        {u"zeitzone", R::Other},
+        {u"status", R::Other},
+        {u"waehrung", R::Other},
+        {u"transaktionscode", R::Other},
+        {u"absender e-mail-adresse", R::Other},
+        {u"empfaenger e-mail-adresse", R::Other},
         {u"verwendungszweck", R::Purpose},
         {u"vorgang/verwendungszweck", R::Purpose},
         {u"buchungsdetails", R::Purpose},
@@ -100,6 +244,7 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"saldo", R::Balance},
         {u"saldo nach buchung", R::Balance},
         {u"kontostand", R::Balance},
+        {u"balance", R::Balance},
         // A direct bank exports its statements with English titles.
         {u"booking date", R::BookingDate},
         {u"value date", R::ValueDate},
@@ -124,7 +269,7 @@ QString FixedTitle(TColumnRole role) {
       {R::Credit, u"Ein"},           {R::DebitCredit, u"Soll/Haben"},
       {R::Purpose, u"Buchungstext"}, {R::Type, u"Umsatzart"},
       {R::Party, u"Empfänger"},      {R::Payee, u"Empfänger"},
-      {R::Category, u"Kategorie"},
+      {R::Category, u"Kategorie"},   {R::Gross, u"Brutto"},
   };
   for (const auto& [r, title] : titles)
     if (r == role)
@@ -142,43 +287,29 @@ TColumnRole RoleOfTitle(const QString& title) {
 }
 
 bool LooksLikeDate(const QString& cell) {
-  static const QRegularExpression date(
-      QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.(\\d\\d|\\d{4})|\\d{4}-\\d\\d-\\d\\d)$"));
-  return date.match(Trim(cell)).hasMatch();
+  return LooksLikeImportDate(cell);
 }
 
-// "2024-03-15", as the export with English titles writes its dates, in the form bookings take.
-QString GermanDate(const QString& cell) {
-  static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)$"));
-  const QRegularExpressionMatch match = iso.match(Trim(cell));
-  if (!match.hasMatch())
-    return cell;
-  return match.captured(3) + u'.' + match.captured(2) + u'.' + match.captured(1);
-}
-
-// An IBAN, a creditor ID, a mandate reference or a BIC: one word of digits and capitals, no text.
+// An IBAN, a creditor ID, a mandate reference, a BIC or an e-mail address: one word of digits and
+// capitals, or an address, no text.
 bool LooksLikeCode(const QString& cell) {
   static const QRegularExpression bic(QStringLiteral("^[A-Z]{6}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
   const QString t = Trim(cell);
   if (t.contains(u' '))
     return false;
-  return std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }) || bic.match(t).hasMatch();
+  return std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }) || t.contains(u'@') ||
+         bic.match(t).hasMatch();
 }
 
-// An amount as statements write it: a decimal comma and two decimals, perhaps a sign (in front or
-// behind), thousands points and a currency.
 bool LooksLikeAmount(const QString& cell) {
-  static const QRegularExpression amount(
-      QStringLiteral(
-          "^([+-]?\\s*[+-]?\\d{1,3}(\\.?\\d{3})*,\\d\\d|\\d{1,3}(\\.?\\d{3})*,\\d\\d\\s*[+-])\\s*(€|EUR)?$"),
-      QRegularExpression::CaseInsensitiveOption);
-  return amount.match(Trim(cell)).hasMatch();
+  return LooksLikeImportAmount(cell);
 }
 
-// "S" (Soll) or "H" (Haben) beside an amount without sign.
+// A Soll/Haben mark in words, as a column without title holds them; "-" and "+" only count in a
+// column titled for them (a column of "-" is often a column of nothing).
 bool LooksLikeDebitCredit(const QString& cell) {
-  const QString t = Trim(cell).toUpper();
-  return t == u"S" || t == u"H";
+  const QString t = Trim(cell);
+  return ImportDebitCreditSign(t).has_value() && t != u"-" && t != u"+";
 }
 
 // A name of a person or a firm: letters, a few digits at most (no account number), not too long.
@@ -196,15 +327,43 @@ bool LooksLikeName(const QString& cell) {
   return letters >= 2 && digits <= 4;
 }
 
-// Every data row of the column passes the test (at least one row).
+// Every data row of the column passes the test (at least one row). Rows the reader refused (a
+// row shifted by a separator, a row of another block) say nothing about the column.
 template <typename Test>
 bool EveryRow(const TImportGrid& grid, int col, Test test) {
-  if (grid.RowCount() < 2)
-    return false;
-  for (int r = 1; r < grid.RowCount(); ++r)
+  bool any = false;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    if (!grid.RowProblem(r).isEmpty())
+      continue;
     if (!test(grid.Cell(col, r)))
       return false;
-  return true;
+    any = true;
+  }
+  return any;
+}
+
+// The cells of a column, from row 1, but those of rows the reader refused.
+QStringList ColumnCells(const TImportGrid& grid, int col) {
+  QStringList cells;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.RowProblem(r).isEmpty())
+      cells << grid.Cell(col, r);
+  return cells;
+}
+
+// A column of Soll/Haben marks in words: most rows hold a known mark, the others a short word that
+// the booking then refuses as an unknown mark.
+bool HoldsDebitCreditMarks(const TImportGrid& grid, int col) {
+  const QStringList cells = ColumnCells(grid, col);
+  qsizetype marks = 0;
+  for (const QString& cell : cells) {
+    const QString t = Trim(cell);
+    if (LooksLikeDebitCredit(t))
+      ++marks;
+    else if (t.size() > 8 || std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }))
+      return false;
+  }
+  return marks * 2 > cells.size();
 }
 
 class TColumnFinder {
@@ -212,7 +371,28 @@ class TColumnFinder {
   explicit TColumnFinder(TImportGrid& grid) : grid_(grid), roles_(grid.ColCount(), TColumnRole::None) {}
 
   void FromTitles() {
+    using R = TColumnRole;
     for (int c = 0; c < grid_.ColCount(); ++c) roles_[c] = RoleOfTitle(grid_.Cell(c, 0));
+    // A payment service's report: the net amount is what reached the account, never the gross.
+    for (int c = 0; c < grid_.ColCount(); ++c) {
+      if (roles_[c] != R::BalanceImpact)
+        continue;
+      if (HoldsDebitCreditMarks(grid_, c) && !Has(R::DebitCredit))
+        roles_[c] = R::DebitCredit;
+      else if (EveryRow(grid_, c, LooksLikeAmount) && !Has(R::Net))
+        roles_[c] = R::Net;
+      else
+        roles_[c] = R::None;
+    }
+    if (Has(R::Net)) {
+      for (R& role : roles_)
+        if (role == R::Amount)
+          role = R::Gross;
+      roles_[roles_.indexOf(R::Net)] = R::Amount;
+    } else if (!Has(R::Amount) && !Has(R::Fee) && roles_.count(R::Gross) == 1) {
+      // Without a fee the gross amount is what arrived.
+      roles_[roles_.indexOf(R::Gross)] = R::Amount;
+    }
   }
 
   // Roles the titles did not give, from what the rows hold.
@@ -228,7 +408,7 @@ class TColumnFinder {
     // An amount without sign takes it from a column of "S" and "H", whose title may be blank.
     if (Has(R::Amount) && !Has(R::DebitCredit)) {
       for (int c = 0; c < grid_.ColCount(); ++c) {
-        if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeDebitCredit)) {
+        if (roles_[c] == R::None && HoldsDebitCreditMarks(grid_, c)) {
           roles_[c] = R::DebitCredit;
           break;
         }
@@ -285,7 +465,7 @@ class TColumnFinder {
   void WriteGermanDates() {
     for (int c = 0; c < grid_.ColCount(); ++c)
       if (IsDateRole(roles_[c]))
-        for (int r = 1; r < grid_.RowCount(); ++r) grid_.SetCell(c, r, GermanDate(grid_.Cell(c, r)));
+        for (int r = 1; r < grid_.RowCount(); ++r) grid_.SetCell(c, r, ImportDateText(grid_.Cell(c, r)));
   }
 
  private:
@@ -297,7 +477,8 @@ class TColumnFinder {
   void FindAmountByContent() {
     using R = TColumnRole;
     for (int c = 0; c < grid_.ColCount(); ++c) {
-      if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeAmount)) {
+      if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeAmount) &&
+          ImportDecimalMark(ColumnCells(grid_, c)) != TDecimalMark::Unclear) {
         roles_[c] = R::Amount;
         return;
       }
@@ -308,11 +489,15 @@ class TColumnFinder {
         if (roles_[a] != R::None || roles_[b] != R::None || grid_.RowCount() < 2)
           continue;
         bool pair = true;
+        int rows = 0;
         for (int r = 1; r < grid_.RowCount() && pair; ++r) {
+          if (!grid_.RowProblem(r).isEmpty())
+            continue;
           const QString x = Trim(grid_.Cell(a, r)), y = Trim(grid_.Cell(b, r));
           pair = x.isEmpty() != y.isEmpty() && LooksLikeAmount(x.isEmpty() ? y : x);
+          ++rows;
         }
-        if (pair) {
+        if (pair && rows > 0) {
           roles_[a] = R::Debit;
           roles_[b] = R::Credit;
           return;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "book/StatementImport.h"
 
@@ -16,6 +17,29 @@ QString NormalizeImportTitle(const QString& title);
 // ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
 bool NamesImportDate(const QString& title);
 bool NamesImportAmount(const QString& title);
+// A date as German banks and other programs write it: "28.11.2025", "5.3.24", "28-11-2025",
+// "2025-11-26", perhaps followed by a time ("2025-11-26 18:02:11").
+bool LooksLikeImportDate(const QString& cell);
+// Such a date written day first with points ("26.11.2025"; a two-digit year stays two digits);
+// any other cell trimmed, as it stands.
+QString ImportDateText(const QString& cell);
+// An amount cell without blanks and currency ("€", "EUR", in front or behind).
+QString ImportAmountText(const QString& cell);
+// An amount as statements write it: two decimals behind a comma with thousands points ("1.234,56")
+// or behind a point with thousands commas ("-5.00", "1,234.56"), perhaps a sign in front or
+// behind and a currency.
+bool LooksLikeImportAmount(const QString& cell);
+// How a column writes its amounts, decided from all its cells: a decimal comma ("1.234,56",
+// "-5,00"), a decimal point ("-5.00", "1,234.56"), or both among the cells (Unclear). Cells with
+// neither ("100", "1.234") decide nothing; a column of them is read with the German comma.
+enum class TDecimalMark { Comma, Point, Unclear };
+TDecimalMark ImportDecimalMark(const QStringList& cells);
+// The sign a Soll/Haben mark gives an amount: -1 for "S", "Soll", "D", "DR", "Debit", "-"; +1 for
+// "H", "Haben", "C", "CR", "Credit", "+" (case ignored); nothing for an unknown mark.
+std::optional<int> ImportDebitCreditSign(const QString& mark);
+// A balance line's label: "Kontostand", "Alter Kontostand", "Saldo", "Anfangssaldo", "Endsaldo",
+// "Saldo neu", "Kontostand vom 31.03.2024:", ...
+bool IsImportBalanceLabel(const QString& cell);
 // A booking's line: a field holds a date and another an amount, which no title line does.
 bool HoldsImportDateAndAmount(const QStringList& fields);
 // The column search of "Sonstige": titles the columns of German bank exports with the booking

@@ -88,3 +88,69 @@ void ApplyImportContext(TImportGrid& grid, const QString& name, int currentYear)
   }
   RepairImportDates(grid, currentYear);
 }
+
+namespace {
+
+QString MissingColumn(const TImportGrid& grid) {
+  if (grid.FindTitle(QStringLiteral("Datum"), Qt::CaseInsensitive) < 0)
+    return QStringLiteral("„Datum“");
+  for (const char* title : {"Ein", "Aus", "Betrag"})
+    if (grid.FindTitle(QString::fromLatin1(title), Qt::CaseInsensitive) >= 0)
+      return {};
+  return QStringLiteral("„Betrag“ (oder „Ein“ und „Aus“)");
+}
+
+// Titles enough to recognise a file by.
+constexpr int kTitlesShown = 12;
+
+}  // namespace
+
+QString ImportColumnsProblem(const TImportGrid& grid, const QString& name) {
+  const QString missing = MissingColumn(grid);
+  if (missing.isEmpty())
+    return {};
+  const TImportContext* context = FindImportContext(name);
+  const bool searched = context && context->FindsColumns;
+  QString message = QStringLiteral("Die Tabelle enthält keine Spalte %1").arg(missing);
+  if (searched)
+    message += missing.startsWith(QStringLiteral("„Datum"))
+                   ? QStringLiteral(", und keine Spalte enthält in jeder Zeile ein Datum")
+                   : QStringLiteral(", und keine Spalte enthält in jeder Zeile einen Betrag");
+  message += QStringLiteral(".\n\n");
+  const int rows = std::max(0, grid.RowCount() - 1);
+  if (grid.ColCount() <= 1) {
+    message += QStringLiteral(
+                   "Die %1 Zeilen der Datei wurden nicht in Spalten geteilt: bitte wählen Sie in "
+                   "der Vorschau das Trennzeichen der Datei.")
+                   .arg(rows + 1);
+    return message;
+  }
+  QStringList titles;
+  for (int c = 0; c < std::min(grid.ColCount(), kTitlesShown); ++c) {
+    const QString title = grid.Cell(c, 0).trimmed();
+    titles << (title.isEmpty() ? QStringLiteral("(ohne Titel)") : QStringLiteral("„%1“").arg(title));
+  }
+  if (grid.ColCount() > kTitlesShown)
+    titles << QStringLiteral("…");
+  message += QStringLiteral("Gelesen wurden %1 Zeilen in %2 Spalten: %3.")
+                 .arg(rows)
+                 .arg(grid.ColCount())
+                 .arg(titles.join(QStringLiteral(", ")));
+  // Only a context that finds the columns helps; none other is named.
+  if (!searched) {
+    for (const TImportContext& other : ImportContextTable()) {
+      if (!other.FindsColumns)
+        continue;
+      TImportGrid copy = grid;
+      ApplyImportContext(copy, other.Name, 2000);
+      if (MissingColumn(copy).isEmpty())
+        return message + QStringLiteral(
+                             "\n\nDer Importkontext „%1“ findet die Spalten dieser Datei: bitte "
+                             "wählen Sie ihn und lesen Sie die Datei erneut ein.")
+                             .arg(other.Name);
+    }
+  }
+  return message + QStringLiteral(
+                       "\n\nBitte prüfen Sie, ob die Datei ein Kontoauszug ist, oder geben Sie "
+                       "den Spalten in der Datei die Titel „Datum“ und „Betrag“.");
+}

@@ -33,3 +33,10 @@ const TImportContext* FindImportContext(const QString& name);
 // file's own "Buchungstext", the transaction type, becomes "Umsatzart") and column search, then the
 // date repair of the "Datum" column. An unknown name applies the date repair only.
 void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
+
+// Why the table, read under the context, cannot be imported at all; "" when it can. The message
+// names the column missing (a date, or an amount among "Betrag", "Ein" and "Aus", titles compared
+// without regard to case) and what the table holds (its rows and titles, or a single column: the
+// separator), and names another context only where that context's column search finds the
+// columns.
+QString ImportColumnsProblem(const TImportGrid& grid, const QString& context);

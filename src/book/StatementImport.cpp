@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include "book/BookingEntry.h"
 #include "book/ImportColumns.h"
@@ -112,6 +115,15 @@ QString ImportCellText(const QString& text) {
 }
 
 QStringList ImportTextLines(const QByteArray& bytes) {
+  // Spreadsheet programs save "Unicode text" as UTF-16 with a byte-order mark.
+  if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes);
+      encoding && *encoding != QStringConverter::Utf8) {
+    QStringDecoder decoder(*encoding);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+      text.remove(0, 1);
+    return SplitLines(text);
+  }
   return DecodeLines(bytes);
 }
 
@@ -172,19 +184,49 @@ int SeparatedFieldCount(const QString& line, QChar separator) {
 
 }  // namespace
 
-QChar DetectImportSeparator(const QStringList& lines) {
+namespace {
+
+QStringList JoinQuotedLineBreaks(const QStringList& lines, QChar separator);
+
+// A title line: one field names a date, another an amount.
+bool NamesDateAndAmount(const QStringList& fields) {
+  for (int i = 0; i < fields.size(); ++i) {
+    if (!NamesImportDate(fields[i]))
+      continue;
+    for (int j = 0; j < fields.size(); ++j)
+      if (j != i && NamesImportAmount(fields[j]))
+        return true;
+  }
+  return false;
+}
+
+// Lines enough to know a statement's separator by, whatever its length.
+constexpr int kSeparatorSampleLines = 1000;
+
+}  // namespace
+
+QChar DetectImportSeparator(const QStringList& fileLines) {
+  // What stands above the table (account, balance, a note with a comma) does not count: each
+  // separator is judged by the table it would find, its title line first.
+  const QStringList sample = fileLines.mid(0, kSeparatorSampleLines);
   QChar best = u',';
+  bool bestTitled = false;
   int bestLines = 0, bestFields = 0;
   for (const QChar separator : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
+    const QStringList lines = JoinQuotedLineBreaks(sample, separator);
+    const int start = FindImportTableStart(lines, separator);
+    const bool titled =
+        start < lines.size() && NamesDateAndAmount(SplitImportFields(lines[start], separator));
     QHash<int, int> linesByCount;
-    for (const QString& line : lines) {
-      const int count = SeparatedFieldCount(line, separator);
+    for (int i = start; i < lines.size(); ++i) {
+      const int count = SeparatedFieldCount(lines[i], separator);
       if (count >= 2)
         ++linesByCount[count];
     }
     for (auto it = linesByCount.cbegin(); it != linesByCount.cend(); ++it) {
-      if (it.value() > bestLines || (it.value() == bestLines && it.key() > bestFields)) {
+      if (std::tuple(titled, it.value(), it.key()) > std::tuple(bestTitled, bestLines, bestFields)) {
         best = separator;
+        bestTitled = titled;
         bestLines = it.value();
         bestFields = it.key();
       }
@@ -199,8 +241,7 @@ int FindImportTableStart(const QStringList& lines, QChar separator) {
   QHash<int, int> bookingsByFields;
   for (int i = 0; i < lines.size(); ++i) {
     QStringList fields = SplitImportFields(lines[i], separator);
-    if (std::any_of(fields.cbegin(), fields.cend(), NamesImportDate) &&
-        std::any_of(fields.cbegin(), fields.cend(), NamesImportAmount))
+    if (NamesDateAndAmount(fields))
       return i;
     if (HoldsImportDateAndAmount(fields)) {
       bookings.push_back({i, int(fields.size())});
@@ -283,6 +324,61 @@ QStringList JoinQuotedLineBreaks(const QStringList& lines, QChar separator) {
   return records;
 }
 
+// A title line below the first one starts a block of its own (an account's card transactions
+// below its bookings): its columns are other ones. Per line of the table, "" or the reason that
+// refuses the line: the block it belongs to, named by its caption line above its title line (else
+// by that title line).
+QStringList LaterBlocks(const QStringList& table, QChar separator) {
+  QStringList blockOf(table.size());
+  QString block;
+  for (int i = 1; i < table.size(); ++i) {
+    const QString& line = table[i];
+    // Cheap before the fields are compared: a title line names a date and an amount, and holds
+    // hardly a digit, where a booking's line holds a date.
+    const bool mayBeTitles =
+        std::count_if(line.cbegin(), line.cend(), [](QChar ch) { return ch.isDigit(); }) < 4 &&
+        (line.contains(u"dat", Qt::CaseInsensitive) || line.contains(u"tag", Qt::CaseInsensitive) ||
+         line.contains(u"valuta", Qt::CaseInsensitive) || line.contains(u"wert", Qt::CaseInsensitive)) &&
+        (line.contains(u"betrag", Qt::CaseInsensitive) || line.contains(u"umsatz", Qt::CaseInsensitive) ||
+         line.contains(u"soll", Qt::CaseInsensitive) || line.contains(u"haben", Qt::CaseInsensitive) ||
+         line.contains(u"amount", Qt::CaseInsensitive) || line.contains(u"ein", Qt::CaseInsensitive) ||
+         line.contains(u"aus", Qt::CaseInsensitive) || line.contains(u"netto", Qt::CaseInsensitive) ||
+         line.contains(u"brutto", Qt::CaseInsensitive));
+    if (mayBeTitles) {
+      const QStringList fields = SplitImportFields(line, separator);
+      if (NamesDateAndAmount(fields) && !HoldsImportDateAndAmount(fields)) {
+        // The caption: the nearest line above that is no booking and holds a word or two.
+        int first = i;
+        int above = i - 1;
+        while (above > 0 && IsBlank(SplitImportFields(table[above], separator))) --above;
+        const QStringList caption = above > 0 ? SplitImportFields(table[above], separator) : QStringList();
+        QStringList words;
+        for (const QString& field : caption)
+          if (!Trim(field).isEmpty())
+            words << Trim(field);
+        if (!words.isEmpty() && words.size() <= 2 && !HoldsImportDateAndAmount(caption) &&
+            blockOf[above].isEmpty()) {
+          first = above;
+          block = words.join(u' ');
+        } else {
+          QStringList titles;
+          for (const QString& field : fields.mid(0, 3)) titles << Trim(field);
+          block = titles.join(QStringLiteral("; ")) + (fields.size() > 3 ? QStringLiteral("; …") : QString());
+        }
+        for (int j = first; j < i; ++j) blockOf[j] = block;
+      }
+    }
+    blockOf[i] = block;
+  }
+  for (QString& name : blockOf)
+    if (!name.isEmpty())
+      name = QStringLiteral(
+                 "gehört zum weiteren Block „%1“ mit eigener Titelzeile, der nicht übernommen "
+                 "wird")
+                 .arg(name);
+  return blockOf;
+}
+
 }  // namespace
 
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar separator, bool isHeader) {
@@ -300,13 +396,16 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
   int row = offset;
   result.SetRowCount(std::max<int>(table.size() + offset, 2));
   QList<std::pair<int, int>> shapes;  // per row from `offset` on: fields, filled fields
-  for (const QString& line : table) {
-    const QStringList fields = SplitImportFields(line, separator);
+  const QStringList blocks = LaterBlocks(table, separator);
+  QStringList rowBlocks;  // per row from `offset` on
+  for (int i = 0; i < table.size(); ++i) {
+    const QStringList fields = SplitImportFields(table[i], separator);
     if (IsBlank(fields))
       continue;
     for (int c = 0; c < std::min<int>(cols, fields.size()); ++c)
       result.SetCell(c, row, ImportCellText(fields[c]));
     shapes.push_back({int(fields.size()), FilledFieldCount(fields)});
+    rowBlocks << blocks[i];
     ++row;
   }
   // The fields most data rows have (on a tie the fewer): a separator at the end of every line is
@@ -327,6 +426,8 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
                                                       "Trennzeichen im Text ohne Anführungszeichen)")
                                            .arg(size)
                                            .arg(first.size()));
+    if (!rowBlocks[i].isEmpty())
+      result.SetRowProblem(i + offset, rowBlocks[i]);
   }
   // Blank lines leave no rows.
   result.SetRowCount(std::max(row, 1));
@@ -413,13 +514,4 @@ void RepairImportDates(TImportGrid& grid, int currentYear) {
     if (t != grid.Cell(col, row))
       grid.SetCell(col, row, t);
   }
-}
-
-QString ImportColumnsProblem(const TImportGrid& grid) {
-  if (grid.FindTitle(QStringLiteral("Datum"), Qt::CaseInsensitive) < 0)
-    return ImportNoDateColumnError;
-  for (const char* title : {"Ein", "Aus", "Betrag"})
-    if (grid.FindTitle(QString::fromLatin1(title), Qt::CaseInsensitive) >= 0)
-      return {};
-  return ImportNoAmountColumnError;
 }

@@ -54,12 +54,6 @@ inline const QString ImportExcelError =
     QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
 inline const QString ImportEmptyFileError =
     QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
-inline const QString ImportNoDateColumnError = QStringLiteral(
-    "Die Tabelle enthält keine Spalte \"Datum\". Bitte wählen Sie den passenden Importkontext und lesen "
-    "Sie die Datei erneut ein.");
-inline const QString ImportNoAmountColumnError = QStringLiteral(
-    "Die Tabelle enthält keine Spalte \"Betrag\", \"Ein\" oder \"Aus\". Bitte wählen Sie den passenden "
-    "Importkontext und lesen Sie die Datei erneut ein.");
 inline const QString ImportTooLargeError =
     QStringLiteral("Die Datei ist zu groß für den Import (zu viele Zeilen oder Spalten).");
 
@@ -118,9 +112,6 @@ void RepairImportDates(TImportGrid& grid, int currentYear);
 // the year nearest the current one without passing next year ("31.12.99" is 1999 in 2024);
 // everything else stays as it is.
 QString WidenImportDate(const QString& cell, int currentYear);
-// Why the table cannot be imported at all (no date column, no amount column among "Ein", "Aus"
-// and "Betrag", titles compared without regard to case); "" when it can.
-QString ImportColumnsProblem(const TImportGrid& grid);
 
 // What the import window hands its caller after OK.
 struct TImportResult {

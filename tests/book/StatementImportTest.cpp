@@ -450,12 +450,56 @@ TEST(ImportContextTest, AFileWithoutTitleLineGetsTitlesFromItsContent) {
   EXPECT_EQ(grid.RowCount(), 3);
 }
 
+// A table without the columns names the one missing and what the file holds, and sends the user
+// only to a context that finds the columns.
 TEST(ImportCheckTest, ATableNeedsADateAndAnAmountColumn) {
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"datum", "Text", "BETRAG"}})), "");
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Datum", "Aus"}})), "");
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Buchungstag", "Betrag"}})), ImportNoDateColumnError);
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Datum", "Soll", "Haben"}})), ImportNoAmountColumnError);
-  EXPECT_EQ(ImportColumnsProblem(TImportGrid(2, 1)), ImportNoDateColumnError);
+  struct Case {
+    const char* name;
+    QList<QStringList> rows;
+    QString context;
+    QStringList says;     // "" for no problem
+    QStringList saysNot;  // texts the message must not hold
+  } cases[] = {
+      {"titles in any case", {{"datum", "Text", "BETRAG"}}, "Ohne", {}, {}},
+      {"Ein or Aus is enough", {{"Datum", "Aus"}}, "Ohne", {}, {}},
+      {"a booking day that the column search reads",
+       {{"Buchungstag", "Betrag"}, {"01.03.2024", "-1,00"}},
+       "Ohne",
+       {"Die Tabelle enthält keine Spalte „Datum“.",
+        "Gelesen wurden 1 Zeilen in 2 Spalten: „Buchungstag“, „Betrag“.",
+        "Der Importkontext „Sonstige“ findet die Spalten dieser Datei"},
+       {}},
+      {"Soll and Haben that the column search reads",
+       {{"Datum", "Soll", "Haben"}, {"01.03.2024", "1,00", ""}},
+       "Sparkasse (KölnBonn)",
+       {"keine Spalte „Betrag“ (oder „Ein“ und „Aus“)", "Der Importkontext „Sonstige“ findet"},
+       {}},
+      {"nothing a context could find",
+       {{"Wann", "Wieviel"}, {"irgendwann", "viel"}},
+       "Sonstige",
+       {"keine Spalte „Datum“, und keine Spalte enthält in jeder Zeile ein Datum", "„Wann“, „Wieviel“",
+        "Bitte prüfen Sie, ob die Datei ein Kontoauszug ist"},
+       {"Importkontext"}},
+      {"no amount the column search finds",
+       {{"Datum", "Text"}, {"01.03.2024", "Miete"}},
+       "Ohne",
+       {"keine Spalte „Betrag“ (oder „Ein“ und „Aus“).", "Bitte prüfen Sie"},
+       {"Importkontext", "in jeder Zeile"}},
+      {"lines not split by the separator",
+       {{"Datum,Betrag"}, {"01.03.2024,-1,00"}},
+       "Sonstige",
+       {"Die 2 Zeilen der Datei wurden nicht in Spalten geteilt", "Trennzeichen"},
+       {"Importkontext"}},
+      {"an empty table", {{"", ""}}, "Ohne", {"keine Spalte „Datum“", "(ohne Titel)"}, {"Importkontext"}},
+  };
+  for (const Case& c : cases) {
+    const QString problem = ImportColumnsProblem(GridOf(c.rows), c.context);
+    EXPECT_EQ(problem.isEmpty(), c.says.isEmpty()) << c.name << ": " << problem.toStdString();
+    for (const QString& text : c.says)
+      EXPECT_TRUE(problem.contains(text)) << c.name << ": " << problem.toStdString();
+    for (const QString& text : c.saysNot)
+      EXPECT_FALSE(problem.contains(text)) << c.name << ": " << problem.toStdString();
+  }
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ void CheckGrid(const TImportGrid& grid) {
   for (const QString& context : ImportContexts()) {
     TImportGrid copy = grid;
     ApplyImportContext(copy, context, 2024);
-    if (!ImportColumnsProblem(copy).isEmpty())
+    if (!ImportColumnsProblem(copy, context).isEmpty())
       continue;
     const TStatementPlan plan = PlanStatementBookings(copy, QStringLiteral("Anna"), *empty, 2024);
     if (committed)
