@@ -325,12 +325,21 @@ QStringList JoinQuotedLineBreaks(const QStringList& lines, QChar separator) {
 }
 
 // A title line below the first one starts a block of its own (an account's card transactions
-// below its bookings): its columns are other ones. Per line of the table, "" or the reason that
-// refuses the line: the block it belongs to, named by its caption line above its title line (else
-// by that title line).
+// below its bookings). Where it repeats the first title line, its rows are read as the others;
+// where its columns are other ones, its rows are refused. Per line of the table, "" or the reason
+// that refuses the line, naming the block by its caption line above its title line (else by that
+// title line).
 QStringList LaterBlocks(const QStringList& table, QChar separator) {
-  QStringList blockOf(table.size());
-  QString block;
+  const auto filledFields = [separator](const QString& line) {
+    QStringList fields;
+    for (const QString& field : SplitImportFields(line, separator))
+      if (!Trim(field).isEmpty())
+        fields << Trim(field);
+    return fields;
+  };
+  const QStringList firstTitles = table.isEmpty() ? QStringList() : filledFields(table.first());
+  QStringList reasons(table.size());
+  QString block;  // the reason of the rows of a block whose columns are other ones
   for (int i = 1; i < table.size(); ++i) {
     const QString& line = table[i];
     // Cheap before the fields are compared: a title line names a date and an amount, and holds
@@ -344,39 +353,38 @@ QStringList LaterBlocks(const QStringList& table, QChar separator) {
          line.contains(u"amount", Qt::CaseInsensitive) || line.contains(u"ein", Qt::CaseInsensitive) ||
          line.contains(u"aus", Qt::CaseInsensitive) || line.contains(u"netto", Qt::CaseInsensitive) ||
          line.contains(u"brutto", Qt::CaseInsensitive));
-    if (mayBeTitles) {
-      const QStringList fields = SplitImportFields(line, separator);
-      if (NamesDateAndAmount(fields) && !HoldsImportDateAndAmount(fields)) {
-        // The caption: the nearest line above that is no booking and holds a word or two.
-        int first = i;
-        int above = i - 1;
-        while (above > 0 && IsBlank(SplitImportFields(table[above], separator))) --above;
-        const QStringList caption = above > 0 ? SplitImportFields(table[above], separator) : QStringList();
-        QStringList words;
-        for (const QString& field : caption)
-          if (!Trim(field).isEmpty())
-            words << Trim(field);
-        if (!words.isEmpty() && words.size() <= 2 && !HoldsImportDateAndAmount(caption) &&
-            blockOf[above].isEmpty()) {
-          first = above;
-          block = words.join(u' ');
-        } else {
-          QStringList titles;
-          for (const QString& field : fields.mid(0, 3)) titles << Trim(field);
-          block = titles.join(QStringLiteral("; ")) + (fields.size() > 3 ? QStringLiteral("; …") : QString());
-        }
-        for (int j = first; j < i; ++j) blockOf[j] = block;
-      }
+    const QStringList fields = mayBeTitles ? SplitImportFields(line, separator) : QStringList();
+    if (!mayBeTitles || !NamesDateAndAmount(fields) || HoldsImportDateAndAmount(fields)) {
+      reasons[i] = block;
+      continue;
     }
-    blockOf[i] = block;
+    // The caption: the nearest line above that is no booking, no balance and holds a word or two.
+    int first = i;
+    int above = i - 1;
+    while (above > 0 && IsBlank(SplitImportFields(table[above], separator))) --above;
+    const QStringList caption = above > 0 ? filledFields(table[above]) : QStringList();
+    QString name;
+    if (!caption.isEmpty() && caption.size() <= 2 && !HoldsImportDateAndAmount(caption) &&
+        !IsImportBalanceLabel(caption.first()) && reasons[above].isEmpty()) {
+      first = above;
+      name = caption.join(u' ');
+    }
+    const QStringList titles = filledFields(line);
+    if (name.isEmpty())
+      name = titles.mid(0, 3).join(QStringLiteral("; ")) +
+             (titles.size() > 3 ? QStringLiteral("; …") : QString());
+    if (titles == firstTitles) {
+      block.clear();
+      for (int j = first; j <= i; ++j)
+        reasons[j] = QStringLiteral("Kopfzeile des weiteren Blocks „%1“, keine Buchung").arg(name);
+    } else {
+      block =
+          QStringLiteral("gehört zum weiteren Block „%1“ mit eigener Titelzeile, der nicht übernommen wird")
+              .arg(name);
+      for (int j = first; j <= i; ++j) reasons[j] = block;
+    }
   }
-  for (QString& name : blockOf)
-    if (!name.isEmpty())
-      name = QStringLiteral(
-                 "gehört zum weiteren Block „%1“ mit eigener Titelzeile, der nicht übernommen "
-                 "wird")
-                 .arg(name);
-  return blockOf;
+  return reasons;
 }
 
 }  // namespace

@@ -66,18 +66,20 @@ QString ImportCellText(const QString& text);
 
 // --- CSV -------------------------------------------------------------------------------------
 
-// The file's lines: UTF-8 (a byte-order mark skipped), else Windows-1252; CR, LF or CR LF end a line.
+// The file's lines: UTF-16 (or UTF-32) after its byte-order mark, UTF-8 (a byte-order mark
+// skipped), else Windows-1252; CR, LF or CR LF end a line.
 QStringList ImportTextLines(const QByteArray& bytes);
 // Fields of one line: a field beginning with '"' runs to the next single '"' ("" stands for one),
 // text after the closing quote is a field of its own; a separator at the end adds an empty field;
 // an empty line has no fields.
 QStringList SplitImportFields(const QString& line, QChar separator);
-// The separator that splits the most lines alike: for Tab, ";" and "," the number of lines that
-// share their most frequent field count (of two or more) decides, then that count; "," when none
-// splits any line.
+// The separator of the table, judged for Tab, ";" and "," by the table each would find
+// (FindImportTableStart) in the file's first lines, not by the preamble above it: a title line
+// naming a date and an amount in two fields first, then the number of the table's lines that share
+// their most frequent field count (of two or more), then that count; "," when none splits any line.
 QChar DetectImportSeparator(const QStringList& lines);
 // Where the table of a statement begins: the first line, after any preamble (account, period,
-// balance), whose fields name a date and an amount; else the first line with the most fields
+// balance), one of whose fields names a date and another an amount; else the first line with the most fields
 // (trailing empty fields not counted). 0 for no lines.
 int FindImportTableStart(const QStringList& lines, QChar separator);
 // The preview of the lines from the table's start (a quoted field that holds line breaks joins its
@@ -85,7 +87,10 @@ int FindImportTableStart(const QStringList& lines, QChar separator);
 // blank lines are left out; each row holds at most as many fields as the first. A row with more
 // or fewer fields than the first line (trailing blank fields and the places of trailing empty
 // titles not counted), or with more fields than most rows have, gets a row problem: its values
-// would land in the wrong columns. False (grid untouched) when the table would be too large.
+// would land in the wrong columns. A later title line starts a further block: where it repeats the
+// first title line its rows are read like the others, else they get a row problem naming the block
+// (its caption line above the title line, else that title line); the title line and caption get
+// one either way. False (grid untouched) when the table would be too large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------

@@ -675,6 +675,15 @@ TEST(StatementBookingsTest, ExportVariantsAreBookedRightOrRefusedWithTheirReason
        {{"01.03.2024", -8500, "Strom", "Stadtwerke"}},
        {"gehört zum weiteren Block „Belegdatum; Buchungsdatum; Beschreibung; …“",
         "gehört zum weiteren Block „Belegdatum; Buchungsdatum; Beschreibung; …“"}},
+      {"a second block with the same title line is read",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Buchungstag;Empfänger;Verwendungszweck;Betrag", "01.03.2024;Stadtwerke;Strom;-85,00", "",
+        "Unterkonto Sparen", "Buchungstag;Empfänger;Verwendungszweck;Betrag",
+        "02.03.2024;Muster GmbH;Lohn;2.000,00"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"}, {"02.03.2024", 200000, "Lohn", "Muster GmbH"}},
+       {"Kopfzeile des weiteren Blocks „Unterkonto Sparen“",
+        "Kopfzeile des weiteren Blocks „Unterkonto Sparen“"}},
   };
   for (const Case& c : cases)
     ExpectImport(c.name, Encoded(c.lines, c.encoding), c.context, c.booked, c.refused);
