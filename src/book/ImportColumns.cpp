@@ -12,8 +12,9 @@ namespace {
 // "2024-03-15", "2025-11-26 18:02:11", "2025-11-26T18:02:11+01:00": year first, perhaps a time.
 const QRegularExpression& YearFirstDate() {
   static const QRegularExpression date(
-      QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ "
-                     "T]\\d{1,2}:\\d\\d(?::\\d\\d(?:\\.\\d+)?)?(?:Z|[+-]\\d\\d:?\\d\\d)?)?$"));
+      QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})"
+                     "(?:[ T]\\d{1,2}:\\d\\d(?::\\d\\d(?:\\.\\d+)?)?"
+                     "(?:Z|[+-]\\d\\d:?\\d\\d)?)?$"));
   return date;
 }
 
@@ -286,10 +287,6 @@ TColumnRole RoleOfTitle(const QString& title) {
   return KnownTitles().value(t, TColumnRole::None);
 }
 
-bool LooksLikeDate(const QString& cell) {
-  return LooksLikeImportDate(cell);
-}
-
 // An IBAN, a creditor ID, a mandate reference, a BIC or an e-mail address: one word of digits and
 // capitals, or an address, no text.
 bool LooksLikeCode(const QString& cell) {
@@ -301,15 +298,11 @@ bool LooksLikeCode(const QString& cell) {
          bic.match(t).hasMatch();
 }
 
-bool LooksLikeAmount(const QString& cell) {
-  return LooksLikeImportAmount(cell);
-}
-
-// A Soll/Haben mark in words, as a column without title holds them; "-" and "+" only count in a
-// column titled for them (a column of "-" is often a column of nothing).
+// A Soll/Haben mark in words, as a column without title holds them; "-", "+", "D" and "C" only
+// count in a column titled for them (a column of "-" is often a column of nothing).
 bool LooksLikeDebitCredit(const QString& cell) {
-  const QString t = Trim(cell);
-  return ImportDebitCreditSign(t).has_value() && t != u"-" && t != u"+";
+  const QString t = Trim(cell).toUpper();
+  return ImportDebitCreditSign(t).has_value() && t != u"-" && t != u"+" && t != u"D" && t != u"C";
 }
 
 // A name of a person or a firm: letters, a few digits at most (no account number), not too long.
@@ -379,7 +372,7 @@ class TColumnFinder {
         continue;
       if (HoldsDebitCreditMarks(grid_, c) && !Has(R::DebitCredit))
         roles_[c] = R::DebitCredit;
-      else if (EveryRow(grid_, c, LooksLikeAmount) && !Has(R::Net))
+      else if (EveryRow(grid_, c, LooksLikeImportAmount) && !Has(R::Net))
         roles_[c] = R::Net;
       else
         roles_[c] = R::None;
@@ -400,7 +393,7 @@ class TColumnFinder {
     using R = TColumnRole;
     if (!Has(R::BookingDate) && !Has(R::ValueDate)) {
       for (int c = 0; c < grid_.ColCount() && !Has(R::ValueDate); ++c)
-        if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeDate))
+        if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeImportDate))
           roles_[c] = Has(R::BookingDate) ? R::ValueDate : R::BookingDate;
     }
     if (!Has(R::Amount) && !Has(R::Debit) && !Has(R::Credit))
@@ -477,7 +470,7 @@ class TColumnFinder {
   void FindAmountByContent() {
     using R = TColumnRole;
     for (int c = 0; c < grid_.ColCount(); ++c) {
-      if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeAmount) &&
+      if (roles_[c] == R::None && EveryRow(grid_, c, LooksLikeImportAmount) &&
           ImportDecimalMark(ColumnCells(grid_, c)) != TDecimalMark::Unclear) {
         roles_[c] = R::Amount;
         return;
@@ -494,7 +487,7 @@ class TColumnFinder {
           if (!grid_.RowProblem(r).isEmpty())
             continue;
           const QString x = Trim(grid_.Cell(a, r)), y = Trim(grid_.Cell(b, r));
-          pair = x.isEmpty() != y.isEmpty() && LooksLikeAmount(x.isEmpty() ? y : x);
+          pair = x.isEmpty() != y.isEmpty() && LooksLikeImportAmount(x.isEmpty() ? y : x);
           ++rows;
         }
         if (pair && rows > 0) {
@@ -599,8 +592,8 @@ bool NamesImportAmount(const QString& title) {
 
 // A booking's line: a date and an amount, which no title line holds.
 bool HoldsImportDateAndAmount(const QStringList& fields) {
-  return std::any_of(fields.cbegin(), fields.cend(), LooksLikeDate) &&
-         std::any_of(fields.cbegin(), fields.cend(), LooksLikeAmount);
+  return std::any_of(fields.cbegin(), fields.cend(), LooksLikeImportDate) &&
+         std::any_of(fields.cbegin(), fields.cend(), LooksLikeImportAmount);
 }
 
 namespace {

@@ -120,9 +120,8 @@ QString ImportColumnsProblem(const TImportGrid& grid, const QString& name) {
   const int rows = std::max(0, grid.RowCount() - 1);
   if (grid.ColCount() <= 1) {
     message += QStringLiteral(
-                   "Die %1 Zeilen der Datei wurden nicht in Spalten geteilt: bitte wählen Sie in "
-                   "der Vorschau das Trennzeichen der Datei.")
-                   .arg(rows + 1);
+        "Die Zeilen der Datei wurden nicht in Spalten geteilt: bitte wählen Sie in "
+        "der Vorschau das Trennzeichen der Datei.");
     return message;
   }
   QStringList titles;
@@ -132,8 +131,8 @@ QString ImportColumnsProblem(const TImportGrid& grid, const QString& name) {
   }
   if (grid.ColCount() > kTitlesShown)
     titles << QStringLiteral("…");
-  message += QStringLiteral("Gelesen wurden %1 Zeilen in %2 Spalten: %3.")
-                 .arg(rows)
+  message += QStringLiteral("Gelesen wurden %1 in %2 Spalten: %3.")
+                 .arg(rows == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(rows))
                  .arg(grid.ColCount())
                  .arg(titles.join(QStringLiteral(", ")));
   // Only a context that finds the columns helps; none other is named.

@@ -288,7 +288,11 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       const QString mark = Trim(grid.Cell(sollHabenCol, r));
       const bool signedAmount = betrag.startsWith(u'-') || betrag.startsWith(u'+') || betrag.endsWith(u'-') ||
                                 betrag.endsWith(u'+');
-      if (const std::optional<int> sign = ImportDebitCreditSign(mark))
+      const std::optional<int> sign = ImportDebitCreditSign(mark);
+      if (sign && signedAmount && (*sign < 0) != (row.Amount < TMoney()))
+        problems
+            << QStringLiteral("das Vorzeichen von „%1“ widerspricht dem Kennzeichen „%2“").arg(betrag, mark);
+      else if (sign)
         row.Amount = *sign < 0 ? -row.Amount.Abs() : row.Amount.Abs();
       else if (!mark.isEmpty())
         problems << QStringLiteral(

@@ -466,7 +466,7 @@ TEST(ImportCheckTest, ATableNeedsADateAndAnAmountColumn) {
        {{"Buchungstag", "Betrag"}, {"01.03.2024", "-1,00"}},
        "Ohne",
        {"Die Tabelle enthält keine Spalte „Datum“.",
-        "Gelesen wurden 1 Zeilen in 2 Spalten: „Buchungstag“, „Betrag“.",
+        "Gelesen wurden 1 Zeile in 2 Spalten: „Buchungstag“, „Betrag“.",
         "Der Importkontext „Sonstige“ findet die Spalten dieser Datei"},
        {}},
       {"Soll and Haben that the column search reads",
@@ -488,7 +488,7 @@ TEST(ImportCheckTest, ATableNeedsADateAndAnAmountColumn) {
       {"lines not split by the separator",
        {{"Datum,Betrag"}, {"01.03.2024,-1,00"}},
        "Sonstige",
-       {"Die 2 Zeilen der Datei wurden nicht in Spalten geteilt", "Trennzeichen"},
+       {"Die Zeilen der Datei wurden nicht in Spalten geteilt", "Trennzeichen"},
        {"Importkontext"}},
       {"an empty table", {{"", ""}}, "Ohne", {"keine Spalte „Datum“", "(ohne Titel)"}, {"Importkontext"}},
   };
