@@ -7,8 +7,8 @@
 
 #include "book/BookingFixture.h"
 #include "book/Bookings.h"
-#include "book/ImportFixture.h"
 #include "book/ImportContexts.h"
+#include "book/ImportFixture.h"
 #include "book/StatementImport.h"
 #include "store/Qv_tools.h"
 
