@@ -13,6 +13,7 @@
 #include "book/BookingBalance.h"
 #include "book/BookingSearch.h"
 #include "book/DatabaseFiles.h"
+#include "book/ImportContexts.h"
 #include "book/StatementBookings.h"
 #include "book/StatementImport.h"
 #include "dialogs/ui/fSearch.h"

@@ -17,25 +17,34 @@
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 
-std::optional<TMoney> ParseImportAmount(const QString& text) {
-  QString s;
-  for (const QChar ch : text)
-    if (!ch.isSpace())
-      s += ch;
-  for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
-    if (s.endsWith(currency, Qt::CaseInsensitive))
-      s.chop(currency.size());
-    else if (s.startsWith(currency, Qt::CaseInsensitive))
-      s.remove(0, currency.size());
-  }
+std::optional<TMoney> ParseImportAmount(const QString& text, TDecimalMark mark) {
+  QString s = ImportAmountText(text);
   // The sign behind the amount ("1.234,56-"), as some banks write it.
   if (s.size() > 1 && (s.endsWith(u'-') || s.endsWith(u'+')) && !s.startsWith(u'-') && !s.startsWith(u'+'))
     s = s.back() + s.chopped(1);
-  // A plain decimal point ("12.50") as programs other than banks write it; "1.234" stays the
-  // German thousands form.
-  static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));
-  if (plainDecimal.match(s).hasMatch())
-    s.replace(u'.', u',');
+  switch (mark) {
+    case TDecimalMark::Comma: {
+      // A plain decimal point ("12.50") as programs other than banks write it; "1.234" stays the
+      // German thousands form.
+      static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?\\d+\\.\\d{1,2}$"));
+      if (plainDecimal.match(s).hasMatch())
+        s.replace(u'.', u',');
+      break;
+    }
+    case TDecimalMark::Point: {
+      static const QRegularExpression pointForm(
+          QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d{1,2})?$"));
+      if (!pointForm.match(s).hasMatch())
+        return std::nullopt;
+      s.remove(u',');
+      s.replace(u'.', u',');
+      break;
+    }
+    case TDecimalMark::Unclear:
+      if (s.contains(u'.') || s.contains(u','))
+        return std::nullopt;
+      break;
+  }
   return TMoney::FromText(s);
 }
 
@@ -99,7 +108,7 @@ QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
 // A date as the import takes it: day, month and a four-digit year after the widening.
 std::optional<TDateTime> ImportDate(const QString& cell, int currentYear) {
   static const QRegularExpression fullDate(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
-  const QString text = WidenImportDate(cell, currentYear);
+  const QString text = WidenImportDate(ImportDateText(cell), currentYear);
   TDateTime date;
   if (!fullDate.match(text).hasMatch() || !TryStrToDate(text, date))
     return std::nullopt;
@@ -115,12 +124,49 @@ QStringList CellsOf(const TImportGrid& grid, const QList<int>& cols, int row) {
   return cells;
 }
 
-// An amount with more than two decimals ("1,234") would lose them: a typo or a thousands point
-// written as a comma.
-bool HasThirdDecimal(const QString& text) {
-  static const QRegularExpression third(QStringLiteral(",\\d{3,}\\s*[+-]?\\s*(€|EUR)?$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-  return third.match(Trim(text)).hasMatch();
+// An amount with more than two decimals ("1,234", or "1.234" among amounts with a decimal point)
+// would lose them: a typo or a thousands mark taken for the decimal mark.
+bool HasThirdDecimal(const QString& text, TDecimalMark mark) {
+  static const QRegularExpression thirdComma(QStringLiteral(",\\d{3,}\\s*[+-]?\\s*(€|EUR)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression thirdPoint(QStringLiteral("\\.\\d{3,}\\s*[+-]?\\s*(€|EUR)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  if (mark == TDecimalMark::Unclear)
+    return false;
+  return (mark == TDecimalMark::Point ? thirdPoint : thirdComma).match(Trim(text)).hasMatch();
+}
+
+bool HasDecimals(const QString& text) {
+  static const QRegularExpression decimals(QStringLiteral("[.,]\\d{1,2}\\s*[+-]?\\s*(€|EUR)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  return decimals.match(Trim(text)).hasMatch();
+}
+
+// How an amount column writes its cells, decided from all of them (rows the reader refused left
+// out): the decimal mark, and whether its amounts carry decimals, so a whole number among them is
+// a value moved in from another column by a separator in a text.
+struct TAmountForm {
+  TDecimalMark Mark = TDecimalMark::Comma;
+  bool Decimals = false;
+};
+
+TAmountForm AmountForm(const TImportGrid& grid, int col) {
+  TAmountForm form;
+  if (col < 0)
+    return form;
+  QStringList cells;
+  int withDecimals = 0;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    const QString cell = Trim(grid.Cell(col, r));
+    if (cell.isEmpty() || !grid.RowProblem(r).isEmpty())
+      continue;
+    cells << cell;
+    if (HasDecimals(cell))
+      ++withDecimals;
+  }
+  form.Mark = ImportDecimalMark(cells);
+  form.Decimals = withDecimals >= 2 && withDecimals * 2 > cells.size();
+  return form;
 }
 
 // Rows between two reports: often enough for a moving bar, rare enough to cost nothing.
@@ -154,6 +200,11 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
             einCol = column("Ein"), ausCol = column("Aus"), betragCol = column("Betrag"),
             sollHabenCol = column("Soll/Haben");
   const QList<int> textCols = grid.FindTitles(QStringLiteral("Buchungstext"));
+  // Columns whose text may be a label such as "Saldo" in a booking of its own.
+  QList<int> textLikeCols = textCols;
+  textLikeCols << empfaengerCol << auftraggeberCol << typeCol << kategorieCol;
+  const TAmountForm einForm = AmountForm(grid, einCol), ausForm = AmountForm(grid, ausCol),
+                    betragForm = AmountForm(grid, betragCol);
   QHash<QString, int> booked = BookedKeys(konto);
   TStatementPlan plan;
   plan.Person = CleanImportCell(person);
@@ -191,35 +242,66 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 
     // A filled cell sets its side; an empty or zero one leaves what an earlier column set.
     bool hasAmount = false, unreadable = false;
-    const auto takeAmount = [&](int col, int side) {
+    const auto takeAmount = [&](int col, int side, const TAmountForm& form) {
       const QString text = Trim(grid.Cell(col, r));
       if (text.isEmpty())
-        return;
-      if (HasThirdDecimal(text)) {
+        return false;
+      if (HasThirdDecimal(text, form.Mark)) {
         problems << QStringLiteral("„%1“ hat mehr als zwei Nachkommastellen").arg(text);
         unreadable = true;
-        return;
+        return false;
       }
-      const std::optional<TMoney> amount = ParseImportAmount(text);
+      const std::optional<TMoney> amount = ParseImportAmount(text, form.Mark);
       if (!amount) {
-        problems << QStringLiteral("„%1“ ist kein lesbarer Betrag").arg(text);
+        problems << (form.Mark == TDecimalMark::Unclear
+                         ? QStringLiteral("„%1“: die Spalte schreibt Beträge mit Dezimalkomma und mit "
+                                          "Dezimalpunkt, welches Zeichen gilt, ist unklar")
+                               .arg(text)
+                         : QStringLiteral("„%1“ ist kein lesbarer Betrag").arg(text));
         unreadable = true;
-        return;
+        return false;
       }
       if (*amount == TMoney())
-        return;
+        return false;
+      if (form.Decimals && !HasDecimals(text)) {
+        problems << QStringLiteral(
+                        "„%1“ ist nicht wie die übrigen Beträge der Spalte geschrieben (etwa "
+                        "verschoben durch ein Trennzeichen im Text ohne Anführungszeichen)")
+                        .arg(text);
+        unreadable = true;
+        return false;
+      }
       row.Amount = side == 0 ? *amount : side > 0 ? amount->Abs() : -amount->Abs();
       hasAmount = true;
+      return true;
     };
-    takeAmount(einCol, 1);
-    takeAmount(ausCol, -1);
-    takeAmount(betragCol, 0);
-    // An amount without sign beside "S" (Soll) or "H" (Haben).
-    const QString sollHaben = Trim(grid.Cell(sollHabenCol, r)).toUpper();
-    if (sollHaben == u"S")
-      row.Amount = -row.Amount.Abs();
-    else if (sollHaben == u"H")
-      row.Amount = row.Amount.Abs();
+    const bool ein = takeAmount(einCol, 1, einForm);
+    const bool aus = takeAmount(ausCol, -1, ausForm);
+    // Which of the two is meant, the row does not say.
+    if (ein && aus)
+      problems << QStringLiteral("Eingang „%1“ und Ausgang „%2“ sind beide gefüllt")
+                      .arg(Trim(grid.Cell(einCol, r)), Trim(grid.Cell(ausCol, r)));
+    const QString betrag = Trim(grid.Cell(betragCol, r));
+    // An amount without sign beside a Soll/Haben mark: an unknown mark, or none, leaves the side
+    // unclear.
+    if (takeAmount(betragCol, 0, betragForm) && sollHabenCol >= 0) {
+      const QString mark = Trim(grid.Cell(sollHabenCol, r));
+      const bool signedAmount = betrag.startsWith(u'-') || betrag.startsWith(u'+') || betrag.endsWith(u'-') ||
+                                betrag.endsWith(u'+');
+      const std::optional<int> sign = ImportDebitCreditSign(mark);
+      if (sign && signedAmount && (*sign < 0) != (row.Amount < TMoney()))
+        problems
+            << QStringLiteral("das Vorzeichen von „%1“ widerspricht dem Kennzeichen „%2“").arg(betrag, mark);
+      else if (sign)
+        row.Amount = *sign < 0 ? -row.Amount.Abs() : row.Amount.Abs();
+      else if (!mark.isEmpty())
+        problems << QStringLiteral(
+                        "„%1“ ist kein bekanntes Soll/Haben-Kennzeichen (S, H, Soll, Haben, "
+                        "Debit, Credit, -, +)")
+                        .arg(mark);
+      else if (!signedAmount)
+        problems << QStringLiteral("ohne Soll/Haben-Kennzeichen");
+    }
     if (!hasAmount && !unreadable)
       problems << QStringLiteral("ohne Betrag");
     // Beside a payee column the payer's column names the other side of income.
@@ -227,16 +309,19 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     const QString auftraggeber = CleanImportCell(grid.Cell(auftraggeberCol, r));
     if (!auftraggeber.isEmpty() && (row.Amount > TMoney() || row.Empfaenger.isEmpty()))
       row.Empfaenger = auftraggeber;
-    // The opening and closing balance that the classic export of the cooperative banks writes below
-    // the rows: a date and an amount, but no booking.
-    if (row.Buchungstext.isEmpty() && row.Empfaenger.isEmpty())
-      for (int c = 0; c < grid.ColCount(); ++c)
-        if (const QString cell = Trim(grid.Cell(c, r));
-            cell.compare(u"Anfangssaldo", Qt::CaseInsensitive) == 0 ||
-            cell.compare(u"Endsaldo", Qt::CaseInsensitive) == 0) {
-          problems << QStringLiteral("„%1“ ist ein Kontostand, keine Buchung").arg(cell);
-          break;
-        }
+    // The balances that statements write among or below the rows ("Anfangssaldo", "Alter
+    // Kontostand"): perhaps a date and an amount, but no booking, whatever else the row holds.
+    // In a text or party column the label counts only as the row's whole text ("Saldo" may be
+    // a word of a purpose).
+    const bool onlyLabels = (row.Buchungstext.isEmpty() || IsImportBalanceLabel(row.Buchungstext)) &&
+                            (row.Empfaenger.isEmpty() || IsImportBalanceLabel(row.Empfaenger));
+    for (int c = 0; c < grid.ColCount(); ++c) {
+      const QString cell = Trim(grid.Cell(c, r));
+      if ((onlyLabels || !textLikeCols.contains(c)) && IsImportBalanceLabel(cell)) {
+        problems = QStringList{QStringLiteral("„%1“ ist ein Kontostand, keine Buchung").arg(cell)};
+        break;
+      }
+    }
     // These categories belong to split bookings and transfers, which carry parts and links.
     const QString main = MainCategory(row.Kategorie);
     if (main == KatSplittbuchung || main == KatUmbuchungNach || main == KatUmbuchungVon)

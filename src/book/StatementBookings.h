@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "book/ImportColumns.h"
 #include "book/StatementImport.h"
 #include "rtl/Money.h"
 #include "rtl/Progress.h"
@@ -15,8 +16,10 @@
 class TCSVTableList;
 
 // Reads an amount as bank statements write it: "1.234,56", "12,50 €", "-45,00", "+3", "12.50",
-// "1 234,56 EUR", "1.234,56-". Nothing when it does not read.
-std::optional<TMoney> ParseImportAmount(const QString& text);
+// "1 234,56 EUR", "1.234,56-". In a column written with a decimal point (mark Point) "1,234.56"
+// and "-5.00"; in an Unclear column only amounts without either mark. Nothing when it does not
+// read.
+std::optional<TMoney> ParseImportAmount(const QString& text, TDecimalMark mark = TDecimalMark::Comma);
 // A cell as a record takes it: line breaks become #2, other control characters and the record's
 // separators blanks, runs of blanks one blank; trimmed.
 QString CleanImportCell(const QString& cell);
@@ -45,13 +48,18 @@ struct TStatementPlan {
 // Reads the grid's rows (row 0: titles "Datum", "Kategorie", "Buchungstext", "Empfänger", "Ein",
 // "Aus", "Betrag", case ignored, the first of each used; every "Buchungstext" column, joined).
 // Where the statement names it, "Umsatzart" (the transaction type) stands in for an empty text,
-// "Auftraggeber" names the other side of income beside "Empfänger", "Soll/Haben" ("S", "H") signs
-// the amount, and "Wertstellung" (else "Buchungstag") is a second date for the duplicate check.
+// "Auftraggeber" names the other side of income beside "Empfänger", "Soll/Haben" signs the amount
+// of "Betrag" (ImportDebitCreditSign; an unknown mark, or none beside an amount without sign, is
+// refused), and "Wertstellung" (else "Buchungstag") is a second date for the duplicate check.
 // A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
-// its size; an amount with more than two decimals is refused. Two-digit years are widened
-// (WidenImportDate).
-// A row the reader marked (TImportGrid::RowProblem) is refused with that reason, and so is a row
-// without text and party that names "Anfangssaldo" or "Endsaldo" (the statement's balance). Rows that match
+// its size; a row filling both "Ein" and "Aus" is refused. Each amount column is read with the
+// decimal mark its cells use (ImportDecimalMark); an amount with more than two decimals is
+// refused, and so is a whole number in a column whose amounts carry decimals (a value moved in by
+// a separator in a text). Dates are read in the forms of ImportDateText; two-digit years are
+// widened (WidenImportDate).
+// A row the reader marked (TImportGrid::RowProblem) is refused with that reason. A balance line
+// (IsImportBalanceLabel outside the text and party columns, or as all their text) is refused as
+// a balance, whatever else is wrong with it. Rows that match
 // a booking of konto by date (either date of the statement), amount and text, one imported row
 // per booking, are marked as duplicates and not booked.
 // progress is told the grid rows read every few hundred rows and at the end; when it answers false

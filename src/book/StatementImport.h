@@ -1,7 +1,7 @@
 #pragma once
-// Bank statements read into a table of text cells: the CSV and minimal XLS readers, the import
-// contexts with their column titles, the date repair, and the check that every row can become a
-// booking. No widgets; the preview windows and the import window call these.
+// Bank statements read into a table of text cells: the CSV and minimal XLS readers, the date
+// repair, and the check that the table can become bookings. The import contexts are in
+// ImportContexts.h. No widgets; the preview windows and the import window call these.
 
 #include <QByteArray>
 #include <QChar>
@@ -54,14 +54,11 @@ inline const QString ImportExcelError =
     QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
 inline const QString ImportEmptyFileError =
     QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
-inline const QString ImportNoDateColumnError = QStringLiteral(
-    "Die Tabelle enthält keine Spalte \"Datum\". Bitte wählen Sie den passenden Importkontext und lesen "
-    "Sie die Datei erneut ein.");
-inline const QString ImportNoAmountColumnError = QStringLiteral(
-    "Die Tabelle enthält keine Spalte \"Betrag\", \"Ein\" oder \"Aus\". Bitte wählen Sie den passenden "
-    "Importkontext und lesen Sie die Datei erneut ein.");
 inline const QString ImportTooLargeError =
     QStringLiteral("Die Datei ist zu groß für den Import (zu viele Zeilen oder Spalten).");
+
+// Row 0 "Feld1".."FeldN", the titles of a file without a title line.
+void SetImportFieldTitles(TImportGrid& grid);
 
 // A value taken from a file: line breaks become #2, #4, #5 and #6 a blank, so it never breaks a
 // record line.
@@ -69,22 +66,20 @@ QString ImportCellText(const QString& text);
 
 // --- CSV -------------------------------------------------------------------------------------
 
-// The file's lines: UTF-8 (a byte-order mark skipped), else Windows-1252; CR, LF or CR LF end a line.
+// The file's lines: UTF-16 (or UTF-32) after its byte-order mark, UTF-8 (a byte-order mark
+// skipped), else Windows-1252; CR, LF or CR LF end a line.
 QStringList ImportTextLines(const QByteArray& bytes);
 // Fields of one line: a field beginning with '"' runs to the next single '"' ("" stands for one),
 // text after the closing quote is a field of its own; a separator at the end adds an empty field;
 // an empty line has no fields.
 QStringList SplitImportFields(const QString& line, QChar separator);
-// The separator that splits the most lines alike: for Tab, ";" and "," the number of lines that
-// share their most frequent field count (of two or more) decides, then that count; "," when none
-// splits any line.
+// The separator of the table, judged for Tab, ";" and "," by the table each would find
+// (FindImportTableStart) in the file's first lines, not by the preamble above it: a title line
+// naming a date and an amount in two fields first, then the number of the table's lines that share
+// their most frequent field count (of two or more), then that count; "," when none splits any line.
 QChar DetectImportSeparator(const QStringList& lines);
-// Whether a column title names a booking date or an amount as bank statements title them
-// ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
-bool NamesImportDate(const QString& title);
-bool NamesImportAmount(const QString& title);
 // Where the table of a statement begins: the first line, after any preamble (account, period,
-// balance), whose fields name a date and an amount; else the first line with the most fields
+// balance), one of whose fields names a date and another an amount; else the first line with the most fields
 // (trailing empty fields not counted). 0 for no lines.
 int FindImportTableStart(const QStringList& lines, QChar separator);
 // The preview of the lines from the table's start (a quoted field that holds line breaks joins its
@@ -92,7 +87,10 @@ int FindImportTableStart(const QStringList& lines, QChar separator);
 // blank lines are left out; each row holds at most as many fields as the first. A row with more
 // or fewer fields than the first line (trailing blank fields and the places of trailing empty
 // titles not counted), or with more fields than most rows have, gets a row problem: its values
-// would land in the wrong columns. False (grid untouched) when the table would be too large.
+// would land in the wrong columns. A later title line starts a further block: where it repeats the
+// first title line its rows are read like the others, else they get a row problem naming the block
+// (its caption line above the title line, else that title line); the title line and caption get
+// one either way. False (grid untouched) when the table would be too large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------
@@ -112,23 +110,6 @@ bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader)
 
 // The file goes to the XLS reader when its name, lower-cased, contains ".xls".
 bool IsExcelImportFile(const QString& fileName);
-// The import contexts in the order of the choice list (index 0 "Ohne").
-const QStringList& ImportContexts();
-// A column title as the contexts compare it: trimmed, lower case, umlauts written
-// "ae", "oe", "ue" and "ß" "ss", without gender forms ("*in", "*r", ":innen") and currency suffixes
-// ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
-QString NormalizeImportTitle(const QString& title);
-// Fixed titles or renames of the context's row 0 (titles compared by NormalizeImportTitle), then
-// the date repair of the "Datum" column.
-// Where a rename gives "Buchungstext" (the purpose), the file's own "Buchungstext" (the
-// transaction type) becomes "Umsatzart". "Sonstige" titles the columns of German bank exports
-// with the booking fields: by their titles, else by their content (dates, amounts or a Soll/Haben
-// pair, the longest texts as the purpose, a column of names as the counterparty; codes such as
-// IBANs and a balance column are neither); a first row of data gets a title row above it. Beside
-// the booking fields it may give "Wertstellung" (a value date beside the booking date),
-// "Umsatzart" (the transaction type), "Auftraggeber" (the payer beside a payee column) and
-// "Soll/Haben". Its dates written year first ("2024-03-15") are rewritten "15.03.2024".
-void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
 // The date repair: in the first column titled "Datum", cells are trimmed, 29.02/30.02 of an
 // invalid date become 28.02 and a two-digit year gets its century (WidenImportDate).
 void RepairImportDates(TImportGrid& grid, int currentYear);
@@ -136,9 +117,6 @@ void RepairImportDates(TImportGrid& grid, int currentYear);
 // the year nearest the current one without passing next year ("31.12.99" is 1999 in 2024);
 // everything else stays as it is.
 QString WidenImportDate(const QString& cell, int currentYear);
-// Why the table cannot be imported at all (no date column, no amount column among "Ein", "Aus"
-// and "Betrag", titles compared without regard to case); "" when it can.
-QString ImportColumnsProblem(const TImportGrid& grid);
 
 // What the import window hands its caller after OK.
 struct TImportResult {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include "book/BookingFixture.h"
 #include "book/Bookings.h"
+#include "book/ImportContexts.h"
 #include "book/ImportFixture.h"
 #include "book/StatementImport.h"
 #include "store/Qv_tools.h"
@@ -24,6 +26,64 @@ QStringList Appended(const TCSVTableList& konto, int before, const QString& fiel
   QStringList values;
   for (int i = before; i < konto.DataList.Count(); ++i) values << konto.gfc(field, i, false);
   return values;
+}
+
+struct Booked {
+  QString datum;
+  qint64 cents;
+  QString text, party;
+};
+
+enum class TEncoding { Utf8Bom, Win1252, Utf16LE, Utf16BE };
+
+QByteArray Encoded(const QStringList& lines, TEncoding encoding) {
+  const QString text = lines.join("\r\n") + "\r\n";
+  switch (encoding) {
+    case TEncoding::Utf8Bom:
+      return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TEncoding::Win1252:
+      return EncodeWin1252(text);
+    case TEncoding::Utf16LE:
+    case TEncoding::Utf16BE: {
+      QStringEncoder encoder(
+          encoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+          QStringConverter::Flag::WriteBom);
+      return encoder.encode(text);
+    }
+  }
+  return {};
+}
+
+// A file's bytes the way "Importieren..." takes them (lines, separator, preview with a title line,
+// context, column check, plan): what is booked, and the reasons of the rows left out, in order
+// (each contains its expected text).
+void ExpectImport(const std::string& name, const QByteArray& bytes, const QString& context,
+                  const QList<Booked>& expected, const QStringList& expectedRefused) {
+  const QStringList lines = ImportTextLines(bytes);
+  TImportGrid grid;
+  ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << name;
+  ApplyImportContext(grid, context, 2024);
+  ASSERT_EQ(ImportColumnsProblem(grid, context), "") << name;
+  auto konto = MakeKonto({});
+  const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+  QList<Booked> booked;
+  QStringList refused;
+  for (const TStatementRow& row : plan.Rows) {
+    if (row.Bookable())
+      booked.push_back({row.Datum, row.Amount.Cents(), row.Buchungstext, row.Empfaenger});
+    else
+      refused << row.Problem;
+  }
+  ASSERT_EQ(booked.size(), expected.size()) << name << ": " << refused.join(" | ").toStdString();
+  for (int i = 0; i < booked.size(); ++i) {
+    EXPECT_EQ(booked[i].datum, expected[i].datum) << name << " row " << i;
+    EXPECT_EQ(booked[i].cents, expected[i].cents) << name << " row " << i;
+    EXPECT_EQ(booked[i].text, expected[i].text) << name << " row " << i;
+    EXPECT_EQ(booked[i].party, expected[i].party) << name << " row " << i;
+  }
+  ASSERT_EQ(refused.size(), expectedRefused.size()) << name << ": " << refused.join(" | ").toStdString();
+  for (int i = 0; i < refused.size(); ++i)
+    EXPECT_TRUE(refused[i].contains(expectedRefused[i])) << name << ": " << refused[i].toStdString();
 }
 
 TEST(StatementBookingsTest, AmountsAndDatesAsBanksWriteThem) {
@@ -54,7 +114,8 @@ TEST(StatementBookingsTest, AmountsAndDatesAsBanksWriteThem) {
       {{"1.3.2024", "a", "", "", "1"}, "01.03.2024", "1,00", "", ""},
       {{" 31.12.99 ", "a", "", "", "1"}, "31.12.1999", "1,00", "", ""},
       {{"01.03.2024", "a", "", "", "zwölf"}, "", "", "", "„zwölf“ ist kein lesbarer Betrag"},
-      {{"01.03.2024", "a", "", "", "1,234.56"}, "", "", "", "kein lesbarer Betrag"},
+      // A decimal point with thousands commas, as programs with English settings write it.
+      {{"01.03.2024", "a", "", "", "1,234.56"}, "01.03.2024", "1234,56", "", ""},
       {{"01.03.2024", "Summe", "", "", ""}, "", "", "", "ohne Betrag"},
       {{"01.03.2024", "a", "", "", "0,00"}, "", "", "", "ohne Betrag"},
       {{"31.02.2024", "a", "", "", "1"}, "", "", "", "„31.02.2024“ ist kein gültiges Datum"},
@@ -211,7 +272,7 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
        {"Stadtwerke Düsseldorf AG", "Muster & Söhne GmbH", "Bäckerei Größ", "Wohnungsbau eG"},
        {"", "2480,15", "", ""},
        {"85,00", "", "7,45", "750,00"},
-       {"ohne Betrag", "„Kontostand“ ist kein gültiges Datum"}},
+       {"ohne Betrag", "„Kontostand“ ist ein Kontostand, keine Buchung"}},
       {"direktbank_utf8.csv",
        "Sonstige",
        {"29.02.2024", "15.02.2024", "01.02.2024"},
@@ -255,7 +316,7 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
     TImportGrid grid;
     ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true));
     ApplyImportContext(grid, c.context, 2024);
-    ASSERT_EQ(ImportColumnsProblem(grid).toStdString(), "") << c.file.toStdString();
+    ASSERT_EQ(ImportColumnsProblem(grid, c.context).toStdString(), "") << c.file.toStdString();
     auto konto = MakeKonto({});
     const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
     QStringList problems;
@@ -275,11 +336,6 @@ TEST(StatementBookingsTest, StatementsOfSeveralBanks) {
 // Today's exports of German banks (layouts as the banks publish them, data made up), read as the
 // import window reads them under "Sonstige": UTF-8 with a byte-order mark or Windows-1252.
 TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
-  struct Booked {
-    QString datum;
-    qint64 cents;
-    QString text, party;
-  };
   struct Case {
     const char* name;
     bool win1252;
@@ -353,7 +409,7 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
         "Kontostand;31.03.2024;;;1.000,00;EUR"},
        {{"02.03.2024", -4510, "Beitrag Hausrat", "Versicherung AG"},
         {"03.03.2024", 31200, "Erstattung 2023", "Finanzamt"}},
-       {"die Zeile hat 6 Felder, die Titelzeile 14"}},
+       {"„Kontostand“ ist ein Kontostand, keine Buchung"}},
       {"postal bank: payer and payee in two columns, amounts with €",
        false,
        {"Buchungstag;Wert;Umsatzart;Buchungsdetails;Auftraggeber;Empfänger;Betrag (€);Saldo (€)",
@@ -432,35 +488,215 @@ TEST(StatementBookingsTest, GermanBankLayoutsUnderSonstige) {
        {{"05.03.2024", -8500, "Strom", "Stadtwerke"}, {"06.03.2024", 200000, "Lohn", "Muster GmbH"}},
        {}},
   };
-  for (const Case& c : cases) {
-    const QString text = c.lines.join("\r\n") + "\r\n";
-    const QByteArray bytes = c.win1252 ? EncodeWin1252(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    const QStringList lines = ImportTextLines(bytes);
-    TImportGrid grid;
-    ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << c.name;
-    ApplyImportContext(grid, "Sonstige", 2024);
-    EXPECT_EQ(ImportColumnsProblem(grid), "") << c.name;
-    auto konto = MakeKonto({});
-    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+  for (const Case& c : cases)
+    ExpectImport(c.name, Encoded(c.lines, c.win1252 ? TEncoding::Win1252 : TEncoding::Utf8Bom), "Sonstige",
+                 c.booked, c.refused);
+}
+
+// Variants of German exports as the review met them: how banks and payment services write
+// amounts, signs, dates, separators, balances and blocks, in every encoding they save in.
+TEST(StatementBookingsTest, ExportVariantsAreBookedRightOrRefusedWithTheirReason) {
+  using E = TEncoding;
+  struct Case {
+    const char* name;
+    E encoding;
+    QString context;
+    QStringList lines;
     QList<Booked> booked;
-    QStringList refused;
-    for (const TStatementRow& row : plan.Rows) {
-      if (row.Bookable())
-        booked.push_back({row.Datum, row.Amount.Cents(), row.Buchungstext, row.Empfaenger});
-      else
-        refused << row.Problem;
-    }
-    ASSERT_EQ(booked.size(), c.booked.size()) << c.name << ": " << refused.join(" | ").toStdString();
-    for (int i = 0; i < booked.size(); ++i) {
-      EXPECT_EQ(booked[i].datum, c.booked[i].datum) << c.name << " row " << i;
-      EXPECT_EQ(booked[i].cents, c.booked[i].cents) << c.name << " row " << i;
-      EXPECT_EQ(booked[i].text, c.booked[i].text) << c.name << " row " << i;
-      EXPECT_EQ(booked[i].party, c.booked[i].party) << c.name << " row " << i;
-    }
-    ASSERT_EQ(refused.size(), c.refused.size()) << c.name << ": " << refused.join(" | ").toStdString();
-    for (int i = 0; i < refused.size(); ++i)
-      EXPECT_TRUE(refused[i].contains(c.refused[i])) << c.name << ": " << refused[i].toStdString();
-  }
+    QStringList refused;  // the reasons of the rows left out, in order
+  } cases[] = {
+      // Amounts and signs.
+      {"payment service: the net amount arrived, not the gross",
+       E::Utf8Bom,
+       "Sonstige",
+       {"\"Datum\",\"Uhrzeit\",\"Zeitzone\",\"Name\",\"Typ\",\"Status\",\"Währung\",\"Brutto\",\"Gebühr\","
+        "\"Netto\",\"Absender E-Mail-Adresse\",\"Transaktionscode\",\"Guthaben\"",
+        "\"28.11.2025\",\"10:02:11\",\"MEZ\",\"Erika Mustermann\",\"Zahlung erhalten\",\"Abgeschlossen\","
+        "\"EUR\",\"100,00\",\"-2,84\",\"97,16\",\"erika@example.org\",\"1AB23\",\"197,16\"",
+        "\"29.11.2025\",\"11:00:00\",\"MEZ\",\"Muster Shop\",\"Zahlung gesendet\",\"Abgeschlossen\",\"EUR\","
+        "\"-25,00\",\"0,00\",\"-25,00\",\"shop@example.org\",\"1AB24\",\"172,16\""},
+       {{"28.11.2025", 9716, "Zahlung erhalten", "Erika Mustermann"},
+        {"29.11.2025", -2500, "Zahlung gesendet", "Muster Shop"}},
+       {}},
+      {"payment service: \"Auswirkung auf Guthaben\" as the net amount",
+       E::Win1252,
+       "Sonstige",
+       {"Datum;Beschreibung;Brutto;Entgelt;Auswirkung auf Guthaben",
+        "28.11.2025;Verkauf Fahrrad an Max Muster;100,00;-2,84;97,16",
+        "29.11.2025;Einkauf Muster Shop Bestellung 4711;-25,00;0,00;-25,00"},
+       {{"28.11.2025", 9716, "Verkauf Fahrrad an Max Muster", ""},
+        {"29.11.2025", -2500, "Einkauf Muster Shop Bestellung 4711", ""}},
+       {}},
+      {"payment service: \"Auswirkung auf Guthaben\" as the Soll/Haben mark of the net amount",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Datum;Name;Brutto;Gebühr;Netto;Auswirkung auf Guthaben",
+        "28.11.2025;Erika Mustermann;100,00;2,84;97,16;Haben",
+        "29.11.2025;Muster Shop;25,00;0,00;25,00;Soll"},
+       {{"28.11.2025", 9716, "", "Erika Mustermann"}, {"29.11.2025", -2500, "", "Muster Shop"}},
+       {}},
+      {"Soll/Haben in words, an unknown mark and none beside an amount without sign",
+       E::Win1252,
+       "Sonstige",
+       {"Buchungstag;Empfänger;Verwendungszweck;Betrag;Soll/Haben", "01.03.2024;Stadtwerke;Strom;85,00;Soll",
+        "02.03.2024;Muster GmbH;Lohn;2.000,00;Haben", "03.03.2024;Bäcker;Brot;4,20;Debit",
+        "04.03.2024;Finanzamt;Erstattung;312,00;Credit", "05.03.2024;Kiosk;Zeitung;2,50;-",
+        "06.03.2024;Oma;Geschenk;50,00;+", "07.03.2024;Versicherung;Beitrag;45,10;X",
+        "08.03.2024;Verein;Beitrag;12,00;", "09.03.2024;Kiosk;Zeitung;-2,50;S",
+        "10.03.2024;Kiosk;Zeitung;-2,50;H"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"},
+        {"02.03.2024", 200000, "Lohn", "Muster GmbH"},
+        {"03.03.2024", -420, "Brot", "Bäcker"},
+        {"04.03.2024", 31200, "Erstattung", "Finanzamt"},
+        {"05.03.2024", -250, "Zeitung", "Kiosk"},
+        {"06.03.2024", 5000, "Geschenk", "Oma"},
+        {"09.03.2024", -250, "Zeitung", "Kiosk"}},
+       {"„X“ ist kein bekanntes Soll/Haben-Kennzeichen", "ohne Soll/Haben-Kennzeichen",
+        "das Vorzeichen von „-2,50“ widerspricht dem Kennzeichen „H“"}},
+      {"a column of marks without title, one mark unknown",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Buchungstag;Empfänger;Verwendungszweck;Umsatz;", "01.03.2024;Stadtwerke;Strom;85,00;S",
+        "02.03.2024;Muster GmbH;Lohn;2.000,00;H", "03.03.2024;Bäcker;Brot;4,20;Soll",
+        "04.03.2024;Kiosk;Zeitung;2,50;SH"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"},
+        {"02.03.2024", 200000, "Lohn", "Muster GmbH"},
+        {"03.03.2024", -420, "Brot", "Bäcker"}},
+       {"„SH“ ist kein bekanntes Soll/Haben-Kennzeichen"}},
+      {"a row filling both Eingang and Ausgang",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Datum;Verwendungszweck;Eingang;Ausgang", "01.03.2024;Miete;;750,00", "02.03.2024;Lohn;2.000,00;",
+        "03.03.2024;Unklar;10,00;20,00"},
+       {{"01.03.2024", -75000, "Miete", ""}, {"02.03.2024", 200000, "Lohn", ""}},
+       {"Eingang „10,00“ und Ausgang „20,00“ sind beide gefüllt"}},
+      {"a row shifted by a separator in a name that keeps the title line's field count",
+       E::Win1252,
+       "Sonstige",
+       {"Buchungstag;Empfänger;Verwendungszweck;Betrag;Saldo;", "01.03.2024;Stadtwerke;Strom;-85,00;915,00;",
+        "02.03.2024;Müller; Schmidt;4711;-6,00;909,00", "03.03.2024;Bäcker;Brot;-4,20;904,80;"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"}, {"03.03.2024", -420, "Brot", "Bäcker"}},
+       {"„4711“ ist nicht wie die übrigen Beträge der Spalte geschrieben"}},
+      // Separators, amounts and dates.
+      {"a preamble with commas above a table of semicolons",
+       E::Win1252,
+       "Sonstige",
+       {"Kontoinhaber;Mustermann, Erika", "Saldo;66.331,90;EUR",
+        "Hinweis;Umsätze der letzten 30 Tage, ohne Vormerkungen", "",
+        "Buchungstag;Valuta;Auftraggeber/Empfänger;Verwendungszweck;Betrag;Währung",
+        "01.03.2024;01.03.2024;Stadtwerke;Strom;-85,00;EUR",
+        "02.03.2024;02.03.2024;Muster GmbH;Lohn;2.000,00;EUR", "03.03.2024;03.03.2024;Bäcker;Brot;-4,20;EUR",
+        "04.03.2024;04.03.2024;Kiosk;Zeitung;-2,50;EUR", "05.03.2024;05.03.2024;Verein;Beitrag;-12,00;EUR",
+        "06.03.2024;06.03.2024;Oma;Geschenk;50,00;EUR", "07.03.2024;07.03.2024;Tankstelle;Benzin;-60,10;EUR"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"},
+        {"02.03.2024", 200000, "Lohn", "Muster GmbH"},
+        {"03.03.2024", -420, "Brot", "Bäcker"},
+        {"04.03.2024", -250, "Zeitung", "Kiosk"},
+        {"05.03.2024", -1200, "Beitrag", "Verein"},
+        {"06.03.2024", 5000, "Geschenk", "Oma"},
+        {"07.03.2024", -6010, "Benzin", "Tankstelle"}},
+       {}},
+      {"no title line: decimal points and thousands commas",
+       E::Utf8Bom,
+       "Sonstige",
+       {"26.11.2025;REWE Markt;Einkauf Lebensmittel;-5.00", "27.11.2025;Muster GmbH;Gehalt November;2,345.00",
+        "28.11.2025;Autohaus Nord;Inspektion;-1,234.56"},
+       {{"26.11.2025", -500, "Einkauf Lebensmittel", "REWE Markt"},
+        {"27.11.2025", 234500, "Gehalt November", "Muster GmbH"},
+        {"28.11.2025", -123456, "Inspektion", "Autohaus Nord"}},
+       {}},
+      {"no title line: commas, dates year first with a time",
+       E::Utf8Bom,
+       "Sonstige",
+       {"2025-11-26 18:02:11,Muster Shop,Bestellung 4711 Kopfhörer,-5.00",
+        "2025-11-27 09:15:00,Erika Mustermann,Rückzahlung Essen,12.50"},
+       {{"26.11.2025", -500, "Bestellung 4711 Kopfhörer", "Muster Shop"},
+        {"27.11.2025", 1250, "Rückzahlung Essen", "Erika Mustermann"}},
+       {}},
+      {"dates day first with dashes, under every context",
+       E::Utf8Bom,
+       "Ohne",
+       {"Datum;Buchungstext;Betrag", "28-11-2025;Miete;-750,00", "1-12-2025;Lohn;2.000,00"},
+       {{"28.11.2025", -75000, "Miete", ""}, {"01.12.2025", 200000, "Lohn", ""}},
+       {}},
+      {"a column writing amounts both ways is unclear",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Datum;Verwendungszweck;Betrag", "01.03.2024;Miete;-1.234,56", "02.03.2024;Strom;-5.00",
+        "03.03.2024;Bonus;100"},
+       {},
+       {"„-1.234,56“: die Spalte schreibt Beträge mit Dezimalkomma und mit Dezimalpunkt",
+        "„-5.00“: die Spalte schreibt Beträge mit Dezimalkomma und mit Dezimalpunkt",
+        "„100“ ist nicht wie die übrigen Beträge der Spalte geschrieben"}},
+      {"thousands points without decimals, and a third decimal among decimal points",
+       E::Utf8Bom,
+       "Ohne",
+       {"Datum;Buchungstext;Betrag", "01.03.2024;Auto;-1.234", "02.03.2024;Lohn;2.000"},
+       {{"01.03.2024", -123400, "Auto", ""}, {"02.03.2024", 200000, "Lohn", ""}},
+       {}},
+      {"a third decimal among decimal points",
+       E::Utf8Bom,
+       "Ohne",
+       {"Datum;Buchungstext;Betrag", "01.03.2024;Auto;-1.234", "02.03.2024;Lohn;5.00"},
+       {{"02.03.2024", 500, "Lohn", ""}},
+       {"„-1.234“ hat mehr als zwei Nachkommastellen"}},
+      // Balances and blocks.
+      {"balance lines wherever the bank puts them",
+       E::Win1252,
+       "Sonstige",
+       {"Buchungstag;Valuta;Empfänger;Verwendungszweck;Betrag;Währung",
+        "01.03.2024;01.03.2024;;Alter Kontostand;1.000,00;EUR",
+        "02.03.2024;02.03.2024;Stadtwerke;Strom;-85,00;EUR",
+        "03.03.2024;03.03.2024;Kreditkarte;Saldo Abrechnung Februar;-120,00;EUR",
+        "31.03.2024;31.03.2024;;Neuer Kontostand;795,00;EUR", "Saldo;;795,00;EUR",
+        "Kontostand;31.03.2024;795,00", "Endsaldo;;;;795,00;EUR", "Schlusssaldo 31.03.2024;;;;795,00;EUR",
+        "Kontostand vom 31.03.2024:;795,00 €"},
+       {{"02.03.2024", -8500, "Strom", "Stadtwerke"},
+        {"03.03.2024", -12000, "Saldo Abrechnung Februar", "Kreditkarte"}},
+       {"„Alter Kontostand“ ist ein Kontostand", "„Neuer Kontostand“ ist ein Kontostand",
+        "„Saldo“ ist ein Kontostand", "„Kontostand“ ist ein Kontostand", "„Endsaldo“ ist ein Kontostand",
+        "„Schlusssaldo 31.03.2024“ ist ein Kontostand", "„Kontostand vom 31.03.2024:“ ist ein Kontostand"}},
+      {"card transactions below their own caption and title line",
+       E::Win1252,
+       "Sonstige",
+       {"Buchungstag;Valuta;Empfänger;Verwendungszweck;Betrag",
+        "01.03.2024;01.03.2024;Stadtwerke;Strom;-85,00", "02.03.2024;02.03.2024;Muster GmbH;Lohn;2.000,00",
+        "", "Kreditkartenumsätze Karte 4711 **** 1234", "",
+        "Belegdatum;Eingangstag;Beschreibung;Betrag (EUR);Ursprünglicher Betrag",
+        "03.03.2024;04.03.2024;Hotel Berlin;-120,00;", "05.03.2024;06.03.2024;Restaurant;-45,50;"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"}, {"02.03.2024", 200000, "Lohn", "Muster GmbH"}},
+       {"gehört zum weiteren Block „Kreditkartenumsätze Karte 4711 **** 1234“",
+        "gehört zum weiteren Block „Kreditkartenumsätze Karte 4711 **** 1234“",
+        "gehört zum weiteren Block „Kreditkartenumsätze Karte 4711 **** 1234“",
+        "gehört zum weiteren Block „Kreditkartenumsätze Karte 4711 **** 1234“"}},
+      {"a second block without caption is named by its title line",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Buchungstag;Empfänger;Verwendungszweck;Betrag", "01.03.2024;Stadtwerke;Strom;-85,00",
+        "Belegdatum;Buchungsdatum;Beschreibung;Betrag;Karte",
+        "03.03.2024;04.03.2024;Hotel Berlin;-120,00;4711"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"}},
+       {"gehört zum weiteren Block „Belegdatum; Buchungsdatum; Beschreibung; …“",
+        "gehört zum weiteren Block „Belegdatum; Buchungsdatum; Beschreibung; …“"}},
+      {"a second block with the same title line is read",
+       E::Utf8Bom,
+       "Sonstige",
+       {"Buchungstag;Empfänger;Verwendungszweck;Betrag", "01.03.2024;Stadtwerke;Strom;-85,00", "",
+        "Unterkonto Sparen", "Buchungstag;Empfänger;Verwendungszweck;Betrag",
+        "02.03.2024;Muster GmbH;Lohn;2.000,00"},
+       {{"01.03.2024", -8500, "Strom", "Stadtwerke"}, {"02.03.2024", 200000, "Lohn", "Muster GmbH"}},
+       {"Kopfzeile des weiteren Blocks „Unterkonto Sparen“",
+        "Kopfzeile des weiteren Blocks „Unterkonto Sparen“"}},
+  };
+  for (const Case& c : cases)
+    ExpectImport(c.name, Encoded(c.lines, c.encoding), c.context, c.booked, c.refused);
+  // "Unicode text" of spreadsheet programs: UTF-16 with a byte-order mark, either byte order.
+  for (const E encoding : {E::Utf16LE, E::Utf16BE})
+    ExpectImport(
+        encoding == E::Utf16LE ? "UTF-16 LE" : "UTF-16 BE",
+        Encoded({"Buchungstag;Empfänger;Verwendungszweck;Betrag", "01.03.2024;Bäckerei Größ;Brötchen;-4,20"},
+                encoding),
+        "Sonstige", {{"01.03.2024", -420, "Brötchen", "Bäckerei Größ"}}, {});
 }
 
 // Titles as the banks write them: case, umlauts, currency and gender forms do not matter.

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "book/ImportColumns.h"
+#include "book/ImportContexts.h"
 #include "book/ImportFixture.h"
 #include "store/Qv_tools.h"
 
@@ -288,6 +290,26 @@ TEST(ImportContextTest, ReaderFollowsTheFileName) {
   EXPECT_FALSE(IsExcelImportFile("auszug.csv"));
 }
 
+// The settings store the choice as its position: a context is appended, never inserted.
+TEST(ImportContextTest, TheContextsKeepTheirPositions) {
+  const QStringList names{"Ohne",
+                          "WISO - Mein Geld",
+                          "Sparkasse (KölnBonn)",
+                          "Landesbank Berlin (LBB)",
+                          "Erste Bank (Österreich)",
+                          "PSK Bank (Österreich)",
+                          "Sonstige"};
+  EXPECT_EQ(ImportContexts(), names);
+  ASSERT_EQ(ImportContextTable().size(), names.size());
+  for (const QString& name : names) {
+    ASSERT_NE(FindImportContext(name), nullptr) << name.toStdString();
+    EXPECT_EQ(FindImportContext(name)->Name, name);
+  }
+  // Compared exactly, as the list shows them.
+  EXPECT_EQ(FindImportContext("sonstige"), nullptr);
+  EXPECT_EQ(FindImportContext("Sparkasse"), nullptr);
+}
+
 TEST(ImportContextTest, FixedTitlesSetTheColumns) {
   TImportGrid lbb(9, 2);
   for (int c = 0; c < 9; ++c) lbb.SetCell(c, 0, QStringLiteral("T%1").arg(c));
@@ -428,12 +450,56 @@ TEST(ImportContextTest, AFileWithoutTitleLineGetsTitlesFromItsContent) {
   EXPECT_EQ(grid.RowCount(), 3);
 }
 
+// A table without the columns names the one missing and what the file holds, and sends the user
+// only to a context that finds the columns.
 TEST(ImportCheckTest, ATableNeedsADateAndAnAmountColumn) {
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"datum", "Text", "BETRAG"}})), "");
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Datum", "Aus"}})), "");
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Buchungstag", "Betrag"}})), ImportNoDateColumnError);
-  EXPECT_EQ(ImportColumnsProblem(GridOf({{"Datum", "Soll", "Haben"}})), ImportNoAmountColumnError);
-  EXPECT_EQ(ImportColumnsProblem(TImportGrid(2, 1)), ImportNoDateColumnError);
+  struct Case {
+    const char* name;
+    QList<QStringList> rows;
+    QString context;
+    QStringList says;     // "" for no problem
+    QStringList saysNot;  // texts the message must not hold
+  } cases[] = {
+      {"titles in any case", {{"datum", "Text", "BETRAG"}}, "Ohne", {}, {}},
+      {"Ein or Aus is enough", {{"Datum", "Aus"}}, "Ohne", {}, {}},
+      {"a booking day that the column search reads",
+       {{"Buchungstag", "Betrag"}, {"01.03.2024", "-1,00"}},
+       "Ohne",
+       {"Die Tabelle enthält keine Spalte „Datum“.",
+        "Gelesen wurden 1 Zeile in 2 Spalten: „Buchungstag“, „Betrag“.",
+        "Der Importkontext „Sonstige“ findet die Spalten dieser Datei"},
+       {}},
+      {"Soll and Haben that the column search reads",
+       {{"Datum", "Soll", "Haben"}, {"01.03.2024", "1,00", ""}},
+       "Sparkasse (KölnBonn)",
+       {"keine Spalte „Betrag“ (oder „Ein“ und „Aus“)", "Der Importkontext „Sonstige“ findet"},
+       {}},
+      {"nothing a context could find",
+       {{"Wann", "Wieviel"}, {"irgendwann", "viel"}},
+       "Sonstige",
+       {"keine Spalte „Datum“, und keine Spalte enthält in jeder Zeile ein Datum", "„Wann“, „Wieviel“",
+        "Bitte prüfen Sie, ob die Datei ein Kontoauszug ist"},
+       {"Importkontext"}},
+      {"no amount the column search finds",
+       {{"Datum", "Text"}, {"01.03.2024", "Miete"}},
+       "Ohne",
+       {"keine Spalte „Betrag“ (oder „Ein“ und „Aus“).", "Bitte prüfen Sie"},
+       {"Importkontext", "in jeder Zeile"}},
+      {"lines not split by the separator",
+       {{"Datum,Betrag"}, {"01.03.2024,-1,00"}},
+       "Sonstige",
+       {"Die Zeilen der Datei wurden nicht in Spalten geteilt", "Trennzeichen"},
+       {"Importkontext"}},
+      {"an empty table", {{"", ""}}, "Ohne", {"keine Spalte „Datum“", "(ohne Titel)"}, {"Importkontext"}},
+  };
+  for (const Case& c : cases) {
+    const QString problem = ImportColumnsProblem(GridOf(c.rows), c.context);
+    EXPECT_EQ(problem.isEmpty(), c.says.isEmpty()) << c.name << ": " << problem.toStdString();
+    for (const QString& text : c.says)
+      EXPECT_TRUE(problem.contains(text)) << c.name << ": " << problem.toStdString();
+    for (const QString& text : c.saysNot)
+      EXPECT_FALSE(problem.contains(text)) << c.name << ": " << problem.toStdString();
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "book/DatabaseFiles.h"
 #include "book/DuePayments.h"
 #include "book/Evaluation.h"
+#include "book/ImportContexts.h"
 #include "book/KontenDB.h"
 #include "book/PaymentEntry.h"
 #include "book/PaymentPlan.h"
@@ -344,7 +345,7 @@ void CheckGrid(const TImportGrid& grid) {
   for (const QString& context : ImportContexts()) {
     TImportGrid copy = grid;
     ApplyImportContext(copy, context, 2024);
-    if (!ImportColumnsProblem(copy).isEmpty())
+    if (!ImportColumnsProblem(copy, context).isEmpty())
       continue;
     const TStatementPlan plan = PlanStatementBookings(copy, QStringLiteral("Anna"), *empty, 2024);
     if (committed)

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "book/ImportContexts.h"
 #include "output/ui/FImportCSV.h"
 #include "output/ui/FImportXLS.h"
 #include "output/ui/ImportGrid.h"
@@ -165,7 +166,8 @@ void TF_Import::bnChooseFileClick() {
     return;
   TBusyCursor busy;
   TImportGrid grid = sgImport->Grid();
-  ApplyImportContext(grid, cbImport->currentText(), CurrentYear());
+  appliedContext_ = cbImport->currentText();
+  ApplyImportContext(grid, appliedContext_, CurrentYear());
   sgImport->SetGrid(grid);
   // The statement's own texts decide the widths, so the user can check them before OK.
   AutoSizeGridColumns(*sgImport);
@@ -204,11 +206,9 @@ bool TF_Import::ReadFile(const QString& fileName) {
     reader = std::make_unique<TF_ImportCSV>(this);
   reader->setWindowTitle(QStringLiteral("Importiere: ") + fileName);
   reader->ms = bytes;
-  if (!reader->FormShow()) {
-    if (excel)
-      Ui().ShowMessage(ImportExcelError);
+  // A reader that cannot show the file has said why.
+  if (!reader->FormShow())
     return false;
-  }
   if (Ui().ExecDialog(*reader) != mrOk)
     return false;
   TBusyCursor busy;
@@ -219,7 +219,7 @@ bool TF_Import::ReadFile(const QString& fileName) {
 void TF_Import::bnOkClick() {
   // Rows that cannot become bookings are named in the report afterwards; a table without the
   // columns a booking needs is no statement at all.
-  const QString problem = ImportColumnsProblem(sgImport->Grid());
+  const QString problem = ImportColumnsProblem(sgImport->Grid(), appliedContext_);
   if (!problem.isEmpty()) {
     Ui().ShowMessage(problem);
     return;

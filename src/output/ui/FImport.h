@@ -45,6 +45,8 @@ class TF_Import : public QDialog {
   // Reads the chosen file through its preview; true when the preview was accepted.
   bool ReadFile(const QString& fileName);
   void ShowImportGrid(const TImportGrid& grid);
+
+  QString appliedContext_;  // the context the table was read under
 };
 
 // Shows the import window over parent. On OK, result receives the table and the default person

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "output/ui/ImportGrid.h"
+#include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
 
 TF_ImportXLS::TF_ImportXLS(QWidget* parent) : TImportPreview(parent) {
@@ -17,10 +18,15 @@ bool TF_ImportXLS::FormShow() {
 }
 
 bool TF_ImportXLS::ProcessExcelFile() {
-  TBusyCursor busy;
-  TImportGrid grid;
-  if (!ReadExcelPreview(grid, ms, cbIsHeader->isChecked()))
-    return false;
-  ShowGrid(grid);
-  return true;
+  {
+    TBusyCursor busy;
+    TImportGrid grid;
+    if (ReadExcelPreview(grid, ms, cbIsHeader->isChecked())) {
+      ShowGrid(grid);
+      return true;
+    }
+  }
+  // The file is of the right form, only too large: saying it is none would send the user astray.
+  Ui().ShowMessage(ImportTooLargeError);
+  return false;
 }

@@ -8,7 +8,8 @@ class TF_ImportXLS : public TImportPreview {
  public:
   explicit TF_ImportXLS(QWidget* parent = nullptr);
 
-  // Reads the cells; a file of another form shows an empty table. False when it is too large.
+  // Reads the cells; a file of another form shows an empty table. False (with the message) when
+  // it is too large.
   bool FormShow() override;
   bool ProcessExcelFile();
 

@@ -131,7 +131,7 @@ TEST_F(ImportDialogTest, CancelledOrUnreadableFilesChangeNothing) {
   form.bnChooseFileClick();
   EXPECT_EQ(previews.size(), 2);  // none of the three got a preview
   EXPECT_EQ(TestUi().Texts("message"),
-            (QStringList{ImportEmptyFileError, ImportExcelError, ImportExcelError}));
+            (QStringList{ImportEmptyFileError, ImportExcelError, ImportTooLargeError}));
   EXPECT_EQ(form.sgImport->Grid(), before);
 }
 
@@ -204,7 +204,18 @@ TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOv
   };
   TImportResult result;
   EXPECT_FALSE(RunStatementImport(result));
-  EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportNoDateColumnError, ImportNoAmountColumnError}));
+  // Each message names the column missing and the file's titles, and sends the user to the context
+  // that finds the columns.
+  const QStringList messages = TestUi().Texts("message");
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[0].startsWith("Die Tabelle enthält keine Spalte „Datum“."))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].startsWith("Die Tabelle enthält keine Spalte „Betrag“ (oder „Ein“ und „Aus“)."))
+      << messages[1].toStdString();
+  EXPECT_TRUE(messages[0].contains("2 Zeilen in 3 Spalten: „Valutadatum“, „Verwendungszweck“, „Soll“"));
+  EXPECT_TRUE(messages[1].contains("„Datum“, „Buchungstext“, „Soll“"));
+  for (const QString& message : messages)
+    EXPECT_TRUE(message.contains("Der Importkontext „Sonstige“ findet die Spalten")) << message.toStdString();
   EXPECT_EQ(IniReadInteger("Import", "Context", -1), -1);  // nothing stored
 
   // Under "Sonstige" both columns are found; the bad date is the report's business.
