@@ -31,8 +31,13 @@ struct TStatementRow {
   TMoney Amount;           // income above 0, expense below 0
   QString Problem;         // why it is not booked; "" when it is
   bool Duplicate = false;  // the account holds a booking of the same date, amount and text
+  bool Pending = false;    // the bank has not booked it yet
+  // The account holds a booking of the same amount a few days apart (its text may have been
+  // edited): booked only when the user confirms it.
+  bool PossibleDuplicate = false;
+  bool Confirmed = false;
 
-  bool Bookable() const { return Problem.isEmpty(); }
+  bool Bookable() const { return Problem.isEmpty() || (PossibleDuplicate && Confirmed); }
 };
 
 struct TStatementPlan {
@@ -40,7 +45,31 @@ struct TStatementPlan {
   QString Person;             // of every new booking; "" for none
   bool Cancelled = false;     // the reading was stopped: no rows, nothing to book
   int BookableCount() const;
+  int DuplicateCount() const;
 };
+
+// The reason a row the bank has not booked yet is left out: the next statement holds it booked.
+inline const QString PendingRowProblem = QStringLiteral("vorgemerkt, noch nicht gebucht");
+// Whether a statement row is one the bank has not booked yet, as German banks mark them: a cell
+// saying "Umsatz vorgemerkt", "Vorgemerkt", "Vormerkung" or "noch nicht gebucht" (a status column
+// such as "Info" or "Status", the transaction type, a date column), "offen" in a status or date
+// column, or an empty booking day beside a value day. Texts, payees and categories are the user's
+// and the bank's words, never a mark. The columns are sorted out once per statement.
+class TPendingRowCheck {
+ public:
+  explicit TPendingRowCheck(const TImportGrid& grid);
+  bool IsPending(int row) const;
+
+ private:
+  enum class Kind { Other, FreeText, Date, Status };
+  const TImportGrid& grid_;
+  QList<Kind> kinds_;
+  int bookingDayCol_;
+};
+
+// How far apart a booking's date and either of the statement's dates may be for a row of the same
+// amount to count as possibly booked already.
+inline constexpr int PossibleDuplicateDays = 5;
 
 // Reads the grid's rows (row 0: titles "Datum", "Kategorie", "Buchungstext", "Empfänger", "Ein",
 // "Aus", "Betrag", case ignored, the first of each used; every "Buchungstext" column, joined).
@@ -51,9 +80,12 @@ struct TStatementPlan {
 // its size; an amount with more than two decimals is refused. Two-digit years are widened
 // (WidenImportDate).
 // A row the reader marked (TImportGrid::RowProblem) is refused with that reason, and so is a row
-// without text and party that names "Anfangssaldo" or "Endsaldo" (the statement's balance). Rows that match
-// a booking of konto by date (either date of the statement), amount and text, one imported row
-// per booking, are marked as duplicates and not booked.
+// without text and party that names "Anfangssaldo" or "Endsaldo" (the statement's balance), and a
+// row the bank has not booked yet (TPendingRowCheck). Rows that match a booking of konto by
+// date (either date of the statement), amount and text, one imported row per booking, are marked
+// as duplicates and not booked. Then a row that matches a booking not taken so far by amount, its
+// date within PossibleDuplicateDays of either date of the statement (the nearest first), is a
+// possible duplicate: the user edited the text of what he booked; it waits for his confirmation.
 // progress is told the grid rows read every few hundred rows and at the end; when it answers false
 // the plan comes back Cancelled.
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,

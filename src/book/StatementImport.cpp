@@ -459,6 +459,7 @@ enum class TColumnRole {
   Payer,
   Category,
   Balance,  // "Saldo": never the amount, though every row holds one
+  Status,   // "Gebucht" or "Vorgemerkt": never the counterparty, though its words look like names
 };
 
 bool IsDateRole(TColumnRole role) {
@@ -533,6 +534,9 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"saldo", R::Balance},
         {u"saldo nach buchung", R::Balance},
         {u"kontostand", R::Balance},
+        {u"status", R::Status},
+        {u"buchungsstatus", R::Status},
+        {u"umsatzstatus", R::Status},
         // A direct bank exports its statements with English titles.
         {u"booking date", R::BookingDate},
         {u"value date", R::ValueDate},
@@ -834,6 +838,10 @@ void FindStatementColumns(TImportGrid& grid) {
 }
 
 }  // namespace
+
+bool NamesImportStatus(const QString& title) {
+  return !title.isEmpty() && RoleOfTitle(title) == TColumnRole::Status;
+}
 
 QString NormalizeImportTitle(const QString& title) {
   QString t = Trim(title).toLower();

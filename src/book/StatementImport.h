@@ -83,6 +83,8 @@ QChar DetectImportSeparator(const QStringList& lines);
 // ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
 bool NamesImportDate(const QString& title);
 bool NamesImportAmount(const QString& title);
+// Whether a column title names the booking's state ("Status", "Buchungsstatus": booked or pending).
+bool NamesImportStatus(const QString& title);
 // Where the table of a statement begins: the first line, after any preamble (account, period,
 // balance), whose fields name a date and an amount; else the first line with the most fields
 // (trailing empty fields not counted). 0 for no lines.

@@ -79,7 +79,7 @@ void Tfrm_Main::Importieren1Click() {
     TDataChange change;
     change.Touch(konto);
     appended = CommitStatementBookings(
-        konto, plan,
+        konto, report->Plan(),
         window ? ProgressOf(*window, QStringLiteral("Buchungen werden gebucht... (Zeile %1 von %2)"))
                : TProgress());
     if (appended == 0)
