@@ -379,7 +379,9 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 }
 
 int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan, const TProgress& progress) {
-  qint64 beleg = NextBelegNr(konto);
+  const std::optional<qint64> first = NewBelegNrs(konto, plan.BookableCount());
+  if (!first)
+    return -1;
   int appended = 0;
   const int total = plan.Rows.size();
   for (int i = 0; i < total; ++i) {
@@ -388,7 +390,7 @@ int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan, co
     if (!row.Bookable())
       continue;
     BelegInput in;
-    in.Beleg = QString::number(beleg++);
+    in.Beleg = QString::number(*first + appended);
     in.Datum = StrToDate(row.Datum);
     in.Buchungstext = row.Buchungstext;
     in.Empfaenger = row.Empfaenger;

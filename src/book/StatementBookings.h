@@ -93,7 +93,8 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
                                      const TProgress& progress = {});
 
 // Appends the bookable rows of the plan to konto, in order, with new record IDs and the receipt
-// numbers that follow the largest one. Returns the number of bookings appended.
+// numbers that follow the largest one. Returns the number of bookings appended; -1, with nothing
+// appended, when the receipt numbers would pass the largest 64-bit number (BelegNrExhaustedError).
 // progress is told the plan rows passed every few hundred rows and at the end; the commit does not
 // stop halfway (a part of a statement booked would be hard to tell from the rest), so its answer is
 // passed over.

@@ -743,6 +743,17 @@ TEST(StatementBookingsTest, ReceiptNumbersBeyondTwoToThe31stGoOnCounting) {
   EXPECT_EQ(NextBelegNr(*big), 5000000001LL);
 }
 
+// A statement whose rows would take the receipt numbers past the largest 64-bit number books none.
+TEST(StatementBookingsTest, AStatementBeyondTheLastReceiptNumberBooksNothing) {
+  auto konto = MakeKonto({{"9223372036854775806", "01.01.2024", "alt", "", "", "1,00"}});
+  const TImportGrid two = GridOf({{"Datum", "Betrag"}, {"01.03.2024", "1"}, {"02.03.2024", "2"}});
+  EXPECT_EQ(CommitStatementBookings(*konto, PlanStatementBookings(two, "", *konto, 2024)), -1);
+  EXPECT_EQ(konto->DataList.Count(), 1);
+  const TImportGrid one = GridOf({{"Datum", "Betrag"}, {"01.03.2024", "1"}});
+  EXPECT_EQ(CommitStatementBookings(*konto, PlanStatementBookings(one, "", *konto, 2024)), 1);
+  EXPECT_EQ(konto->gfc("Beleg", 1), "9223372036854775807");
+}
+
 }  // namespace
 
 // A long statement tells how far reading and booking are, now and then, up to the whole; a

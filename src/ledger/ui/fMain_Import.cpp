@@ -82,7 +82,9 @@ void Tfrm_Main::Importieren1Click() {
         konto, report->Plan(),
         window ? ProgressOf(*window, QStringLiteral("Buchungen werden gebucht... (Zeile %1 von %2)"))
                : TProgress());
-    if (appended == 0)
+    if (appended < 0)
+      Ui().ShowMessage(BelegNrExhaustedError);
+    if (appended <= 0)
       return;
     change.Commit();
   }
