@@ -24,8 +24,7 @@ std::optional<qint64> NewBelegNrs(const TCSVTableList& table, qint64 count = 1);
 inline const QString BelegNrExhaustedError =
     QStringLiteral(
         "Die Belegnummern dieses Kontos sind erschöpft: Die größte Belegnummer (%1) lässt keine weitere zu. "
-        "Bitte "
-        "geben Sie den Buchungen mit sehr großen Belegnummern kleinere.")
+        "Bitte geben Sie den Buchungen mit sehr großen Belegnummern kleinere.")
         .arg(std::numeric_limits<qint64>::max());
 
 // The first record whose "Buchungslink" names id; -1 when there is none.
