@@ -148,6 +148,9 @@ class TBookedIndex {
       byKey_[BookingKey(bookings_.back().Datum, amount, bookings_.back().Text)] << index;
       byAmount_[amount.Cents()] << index;
     }
+    for (QList<int>& list : byAmount_)
+      std::stable_sort(list.begin(), list.end(),
+                       [this](int a, int b) { return bookings_[a].Day < bookings_[b].Day; });
   }
 
   // Takes a booking of the same date, amount and text; false when none is left.
@@ -162,12 +165,17 @@ class TBookedIndex {
   // and describes it; "" when none is left.
   QString TakeNear(TMoney amount, const QList<int>& days) {
     int best = -1, bestDistance = PossibleDuplicateDays + 1;
-    for (const int i : byAmount_.value(amount.Cents())) {
-      if (bookings_[i].Taken)
-        continue;
-      for (const int day : days)
-        if (const int distance = std::abs(bookings_[i].Day - day); distance < bestDistance) {
-          best = i;
+    const auto list = byAmount_.constFind(amount.Cents());
+    if (list == byAmount_.constEnd())
+      return {};
+    for (const int day : days) {
+      // The list is in day order: only the bookings of the window are looked at.
+      auto it = std::lower_bound(list->cbegin(), list->cend(), day - PossibleDuplicateDays,
+                                 [this](int i, int from) { return bookings_[i].Day < from; });
+      for (; it != list->cend() && bookings_[*it].Day <= day + PossibleDuplicateDays; ++it)
+        if (const int distance = std::abs(bookings_[*it].Day - day);
+            !bookings_[*it].Taken && distance < bestDistance) {
+          best = *it;
           bestDistance = distance;
         }
     }
