@@ -11,14 +11,31 @@
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
-qint64 NextBelegNr(const TCSVTableList& table) {
+namespace {
+
+qint64 HighestBelegNr(const TCSVTableList& table) {
   const TCSVFieldDef2* beleg = table.FieldDef(Field::Beleg);
   qint64 highest = 0;
   if (beleg)
     for (int i = 0; i < table.DataList.Count(); ++i)
       highest = std::max(highest, StrToInt64Def(table.FieldValue(beleg, i, false), 0));
-  // Counted in 64 bits: a receipt number beyond 2^31 goes on counting; the very last one repeats.
+  return highest;
+}
+
+}  // namespace
+
+qint64 NextBelegNr(const TCSVTableList& table) {
+  // Counted in 64 bits: a receipt number beyond 2^31 goes on counting; as a proposal the very last
+  // one repeats (what books takes NewBelegNrs, which refuses).
+  const qint64 highest = HighestBelegNr(table);
   return highest < std::numeric_limits<qint64>::max() ? highest + 1 : highest;
+}
+
+std::optional<qint64> NewBelegNrs(const TCSVTableList& table, qint64 count) {
+  const qint64 highest = HighestBelegNr(table);
+  if (count > std::numeric_limits<qint64>::max() - highest)
+    return std::nullopt;
+  return highest + 1;
 }
 
 int FindLinkedRecord(const TCSVTableList& table, const QString& id) {
@@ -150,10 +167,13 @@ TCSVTableList* TransferPartner(const TDataState& data, const TCSVTableList& tabl
 }  // namespace
 
 QString DuplicateRefusal(const TDataState& data, const TCSVTableList& table, int idx) {
+  if (!NewBelegNrs(table))
+    return BelegNrExhaustedError;
   QString partnerName;
-  if (ParseTransferCategory(table.gfc(Field::Kategorie, idx), &partnerName) == TransferSide::None ||
-      TransferPartner(data, table, idx))
+  if (ParseTransferCategory(table.gfc(Field::Kategorie, idx), &partnerName) == TransferSide::None)
     return {};
+  if (const TCSVTableList* partner = TransferPartner(data, table, idx))
+    return NewBelegNrs(*partner) ? QString() : BelegNrExhaustedError;
   return QStringLiteral(
              "Diese Umbuchung kann nicht dupliziert werden: Das Konto \"%1\" der Gegenbuchung gibt es nicht "
              "mehr.")
@@ -165,7 +185,7 @@ int DuplicateBooking(TDataState& data, TCSVTableList& table, int idx, const QStr
   if (!DuplicateRefusal(data, table, idx).isEmpty())
     return -1;
   // The copy's own values are fixed before anything is written.
-  const qint64 beleg = NextBelegNr(table);
+  const qint64 beleg = *NewBelegNrs(table);
   const bool transfer = ParseTransferCategory(table.gfc(Field::Kategorie, idx)) != TransferSide::None;
   TCSVTableList* partner = TransferPartner(data, table, idx);
 

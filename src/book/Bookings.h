@@ -7,6 +7,8 @@
 // counter-booking "Umbuchung von:<source>" with "Ein". Both sides are written or neither.
 
 #include <QString>
+#include <limits>
+#include <optional>
 
 #include "rtl/DateTime.h"
 
@@ -16,6 +18,14 @@ struct TDataState;
 // The largest "Beleg" of the table read as a whole number (64 bits), plus 1; a receipt number that
 // is empty or no whole number counts as 0, so one odd record never blocks new bookings.
 qint64 NextBelegNr(const TCSVTableList& table);
+// The first of count consecutive new receipt numbers, from NextBelegNr on; nothing when the last of
+// them would pass the largest 64-bit number: the counter refuses there instead of overflowing.
+std::optional<qint64> NewBelegNrs(const TCSVTableList& table, qint64 count = 1);
+inline const QString BelegNrExhaustedError =
+    QStringLiteral(
+        "Die Belegnummern dieses Kontos sind erschöpft: Die größte Belegnummer (%1) lässt keine weitere zu. "
+        "Bitte geben Sie den Buchungen mit sehr großen Belegnummern kleinere.")
+        .arg(std::numeric_limits<qint64>::max());
 
 // The first record whose "Buchungslink" names id; -1 when there is none.
 int FindLinkedRecord(const TCSVTableList& table, const QString& id);
@@ -56,7 +66,8 @@ struct DeleteResult {
 DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool deleteCounterBooking);
 
 // Why booking idx cannot be duplicated (empty when it can): a transfer whose partner account is
-// gone, whose copy would have no counter-booking.
+// gone, whose copy would have no counter-booking; an account (or the partner's) whose receipt
+// numbers are used up.
 QString DuplicateRefusal(const TDataState& data, const TCSVTableList& table, int idx);
 // Appends a copy of booking idx with a new identifier, the next receipt number and today's date.
 // A transfer's copy becomes a complete transfer of its own: the partner gets a new counter-booking

@@ -136,7 +136,8 @@ enum class TColumnRole {
   Gross,
   Fee,
   BalanceImpact,
-  Other,  // a known column that is no booking field (time, currency, status): never the purpose
+  Other,   // a known column that is no booking field (time, currency): never the purpose
+  Status,  // "Gebucht" or "Vorgemerkt": never the counterparty, though its words look like names
 };
 
 bool IsDateRole(TColumnRole role) {
@@ -204,7 +205,9 @@ const QHash<QString, TColumnRole>& KnownTitles() {
         {u"beschreibung", R::Purpose},
         {u"uhrzeit", R::Other},
         {u"zeitzone", R::Other},
-        {u"status", R::Other},
+        {u"status", R::Status},
+        {u"buchungsstatus", R::Status},
+        {u"umsatzstatus", R::Status},
         {u"waehrung", R::Other},
         {u"transaktionscode", R::Other},
         {u"absender e-mail-adresse", R::Other},
@@ -588,6 +591,10 @@ bool NamesImportAmount(const QString& title) {
     return false;
   const QString t = Trim(title).toLower();
   return t.contains(u"betrag") || t.contains(u"umsatz") || IsAmountRole(RoleOfTitle(title));
+}
+
+bool NamesImportStatus(const QString& title) {
+  return !title.isEmpty() && RoleOfTitle(title) == TColumnRole::Status;
 }
 
 // A booking's line: a date and an amount, which no title line holds.

@@ -17,6 +17,8 @@ QString NormalizeImportTitle(const QString& title);
 // ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
 bool NamesImportDate(const QString& title);
 bool NamesImportAmount(const QString& title);
+// Whether a column title names the booking's state ("Status", "Buchungsstatus": booked or pending).
+bool NamesImportStatus(const QString& title);
 // A date as German banks and other programs write it: "28.11.2025", "5.3.24", "28-11-2025",
 // "2025-11-26", perhaps followed by a time ("2025-11-26 18:02:11").
 bool LooksLikeImportDate(const QString& cell);

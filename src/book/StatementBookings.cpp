@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -62,11 +63,56 @@ QString CleanImportCell(const QString& cell) {
 }
 
 int TStatementPlan::BookableCount() const {
-  int count = 0;
-  for (const TStatementRow& row : Rows)
-    if (row.Bookable())
-      ++count;
-  return count;
+  return std::count_if(Rows.cbegin(), Rows.cend(), [](const TStatementRow& row) { return row.Bookable(); });
+}
+
+int TStatementPlan::DuplicateCount() const {
+  return std::count_if(Rows.cbegin(), Rows.cend(), [](const TStatementRow& row) { return row.Duplicate; });
+}
+
+namespace {
+
+// A mark of a row the bank has not booked yet, as the whole cell writes it.
+bool IsPendingMark(const QString& cell, bool statusOrDate) {
+  const QString t = CleanImportCell(cell).toLower();
+  if (t == u"vorgemerkt" || t == u"umsatz vorgemerkt" || t == u"vormerkung" || t == u"noch nicht gebucht")
+    return true;
+  // "offen" is a mark only where a status or a date stands.
+  return statusOrDate && t == u"offen";
+}
+
+}  // namespace
+
+TPendingRowCheck::TPendingRowCheck(const TImportGrid& grid)
+    : grid_(grid), kinds_(grid.ColCount(), Kind::Other) {
+  static const QStringList freeTexts{"buchungstext", "empfaenger", "auftraggeber", "kategorie"};
+  for (int c = 0; c < grid.ColCount(); ++c) {
+    const QString title = NormalizeImportTitle(grid.Cell(c, 0));
+    if (freeTexts.contains(title))
+      kinds_[c] = Kind::FreeText;
+    else if (NamesImportDate(grid.Cell(c, 0)))
+      kinds_[c] = Kind::Date;
+    else if (NamesImportStatus(grid.Cell(c, 0)))
+      kinds_[c] = Kind::Status;
+  }
+  bookingDayCol_ = grid.FindTitle(QStringLiteral("Buchungstag"), Qt::CaseInsensitive);
+  if (bookingDayCol_ < 0)
+    bookingDayCol_ = grid.FindTitle(QStringLiteral("Datum"), Qt::CaseInsensitive);
+}
+
+bool TPendingRowCheck::IsPending(int row) const {
+  bool otherDate = false;
+  for (int c = 0; c < kinds_.size(); ++c) {
+    if (kinds_[c] == Kind::FreeText)
+      continue;
+    const QString cell = grid_.Cell(c, row);
+    if (IsPendingMark(cell, kinds_[c] != Kind::Other))
+      return true;
+    if (kinds_[c] == Kind::Date && c != bookingDayCol_ && !Trim(cell).isEmpty())
+      otherDate = true;
+  }
+  // A value day without a booking day: the bank has not booked it yet.
+  return bookingDayCol_ >= 0 && Trim(grid_.Cell(bookingDayCol_, row)).isEmpty() && otherDate;
 }
 
 namespace {
@@ -75,35 +121,93 @@ QString BookingKey(const QString& datum, TMoney amount, const QString& text) {
   return datum + u'|' + QString::number(amount.Cents()) + u'|' + CleanImportCell(text).toLower();
 }
 
-// How many bookings of the account carry each date, amount and text.
-QHash<QString, int> BookedKeys(const TCSVTableList& konto) {
-  const auto def = [&konto](const QString& name) { return konto.FieldDef(name); };
-  enum { kDatum, kEin, kAus, kText, kFields };
-  const TFieldScanner scanner(
-      konto, {def(Field::Datum), def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
-  // Many bookings share a date: each stored date is read once ("" when it does not read).
-  QHash<QString, QString> dates;
-  QHash<QString, int> keys;
-  QStringView values[kFields];
-  for (int i = 0; i < konto.DataList.Count(); ++i) {
-    scanner.Scan(konto, i, values);
-    const QString stored = values[kDatum].toString();
-    auto datum = dates.constFind(stored);
-    if (datum == dates.constEnd()) {
-      TDateTime date;
-      datum = dates.insert(stored, TryStrToDate(stored, date) ? DateToStr(date) : QString());
-    }
-    if (datum->isEmpty())
-      continue;
-    const QStringView einText = values[kEin], ausText = values[kAus];
-    const std::optional<TMoney> ein = einText.isEmpty() ? TMoney() : TMoney::FromText(einText);
-    const std::optional<TMoney> aus = ausText.isEmpty() ? TMoney() : TMoney::FromText(ausText);
-    if (!ein || !aus)
-      continue;
-    ++keys[BookingKey(*datum, *ein - *aus, values[kText].toString())];
-  }
-  return keys;
+int DayNumber(TDateTime date) {
+  return static_cast<int>(std::floor(date));
 }
+
+// The account's bookings as the duplicate checks compare them; each may match one statement row.
+class TBookedIndex {
+ public:
+  explicit TBookedIndex(const TCSVTableList& konto) {
+    const auto def = [&konto](const QString& name) { return konto.FieldDef(name); };
+    enum { kDatum, kEin, kAus, kText, kFields };
+    const TFieldScanner scanner(
+        konto, {def(Field::Datum), def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
+    // Many bookings share a date: each stored date is read once (nothing when it does not read).
+    QHash<QString, std::optional<TDateTime>> dates;
+    QStringView values[kFields];
+    for (int i = 0; i < konto.DataList.Count(); ++i) {
+      scanner.Scan(konto, i, values);
+      const QString stored = values[kDatum].toString();
+      auto datum = dates.constFind(stored);
+      if (datum == dates.constEnd()) {
+        TDateTime date;
+        datum = dates.insert(stored, TryStrToDate(stored, date) ? std::optional(date) : std::nullopt);
+      }
+      if (!*datum)
+        continue;
+      const QStringView einText = values[kEin], ausText = values[kAus];
+      const std::optional<TMoney> ein = einText.isEmpty() ? TMoney() : TMoney::FromText(einText);
+      const std::optional<TMoney> aus = ausText.isEmpty() ? TMoney() : TMoney::FromText(ausText);
+      if (!ein || !aus)
+        continue;
+      const TMoney amount = *ein - *aus;
+      const int index = bookings_.size();
+      bookings_.push_back({DayNumber(**datum), DateToStr(**datum), values[kText].toString()});
+      byKey_[BookingKey(bookings_.back().Datum, amount, bookings_.back().Text)] << index;
+      byAmount_[amount.Cents()] << index;
+    }
+    for (QList<int>& list : byAmount_)
+      std::stable_sort(list.begin(), list.end(),
+                       [this](int a, int b) { return bookings_[a].Day < bookings_[b].Day; });
+  }
+
+  // Takes a booking of the same date, amount and text; false when none is left.
+  bool TakeExact(const QString& datum, TMoney amount, const QString& text) {
+    for (const int i : byKey_.value(BookingKey(datum, amount, text)))
+      if (!bookings_[i].Taken)
+        return bookings_[i].Taken = true;
+    return false;
+  }
+
+  // Takes the booking of the same amount nearest to one of the days, within PossibleDuplicateDays,
+  // and describes it; "" when none is left.
+  QString TakeNear(TMoney amount, const QList<int>& days) {
+    int best = -1, bestDistance = PossibleDuplicateDays + 1;
+    const auto list = byAmount_.constFind(amount.Cents());
+    if (list == byAmount_.constEnd())
+      return {};
+    for (const int day : days) {
+      // The list is in day order: only the bookings of the window are looked at.
+      auto it = std::lower_bound(list->cbegin(), list->cend(), day - PossibleDuplicateDays,
+                                 [this](int i, int from) { return bookings_[i].Day < from; });
+      for (; it != list->cend() && bookings_[*it].Day <= day + PossibleDuplicateDays; ++it)
+        if (const int distance = std::abs(bookings_[*it].Day - day);
+            !bookings_[*it].Taken && distance < bestDistance) {
+          best = *it;
+          bestDistance = distance;
+        }
+    }
+    if (best < 0)
+      return {};
+    bookings_[best].Taken = true;
+    QString text = CleanImportCell(bookings_[best].Text);
+    if (text.size() > 40)
+      text = text.left(39) + u'…';
+    return QStringLiteral("%1 „%2“").arg(bookings_[best].Datum, text);
+  }
+
+ private:
+  struct TBooked {
+    int Day;
+    QString Datum;  // "dd.mm.yyyy"
+    QString Text;
+    bool Taken = false;
+  };
+  QList<TBooked> bookings_;
+  QHash<QString, QList<int>> byKey_;
+  QHash<qint64, QList<int>> byAmount_;
+};
 
 // A date as the import takes it: day, month and a four-digit year after the widening.
 std::optional<TDateTime> ImportDate(const QString& cell, int currentYear) {
@@ -205,7 +309,10 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   textLikeCols << empfaengerCol << auftraggeberCol << typeCol << kategorieCol;
   const TAmountForm einForm = AmountForm(grid, einCol), ausForm = AmountForm(grid, ausCol),
                     betragForm = AmountForm(grid, betragCol);
-  QHash<QString, int> booked = BookedKeys(konto);
+  TBookedIndex booked(konto);
+  const TPendingRowCheck pending(grid);
+  // The statement's days of each row, for the check against bookings a few days apart.
+  QHash<int, QList<int>> rowDays;
   TStatementPlan plan;
   plan.Person = CleanImportCell(person);
   const int total = std::max(0, grid.RowCount() - 1);
@@ -218,6 +325,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       continue;
     TStatementRow row;
     row.Row = r;
+    row.Pending = pending.IsPending(r);
     row.Kategorie = CleanImportCell(grid.Cell(kategorieCol, r));
     // Several purpose columns make one text; the transaction type only stands in for none.
     row.Buchungstext = CellsOf(grid, textCols, r).join(u' ');
@@ -319,6 +427,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       const QString cell = Trim(grid.Cell(c, r));
       if ((onlyLabels || !textLikeCols.contains(c)) && IsImportBalanceLabel(cell)) {
         problems = QStringList{QStringLiteral("„%1“ ist ein Kontostand, keine Buchung").arg(cell)};
+        row.Pending = false;  // a balance has no booking day either
         break;
       }
     }
@@ -328,22 +437,34 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       problems
           << QStringLiteral("die Kategorie „%1“ ist Split- und Umbuchungen vorbehalten").arg(row.Kategorie);
 
-    row.Problem = problems.join(QStringLiteral("; "));
+    // A pending row comes again booked, with its booking day: whatever else it lacks now.
+    row.Problem = row.Pending ? PendingRowProblem : problems.join(QStringLiteral("; "));
     if (row.Bookable()) {
       // A booking of either date counts: an earlier import may have taken the value date.
       for (const QString& datum : {row.Datum, otherDate}) {
-        if (datum.isEmpty())
-          continue;
-        int& count = booked[BookingKey(datum, row.Amount, row.Buchungstext)];
-        if (count > 0) {
-          --count;
+        if (!datum.isEmpty() && booked.TakeExact(datum, row.Amount, row.Buchungstext)) {
           row.Duplicate = true;
           row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
           break;
         }
       }
+      if (!row.Duplicate)
+        for (const QString& datum : {row.Datum, otherDate})
+          if (!datum.isEmpty())
+            rowDays[plan.Rows.size()] << DayNumber(StrToDate(datum));
     }
     plan.Rows << row;
+  }
+  // Exact duplicates first took their bookings; a booking left may still be one the user booked
+  // by hand or edited since (a shortened text, another day).
+  for (int i = 0; i < plan.Rows.size(); ++i) {
+    TStatementRow& row = plan.Rows[i];
+    if (!row.Bookable() || row.Duplicate)
+      continue;
+    if (const QString booking = booked.TakeNear(row.Amount, rowDays.value(i)); !booking.isEmpty()) {
+      row.PossibleDuplicate = true;
+      row.Problem = QStringLiteral("möglicherweise bereits gebucht: %1").arg(booking);
+    }
   }
   if (!Report(progress, total, total))
     return CancelledPlan();
@@ -351,7 +472,9 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 }
 
 int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan, const TProgress& progress) {
-  qint64 beleg = NextBelegNr(konto);
+  const std::optional<qint64> first = NewBelegNrs(konto, plan.BookableCount());
+  if (!first)
+    return -1;
   int appended = 0;
   const int total = plan.Rows.size();
   for (int i = 0; i < total; ++i) {
@@ -360,7 +483,7 @@ int CommitStatementBookings(TCSVTableList& konto, const TStatementPlan& plan, co
     if (!row.Bookable())
       continue;
     BelegInput in;
-    in.Beleg = QString::number(beleg++);
+    in.Beleg = QString::number(*first + appended);
     in.Datum = StrToDate(row.Datum);
     in.Buchungstext = row.Buchungstext;
     in.Empfaenger = row.Empfaenger;

@@ -34,8 +34,13 @@ struct TStatementRow {
   TMoney Amount;           // income above 0, expense below 0
   QString Problem;         // why it is not booked; "" when it is
   bool Duplicate = false;  // the account holds a booking of the same date, amount and text
+  bool Pending = false;    // the bank has not booked it yet
+  // The account holds a booking of the same amount a few days apart (its text may have been
+  // edited): booked only when the user confirms it.
+  bool PossibleDuplicate = false;
+  bool Confirmed = false;
 
-  bool Bookable() const { return Problem.isEmpty(); }
+  bool Bookable() const { return Problem.isEmpty() || (PossibleDuplicate && Confirmed); }
 };
 
 struct TStatementPlan {
@@ -43,7 +48,31 @@ struct TStatementPlan {
   QString Person;             // of every new booking; "" for none
   bool Cancelled = false;     // the reading was stopped: no rows, nothing to book
   int BookableCount() const;
+  int DuplicateCount() const;
 };
+
+// The reason a row the bank has not booked yet is left out: the next statement holds it booked.
+inline const QString PendingRowProblem = QStringLiteral("vorgemerkt, noch nicht gebucht");
+// Whether a statement row is one the bank has not booked yet, as German banks mark them: a cell
+// saying "Umsatz vorgemerkt", "Vorgemerkt", "Vormerkung" or "noch nicht gebucht" (a status column
+// such as "Info" or "Status", the transaction type, a date column), "offen" in a status or date
+// column, or an empty booking day beside a value day. Texts, payees and categories are the user's
+// and the bank's words, never a mark. The columns are sorted out once per statement.
+class TPendingRowCheck {
+ public:
+  explicit TPendingRowCheck(const TImportGrid& grid);
+  bool IsPending(int row) const;
+
+ private:
+  enum class Kind { Other, FreeText, Date, Status };
+  const TImportGrid& grid_;
+  QList<Kind> kinds_;
+  int bookingDayCol_;
+};
+
+// How far apart a booking's date and either of the statement's dates may be for a row of the same
+// amount to count as possibly booked already.
+inline constexpr int PossibleDuplicateDays = 5;
 
 // Reads the grid's rows (row 0: titles "Datum", "Kategorie", "Buchungstext", "Empfänger", "Ein",
 // "Aus", "Betrag", case ignored, the first of each used; every "Buchungstext" column, joined).
@@ -59,9 +88,12 @@ struct TStatementPlan {
 // widened (WidenImportDate).
 // A row the reader marked (TImportGrid::RowProblem) is refused with that reason. A balance line
 // (IsImportBalanceLabel outside the text and party columns, or as all their text) is refused as
-// a balance, whatever else is wrong with it. Rows that match
-// a booking of konto by date (either date of the statement), amount and text, one imported row
-// per booking, are marked as duplicates and not booked.
+// a balance, whatever else is wrong with it, and so is a row the bank has not booked yet
+// (TPendingRowCheck). Rows that match a booking of konto by date (either date of the statement),
+// amount and text, one imported row per booking, are marked as duplicates and not booked. Then a
+// row that matches a booking not taken so far by amount, its date within PossibleDuplicateDays of
+// either date of the statement (the nearest first), is a possible duplicate: the user edited the
+// text of what he booked; it waits for his confirmation.
 // progress is told the grid rows read every few hundred rows and at the end; when it answers false
 // the plan comes back Cancelled.
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,
@@ -69,7 +101,8 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
                                      const TProgress& progress = {});
 
 // Appends the bookable rows of the plan to konto, in order, with new record IDs and the receipt
-// numbers that follow the largest one. Returns the number of bookings appended.
+// numbers that follow the largest one. Returns the number of bookings appended; -1, with nothing
+// appended, when the receipt numbers would pass the largest 64-bit number (BelegNrExhaustedError).
 // progress is told the plan rows passed every few hundred rows and at the end; the commit does not
 // stop halfway (a part of a statement booked would be hard to tell from the rest), so its answer is
 // passed over.

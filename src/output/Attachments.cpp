@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 
 #include "output/FmxUtils.h"
+#include "platform/OpenDocument.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
@@ -49,6 +51,16 @@ QStringList ExistingAttachments(const QStringList& paths) {
     if (QFileInfo::exists(path))
       kept << path;
   return kept;
+}
+
+QString MissingAttachmentQuestion(const QString& entry) {
+  if (DocumentUrl(entry).isValid())
+    return {};
+  return QStringLiteral(
+             "Die Datei „%1“ wurde nicht gefunden. Sie wurde vielleicht verschoben, umbenannt oder "
+             "gelöscht.\n\n"
+             "Möchten Sie den Eintrag bearbeiten?")
+      .arg(entry);
 }
 
 QString RenamedAttachmentPath(const QString& oldPath, const QString& newName) {

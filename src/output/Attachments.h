@@ -23,6 +23,12 @@ QString AttachmentPathProblem(const QString& path);
 bool StoreAttachmentList(TCSVTableList& konto, const QString& recordID, const QStringList& paths);
 // The paths whose files still exist, in order.
 QStringList ExistingAttachments(const QStringList& paths);
+// Opening an entry whose file is gone (moved, renamed or deleted): the German question whether to
+// edit the entry; "" when the entry can be handed to the desktop (an existing file, a web address).
+QString MissingAttachmentQuestion(const QString& entry);
+// The desktop could not open an existing file (no program for its type).
+inline const QString AttachmentOpenFailed =
+    QStringLiteral("Konnte Datei nicht öffnen, Datei entweder nicht vorhanden oder Typ unbekannt!");
 
 // Renaming an attached file within its folder.
 enum class TRenameOutcome { Renamed, TargetExists, SourceMissing, Failed };

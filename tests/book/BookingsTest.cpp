@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,24 @@ TEST_F(BookingsTest, NextBelegNrSkipsWhatIsNoWholeNumber) {
   EXPECT_EQ(NextBelegNr(*giro), 13);
   for (const char* b : {"", "A1", "5"}) Book(spar, b, "Haushalt", "1,00");
   EXPECT_EQ(NextBelegNr(*spar), 6);
+}
+
+// The counter stops at the largest 64-bit number: new numbers beyond it are refused, never wrapped
+// round to a negative one; a duplicate that would need one is refused with the reason.
+TEST_F(BookingsTest, ReceiptNumbersRefuseAtThe64BitLimit) {
+  const qint64 max = std::numeric_limits<qint64>::max();
+  Book(spar, QString::number(max - 2), "Haushalt", "1,00");
+  EXPECT_EQ(NewBelegNrs(*spar, 2), max - 1);
+  EXPECT_EQ(NewBelegNrs(*spar, 3), std::nullopt);
+  const int last = Book(spar, QString::number(max), "Haushalt", "1,00");
+  EXPECT_EQ(NewBelegNrs(*spar), std::nullopt);
+  EXPECT_EQ(DuplicateRefusal(Data(), *spar, last), BelegNrExhaustedError);
+  const int count = spar->DataList.Count();
+  EXPECT_EQ(DuplicateBooking(Data(), *spar, last, "Sparbuch", EncodeDate(2026, 12, 16)), -1);
+  EXPECT_EQ(spar->DataList.Count(), count);
+  EXPECT_TRUE(BelegNrExhaustedError.contains("9223372036854775807"));
+  // A transfer whose counter-booking would need a number of the used-up account.
+  EXPECT_EQ(DuplicateRefusal(Data(), *giro, Transfer(spar, "Sparbuch")), BelegNrExhaustedError);
 }
 
 TEST_F(BookingsTest, NewTransferWritesALinkedPair) {

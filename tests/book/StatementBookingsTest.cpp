@@ -775,6 +775,200 @@ TEST(StatementBookingsTest, TheDuplicateCheckHoldsAcrossContexts) {
   }
 }
 
+// Rows the bank has not booked yet, as German banks' exports mark them, are named and left out:
+// the next statement holds them booked, with their booking day.
+TEST(StatementBookingsTest, PendingRowsAreNamedAndNotBooked) {
+  struct Case {
+    const char* bank;
+    QString context;
+    QStringList titles;
+    QList<QStringList> rows;
+    QList<bool> pending;
+  } cases[] = {
+      {"savings bank, Info column",
+       "Sparkasse (KölnBonn)",
+       {"Auftragskonto", "Buchungstag", "Valutadatum", "Buchungstext", "Verwendungszweck",
+        "Beguenstigter/Zahlungspflichtiger", "Betrag", "Waehrung", "Info"},
+       {{"DE1", "", "05.03.24", "KARTENZAHLUNG", "Tankstelle", "Aral", "-99,80", "EUR", "Umsatz vorgemerkt"},
+        {"DE1", "04.03.24", "04.03.24", "LASTSCHRIFT", "Strom", "Stadtwerke", "-85,00", "EUR",
+         "Umsatz gebucht"},
+        {"DE1", "03.03.24", "03.03.24", "LASTSCHRIFT", "Möbel", "Möbelhaus", "-1.143,41", "EUR",
+         "Umsatz vorgemerkt"}},
+       {true, false, true}},
+      {"savings bank under Sonstige",
+       "Sonstige",
+       {"Auftragskonto", "Buchungstag", "Valutadatum", "Buchungstext", "Verwendungszweck",
+        "Beguenstigter/Zahlungspflichtiger", "Betrag", "Waehrung", "Info"},
+       {{"DE1", "05.03.24", "05.03.24", "KARTENZAHLUNG", "Tankstelle", "Aral", "-99,80", "EUR",
+         "Umsatz vorgemerkt"},
+        {"DE1", "04.03.24", "04.03.24", "LASTSCHRIFT", "Strom", "Stadtwerke", "-85,00", "EUR",
+         "Umsatz gebucht"}},
+       {true, false}},
+      {"direct bank, Status column",
+       "Sonstige",
+       {"Buchungsdatum", "Wertstellung", "Status", "Zahlungspflichtige*r", "Zahlungsempfänger*in",
+        "Verwendungszweck", "Umsatztyp", "Betrag (€)"},
+       {{"05.03.24", "05.03.24", "Vorgemerkt", "Erika", "Aral", "Tanken", "Ausgang", "-99,80 €"},
+        {"04.03.24", "04.03.24", "Gebucht", "Erika", "Stadtwerke", "Strom", "Ausgang", "-85,00 €"}},
+       {true, false}},
+      {"bank writing \"offen\" as the booking day",
+       "Sonstige",
+       {"Buchungstag", "Wertstellung (Valuta)", "Vorgang", "Buchungstext", "Umsatz in EUR"},
+       {{"offen", "05.03.2024", "Visa-Umsatz", "Aral Tankstelle", "-99,80"},
+        {"04.03.2024", "04.03.2024", "Lastschrift", "Strom", "-85,00"}},
+       {true, false}},
+      {"bank writing \"vorgemerkt\" as the booking day",
+       "Sonstige",
+       {"Buchungstag", "Valuta", "Verwendungszweck", "Betrag"},
+       {{"vorgemerkt", "05.03.2024", "Tanken", "-99,80"}, {"04.03.2024", "04.03.2024", "Strom", "-85,00"}},
+       {true, false}},
+      {"empty booking day beside the value day",
+       "Sonstige",
+       {"Buchungstag", "Valuta", "Verwendungszweck", "Betrag"},
+       {{"", "05.03.2024", "Tanken", "-99,80"}, {"04.03.2024", "04.03.2024", "Strom", "-85,00"}},
+       {true, false}},
+      {"transaction type \"Vormerkung\"",
+       "Sonstige",
+       {"Buchungstag", "Valuta", "Umsatzart", "Verwendungszweck", "Betrag"},
+       {{"05.03.2024", "05.03.2024", "Vormerkung", "Tanken", "-99,80"},
+        {"04.03.2024", "04.03.2024", "Lastschrift", "Strom", "-85,00"}},
+       {true, false}},
+      {"status \"offen\"",
+       "Ohne",
+       {"Datum", "Buchungstext", "Betrag", "Status"},
+       {{"05.03.2024", "Tanken", "-99,80", "offen"}, {"04.03.2024", "Strom", "-85,00", "gebucht"}},
+       {true, false}},
+      // Texts, payees and categories are words, never a mark; "offen" is one only as a status.
+      {"\"offen\" as text, payee or category",
+       "Ohne",
+       {"Datum", "Buchungstext", "Empfänger", "Kategorie", "Betrag"},
+       {{"05.03.2024", "offen", "Offen GmbH", "", "-1,00"},
+        {"05.03.2024", "Rechnung", "offen", "", "-2,00"},
+        {"05.03.2024", "Rechnung", "", "offen", "-3,00"}},
+       {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    QList<QStringList> rows{c.titles};
+    rows << c.rows;
+    TImportGrid grid = GridOf(rows);
+    ApplyImportContext(grid, c.context, 2024);
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    ASSERT_EQ(plan.Rows.size(), c.pending.size()) << c.bank;
+    for (int i = 0; i < plan.Rows.size(); ++i) {
+      const TStatementRow& row = plan.Rows[i];
+      EXPECT_EQ(row.Pending, c.pending[i]) << c.bank << ", row " << i << ": " << row.Problem.toStdString();
+      if (c.pending[i])
+        EXPECT_EQ(row.Problem, "vorgemerkt, noch nicht gebucht") << c.bank << ", row " << i;
+      else
+        EXPECT_TRUE(row.Bookable()) << c.bank << ", row " << i << ": " << row.Problem.toStdString();
+    }
+  }
+}
+
+// Next month's statement holds the pending rows of this month booked: each is booked once.
+TEST(StatementBookingsTest, APendingRowIsBookedOnceWhenTheBankHasBookedIt) {
+  const QStringList titles{"Auftragskonto",    "Buchungstag", "Valutadatum",
+                           "Verwendungszweck", "Betrag",      "Info"};
+  const auto plan = [&titles](const QList<QStringList>& rows, const TCSVTableList& konto) {
+    TImportGrid grid = GridOf(QList<QStringList>{titles} + rows);
+    ApplyImportContext(grid, "Sparkasse (KölnBonn)", 2024);
+    return PlanStatementBookings(grid, "", konto, 2024);
+  };
+  auto konto = MakeKonto({});
+  CommitStatementBookings(*konto, plan({{"DE1", "", "30.03.24", "Tanken", "-99,80", "Umsatz vorgemerkt"},
+                                        {"DE1", "28.03.24", "28.03.24", "Strom", "-85,00", "Umsatz gebucht"}},
+                                       *konto));
+  ASSERT_EQ(konto->DataList.Count(), 1);
+  const TStatementPlan next = plan({{"DE1", "02.04.24", "02.04.24", "Tanken", "-99,80", "Umsatz gebucht"},
+                                    {"DE1", "28.03.24", "28.03.24", "Strom", "-85,00", "Umsatz gebucht"}},
+                                   *konto);
+  EXPECT_EQ(CommitStatementBookings(*konto, next), 1);
+  EXPECT_EQ(Appended(*konto, 0, "Buchungstext"), (QStringList{"Strom", "Tanken"}));
+}
+
+// A booking whose text the user edited (or that he booked by hand a few days off) is not booked
+// again unasked: a row of its amount near either date of the statement waits for his tick.
+TEST(StatementBookingsTest, ARowOfTheSameAmountAFewDaysOffIsAPossibleDuplicate) {
+  struct Case {
+    const char* what;
+    QString bookingDate, bookingAus, bookingEin;
+    QStringList row;  // Buchungstag, Valuta, Verwendungszweck, Betrag
+    bool possible;
+  } cases[] = {
+      {"the text shortened",
+       "01.03.2024",
+       "750,00",
+       "",
+       {"01.03.2024", "01.03.2024", "EREF+4711 SVWZ+Miete März Whg 3", "-750,00"},
+       true},
+      {"five days before",
+       "24.02.2024",
+       "750,00",
+       "",
+       {"29.02.2024", "29.02.2024", "Miete", "-750,00"},
+       true},
+      {"five days after", "05.03.2024", "750,00", "", {"29.02.2024", "29.02.2024", "Miete", "-750,00"}, true},
+      {"six days apart", "06.03.2024", "750,00", "", {"29.02.2024", "29.02.2024", "Miete", "-750,00"}, false},
+      {"near the value day only",
+       "02.03.2024",
+       "750,00",
+       "",
+       {"12.03.2024", "01.03.2024", "Miete", "-750,00"},
+       true},
+      {"a cent more", "01.03.2024", "750,01", "", {"01.03.2024", "01.03.2024", "Miete", "-750,00"}, false},
+      {"the other side", "01.03.2024", "", "750,00", {"01.03.2024", "01.03.2024", "Miete", "-750,00"}, false},
+  };
+  for (const Case& c : cases) {
+    auto konto = MakeKonto({{"1", c.bookingDate, "Miete März", "", c.bookingEin, c.bookingAus}});
+    TImportGrid grid = GridOf({{"Buchungstag", "Valuta", "Verwendungszweck", "Betrag"}, c.row});
+    ApplyImportContext(grid, "Sonstige", 2024);
+    TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    ASSERT_EQ(plan.Rows.size(), 1) << c.what;
+    TStatementRow& row = plan.Rows[0];
+    EXPECT_EQ(row.PossibleDuplicate, c.possible) << c.what;
+    EXPECT_FALSE(row.Duplicate) << c.what;
+    EXPECT_EQ(row.Bookable(), !c.possible) << c.what;
+    if (!c.possible)
+      continue;
+    EXPECT_EQ(row.Problem, "möglicherweise bereits gebucht: " + c.bookingDate + " „Miete März“") << c.what;
+    // Ticked, it is booked after all.
+    row.Confirmed = true;
+    EXPECT_TRUE(row.Bookable()) << c.what;
+    EXPECT_EQ(CommitStatementBookings(*konto, plan), 1) << c.what;
+  }
+}
+
+// Each booking stands for one row: an exact duplicate takes its booking first, two equal rows
+// against one booking make one possible duplicate, and the nearest booking is the one named.
+TEST(StatementBookingsTest, ABookingStandsForOneRowOnly) {
+  const QStringList titles{"Datum", "Buchungstext", "Betrag"};
+  auto konto = MakeKonto({{"1", "01.03.2024", "Kaffee", "", "", "3,50"}});
+  TStatementPlan twice = PlanStatementBookings(
+      GridOf({titles, {"02.03.2024", "Café Kaffee", "-3,50"}, {"02.03.2024", "Café Kaffee", "-3,50"}}), "",
+      *konto, 2024);
+  ASSERT_EQ(twice.Rows.size(), 2);
+  EXPECT_TRUE(twice.Rows[0].PossibleDuplicate);
+  EXPECT_FALSE(twice.Rows[1].PossibleDuplicate);
+  EXPECT_EQ(twice.BookableCount(), 1);
+
+  // The exact duplicate comes later in the statement and still takes the booking.
+  const TStatementPlan exact = PlanStatementBookings(
+      GridOf({titles, {"02.03.2024", "Café Kaffee", "-3,50"}, {"01.03.2024", "Kaffee", "-3,50"}}), "", *konto,
+      2024);
+  ASSERT_EQ(exact.Rows.size(), 2);
+  EXPECT_FALSE(exact.Rows[0].PossibleDuplicate);
+  EXPECT_TRUE(exact.Rows[0].Bookable());
+  EXPECT_TRUE(exact.Rows[1].Duplicate);
+
+  auto two = MakeKonto(
+      {{"1", "26.02.2024", "Miete alt", "", "", "750,00"}, {"2", "03.03.2024", "Miete", "", "", "750,00"}});
+  const TStatementPlan nearest =
+      PlanStatementBookings(GridOf({titles, {"01.03.2024", "SVWZ+Miete", "-750,00"}}), "", *two, 2024);
+  ASSERT_EQ(nearest.Rows.size(), 1);
+  EXPECT_EQ(nearest.Rows[0].Problem, "möglicherweise bereits gebucht: 03.03.2024 „Miete“");
+}
+
 // Receipt numbers are counted in 64 bits.
 TEST(StatementBookingsTest, ReceiptNumbersBeyondTwoToThe31stGoOnCounting) {
   auto konto = MakeKonto({{"2147483647", "01.01.2024", "alt", "", "", "1,00"}});
@@ -783,6 +977,17 @@ TEST(StatementBookingsTest, ReceiptNumbersBeyondTwoToThe31stGoOnCounting) {
   EXPECT_EQ(konto->gfc("Beleg", 1), "2147483648");
   auto big = MakeKonto({{"5000000000", "01.01.2024", "alt", "", "", "1,00"}});
   EXPECT_EQ(NextBelegNr(*big), 5000000001LL);
+}
+
+// A statement whose rows would take the receipt numbers past the largest 64-bit number books none.
+TEST(StatementBookingsTest, AStatementBeyondTheLastReceiptNumberBooksNothing) {
+  auto konto = MakeKonto({{"9223372036854775806", "01.01.2024", "alt", "", "", "1,00"}});
+  const TImportGrid two = GridOf({{"Datum", "Betrag"}, {"01.03.2024", "1"}, {"02.03.2024", "2"}});
+  EXPECT_EQ(CommitStatementBookings(*konto, PlanStatementBookings(two, "", *konto, 2024)), -1);
+  EXPECT_EQ(konto->DataList.Count(), 1);
+  const TImportGrid one = GridOf({{"Datum", "Betrag"}, {"01.03.2024", "1"}});
+  EXPECT_EQ(CommitStatementBookings(*konto, PlanStatementBookings(one, "", *konto, 2024)), 1);
+  EXPECT_EQ(konto->gfc("Beleg", 1), "9223372036854775807");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class TImportReportModel : public QAbstractTableModel {
   TImportReportModel(const TStatementPlan& plan, QObject* parent)
       : QAbstractTableModel(parent), plan_(plan) {}
 
+  const TStatementPlan& Plan() const { return plan_; }
+
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : plan_.Rows.size(); }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
 
@@ -33,6 +35,8 @@ class TImportReportModel : public QAbstractTableModel {
     if (!index.isValid())
       return {};
     const TStatementRow& row = plan_.Rows[index.row()];
+    if (role == Qt::CheckStateRole && index.column() == kResult && row.PossibleDuplicate)
+      return row.Confirmed ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::TextAlignmentRole && (index.column() == 0 || index.column() == 4))
       return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) {
@@ -55,11 +59,34 @@ class TImportReportModel : public QAbstractTableModel {
         return row.Empfaenger;
       case 4:
         return row.Amount == TMoney() ? QString() : row.Amount.Text(TMoney::Style::Grouped, true);
-      case 5:
+      case kResult:
+        if (row.PossibleDuplicate)
+          return row.Confirmed ? QStringLiteral("wird gebucht, obwohl ") + row.Problem : row.Problem;
         return row.Bookable() ? QStringLiteral("wird gebucht") : row.Problem;
     }
     return {};
   }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == kResult && plan_.Rows[index.row()].PossibleDuplicate)
+      flags |= Qt::ItemIsUserCheckable;
+    return flags;
+  }
+
+  // The tick of a possible duplicate: booked after all.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != kResult)
+      return false;
+    TStatementRow& row = plan_.Rows[index.row()];
+    if (!row.PossibleDuplicate)
+      return false;
+    row.Confirmed = value.value<Qt::CheckState>() == Qt::Checked;
+    emit dataChanged(index, index);
+    return true;
+  }
+
+  static constexpr int kResult = 5;
 
  private:
   TStatementPlan plan_;
@@ -69,10 +96,12 @@ class TImportReportModel : public QAbstractTableModel {
 
 QString ImportReportSummary(const TStatementPlan& plan, const QString& kontoName) {
   const int bookable = plan.BookableCount();
-  int duplicates = 0;
-  for (const TStatementRow& row : plan.Rows)
-    if (row.Duplicate)
-      ++duplicates;
+  const int duplicates = plan.DuplicateCount();
+  int possible = 0, pending = 0;
+  for (const TStatementRow& row : plan.Rows) {
+    possible += row.PossibleDuplicate && !row.Confirmed;
+    pending += row.Pending;
+  }
   const int left = plan.Rows.size() - bookable;
   QString text = bookable == 1
                      ? QStringLiteral("1 Zeile wird als Buchung in das Konto „%1“ übernommen.").arg(kontoName)
@@ -83,15 +112,25 @@ QString ImportReportSummary(const TStatementPlan& plan, const QString& kontoName
     text += u' ';
     text += left == 1 ? QStringLiteral("1 Zeile wird nicht übernommen")
                       : QStringLiteral("%1 Zeilen werden nicht übernommen").arg(left);
-    text +=
-        duplicates > 0 ? QStringLiteral(", davon %1 bereits gebucht.").arg(duplicates) : QStringLiteral(".");
+    QStringList parts;
+    if (duplicates > 0)
+      parts << QStringLiteral("%1 bereits gebucht").arg(duplicates);
+    if (possible > 0)
+      parts << QStringLiteral("%1 möglicherweise bereits gebucht").arg(possible);
+    if (pending > 0)
+      parts << QStringLiteral("%1 vorgemerkt").arg(pending);
+    text += parts.isEmpty() ? QStringLiteral(".")
+                            : QStringLiteral(", davon ") + parts.join(QStringLiteral(", ")) + u'.';
     text += QStringLiteral(" Den Grund nennt die Spalte „Ergebnis“.");
+    if (possible > 0)
+      text += QStringLiteral(
+          " Eine möglicherweise bereits gebuchte Zeile wird nur gebucht, wenn Sie sie dort ankreuzen.");
   }
   return text;
 }
 
 TF_ImportReport::TF_ImportReport(const TStatementPlan& plan, const QString& kontoName, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), kontoName_(kontoName) {
   setObjectName(QStringLiteral("F_ImportReport"));
   setWindowTitle(QStringLiteral("Import prüfen..."));
   lbSummary = new QLabel(ImportReportSummary(plan, kontoName), this);
@@ -99,7 +138,8 @@ TF_ImportReport::TF_ImportReport(const TStatementPlan& plan, const QString& kont
   lbSummary->setWordWrap(true);
   sgReport = new QTableView(this);
   sgReport->setObjectName(QStringLiteral("sgReport"));
-  sgReport->setModel(new TImportReportModel(plan, sgReport));
+  auto* model = new TImportReportModel(plan, sgReport);
+  sgReport->setModel(model);
   sgReport->verticalHeader()->hide();
   sgReport->verticalHeader()->setDefaultSectionSize(20);
   sgReport->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -116,6 +156,7 @@ TF_ImportReport::TF_ImportReport(const TStatementPlan& plan, const QString& kont
   bnOk->setEnabled(plan.BookableCount() > 0);
   bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
   bnCancel->setObjectName(QStringLiteral("bnCancel"));
+  connect(model, &QAbstractItemModel::dataChanged, this, &TF_ImportReport::PlanChanged);
   connect(bnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(bnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
@@ -129,4 +170,13 @@ TF_ImportReport::TF_ImportReport(const TStatementPlan& plan, const QString& kont
   layout->addWidget(sgReport, 1);
   layout->addLayout(buttons);
   resize(980, 460);
+}
+
+const TStatementPlan& TF_ImportReport::Plan() const {
+  return static_cast<const TImportReportModel*>(sgReport->model())->Plan();
+}
+
+void TF_ImportReport::PlanChanged() {
+  lbSummary->setText(ImportReportSummary(Plan(), kontoName_));
+  bnOk->setEnabled(Plan().BookableCount() > 0);
 }

@@ -79,10 +79,12 @@ void Tfrm_Main::Importieren1Click() {
     TDataChange change;
     change.Touch(konto);
     appended = CommitStatementBookings(
-        konto, plan,
+        konto, report->Plan(),
         window ? ProgressOf(*window, QStringLiteral("Buchungen werden gebucht... (Zeile %1 von %2)"))
                : TProgress());
-    if (appended == 0)
+    if (appended < 0)
+      Ui().ShowMessage(BelegNrExhaustedError);
+    if (appended <= 0)
       return;
     change.Commit();
   }

@@ -125,8 +125,8 @@ void TF_Files::bnRemoveClick() {
 }
 
 void TF_Files::lbFilesDblClick() {
-  if (QListWidgetItem* item = lbFiles->currentItem())
-    Ui().OpenUrl(item->text());
+  if (QListWidgetItem* item = lbFiles->currentItem(); item && OpenAttachment(item->text()))
+    bnEditClick();
 }
 
 void TF_Files::bnScannerClick() {

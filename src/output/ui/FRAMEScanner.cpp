@@ -28,13 +28,6 @@
 #include "platform/UiServices.h"
 #include "store/data.h"
 
-namespace {
-
-const QString kOpenFailed =
-    QStringLiteral("Konnte Datei nicht öffnen, Datei entweder nicht vorhanden oder Typ unbekannt!");
-
-}  // namespace
-
 QToolButton* AttachToolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
                               int standardIcon) {
   const auto icon = static_cast<QStyle::StandardPixmap>(standardIcon);
@@ -60,6 +53,14 @@ QString ChooseAttachmentFile(const QString& caption, const QString& filter) {
     return {};
   }
   return path;
+}
+
+bool OpenAttachment(const QString& entry) {
+  if (const QString question = MissingAttachmentQuestion(entry); !question.isEmpty())
+    return Ui().MessageDlg(question, MsgKind::Confirmation, mbYes | mbNo) == mrYes;
+  if (!Ui().OpenUrl(entry))
+    Ui().ShowMessage(AttachmentOpenFailed);
+  return false;
 }
 
 TFrame_Scanner::TFrame_Scanner(QWidget* parent) : QFrame(parent) {
@@ -319,8 +320,8 @@ void TFrame_Scanner::sbSourceClick() {
 
 void TFrame_Scanner::mnu_openFileClick() {
   const int row = ChosenRow();
-  if (row >= 0 && !Ui().OpenUrl(PathOf(Files->item(row))))
-    Ui().ShowMessage(kOpenFailed);
+  if (row >= 0 && OpenAttachment(PathOf(Files->item(row))))
+    EditMissingEntry(row);
 }
 
 void TFrame_Scanner::mnu_OpenWithClick() {
@@ -362,19 +363,23 @@ void TFrame_Scanner::mnu_RenameClick() {
       continue;
     }
     // The file is gone: only the entry can be pointed elsewhere.
-    QString path = oldPath;
-    while (InputDialog(
-        QStringLiteral("Datei umbenennen..."),
-        QStringLiteral("Ursprungsdatei nicht gefunden, Bitte geben Sie das Verzeichnis, und den neuen "
-                       "Namen ein:"),
-        path, false)) {
-      if (const QString problem = AttachmentPathProblem(path); !problem.isEmpty()) {
-        Ui().ShowMessage(problem);
-        continue;
-      }
-      SetPath(Files->item(row), path);
-      return;
+    EditMissingEntry(row);
+    return;
+  }
+}
+
+void TFrame_Scanner::EditMissingEntry(int row) {
+  QString path = PathOf(Files->item(row));
+  while (InputDialog(
+      QStringLiteral("Datei umbenennen..."),
+      QStringLiteral("Ursprungsdatei nicht gefunden, Bitte geben Sie das Verzeichnis, und den neuen "
+                     "Namen ein:"),
+      path, false)) {
+    if (const QString problem = AttachmentPathProblem(path); !problem.isEmpty()) {
+      Ui().ShowMessage(problem);
+      continue;
     }
+    SetPath(Files->item(row), path);
     return;
   }
 }

@@ -22,6 +22,9 @@ QToolButton* AttachToolButton(QWidget* parent, const char* name, const QString& 
 // Lets the user choose a file to attach: its full path, or "" when cancelled or when the path
 // cannot be stored (the reason is shown).
 QString ChooseAttachmentFile(const QString& caption, const QString& filter);
+// Opens an attached file with the desktop. When its file is gone, says so and asks whether to edit
+// the entry: true when the user wants to.
+bool OpenAttachment(const QString& entry);
 
 class TFrame_Scanner : public QFrame {
   Q_OBJECT
@@ -82,4 +85,6 @@ class TFrame_Scanner : public QFrame {
 
  private:
   void SelectZoom(const QString& zoom);
+  // Points the entry of a vanished file elsewhere.
+  void EditMissingEntry(int row);
 };

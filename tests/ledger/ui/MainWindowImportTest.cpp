@@ -13,13 +13,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "book/ImportFixture.h"
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
 #include "ledger/ui/BookingListPanel.h"
-#include "ledger/ui/ImportReport.h"
 #include "ledger/ui/BookingsPage.h"
+#include "ledger/ui/ImportReport.h"
 #include "ledger/ui/fMain.h"
 #include "output/ui/FFiles.h"
 #include "output/ui/FImport.h"
@@ -50,8 +51,12 @@ class MainWindowImportTest : public LedgerFixture {
 
   // Runs the import of file under the context; the report is answered with reportAnswer.
   void Import(const QString& file, const QString& context, int reportAnswer) {
+    Import(file, context, [reportAnswer](TF_ImportReport&) { return reportAnswer; });
+  }
+  // The same, the report answered by answer.
+  void Import(const QString& file, const QString& context, std::function<int(TF_ImportReport&)> answer) {
     TestUi().FileAnswers << file;
-    TestUi().DialogHandler = [this, context, reportAnswer](QDialog& dialog) {
+    TestUi().DialogHandler = [this, context, answer](QDialog& dialog) {
       if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
         form->cbImport->setCurrentText(context);
         form->bnChooseFileClick();
@@ -60,7 +65,7 @@ class MainWindowImportTest : public LedgerFixture {
       }
       if (auto* report = qobject_cast<TF_ImportReport*>(&dialog)) {
         reports << report->lbSummary->text();
-        return reportAnswer;
+        return answer(*report);
       }
       return int(mrOk);  // the preview
     };
@@ -123,6 +128,57 @@ TEST_F(MainWindowImportTest, ADirectBanksExportKeepsPurposeAndCounterparty) {
   Import(ImportFixture("direktbank_2023_utf8.csv"), "Sonstige", mrOk);
   EXPECT_TRUE(reports.last().contains("davon 2 bereits gebucht")) << reports.last().toStdString();
   EXPECT_EQ(Giro().DataList.Count(), before + 2);
+}
+
+// A statement overlapping a booking whose text the user shortened: the row of its amount two days
+// later is booked only when ticked in the report; a row the bank has not booked yet never is.
+TEST_F(MainWindowImportTest, APossibleDuplicateIsBookedOnlyWhenTickedAndAPendingRowNever) {
+  Import(ImportFixture("wiso_1252.csv"), "WISO - Mein Geld", mrOk);  // "Strom Abschlag" 03.02.2024, -85,00
+  const int before = Giro().DataList.Count();
+  const int savesBefore = saves;
+  QTemporaryDir dir;
+  const QString file = dir.filePath("umsaetze.csv");
+  WriteBytes(file,
+             "Buchungstag;Valuta;Status;Verwendungszweck;Betrag\n"
+             "05.02.2024;05.02.2024;Gebucht;EREF+4711 SVWZ+Strom Abschlag Februar;-85,00\n"
+             "06.02.2024;06.02.2024;Vorgemerkt;Tankstelle;-99,80\n");
+  const auto resultOf = [](TF_ImportReport& report, int row) {
+    return report.sgReport->model()->index(row, 5);
+  };
+
+  Import(file, "Sonstige", [&](TF_ImportReport& report) {
+    EXPECT_FALSE(report.bnOk->isEnabled());
+    EXPECT_EQ(resultOf(report, 0).data().toString(),
+              "möglicherweise bereits gebucht: 03.02.2024 „Strom Abschlag“");
+    EXPECT_EQ(resultOf(report, 0).data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(resultOf(report, 1).data().toString(), "vorgemerkt, noch nicht gebucht");
+    EXPECT_FALSE(resultOf(report, 1).flags() & Qt::ItemIsUserCheckable) << "a pending row has no tick";
+    return int(mrOk);
+  });
+  ASSERT_EQ(reports.size(), 2);
+  EXPECT_EQ(
+      reports[1],
+      "0 Zeilen werden als Buchungen in das Konto „Girokonto“ übernommen. 2 Zeilen werden nicht übernommen, "
+      "davon 1 möglicherweise bereits gebucht, 1 vorgemerkt. Den Grund nennt die Spalte „Ergebnis“. Eine "
+      "möglicherweise bereits gebuchte Zeile wird nur gebucht, wenn Sie sie dort ankreuzen.");
+  EXPECT_EQ(Giro().DataList.Count(), before);
+  EXPECT_EQ(saves, savesBefore);
+
+  Import(file, "Sonstige", [&](TF_ImportReport& report) {
+    EXPECT_TRUE(report.sgReport->model()->setData(resultOf(report, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(report.bnOk->isEnabled());
+    EXPECT_TRUE(
+        report.lbSummary->text().startsWith("1 Zeile wird als Buchung in das Konto „Girokonto“ übernommen. "
+                                            "1 Zeile wird nicht übernommen, davon 1 vorgemerkt."))
+        << report.lbSummary->text().toStdString();
+    return int(mrOk);
+  });
+  ASSERT_EQ(Giro().DataList.Count(), before + 1);
+  const int booked = Giro().IndexOF("Buchungstext", "EREF+4711 SVWZ+Strom Abschlag Februar", false);
+  ASSERT_GE(booked, 0);
+  EXPECT_EQ(Giro().gfc("Aus", booked, false), "85,00");
+  EXPECT_LT(Giro().IndexOF("Buchungstext", "Tankstelle", false), 0);
+  EXPECT_EQ(saves, savesBefore + 1);
 }
 
 TEST_F(MainWindowImportTest, ImportNeedsAnOpenDatabaseWithAnAccount) {

@@ -121,6 +121,49 @@ TEST_F(AttachDialogTest, EditingsBrowseButtonPicksAFileNotAFolder) {
   EXPECT_TRUE(TestUi().Texts("dir").isEmpty());
 }
 
+// Opening an entry whose file is gone says so and offers to edit the entry, in the list and in the
+// viewer's "Öffnen"; an existing file goes to the desktop without a question.
+TEST_F(AttachDialogTest, OpeningAVanishedFileSaysSoAndOffersToEditTheEntry) {
+  const QString kept = Picture("beleg.png", {10, 10});
+  const QString gone = dir.filePath("weg.pdf");
+  TF_Files form;
+  form.SetFiles({gone, kept});
+  QStringList inputs;
+  TestUi().DialogHandler = [&](QDialog& dialog) {
+    auto& input = dynamic_cast<TqvInput&>(dialog);
+    inputs << input.windowTitle();
+    input.edInput->setEditText(kept);
+    return int(mrOk);
+  };
+  TestUi().MessageAnswers = {mrNo, mrYes};
+  for (int answer = 0; answer < 2; ++answer) {
+    form.lbFiles->setCurrentRow(0);
+    form.bnOpen->click();
+  }
+  const QStringList asked = TestUi().Texts("dialog");
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked[0], MissingAttachmentQuestion(gone));
+  EXPECT_TRUE(asked[0].startsWith("Die Datei „" + gone + "“ wurde nicht gefunden."))
+      << asked[0].toStdString();
+  EXPECT_EQ(inputs, QStringList{"Dateiname bearbeiten"}) << "\"Nein\" leaves the entry";
+  EXPECT_EQ(form.Files(), (QStringList{kept, kept}));
+  EXPECT_TRUE(TestUi().Texts("url").isEmpty());
+
+  form.lbFiles->setCurrentRow(1);
+  form.bnOpen->click();
+  EXPECT_EQ(TestUi().Texts("url"), QStringList{kept});
+  EXPECT_EQ(TestUi().Texts("dialog").size(), 2) << "an existing file is opened without a question";
+
+  TF_Attach viewer;
+  viewer.Fr_Scanner->SetFileList({gone});
+  viewer.Fr_Scanner->Files->setCurrentRow(0);
+  TestUi().MessageAnswers = {mrYes};
+  viewer.Fr_Scanner->mnu_openFileClick();
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty());
+  EXPECT_EQ(TestUi().Texts("dialog").last(), MissingAttachmentQuestion(gone));
+  EXPECT_EQ(viewer.Fr_Scanner->FileList(), QStringList{kept});
+}
+
 TEST_F(AttachDialogTest, APictureTooLargeToDrawIsRefusedWithAMessage) {
   const QString file = Picture("lang.png", {1, 60000});
   TF_Attach dialog;
