@@ -37,13 +37,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -223,22 +223,21 @@ int BenchOneSize(int bookings) {
   // What OK in "Beleg buchen" does: the booking is stored (and saved) by the dialog's command, the
   // page shows the list anew and selects it.
   int booking = 0;
-  const double store =
-      Best([&] { FinishPendingSave(); },
-           [&] {
-             BelegRequest request;
-             request.Mode = {BelegKind::Ausgabe, BelegSetup::Neu};
-             request.Input = {.Datum = EncodeDate(2024, 6, 15),
-                              .Buchungstext = QStringLiteral("Einkauf %1").arg(++booking),
-                              .Empfaenger = QStringLiteral("Großmarkt Nord"),
-                              .Kategorie = QStringLiteral("Lebensmittel"),
-                              .Betrag = QStringLiteral("12,34")};
-             request.KontoText = QStringLiteral("Girokonto");
-             const BelegOutcome outcome = StoreBeleg(Data(), request);
-             page->Refresh();
-             page->BookingList->SelectRecord(konto->RecordIndexOfID(outcome.RecordID));
-             Paint(list);
-           });
+  const double store = Best([&] { FinishPendingSave(); },
+                            [&] {
+                              BelegRequest request;
+                              request.Mode = {BelegKind::Ausgabe, BelegSetup::Neu};
+                              request.Input = {.Datum = EncodeDate(2024, 6, 15),
+                                               .Buchungstext = QStringLiteral("Einkauf %1").arg(++booking),
+                                               .Empfaenger = QStringLiteral("Großmarkt Nord"),
+                                               .Kategorie = QStringLiteral("Lebensmittel"),
+                                               .Betrag = QStringLiteral("12,34")};
+                              request.KontoText = QStringLiteral("Girokonto");
+                              const BelegOutcome outcome = StoreBeleg(Data(), request);
+                              page->Refresh();
+                              page->BookingList->SelectRecord(konto->RecordIndexOfID(outcome.RecordID));
+                              Paint(list);
+                            });
   FinishPendingSave();
   Row("one booking stored (save, refresh, paint)", store, baseline, 1);
 
