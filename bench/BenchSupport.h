@@ -12,6 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,27 @@ inline double Measure(const std::function<void()>& setUp, const std::function<vo
     timer.start();
     work();
     best = std::min(best, timer.nsecsElapsed() / 1e6);
+  }
+  return best;
+}
+
+// The CPU time of the calling thread, in milliseconds: steady on a shared machine, where the
+// wall time is not; what a window thread spends, without the writer thread's save.
+inline double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The best of several runs, in milliseconds of the calling thread's CPU time.
+inline double MeasureCpu(const std::function<void()>& setUp, const std::function<void()>& work,
+                         int runs = kRuns) {
+  double best = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    setUp();
+    const double start = ThreadCpuMs();
+    work();
+    best = std::min(best, ThreadCpuMs() - start);
   }
   return best;
 }

@@ -1,7 +1,11 @@
-// Speed of the printed booking list on one account of 100,000 bookings: the counting pass that
-// finds where every page starts, the pass that measures the widest amounts (the amount columns
-// take the room they need), and the drawing of one page, each as a ratio to one scan of the
-// account's dates measured in the same run. A page must cost the same whatever the account's size.
+// Speed of the printed booking list on one account (100,000 bookings unless sizes are given): what
+// the print preview does before it shows the first page, as a ratio to reading and inflating the
+// account's database with zlib; then its parts, the counting pass that finds where every page
+// starts, the pass that measures the widest amounts (the amount columns take the room they need),
+// and the drawing of one page, each as a ratio to one scan of the account's dates measured in the
+// same run. A page must cost the same whatever the account's size. CPU time of the thread.
+//
+// tallibo_print_bench [bookings ...]
 
 #include "BenchSupport.h"
 
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -35,17 +40,12 @@ TPrintDocument BookingList(const TCSVTableList& konto) {
 
 // One page from the middle of the list drawn into the preview's image, in milliseconds.
 double DrawMiddlePage(const TPrintDocument& document) {
-  return Measure([] {}, [&] { PageImageOf(document, (document.PageCount() + 1) / 2); });
+  return MeasureCpu([] {}, [&] { PageImageOf(document, (document.PageCount() + 1) / 2); });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  UseOffscreenPlatform();
-  QApplication app(argc, argv);
-  SetCurrentUserNameForTests(QStringLiteral("bench"));
+int BenchOneSize(int bookings) {
   QTemporaryDir dir;
-  auto big = LoadListedAccount(dir.filePath("Konto100k.dbKonto"), 100000);
+  auto big = LoadListedAccount(dir.filePath("Konto.dbKonto"), bookings);
   auto small = LoadListedAccount(dir.filePath("Konto1k.dbKonto"), 1000);
   if (!big || !small) {
     std::fprintf(stderr, "cannot write or load the account files\n");
@@ -53,13 +53,30 @@ int main(int argc, char** argv) {
   }
   const TCSVTableList& konto = *big->file.TheTableList.front();
   const int count = konto.DataList.Count();
-  std::printf("Printed booking list: one account of %d bookings (best of %d runs)\n\n", count, kRuns);
+  std::printf("\nPrinted booking list: one account of %d bookings (best of %d runs)\n", count, kRuns);
+
+  // The preview: the document of the list, its pages counted, its first page drawn.
+  const QString compressed = dir.filePath("Konto.komprimiert");
+  const qsizetype textSize = big->file.GetPlainText().size();
+  if (!big->file.SaveToFile(compressed, true)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(compressed));
+    return 1;
+  }
+  const double inflate = MeasureCpu([] {}, [&] { ReadAndInflate(compressed, textSize); });
+  std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", inflate);
+  const double preview = MeasureCpu([] {},
+                                    [&] {
+                                      const TPrintDocument document = BookingList(konto);
+                                      if (document.PageCount() > 0)
+                                        PageImageOf(document, 1);
+                                    });
+  Report("print preview of the list (to the first page)", preview, inflate, 2);
 
   // The scan: every booking's date read and converted, in the order of the list.
   const TCSVFieldDef2* datum = konto.FieldDef("Datum");
   const QDate today = QDate::currentDate();
   qint64 days = 0;
-  const double baseline = Measure(
+  const double baseline = MeasureCpu(
       [] {},
       [&] {
         for (int row = 0; row < konto.SortList().Count(); ++row)
@@ -68,7 +85,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %9.1f ms\n", "baseline: one scan of the account's dates", baseline);
 
   int pages = 0;
-  const double counting = Measure([] {}, [&] { pages = BookingList(konto).PageCount(); });
+  const double counting = MeasureCpu([] {}, [&] { pages = BookingList(konto).PageCount(); });
   Report("counting pass (pages and their first rows)", counting, baseline, 3);
   std::printf("%-44s %9d\n", "pages", pages);
 
@@ -81,7 +98,7 @@ int main(int argc, char** argv) {
     TPainterCanvas canvas(painter, false);
     std::optional<TPrintDocument> fresh;
     const double widths =
-        Measure([&] { fresh.emplace(BookingList(konto)); }, [&] { fresh->ColumnWidths(canvas); });
+        MeasureCpu([&] { fresh.emplace(BookingList(konto)); }, [&] { fresh->ColumnWidths(canvas); });
     Report("widest amounts pass (column widths)", widths, baseline, 8);
   }
 
@@ -89,9 +106,26 @@ int main(int argc, char** argv) {
   const TPrintDocument smallList = BookingList(*small->file.TheTableList.front());
   const double pageBig = DrawMiddlePage(bigList);
   const double pageSmall = DrawMiddlePage(smallList);
-  Report("draw one page, 100,000 bookings", pageBig, baseline, 0);
+  Report(qPrintable(QStringLiteral("draw one page, %1 bookings").arg(count)), pageBig, baseline, 0);
   Report("draw one page, 1,000 bookings", pageSmall, baseline, 0);
   std::printf("%-44s %9.2fx (aim: about 1x, independent of the account's size)\n",
-              "page 100,000 / page 1,000", pageBig / pageSmall);
+              qPrintable(QStringLiteral("page %1 / page 1,000").arg(count)), pageBig / pageSmall);
+  std::fflush(stdout);
   return days != 0 && pages > 1 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseOffscreenPlatform();
+  QApplication app(argc, argv);
+  SetCurrentUserNameForTests(QStringLiteral("bench"));
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(QByteArray(argv[i]).toInt());
+  if (sizes.empty())
+    sizes = {100000};
+  for (const int bookings : sizes)
+    if (BenchOneSize(bookings) != 0)
+      return 1;
+  return 0;
 }

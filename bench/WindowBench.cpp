@@ -2,15 +2,19 @@
 // inflating the compressed database with C zlib in the same run: the start up to the first painted
 // list, one booking stored, switching the account, sorting, the evaluation page, the search for
 // "*" and the export of its hits, a statement import of 20,000 rows step by step, and the opening
-// of the database. Runs under the offscreen platform.
+// of the database, as CPU time of the window thread. Runs under the offscreen platform.
 //
 // tallibo_window_bench [--quick] [bookings ...]   (default 10000 100000 300000; --quick runs the
 // largest size once instead of the best of three)
+//
+// The opening is timed in a fresh process, once, as a user meets it; the other steps take the best
+// of their runs.
 
 #include "AccountDatabaseGenerator.h"
 #include "BenchSupport.h"
 
 #include "book/BookingBalance.h"
+#include "book/BookingEntry.h"
 #include "book/BookingSearch.h"
 #include "book/DatabaseFiles.h"
 #include "book/ImportContexts.h"
@@ -18,6 +22,7 @@
 #include "book/StatementImport.h"
 #include "dialogs/ui/fSearch.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/ImportReport.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/fMain.h"
@@ -30,13 +35,16 @@
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -52,7 +60,7 @@ constexpr int kImportRows = 20000;
 int runs = kWindowRuns;
 
 double Best(const std::function<void()>& setUp, const std::function<void()>& work) {
-  return Measure(setUp, work, runs);
+  return MeasureCpu(setUp, work, runs);
 }
 
 // The steps of one size, printed when it is done: the baseline is measured before and after
@@ -75,9 +83,27 @@ void Paint(QWidget* widget) {
   widget->render(&image);
 }
 
+// The start of the program up to the first painted list: the window made, shown and painted.
+// Before each run the window before goes and prepare readies the file.
+double TimeStart(std::unique_ptr<Tfrm_Main>& window, const std::function<void()>& prepare) {
+  return Best(
+      [&] {
+        window.reset();
+        FinishPendingSave();
+        prepare();
+      },
+      [&] {
+        window = std::make_unique<Tfrm_Main>();
+        window->resize(1200, 800);
+        window->show();
+        Paint(window.get());
+      });
+}
+
 // The compressed database the window opens: one large current account ("Girokonto") and a small
-// second one, with categories, payees and planned payments.
-bool WriteCompressedDatabase(const QString& fn, int bookings, qsizetype& textSize) {
+// second one, with categories, payees and planned payments. Written by the program, its accounts
+// are in store order with their running balances; a file of another program has neither.
+bool WriteCompressedDatabase(const QString& fn, int bookings, qsizetype& textSize, bool byProgram = true) {
   AccountDatabaseShape shape;
   shape.accounts = 2;
   shape.currentShare = 95;
@@ -91,7 +117,8 @@ bool WriteCompressedDatabase(const QString& fn, int bookings, qsizetype& textSiz
     if (t->TableName != "Zahlungen" && t->TableName != "Empfaenger" && t->TableName != "Kategorien") {
       t->TableName += ".konto";
       // In store order with its running balance, as every saved account is.
-      RefreshBookingList(*t, "Datum", TBookingPeriod{}, QString());
+      if (byProgram)
+        RefreshBookingList(*t, "Datum", TBookingPeriod{}, QString());
     }
   textSize = file.GetPlainText().size();
   const bool saved = file.SaveToFile(fn, true);
@@ -141,33 +168,51 @@ int BenchOneSize(int bookings) {
   std::printf("\n%d bookings (%lld bytes text, %lld compressed, best of %d)\n", bookings, qlonglong(textSize),
               qlonglong(QFile(fn).size()), runs);
 
-  // Opening the database: load, bind, category and payee lists.
+  // Opening the database: load, bind, category and payee lists; the first open of a fresh process.
   {
-    TCSVTableFile tf;
-    const double open = Best([&] { ReleaseDatabase(tf, Data()); }, [&] { LoadKontenDB(tf, Data(), fn); });
-    ReleaseDatabase(tf, Data());
-    Row("open a database (LoadKontenDB)", open, baseline, 1.5);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-once"), fn});
+    child.waitForFinished(-1);
+    bool read = false;
+    const double open = child.readAllStandardOutput().trimmed().toDouble(&read);
+    if (!read) {
+      std::fprintf(stderr, "the opening process failed\n");
+      return 1;
+    }
+    Row("open a database (LoadKontenDB), fresh process", open, baseline, 1.5);
+  }
+
+  // The start on a file that another program wrote: every balance is new to the program.
+  {
+    const QString foreign = home.filePath("Fremd.dbKonto");
+    const QString pristine = home.filePath("Fremd.original");
+    qsizetype foreignSize = 0;
+    if (!WriteCompressedDatabase(pristine, bookings, foreignSize, false)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(pristine));
+      return 1;
+    }
+    SetUpHome(home, foreign);
+    std::unique_ptr<Tfrm_Main> window;
+    const double start = TimeStart(window, [&] {
+      QFile::remove(foreign);
+      QFile::copy(pristine, foreign);
+    });
+    window.reset();
+    FinishPendingSave();
+    Row("start to first painted list, another program's file", start, baseline, 6);
+    SetUpHome(home, fn);
   }
 
   std::unique_ptr<Tfrm_Main> window;
-  const double start = Best(
-      [&] {
-        window.reset();
-        FinishPendingSave();
-      },
-      [&] {
-        window = std::make_unique<Tfrm_Main>();
-        window->resize(1200, 800);
-        window->show();
-        Paint(window.get());
-      });
+  const double start = TimeStart(window, [] {});
   Row("start to first painted list", start, baseline, 6);
   TCSVTableList* konto = Data().CurrentKontoTable;
   if (!konto || konto->DataList.Count() < bookings / 2) {
     std::fprintf(stderr, "the large account is not current\n");
     return 1;
   }
-  QWidget* list = window->BookingList->sgBill->viewport();
+  TBookingsPage* page = window->Buchungen;
+  QWidget* list = page->BookingList->sgBill->viewport();
   // What follows a change of the bookings: the save, the refresh and the painted list.
   const auto saveAndShow = [&] {
     window->TF->IsChanged = true;
@@ -176,16 +221,23 @@ int BenchOneSize(int bookings) {
     Paint(list);
   };
 
+  // What OK in "Beleg buchen" does: the booking is stored (and saved) by the dialog's command, the
+  // page shows the list anew and selects it.
   int booking = 0;
   const double store = Best([&] { FinishPendingSave(); },
                             [&] {
-                              const int row = konto->AddNewRecord();
-                              konto->sfc("Datum", "15.06.2024", row);
-                              konto->sfc("Buchungstext", QStringLiteral("Einkauf %1").arg(++booking), row);
-                              konto->sfc("Kategorie", "Lebensmittel:", row);
-                              konto->sfc("Empfänger", "Großmarkt Nord", row);
-                              konto->sfc("Aus", "12,34", row);
-                              saveAndShow();
+                              BelegRequest request;
+                              request.Mode = {BelegKind::Ausgabe, BelegSetup::Neu};
+                              request.Input = {.Datum = EncodeDate(2024, 6, 15),
+                                               .Buchungstext = QStringLiteral("Einkauf %1").arg(++booking),
+                                               .Empfaenger = QStringLiteral("Großmarkt Nord"),
+                                               .Kategorie = QStringLiteral("Lebensmittel"),
+                                               .Betrag = QStringLiteral("12,34")};
+                              request.KontoText = QStringLiteral("Girokonto");
+                              const BelegOutcome outcome = StoreBeleg(Data(), request);
+                              page->Refresh();
+                              page->BookingList->SelectRecord(konto->RecordIndexOfID(outcome.RecordID));
+                              Paint(list);
                             });
   FinishPendingSave();
   Row("one booking stored (save, refresh, paint)", store, baseline, 1);
@@ -197,7 +249,7 @@ int BenchOneSize(int bookings) {
                                     });
   Row("switch account", switchAccount, baseline, 2);
 
-  TSortHeaderView* header = window->BookingList->sghc1;
+  TSortHeaderView* header = page->BookingList->sghc1;
   const double sort = Best([&] { emit header->captionClicked(1, "Datum"); },
                            [&] {
                              emit header->captionClicked(5, "Empfänger");
@@ -214,7 +266,7 @@ int BenchOneSize(int bookings) {
   window->ShowPage("Buchungen");
   Row("open the evaluation page", evaluation, baseline, 2);
 
-  window->Suchen1Click();
+  window->Suchen1->trigger();
   Tf_Search* search = window->f_Search;
   search->edFind->setText("*");
   const double find = Best([] {},
@@ -296,10 +348,29 @@ int BenchOneSize(int bookings) {
 
 }  // namespace
 
+// The child process of the opening: opens the database once and prints the window thread's CPU
+// milliseconds.
+int OpenOnce(const QString& fn) {
+  QTemporaryDir home;
+  SetUpHome(home, fn);
+  TCSVTableFile tf;
+  const double start = ThreadCpuMs();
+  const bool opened = LoadKontenDB(tf, Data(), fn);
+  const double ms = ThreadCpuMs() - start;
+  ReleaseDatabase(tf, Data());
+  ResetData();
+  if (!opened)
+    return 1;
+  std::printf("%.3f\n", ms);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   UseOffscreenPlatform();
   QApplication app(argc, argv);
   SetCurrentUserNameForTests(QStringLiteral("bench"));
+  if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0)
+    return OpenOnce(QString::fromLocal8Bit(argv[2]));
   std::vector<int> sizes;
   bool quick = false;
   for (int i = 1; i < argc; ++i) {

@@ -286,7 +286,7 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
     int lastMoved = count - 1;
     while (lastMoved > firstMoved && order[lastMoved] == lastMoved) --lastMoved;
     // Moving lines keeps their stamps: only the changed ones count as changed next time.
-    csvl.DataList.Reorder(order);
+    csvl.ReorderRecords(order);
     std::vector<TBookingFacts> span(std::make_move_iterator(all.begin() + firstMoved),
                                     std::make_move_iterator(all.begin() + lastMoved + 1));
     for (int i = firstMoved; i <= lastMoved; ++i) all[i] = std::move(span[order[i] - firstMoved]);

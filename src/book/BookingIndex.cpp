@@ -280,7 +280,7 @@ bool SortDataList(TCSVTableList& csvl, std::vector<TBookingFacts>& facts) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
                    [&facts](int a, int b) { return StoredOrderLess(facts[a], facts[b]); });
-  csvl.DataList.Reorder(order);
+  csvl.ReorderRecords(order);
   std::vector<TBookingFacts> reordered;
   reordered.reserve(facts.size());
   for (int i : order) reordered.push_back(std::move(facts[i]));

@@ -46,6 +46,9 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
               def(Field::Kategorie), def(Field::Empfaenger), def(options.Income ? Field::Ein : Field::Aus),
               def(Field::Splittbuchung)});
   QStringView values[kFields];
+  // "*" lists about every booking: the list is made once at its size, not grown hit by hit.
+  if (term == QLatin1String("*"))
+    result.Hits.reserve(table.DataList.Count());
   const auto hitOf = [&values, &table](int k) {
     SearchHit hit;
     hit.Beleg = values[kBeleg].toString();

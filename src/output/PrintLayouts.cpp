@@ -88,15 +88,18 @@ void SetMargins(TTableLayout& layout, int left, int right, int top, int bottom, 
 }
 
 // Whether every digit is as wide as "0" in the list's font, plain and bold: then a printed amount's
-// width depends only on where its digits are. Ten of each, so that a difference below the unit shows.
+// width depends only on where its digits are. Single digits, as a run of one digit is kerned in
+// some fonts ("11"); measured in a font ten times as large too, so that a difference below the
+// unit shows.
 bool DigitsShareOneWidth(TPrintCanvas& canvas, int lineHeight) {
-  for (const bool bold : {false, true}) {
-    canvas.SetFont(lineHeight, bold);
-    const int zeros = canvas.TextWidth(QString(10, u'0'));
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
-      if (canvas.TextWidth(QString(10, QChar(digit))) != zeros)
-        return false;
-  }
+  for (const int height : {lineHeight, lineHeight * 10})
+    for (const bool bold : {false, true}) {
+      canvas.SetFont(height, bold);
+      const int zero = canvas.TextWidth(QStringLiteral("0"));
+      for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (canvas.TextWidth(QString(QChar(digit))) != zero)
+          return false;
+    }
   return true;
 }
 
@@ -149,14 +152,18 @@ std::vector<int> WidenAmountColumns(const TTableLayout& t, TPrintCanvas& canvas,
   // Each distinct text is measured once; with even digits an amount's shape stands for all alike.
   QHash<QString, int> measured;
   const auto widthOf = [&](const QString& text, bool bold) {
-    QString key = text;
-    if (!evenDigits || !DigitShape(key))
-      key = text;
-    key += bold ? u'b' : u'n';
+    QString shape = text;
+    const bool shaped = evenDigits && DigitShape(shape);
+    const QString key = (shaped ? shape : text) + (bold ? u'b' : u'n');
     auto it = measured.constFind(key);
     if (it == measured.cend()) {
       canvas.SetFont(lineHeight, bold);
-      it = measured.insert(key, canvas.TextWidth(text));
+      int width = canvas.TextWidth(text);
+      // A kerned pair of digits ("11") makes an amount narrower than others of its shape: the
+      // shape itself, all "0", stands for them too.
+      if (shaped && shape != text)
+        width = std::max(width, canvas.TextWidth(shape));
+      it = measured.insert(key, width);
     }
     return *it;
   };

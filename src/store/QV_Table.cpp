@@ -389,12 +389,8 @@ int TCSVTableList::IndexOF(const QString& FldName, const QString& Txt, bool Igno
 }
 
 int TCSVTableList::AddNewRecord() {
-  const QString id = NewGUIDString();
-  DataList.Append(SepCont + QStringLiteral("0") + id);
-  const int index = DataList.Count() - 1;
-  if (!keyDataStale_ && !keyData_.contains(id))
-    keyData_.insert(id, index);
-  return index;
+  DataList.Append(SepCont + QStringLiteral("0") + NewGUIDString());
+  return DataList.Count() - 1;
 }
 
 bool TCSVTableList::DeleteRecord(int Index) {
@@ -405,22 +401,53 @@ bool TCSVTableList::DeleteRecord(int Index) {
   return true;
 }
 
+void TCSVTableList::ReorderRecords(const std::vector<int>& order) {
+  // With an identifier carried twice the first record must keep the entry: built anew then.
+  const bool current = !keyDataStale_ && keyDataLayout_ == DataList.Layout() &&
+                       keyDataLines_ == DataList.Count() && keyData_.size() == DataList.Count();
+  DataList.Reorder(order);
+  if (!current)
+    return;
+  std::vector<int> position(order.size());
+  for (int k = 0; k < int(order.size()); ++k) position[order[k]] = k;
+  for (auto it = keyData_.begin(); it != keyData_.end(); ++it) it.value() = position[it.value()];
+  keyDataLayout_ = DataList.Layout();
+}
+
 // --- identifier index ------------------------------------------------------------------------
 
+namespace {
+thread_local qint64 keyDataBuilds = 0;
+}  // namespace
+
+qint64 TCSVTableList::KeyDataBuilds() {
+  return keyDataBuilds;
+}
+
 void TCSVTableList::SetKeyData() {
+  ++keyDataBuilds;
   keyData_.clear();
   keyData_.reserve(DataList.Count());
-  for (int i = 0; i < DataList.Count(); ++i) {
-    const QString id = RecordID(i);
-    if (!keyData_.contains(id))
-      keyData_.insert(id, i);
-  }
+  keyDataLines_ = 0;
+  keyDataLayout_ = DataList.Layout();
   keyDataStale_ = false;
+  CatchUpKeyData();
+}
+
+void TCSVTableList::CatchUpKeyData() const {
+  if (keyDataStale_ || keyDataLayout_ != DataList.Layout() || keyDataLines_ > DataList.Count()) {
+    const_cast<TCSVTableList*>(this)->SetKeyData();
+    return;
+  }
+  for (; keyDataLines_ < DataList.Count(); ++keyDataLines_) {
+    const QString id = RecordID(keyDataLines_);
+    if (!keyData_.contains(id))
+      keyData_.insert(id, keyDataLines_);
+  }
 }
 
 const QHash<QString, int>& TCSVTableList::KeyData() const {
-  if (keyDataStale_)
-    const_cast<TCSVTableList*>(this)->SetKeyData();
+  CatchUpKeyData();
   return keyData_;
 }
 
@@ -434,8 +461,8 @@ int TCSVTableList::RecordIndexOfID(const QString& id) const {
     return idx < DataList.Count() && RecordIDBytes(idx) == QByteArrayView(wanted) ? idx : -2;
   };
   int idx = lookup();
-  if (idx == -2 || (idx == -1 && keyData_.size() != DataList.Count())) {
-    // Lines were replaced, added or removed behind the index's back.
+  if (idx == -2) {
+    // Lines were replaced behind the index's back.
     const_cast<TCSVTableList*>(this)->SetKeyData();
     idx = lookup();
   }

@@ -111,6 +111,9 @@ class TCSVTableList {
   int IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const;
   int AddNewRecord();
   bool DeleteRecord(int Index);
+  // Record k becomes the former record order[k] (order holds every index once); the identifier
+  // index moves along instead of being built anew.
+  void ReorderRecords(const std::vector<int>& order);
   // The identifier of a record line (empty for a line without the identifier prefix).
   QString RecordID(const QString& line) const;
   // The identifier of record Idx, read without decoding the rest of its line.
@@ -126,8 +129,12 @@ class TCSVTableList {
   // Identifier -> record index, brought up to date when records were deleted or renamed.
   const QHash<QString, int>& KeyData() const;
   // The record index of an identifier, -1 when no record carries it. Checks the index against
-  // the record so that lines replaced by callers are found too.
+  // the record so that lines replaced by callers are found too; records appended to DataList
+  // are added to the index, not a reason to build it anew.
   int RecordIndexOfID(const QString& id) const;
+  // How often this thread built an identifier index from all records (the cost of lookups, for
+  // tests).
+  static qint64 KeyDataBuilds();
 
   // --- maintenance of older tables ---
   void ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3);
@@ -217,8 +224,14 @@ class TCSVTableList {
   };
   mutable QHash<QString, CachedField> fieldCache_;
   mutable size_t fieldCacheSize_ = 0;
+  // The identifier index covers the first keyDataLines_ record lines as they stood in layout
+  // keyDataLayout_: lines appended since (by whatever route) are added when it is next used,
+  // anything else builds it anew.
   mutable QHash<QString, int> keyData_;
   mutable bool keyDataStale_ = false;
+  mutable int keyDataLines_ = 0;
+  mutable quint32 keyDataLayout_ = 0;
+  void CatchUpKeyData() const;
   bool hasRelations_ = false;  // set by the view builder for the all-fields search
   TStringList sortList_{true, TDuplicates::dupAccept};
   bool sortListLater_ = false;  // SetSortedListLater: build the view on first use

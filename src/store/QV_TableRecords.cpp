@@ -115,21 +115,25 @@ void TRecordLines::Insert(int index, const QString& line) {
   const Span span = Store(line.toUtf8());
   spans_.insert(index, span);
   live_ += span.length;
+  layout_ = {};
 }
 
 void TRecordLines::Delete(int index) {
   live_ -= spans_[index].length;
   spans_.removeAt(index);
+  layout_ = {};
 }
 
 void TRecordLines::Clear() {
   buffer_ = QByteArray();
   spans_ = QList<Span>();
   live_ = 0;
+  layout_ = {};
 }
 
 void TRecordLines::Exchange(int a, int b) {
   spans_.swapItemsAt(a, b);
+  layout_ = {};
 }
 
 void TRecordLines::Reorder(const std::vector<int>& order) {
@@ -137,6 +141,7 @@ void TRecordLines::Reorder(const std::vector<int>& order) {
   reordered.reserve(spans_.size());
   for (int i : order) reordered.append(spans_[i]);
   spans_ = std::move(reordered);
+  layout_ = {};
 }
 
 QStringList TRecordLines::ToQStringList() const {

@@ -51,6 +51,10 @@ class TRecordLines {
   // stays while it is only moved: a caller that kept the stamps finds the lines changed since.
   quint32 Stamp(int index) const { return spans_[index].stamp; }
   QList<quint32> Stamps() const;
+  // A number that changes whenever lines move or go (inserted, deleted, exchanged, reordered,
+  // cleared, loaded, copied into) and stays while lines are only appended or written: a caller
+  // that kept it and the count knows that the lines it saw are still where they were.
+  quint32 Layout() const { return layout_.value; }
 
   // The bytes of all lines (without line ends).
   qsizetype Utf8Size() const { return live_; }
@@ -71,7 +75,19 @@ class TRecordLines {
   void Compact(qsizetype extra);
   bool InBuffer(QByteArrayView bytes) const;
 
+  // A copy is a new layout of its own: whoever kept the number of the copied list must look again.
+  struct LayoutNumber {
+    quint32 value = NextStamp();
+    LayoutNumber() = default;
+    LayoutNumber(const LayoutNumber&) {}
+    LayoutNumber& operator=(const LayoutNumber&) {
+      value = NextStamp();
+      return *this;
+    }
+  };
+
   QByteArray buffer_;
   QList<Span> spans_;
   qsizetype live_ = 0;  // the bytes of all spans
+  LayoutNumber layout_;
 };

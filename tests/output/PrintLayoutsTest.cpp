@@ -406,6 +406,42 @@ TEST(PrintTablePage, TheWidestAmountSetsItsColumnWhateverItsSign) {
             BookingList(*alone, QDate(2024, 1, 1), QDate(2024, 12, 31)).ColumnWidths(canvas));
 }
 
+// A font that kerns "11" (each pair of ones 5 units closer), as some print fonts do; it counts
+// what it measures.
+class TKerningCanvas : public TRecordingCanvas {
+ public:
+  int Measured = 0;
+  int TextWidth(const QString& text) override {
+    ++Measured;
+    int pairs = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) pairs += text[i - 1] == u'1' && text[i] == u'1';
+    return TRecordingCanvas::TextWidth(text) - 5 * pairs;
+  }
+};
+
+// Digits of one width are not given up for a kerned pair: the amount columns are fitted from the
+// largest amounts alone, and an amount that kerns less than the largest of its shape fits too.
+TEST(PrintTablePage, KernedDigitsKeepTheAmountColumnsFittedFromTheLargestAmounts) {
+  std::vector<BookingRow> rows;
+  for (int i = 0; i < 400; ++i)
+    rows.push_back(
+        {QString::number(i + 1), "04.03.2024", "Kauf", "Haus", QString::number(1000 + i * 7) + ",25", ""});
+  rows.push_back({"401", "04.03.2024", "Lohn", "Haus", "111111111,11", ""});
+  rows.push_back({"402", "04.03.2024", "Lohn", "Haus", "100000000", ""});
+  auto konto = MakeKonto(rows);
+  SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
+  const TPrintDocument doc = BookingList(*konto, QDate(2024, 1, 1), QDate(2024, 12, 31));
+  TKerningCanvas canvas;
+  doc.ColumnWidths(canvas);
+  EXPECT_LT(canvas.Measured, 100);  // not one measure per amount
+  for (int page = 1; page <= doc.PageCount(); ++page) doc.DrawPage(canvas, page);
+  const QString unkerned = "100.000.000,00 €";
+  const Op* op = canvas.Find(unkerned);
+  ASSERT_TRUE(op);
+  EXPECT_EQ(op->fontHeight, 38);
+  EXPECT_LE(canvas.TextWidth(unkerned), op->rect.width());
+}
+
 TEST(PrintTablePage, AnAmountWiderThanAllTheRoomIsSetSmallerNotCut) {
   // A stored amount that is no number prints as it stands, and is never cut either.
   const QString unreadable = QString("unleserlich ").repeated(10).trimmed();

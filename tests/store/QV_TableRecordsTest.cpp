@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 const QString F = QString(QChar(4));  // SepFields
@@ -236,6 +239,74 @@ TEST(TableRecords, IdentifierIndexFollowsDeletionsRenamesAndReplacedLines) {
   t->DataList.Append(first);
   t->SetKeyData();
   EXPECT_EQ(t->RecordIndexOfID("{RENAMED}"), 2);
+}
+
+// A record appended by whatever route is found without building the index of all records anew;
+// lines that move or go still make it be built anew.
+TEST(TableRecords, IdentifierIndexTakesAppendedRecordsWithoutBeingBuiltAnew) {
+  struct Case {
+    const char* route;
+    // Appends a record and returns its identifier.
+    std::function<QString(TCSVTableList&, int n)> append;
+  };
+  const auto id = [](int n) { return QStringLiteral("{NEU-%1}").arg(n); };
+  const std::vector<Case> cases = {
+      {"DataList.Append",
+       [&](TCSVTableList& t, int n) {
+         t.DataList.Append(C + "0" + id(n));
+         return id(n);
+       }},
+      {"DataList.AppendUtf8",
+       [&](TCSVTableList& t, int n) {
+         t.DataList.AppendUtf8((C + "0" + id(n)).toUtf8());
+         return id(n);
+       }},
+      {"AddNewRecord", [](TCSVTableList& t, int) { return t.RecordID(t.AddNewRecord()); }},
+  };
+  for (const Case& c : cases) {
+    auto t = TableWithFields({{"Name", "1"}});
+    QStringList ids;
+    for (int i = 0; i < 50; ++i) ids << t->gfc("XIDX", t->AddNewRecord());
+    EXPECT_EQ(t->RecordIndexOfID(ids[10]), 10) << c.route;
+    const qint64 builds = TCSVTableList::KeyDataBuilds();
+    for (int n = 0; n < 3; ++n) {
+      EXPECT_EQ(t->RecordIndexOfID(c.append(*t, n)), 50 + n) << c.route;
+      EXPECT_EQ(t->RecordIndexOfID(ids[49]), 49) << c.route;
+    }
+    EXPECT_EQ(t->RecordIndexOfID("{UNBEKANNT}"), -1) << c.route;
+    EXPECT_EQ(TCSVTableList::KeyDataBuilds(), builds) << c.route;
+
+    // Put back to an earlier copy and appended to again: the same count, other lines.
+    const TRecordLines before = t->DataList;
+    t->DataList.Append(C + "0{WEG}");
+    EXPECT_EQ(t->RecordIndexOfID("{WEG}"), 53) << c.route;
+    t->DataList = before;
+    t->DataList.Append(C + "0{STATT}");
+    EXPECT_EQ(t->RecordIndexOfID("{STATT}"), 53) << c.route;
+    EXPECT_EQ(t->RecordIndexOfID("{WEG}"), -1) << c.route;
+    t->DataList.Delete(0);
+    EXPECT_EQ(t->RecordIndexOfID("{STATT}"), 52) << c.route;
+    EXPECT_EQ(t->RecordIndexOfID(ids[0]), -1) << c.route;
+    t->DataList.Insert(0, C + "0{VORN}");
+    EXPECT_EQ(t->RecordIndexOfID("{VORN}"), 0) << c.route;
+    EXPECT_EQ(t->RecordIndexOfID(ids[1]), 1) << c.route;
+  }
+}
+
+TEST(TableRecords, IdentifierIndexMovesWithReorderedRecords) {
+  auto t = TableWithFields({{"Name", "1"}});
+  QStringList ids;
+  for (int i = 0; i < 5; ++i) ids << t->RecordID(t->AddNewRecord());
+  EXPECT_EQ(t->RecordIndexOfID(ids[0]), 0);
+  const qint64 builds = TCSVTableList::KeyDataBuilds();
+  t->ReorderRecords({4, 2, 3, 0, 1});
+  const std::vector<int> now = {3, 4, 1, 2, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t->RecordIndexOfID(ids[i]), now[i]) << i;
+  EXPECT_EQ(TCSVTableList::KeyDataBuilds(), builds);
+  // The first of two records with one identifier keeps it, whatever the order.
+  t->DataList.Append(t->DataList[3]);
+  t->ReorderRecords({5, 0, 1, 2, 3, 4});
+  EXPECT_EQ(t->RecordIndexOfID(ids[0]), 0);
 }
 
 TEST(TableRecords, FieldDefinitionsParseAnyKeyCaseAndDropExactDuplicates) {

@@ -280,4 +280,6 @@ class Tfrm_Main : public QMainWindow {
   bool shown_ = false;
   QString startCreatedFile_;  // the database made at this start, when one was
   bool saving_ = false;
+  // The open database's categories joined the list; another account of it brings none new.
+  bool categoriesCollected_ = false;
 };

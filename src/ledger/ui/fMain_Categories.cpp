@@ -31,9 +31,14 @@ void Tfrm_Main::CreateCategoryPages() {
   connect(EmpfaengerPanel, &TPayeesPanel::positionTextChanged, this,
           [this](const QString& text) { osbPanels0->setText(text); });
 
-  // Another database or account: its categories join the list, and the tree is built anew the
-  // next time it is shown, so it never shows a closed database's categories.
+  // Another database: its categories join the list, and the tree is built anew the next time it
+  // is shown, so it never shows a closed database's categories. Another account of the same
+  // database changes neither: its categories were collected with the database's, and a booking
+  // teaches its own when it is stored.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
+    if (categoriesCollected_)
+      return;
+    categoriesCollected_ = true;
     CollectUsedCategories(Data());
     KategorienPanel->TVKat->clear();
   });

@@ -223,6 +223,7 @@ void Tfrm_Main::ShowClosedState() {
 }
 
 void Tfrm_Main::ReleaseTables() {
+  categoriesCollected_ = false;
   Faellig->Detach();
   Zahlungen->SetTable(nullptr);
   Auswertung->Detach();

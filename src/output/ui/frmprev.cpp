@@ -24,6 +24,7 @@
 #include "output/ui/PainterCanvas.h"
 #include "output/ui/fExportTable.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ProgressDialog.h"
 #include "rtl/DateTime.h"
@@ -202,8 +203,12 @@ Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(pa
   PrintHeaderLine = ::PrintHeaderLine(mode, Now(), Data().PrintFrom, Data().PrintTo);
   SetPaperFormat(QStringLiteral("DIN A4"));
   lbPaperSize->setText(QStringLiteral("Papierformat: ") + Data().PaperFormat);
-  document_ = MakePrintDocument(mode, source, PrintHeaderLine);
-  ShowPage(1);
+  {
+    // The pages of a long list are counted and measured before the first one shows.
+    const TBusyCursor busy;
+    document_ = MakePrintDocument(mode, source, PrintHeaderLine);
+    ShowPage(1);
+  }
 
   if (!LoadWindowPos(*this, kWindowName))
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -133,6 +133,25 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
   ReleaseDatabase(reread, Data());
 }
 
+// Another account of the same database brings no categories of its own: the tree stays as it
+// was built (expanded nodes included), and no account is read for categories again.
+TEST_F(MainWindowCategoriesTest, SwitchingTheAccountKeepsTheCategoryTree) {
+  Tfrm_Main window;
+  window.show();
+  window.MakeNewKontoFile("Sparbuch.konto", true);
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  Book(Data().CurrentKontoTable, "KFZ:Steuer");
+  window.bnKat->trigger();
+  QTreeWidget* tree = window.KategorienPanel->TVKat;
+  ASSERT_TRUE(Roots(tree).contains("KFZ"));
+  const QTreeWidgetItem* first = tree->topLevelItem(0);
+  ASSERT_TRUE(window.LoadkontofileEx("Sparbuch"));
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  EXPECT_EQ(tree->topLevelItem(0), first) << "not built anew";
+  EXPECT_TRUE(Roots(tree).contains("KFZ"));
+  window.close();
+}
+
 TEST_F(MainWindowCategoriesTest, PayeesAreAddedRenamedAndDeletedOnTheirPage) {
   Tfrm_Main window;
   window.show();
