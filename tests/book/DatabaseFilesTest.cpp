@@ -425,6 +425,9 @@ TEST_F(DatabaseFilesTest, ADatabaseAnotherProgramHasOpenIsNotOpenedAgain) {
     EXPECT_FALSE(Data().KontoList.isEmpty());
     EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
     EXPECT_EQ(ReadBytes(theirs), before);
+    // The restore asks the same before it puts a copy in that file's place.
+    EXPECT_TRUE(DatabaseInUseElsewhere(Data(), theirs).contains(c.said));
+    EXPECT_TRUE(DatabaseInUseElsewhere(Data(), mine).isEmpty());
     QFile::remove(DatabaseLockFileName(theirs));
   }
   // Once the other program has let go, it opens.
