@@ -159,7 +159,9 @@ enum class SaveFailureReport {
 // file intact and the data marked changed; a successful one clears the mark unless the data
 // changed after the snapshot. A file that another program wrote since it was opened or saved here
 // is not written over: the save fails, and "Speichern unter" is offered (TDataState::SaveAs).
-// False when no database with a file name is open.
+// False when no database with a file name is open, or when the file was cut short when it was
+// opened and the user did not answer "Ja" to writing over it (the timer's saves never ask); the
+// data then stays marked changed.
 bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
 
 // True while the writer has a snapshot waiting or being written.
