@@ -46,7 +46,8 @@ QString RefusedSaveAsTarget(const QString& fileName, const QString& backupFolder
 
 // The copies of database, newest first. Register lines whose copies are gone are dropped from
 // the register. A copy under the database's own name in a weekday or hour folder that no register
-// line names (the program stopped between the copy and its line) is listed as well.
+// line names (the program stopped between the copy and its line) is listed as well, but only while
+// the register knows this database and no other database of the same name.
 QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backupFolder);
 
 // Deletes a copy and its register line. False when the file is still there, with the German cause
