@@ -336,10 +336,11 @@ bool LearnPayeeInDatabase(TDataState& data, const QString& typed) {
 QString LearnPayees(TDataState& data, const QStringList& payees) {
   bool learned = false;
   for (const QString& payee : payees) learned = LearnPayeeInDatabase(data, payee) || learned;
-  if (!learned || data.Datapath.isEmpty() || data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true))
+  QString cause;
+  if (!learned || data.Datapath.isEmpty() || data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true, &cause))
     return {};
-  return QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden.")
-      .arg(EmpfaengerFileName(data));
+  return QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden: %2")
+      .arg(EmpfaengerFileName(data), cause);
 }
 
 // ---------------------------------------------------------------- storing

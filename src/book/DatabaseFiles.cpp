@@ -3,9 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
+#include <QSysInfo>
 
 #include "book/Categories.h"
 #include "book/KontenDB.h"
@@ -52,30 +51,79 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
   return table;
 }
 
+QString DatabaseInUseMessage(const QString& fileName, const QLockFile& lock) {
+  qint64 pid = 0;
+  QString host;
+  QString application;
+  QString where;
+  if (lock.getLockInfo(&pid, &host, &application) && !host.isEmpty() && host != QSysInfo::machineHostName())
+    where = QStringLiteral(" (auf dem Rechner \"%1\")").arg(host);
+  return QStringLiteral(
+             "Die Kontendatei \"%1\" ist gerade in einem anderen Programm geöffnet%2. Damit dort und hier "
+             "keine Buchungen verloren gehen, wird sie hier nicht geöffnet.\n\n"
+             "Bitte schließen Sie die Datei im anderen Programm und öffnen Sie sie dann erneut. Ist sicher "
+             "kein Programm mehr mit ihr beschäftigt, löschen Sie die Sperrdatei \"%3\".")
+      .arg(fileName, where, lock.fileName());
+}
+
+// A database not written yet: its file is locked where that can be had, and a file that another
+// program writes under its name meanwhile is not written over.
+void ClaimNewDatabaseFile(TDataState& data, const QString& fileName) {
+  QString refusal;
+  data.DatabaseLock = LockDatabaseFile(fileName, &refusal);
+  data.Writer->SetKnownStamp(fileName, StampOf(fileName));
+}
+
 }  // namespace
 
-int RemoveStaleSaveCopies(const QString& fileName) {
-  // A save writes the new file as "<name>.XXXXXX" beside the database and renames it; a stop
-  // between the two leaves that copy behind. Only names of exactly that form (Qt draws six
-  // letters, never a digit: a "Kopie1" of the user's stays) and older than the database go: a
-  // newer one may belong to a save under way.
-  const QFileInfo database(fileName);
-  const QDateTime saved = database.lastModified();
-  const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(database.fileName()) +
-                                     QStringLiteral("\\.[A-Za-z]{6}\\z"));
-  int removed = 0;
-  for (const QFileInfo& entry : database.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
-    if (!temporary.match(entry.fileName()).hasMatch() || entry.isSymLink() || entry.lastModified() >= saved)
-      continue;
-    // The name cannot tell such a copy from one the user made ("Haushalt.dbKonto.backup"): it
-    // goes to the trash, where the user can get it back; one that cannot go there stays. (Qt's
-    // freedesktop trash lies in the data folder and falls back to the working folder without it.)
-    if (removed == 0)
-      QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (QFile::moveToTrash(entry.absoluteFilePath()))
-      ++removed;
+QString DatabaseLockFileName(const QString& fileName) {
+  // Beside the file itself, whatever link or path it was opened by.
+  const QString canonical = QFileInfo(fileName).canonicalFilePath();
+  const QFileInfo file(canonical.isEmpty() ? fileName : canonical);
+  return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".tallibo-lock");
+}
+
+bool HoldsDatabaseLock(const TDataState& data, const QString& fileName) {
+  return data.DatabaseLock && data.DatabaseLock->isLocked() &&
+         QFileInfo(data.DatabaseLock->fileName()) == QFileInfo(DatabaseLockFileName(fileName));
+}
+
+std::unique_ptr<QLockFile> LockDatabaseFile(const QString& fileName, QString* refusal) {
+  auto lock = std::make_unique<QLockFile>(DatabaseLockFileName(fileName));
+  // The lock is held for hours: never stale by age. A lock of a program that is gone (same
+  // computer, its process no longer running) is taken over.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0))
+    return lock;
+  if (lock->error() == QLockFile::LockFailedError && refusal)
+    *refusal = DatabaseInUseMessage(fileName, *lock);
+  return nullptr;
+}
+
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName) {
+  QString refusal;
+  if (!HoldsDatabaseLock(data, fileName))
+    LockDatabaseFile(fileName, &refusal);
+  return refusal;
+}
+
+bool TDatabaseFileSwitch::Begin(TDataState& data, const QString& fileName) {
+  held_ = HoldsDatabaseLock(data, fileName);
+  if (!held_) {
+    QString refusal;
+    lock_ = LockDatabaseFile(fileName, &refusal);
+    if (!refusal.isEmpty()) {
+      Ui().ShowMessage(refusal);
+      return false;
+    }
   }
-  return removed;
+  data.Writer->SetKnownStamp(fileName, StampOf(fileName));
+  return true;
+}
+
+void TDatabaseFileSwitch::Commit(TDataState& data) {
+  if (!held_)
+    data.DatabaseLock = std::move(lock_);
 }
 
 void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
@@ -83,8 +131,10 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data) {
     data.ReleasingTables();
   // Its last write finishes, and is reported, before the file may be opened again or replaced.
   FinishPendingSave();
-  // The text of its last save goes with it.
+  // The text of its last save goes with it, and so does its lock: the file is free for others.
   data.Writer->TakeSpareBuffer();
+  data.Writer->ForgetKnownStamps();
+  data.DatabaseLock.reset();
   ReleaseDatabaseBindings(data);
   for (qsizetype i = tf.TheTableList.size() - 1; i >= 0; --i) delete tf.TheTableList[i];
   tf.TheTableList.clear();
@@ -106,7 +156,23 @@ void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
 }
 
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
+  // Refused before anything is released: the database open now stays open.
+  std::unique_ptr<QLockFile> lock;
+  if (HoldsDatabaseLock(data, fn)) {
+    lock = std::move(data.DatabaseLock);
+  } else {
+    QString refusal;
+    lock = LockDatabaseFile(fn, &refusal);
+    if (!refusal.isEmpty()) {
+      Ui().ShowMessage(refusal);
+      tf.LastLoadPasswordRefused = false;
+      return false;
+    }
+  }
   ReleaseDatabase(tf, data);
+  // Taken before reading, once its own last write is done: a file that changes while it is read
+  // counts as changed by another program.
+  const FileStamp read = StampOf(fn);
   bool loaded = false;
   try {
     loaded = tf.LoadFromFile(fn, QString());
@@ -119,7 +185,9 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   }
   tf.Filename = fn;
   tf.IsChanged = false;
-  RemoveStaleSaveCopies(fn);
+  data.DatabaseLock = std::move(lock);
+  data.Writer->SetKnownStamp(fn, read);
+  RemoveStaleTemporaryCopies(fn);
   BindDatabaseTables(tf, data);
   if (!data.LastKonto.isEmpty())
     for (TKonto* konto : data.KontoList)
@@ -210,6 +278,7 @@ void NewKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fileName, c
                  TDateTime today) {
   ReleaseDatabase(tf, data);
   tf.Filename = fileName;
+  ClaimNewDatabaseFile(data, fileName);
   AddNewKonto(tf, data, FirstKontoTitle, today);
   CreateDefaultTables(tf, data);
   LoadDefaultCategories(data, categoriesFile);
@@ -271,6 +340,7 @@ void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
                     const QString& categoriesFile, TDateTime today) {
   ReleaseDatabase(tf, data);
   tf.Filename = DefaultDatabaseFileName(dataDir);
+  ClaimNewDatabaseFile(data, tf.Filename);
   for (const QString& file : OldKontoFiles(dataDir))
     if (TCSVTableList* table = ReadOldTable(file, QFileInfo(file).fileName(), KontoFieldList)) {
       tf.AddTable(table);

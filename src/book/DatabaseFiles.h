@@ -5,8 +5,10 @@
 // A database that failed to open leaves the closed state: no table, no file name, no password,
 // so nothing a later save could write over the file that failed.
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "rtl/DateTime.h"
 
@@ -30,14 +32,38 @@ void ReleaseDatabase(TCSVTableFile& tf, TDataState& data);
 // database opened before stays.
 void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data);
 
-// Moves the temporary copies a stopped save left beside the database fileName to the trash: files
-// named "<file name>." plus six letters, older than the database. Returns how many went.
-int RemoveStaleSaveCopies(const QString& fileName);
+// The lock beside a database file while a program has it open: ".<name>.tallibo-lock".
+QString DatabaseLockFileName(const QString& fileName);
+// Whether the data state holds the lock of fileName already.
+bool HoldsDatabaseLock(const TDataState& data, const QString& fileName);
+// Takes the lock of fileName. nullptr with the German message in *refusal when another program
+// holds it (a lock whose program is gone on this computer is taken over); nullptr without a
+// message where no lock can be made (a folder without write access: opening is allowed, a save
+// there fails with its own message).
+std::unique_ptr<QLockFile> LockDatabaseFile(const QString& fileName, QString* refusal);
+
+// The German message when another program has fileName open; empty when it is free or open here.
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName);
+
+// "Speichern unter": the open database is written as another file from now on. Begin takes the
+// new file's lock and notes the file as it is now (the user agreed to replace it); Commit, once the
+// database was written there, lets the old file's lock go. Dropped without Commit, nothing changes.
+class TDatabaseFileSwitch {
+ public:
+  // False, with the German message shown, when another program has fileName open.
+  bool Begin(TDataState& data, const QString& fileName);
+  void Commit(TDataState& data);
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+  bool held_ = false;
+};
 
 // Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,
-// that account (exact name) becomes current. The category and payee lists are then its own. False (closed
-// state, the reason shown) when the file cannot be read, the password prompt was cancelled or wrong, or the
-// file is damaged.
+// that account (exact name) becomes current. The category and payee lists are then its own. The file
+// is locked while it is open. False (closed state, the reason shown) when the file cannot be read, the
+// password prompt was cancelled or wrong, or the file is damaged; false with the open database kept
+// as it was (the reason shown) when another program has fn open.
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
 
 // A new account table `title` ("name.konto") with its opening record dated today, appended to the

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 
 #include "output/FmxUtils.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SaveFile.h"
 #include "store/AutoBackup.h"
 #include "store/Qv_tools.h"
+#include "store/TableFileCodec.h"
 
 namespace {
 
@@ -115,19 +118,35 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   }
   if (dropped)
     SaveBackupRegister(registerPath, reg);
-  // A copy made just before the program was stopped may have missed its register line. Where the
-  // backup puts a copy of this database under its own name, such a copy is offered as well.
-  QSet<QString> registered;
-  for (const QString& line : reg) registered.insert(CleanPath(CopyOfLine(line)));
+  // A copy made just before the program was stopped may have missed its register line. Such a
+  // copy under the database's own name is offered only where it can be nobody else's: the register
+  // knows this database and no other database of its name. Without that (a register lost or
+  // emptied, another database of the same name backed up there) a copy without a line could be the
+  // other's, and is not offered.
   const QString name = QFileInfo(database).fileName();
-  for (int day = 1; day <= 7; ++day) {
-    const QString dayFolder = inside + BackupWeekdayName(QDate(2024, 1, day));
-    QStringList folders{dayFolder};
-    for (int hour = 0; hour < 24; ++hour) folders << dayFolder + "/" + BackupHourFolderName(hour);
-    for (const QString& folder : folders) {
-      const QString copy = folder + "/" + name;
-      if (!registered.contains(copy) && QFileInfo(copy).isFile())
-        copies << DescribeCopy(copy, database);
+  bool knowsThis = false;
+  bool knowsAnotherOfTheName = false;
+  QSet<QString> registered;
+  for (const QString& line : reg) {
+    registered.insert(CleanPath(CopyOfLine(line)));
+    const QString owner = DatabaseOfLine(line);
+    if (owner.isEmpty())
+      continue;
+    if (CleanPath(owner) == wanted)
+      knowsThis = true;
+    else if (QFileInfo(owner).fileName() == name)
+      knowsAnotherOfTheName = true;
+  }
+  if (knowsThis && !knowsAnotherOfTheName) {
+    for (int day = 1; day <= 7; ++day) {
+      const QString dayFolder = inside + BackupWeekdayName(QDate(2024, 1, day));
+      QStringList folders{dayFolder};
+      for (int hour = 0; hour < 24; ++hour) folders << dayFolder + "/" + BackupHourFolderName(hour);
+      for (const QString& folder : folders) {
+        const QString copy = folder + "/" + name;
+        if (!registered.contains(copy) && QFileInfo(copy).isFile())
+          copies << DescribeCopy(copy, database);
+      }
     }
   }
   std::stable_sort(copies.begin(), copies.end(),
@@ -135,10 +154,15 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   return copies;
 }
 
-bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder) {
+bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder, QString* cause) {
   const QString path = copy.FullName();
-  if (QFileInfo::exists(path) && !QFile::remove(path))
+  QFile file(path);
+  errno = 0;
+  if (file.exists() && !file.remove()) {
+    if (cause)
+      *cause = FileErrorCause(errno, file.error());
     return false;
+  }
   const QString registerPath = RegisterPath(backupFolder);
   QStringList reg = LoadBackupRegister(registerPath);
   const QString cleaned = CleanPath(path);
@@ -147,6 +171,59 @@ bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder) {
   if (removed > 0)
     SaveBackupRegister(registerPath, reg);
   return true;
+}
+
+QStringList EncryptBackupCopies(const QString& database, const QString& backupFolder, const QString& oldPassword,
+                                const QString& newPassword) {
+  QStringList failures;
+  if (newPassword.isEmpty() || SamePasswordKey(oldPassword, newPassword))
+    return failures;
+  // A copy under a password not known here is protected already: nobody is asked for it.
+  const PasswordPrompt unknownPassword = [](const QString&) { return std::optional<QString>(); };
+  for (const TFileInfo& copy : FindBackupCopies(database, backupFolder)) {
+    const QString path = copy.FullName();
+    QFile file(path);
+    errno = 0;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+      bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+      failures << QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2")
+                      .arg(path, FileErrorCause(errno, file.error()));
+      continue;
+    }
+    file.close();
+    const DecodedTableFile decoded = DecodeTableFileBytes(bytes, path, oldPassword, unknownPassword);
+    if (decoded.status == DecodedTableFile::Status::Cancelled ||
+        decoded.status == DecodedTableFile::Status::WrongPassword ||
+        (decoded.status == DecodedTableFile::Status::Ok && decoded.encrypted &&
+         SamePasswordKey(decoded.password, newPassword)))
+      continue;
+    if (decoded.status != DecodedTableFile::Status::Ok) {
+      failures << QStringLiteral("Die Sicherungskopie \"%1\" ist beschädigt: %2").arg(path, decoded.message);
+      continue;
+    }
+    const QDateTime taken = QFileInfo(path).lastModified();
+    QString cause;
+    try {
+      const QByteArray encrypted =
+          EncodeTableFileBytes(QByteArray("\xEF\xBB\xBF") + decoded.text, decoded.compressed, newPassword);
+      if (!WriteFileSafely(path, encrypted, &cause)) {
+        failures << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
+                        .arg(path, cause);
+        continue;
+      }
+    } catch (const Exception& error) {
+      failures << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
+                      .arg(path, error.Message());
+      continue;
+    }
+    // The copy's time says when it was taken: the restore lists it so, the backup decides by it.
+    QFile rewritten(path);
+    if (rewritten.open(QIODevice::ReadWrite))
+      rewritten.setFileTime(taken, QFileDevice::FileModificationTime);
+  }
+  return failures;
 }
 
 QString KeptDatabaseName(const QString& target, TDateTime now) {
@@ -163,17 +240,17 @@ bool TRestoreSwap::Place(const QByteArray& content, const QString& target, TDate
   target_ = target;
   Kept.clear();
   Error.clear();
+  QString cause;
   if (QFileInfo::exists(target)) {
     const QString kept = KeptDatabaseName(target, now);
-    if (!CopyFileTo(target, kept)) {
+    if (!CopyFileTo(target, kept, &cause)) {
       Error = QStringLiteral(
-                  "Die bisherige Datei \"%1\" konnte nicht gesichert werden. Es wurde nichts geändert.")
-                  .arg(target);
+                  "Die bisherige Datei \"%1\" konnte nicht gesichert werden: %2 Es wurde nichts geändert.")
+                  .arg(target, cause);
       return false;
     }
     Kept = kept;
   }
-  QString cause;
   if (!WriteFileSafely(target, content, &cause)) {
     Error = QStringLiteral(
                 "Die Sicherungskopie konnte nicht nach \"%1\" geschrieben werden: %2 Es wurde nichts "
@@ -188,12 +265,20 @@ bool TRestoreSwap::Place(const QByteArray& content, const QString& target, TDate
 }
 
 bool TRestoreSwap::Undo() {
-  if (Kept.isEmpty())
-    return QFile::remove(target_) || !QFileInfo::exists(target_);
-  if (!CopyFileTo(Kept, target_)) {
+  if (Kept.isEmpty()) {
+    QFile restored(target_);
+    errno = 0;
+    if (restored.remove() || !restored.exists())
+      return true;
+    Error = QStringLiteral("Die wiederhergestellte Datei \"%1\" konnte nicht entfernt werden: %2")
+                .arg(target_, FileErrorCause(errno, restored.error()));
+    return false;
+  }
+  QString cause;
+  if (!CopyFileTo(Kept, target_, &cause)) {
     Error = QStringLiteral(
-                "Die bisherige Datei konnte nicht zurückgeschrieben werden; sie liegt als \"%1\" bereit.")
-                .arg(Kept);
+                "Die bisherige Datei konnte nicht zurückgeschrieben werden: %1 Sie liegt als \"%2\" bereit.")
+                .arg(cause, Kept);
     return false;
   }
   QFile::remove(Kept);

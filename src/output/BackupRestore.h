@@ -46,11 +46,21 @@ QString RefusedSaveAsTarget(const QString& fileName, const QString& backupFolder
 
 // The copies of database, newest first. Register lines whose copies are gone are dropped from
 // the register. A copy under the database's own name in a weekday or hour folder that no register
-// line names (the program stopped between the copy and its line) is listed as well.
+// line names (the program stopped between the copy and its line) is listed as well, but only while
+// the register knows this database and no other database of the same name.
 QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backupFolder);
 
-// Deletes a copy and its register line. False when the file is still there.
-bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder);
+// Deletes a copy and its register line. False when the file is still there, with the German cause
+// in `cause`.
+bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder, QString* cause = nullptr);
+
+// After the database's password was set or changed: rewrites its backup copies encrypted with
+// newPassword, each keeping its time, so no copy stays readable without it. A copy readable without
+// a password or with oldPassword is rewritten; one protected by another password stays as it is.
+// A password removed or set again as it was rewrites nothing. Returns the German messages of the
+// copies that could not be rewritten.
+QStringList EncryptBackupCopies(const QString& database, const QString& backupFolder, const QString& oldPassword,
+                                const QString& newPassword);
 
 // Puts the content of a copy in place of its database file. The file being replaced is first
 // copied beside it under a dated name, "<name> (vor Wiederherstellung yyyy-mm-dd hh-nn).<ext>",

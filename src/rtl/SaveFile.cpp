@@ -1,11 +1,16 @@
 #include "rtl/SaveFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +33,28 @@ void SyncFolderOf(const QString& fileName) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// The file a name stands for once links are followed: a save replaces the file the link points
+// to, never the link itself.
+QString LinkTarget(const QString& fileName) {
+  QFileInfo info(fileName);
+  for (int depth = 0; depth < 64 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? fileName : info.filePath();
+}
+
+FileStamp StampOfStat(const struct stat& st) {
+  return {true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+          qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QString SixRandomCharacters() {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString text;
+  for (int i = 0; i < 6; ++i) text += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+  return text;
+}
+
+const QString kTemporaryMark = QStringLiteral(".tallibo-temp-");
 
 QString NoResources() {
   return QStringLiteral("Das System hat gerade zu wenig freien Speicher oder zu viele offene Dateien.");
@@ -107,10 +134,99 @@ bool CommitSaveFile(QSaveFile& file, QString* cause) {
   return true;
 }
 
-bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* cause) {
-  QSaveFile file(fileName);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    return Fail(file, cause);
-  return CommitSaveFile(file, cause);
+FileStamp StampOf(const QString& fileName) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+    return {};
+  return StampOfStat(st);
+}
+
+QString TemporaryCopyName(const QString& fileName, const QString& sixCharacters) {
+  const QFileInfo file(fileName);
+  return file.absolutePath() + QStringLiteral("/.") + file.fileName() + kTemporaryMark + sixCharacters;
+}
+
+// Not through QSaveFile: its temporary copy is "<name>." plus six letters, a name a user may well
+// give a copy of his own, so leftovers of a stopped save could not be told from it.
+bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* cause, FileStamp* written) {
+  const auto fail = [cause](const QString& text) {
+    if (cause)
+      *cause = text;
+    return false;
+  };
+  const QString target = LinkTarget(fileName);
+  const QFileInfo existing(target);
+  if (existing.isDir())
+    return fail(FileErrorCause(EISDIR));
+  if (existing.exists() && !existing.isWritable())
+    return fail(QStringLiteral("Die Datei ist schreibgeschützt."));
+  struct stat old {};
+  const bool replaces = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+
+  QByteArray temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = QFile::encodeName(TemporaryCopyName(target, SixRandomCharacters()));
+    // Nobody else may read the new file before it has the old one's permissions.
+    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST)
+      break;
+  }
+  if (fd < 0)
+    return fail(FileErrorCause(errno, QFileDevice::OpenError));
+  const auto discard = [&](int error) {
+    if (fd >= 0)
+      ::close(fd);
+    ::unlink(temporary.constData());
+    return fail(FileErrorCause(error, QFileDevice::WriteError));
+  };
+  const char* data = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, size_t(left));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return discard(n < 0 ? errno : EIO);
+    data += n;
+    left -= n;
+  }
+  if (replaces)
+    ::fchmod(fd, old.st_mode & 07777);
+  // Some file systems cannot sync; the rename is still whole there.
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+    return discard(errno);
+  struct stat now {};
+  const bool stamped = ::fstat(fd, &now) == 0;
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0)
+    return discard(errno);
+  if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+    return discard(errno);
+  SyncFolderOf(target);
+  if (written)
+    *written = stamped ? StampOfStat(now) : StampOf(target);
+  return true;
+}
+
+int RemoveStaleTemporaryCopies(const QString& fileName) {
+  const QFileInfo file(LinkTarget(fileName));
+  if (!file.exists())
+    return 0;
+  const QDateTime saved = file.lastModified();
+  const QString prefix = QStringLiteral(".") + file.fileName() + kTemporaryMark;
+  int removed = 0;
+  for (const QFileInfo& entry : file.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+    const QString suffix = entry.fileName().mid(prefix.size());
+    const bool ours = entry.fileName().startsWith(prefix) && suffix.size() == 6 &&
+                      std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+                        return c.unicode() < 128 && c.isLetterOrNumber();
+                      });
+    if (!ours || entry.isSymLink() || entry.lastModified() >= saved)
+      continue;
+    if (QFile::remove(entry.absoluteFilePath()))
+      ++removed;
+  }
+  return removed;
 }

@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
@@ -384,17 +383,10 @@ bool TStringList::LoadFromFile(const QString& fileName) {
   return true;
 }
 
-bool TStringList::SaveToFile(const QString& fileName, bool withBom) const {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
+bool TStringList::SaveToFile(const QString& fileName, bool withBom, QString* cause) const {
   QByteArray bytes;
   if (withBom)
     bytes = "\xEF\xBB\xBF";
   bytes += Text().toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return CommitSaveFile(file);
+  return WriteFileSafely(fileName, bytes, cause);
 }

@@ -101,9 +101,10 @@ class TStringList {
   void Assign(const TStringList& other);  // texts, objects and properties
 
   // Reads and writes a text file (UTF-8; reading also takes a BOM and falls back to
-  // Windows-1252). SaveToFile writes UTF-8 without BOM, LF line ends, by rename; it returns false on failure.
+  // Windows-1252). SaveToFile writes UTF-8 without BOM, LF line ends, by rename; it returns false
+  // on failure, with the German cause in `cause`.
   bool LoadFromFile(const QString& fileName);
-  bool SaveToFile(const QString& fileName, bool withBom = false) const;
+  bool SaveToFile(const QString& fileName, bool withBom = false, QString* cause = nullptr) const;
 
  private:
   void CheckIndex(int index, int limit) const;

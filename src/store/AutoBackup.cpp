@@ -119,6 +119,7 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
     return outcome;
   }
   const QString registerPath = base + "/" + BackupRegisterName;
+  RemoveStaleTemporaryCopies(registerPath);
   QStringList reg = LoadBackupRegister(registerPath);
   const QStringList registerBefore = reg;
   BackupRun run(source, now, outcome, reg);

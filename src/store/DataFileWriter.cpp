@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "rtl/Exceptions.h"
 #include "rtl/SaveFile.h"
@@ -22,12 +23,21 @@ QString ExceptionCause(const std::exception_ptr& error) {
   }
 }
 
-bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error) {
+bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error, FileStamp* written) {
   QString cause;
-  if (WriteFileSafely(fileName, bytes, &cause))
+  if (WriteFileSafely(fileName, bytes, &cause, written))
     return true;
   error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, cause);
   return false;
+}
+
+QString ChangedByAnotherProgramMessage(const QString& fileName) {
+  return QStringLiteral(
+             "Die Kontendatei \"%1\" wurde von einem anderen Programm geändert, seit Tallibo sie geöffnet "
+             "oder gespeichert hat. Damit dessen Änderungen nicht verloren gehen, wird sie nicht "
+             "überschrieben; Ihre Änderungen sind noch nicht gespeichert.\n\n"
+             "Speichern Sie sie mit \"Speichern unter\" in eine andere Datei.")
+      .arg(fileName);
 }
 
 DataFileWriter::DataFileWriter(std::function<void()> notify)
@@ -87,6 +97,16 @@ void DataFileWriter::SetBeforeWrite(std::function<void()> hook) {
   beforeWrite_ = std::move(hook);
 }
 
+void DataFileWriter::SetKnownStamp(const QString& fileName, const FileStamp& stamp) {
+  std::lock_guard lock(mutex_);
+  known_[fileName] = stamp;
+}
+
+void DataFileWriter::ForgetKnownStamps() {
+  std::lock_guard lock(mutex_);
+  known_.clear();
+}
+
 void DataFileWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -130,8 +150,27 @@ SaveOutcome DataFileWriter::Write(const SaveSnapshot& snapshot) {
     }
   }
   try {
+    // Compared here, right before the write: the window thread hands over snapshots faster than
+    // their outcomes come back, and only the writer knows what it wrote last.
+    std::optional<FileStamp> known;
+    {
+      std::lock_guard lock(mutex_);
+      if (const auto found = known_.find(snapshot.fileName); found != known_.end())
+        known = found->second;
+    }
+    // A file that is gone holds nothing of anyone's: writing it anew loses nothing.
+    const FileStamp onDisk = StampOf(snapshot.fileName);
+    if (known && onDisk.exists && onDisk != *known) {
+      outcome.error = ChangedByAnotherProgramMessage(snapshot.fileName);
+      outcome.changedOnDisk = true;
+      return outcome;
+    }
     const QByteArray bytes = EncodeTableFileBytes(snapshot.plainText, true, snapshot.password);
-    WriteDataFile(snapshot.fileName, bytes, outcome.error);
+    FileStamp written;
+    if (WriteDataFile(snapshot.fileName, bytes, outcome.error, &written)) {
+      std::lock_guard lock(mutex_);
+      known_[snapshot.fileName] = written;
+    }
   } catch (...) {
     outcome.error = ExceptionCause(std::current_exception());
   }

@@ -12,9 +12,12 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "rtl/SaveFile.h"
 
 // Runs on the writer's thread just before the file is written; returns the German causes of
 // whatever failed.
@@ -38,6 +41,7 @@ struct SaveOutcome {
   bool backupRan = false;
   QStringList backupFailures;
   QString error;  // German; empty when the file was written
+  bool changedOnDisk = false;  // refused: another program wrote the file since it was read or written here
   bool Written() const { return error.isEmpty(); }
 };
 
@@ -60,6 +64,13 @@ class DataFileWriter {
   // Runs on the writer's thread before every write (tests hold a write in progress with it).
   void SetBeforeWrite(std::function<void()> hook);
 
+  // The file fileName as this program read it (or found it, for a file it is about to create): a
+  // write finds it so on disk, or is refused (changedOnDisk) rather than lose what another program
+  // wrote there; every write of the file stamps it anew. A file without a stamp is not compared.
+  void SetKnownStamp(const QString& fileName, const FileStamp& stamp);
+  // The database was closed: what it looked like no longer matters.
+  void ForgetKnownStamps();
+
  private:
   void Run();
   SaveOutcome Write(const SaveSnapshot& snapshot);
@@ -72,6 +83,7 @@ class DataFileWriter {
   bool stop_ = false;
   std::vector<SaveOutcome> outcomes_;
   QByteArray spare_;
+  std::map<QString, FileStamp> known_;
   std::function<void()> notify_;
   std::function<void()> beforeWrite_;
   std::thread thread_;
@@ -80,7 +92,11 @@ class DataFileWriter {
 // Writes bytes as the whole new content of the database file fileName: into a new file beside it,
 // renamed over the old one only when complete. False with the German message naming the file and
 // the cause when anything failed; the old file is then untouched.
-bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error);
+bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error,
+                   FileStamp* written = nullptr);
+
+// The German message of a save refused because another program changed the file.
+QString ChangedByAnotherProgramMessage(const QString& fileName);
 
 // The German text of an error caught as exception_ptr ("Unbekannter Fehler" when it has none).
 QString ExceptionCause(const std::exception_ptr& error);

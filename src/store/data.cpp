@@ -94,29 +94,63 @@ bool MayWriteOverIncompleteFile(TCSVTableFile& tf, SaveFailureReport report) {
   return true;
 }
 
-// Applies what the writer finished, in order. A failure is shown unless the same file was written
-// again after it; with `failure` given it is handed back instead of shown.
-bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString* failure) {
+// The outcome concerns the open database only while it is still the file that was written.
+TCSVTableFile* DatabaseOf(TDataState& data, const SaveOutcome& outcome) {
+  return data.TF == outcome.owner && data.TF->Filename == outcome.fileName ? data.TF : nullptr;
+}
+
+// Applies what the writer finished to the open database: a write clears the changed mark (unless
+// the data changed after its snapshot), a failure is kept as the last save error.
+void ApplyOutcomes(TDataState& data, const std::vector<SaveOutcome>& outcomes) {
+  for (const SaveOutcome& outcome : outcomes) {
+    TCSVTableFile* current = DatabaseOf(data, outcome);
+    if (!current)
+      continue;
+    if (outcome.Written()) {
+      current->IsChanged.ClearIfUnchangedSince(outcome.changes);
+      current->LastTimeSave = Now();
+      current->LastSaveError.clear();
+    } else {
+      current->LastSaveError = outcome.error;
+    }
+  }
+}
+
+// Another program saved the file: the user may put the work into a file of its own right away.
+void OfferSaveAs(TDataState& data, const SaveOutcome& outcome) {
+  if (!data.SaveAs) {
+    Ui().ShowMessage(outcome.error);
+    return;
+  }
+  if (Ui().MessageDlg(outcome.error + QStringLiteral("\n\nJetzt \"Speichern unter\" aufrufen?"),
+                      MsgKind::Warning, mbYes | mbNo) != mrYes)
+    return;
+  // After the event that brought the outcome: a close or a replacement may be waiting on it. The
+  // window may be gone by then.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+          if (Data().SaveAs)
+            Data().SaveAs();
+        },
+        Qt::QueuedConnection);
+}
+
+// Reports what the writer finished, in order (ApplyOutcomes has applied it). A failure is shown
+// unless the same file was written again after it; with `failure` given it is handed back instead
+// of shown. False when a write failed.
+bool ReportOutcomes(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString* failure) {
   bool allWritten = true;
   for (size_t i = 0; i < outcomes.size(); ++i) {
     const SaveOutcome& outcome = outcomes[i];
-    // The outcome concerns the open database only if it is still the file that was written.
-    TCSVTableFile* current =
-        data.TF == outcome.owner && data.TF->Filename == outcome.fileName ? data.TF : nullptr;
     if (outcome.backupRan)
       ReportBackupFailures(data, outcome.backupFailures);
     if (outcome.Written()) {
-      if (current) {
-        current->IsChanged.ClearIfUnchangedSince(outcome.changes);
-        current->LastTimeSave = Now();
-        current->LastSaveError.clear();
-      }
       data.ReportedSaveFailures.clear();
       continue;
     }
     allWritten = false;
-    if (current)
-      current->LastSaveError = outcome.error;
     // Only the last write of a file tells how it stands now.
     const bool writtenAgain =
         std::any_of(outcomes.begin() + i + 1, outcomes.end(),
@@ -126,14 +160,20 @@ bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString
     if (failure) {
       *failure = outcome.error;
       data.ReportedSaveFailures.insert(outcome.error);
-    } else if (outcome.reportEveryFailure) {
+    } else if (outcome.reportEveryFailure || !data.ReportedSaveFailures.contains(outcome.error)) {
       data.ReportedSaveFailures.insert(outcome.error);
-      Ui().ShowMessage(outcome.error);
-    } else {
-      ReportOnce(data.ReportedSaveFailures, outcome.error);
+      if (outcome.changedOnDisk && DatabaseOf(data, outcome))
+        OfferSaveAs(data, outcome);
+      else
+        Ui().ShowMessage(outcome.error);
     }
   }
   return allWritten;
+}
+
+bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString* failure) {
+  ApplyOutcomes(data, outcomes);
+  return ReportOutcomes(data, outcomes, failure);
 }
 }  // namespace
 
@@ -222,15 +262,19 @@ bool SaveAndWait(QString* failure) {
   TDataState& data = Data();
   data.Writer->WaitUntilIdle();
   std::vector<SaveOutcome> outcomes = data.Writer->TakeOutcomes();
+  // A write that just finished has saved what it was given: only what it lacks is written again.
+  ApplyOutcomes(data, outcomes);
   // Still changed: changed after the last snapshot, or its write failed. Either way, once more.
   QString declined;
   if (HasFileName(data.TF) && data.TF->IsChanged) {
     if (!SaveDataFile())
       declined = data.TF->LastSaveError;
     data.Writer->WaitUntilIdle();
-    for (SaveOutcome& outcome : data.Writer->TakeOutcomes()) outcomes.push_back(std::move(outcome));
+    std::vector<SaveOutcome> again = data.Writer->TakeOutcomes();
+    ApplyOutcomes(data, again);
+    for (SaveOutcome& outcome : again) outcomes.push_back(std::move(outcome));
   }
-  Deliver(data, outcomes, failure);
+  ReportOutcomes(data, outcomes, failure);
   // A save the user declined is a failure the caller handles like any other.
   if (failure && failure->isEmpty())
     *failure = declined;

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QLockFile>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -120,6 +121,12 @@ struct TDataState {
 
   int UpdateInterval = 0;
 
+  // The lock beside the open database file, while this program has it open (none where no lock
+  // can be made there).
+  std::unique_ptr<QLockFile> DatabaseLock;
+  // Runs "Speichern unter" (set by the main window): offered when another program changed the file.
+  std::function<void()> SaveAs;
+
   // Print settings.
   quint8 PrintMode = 0;
   QString PaperFormat;
@@ -150,9 +157,11 @@ enum class SaveFailureReport {
 // password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
 // reported once per cause and does not stop the save; a failed save is reported, leaves the old
 // file intact and the data marked changed; a successful one clears the mark unless the data
-// changed after the snapshot. False when no database with a file name is open, or when the file was
-// cut short when it was opened and the user did not answer "Ja" to writing over it (the timer's
-// saves never ask); the data then stays marked changed.
+// changed after the snapshot. A file that another program wrote since it was opened or saved here
+// is not written over: the save fails, and "Speichern unter" is offered (TDataState::SaveAs).
+// False when no database with a file name is open, or when the file was cut short when it was
+// opened and the user did not answer "Ja" to writing over it (the timer's saves never ask); the
+// data then stays marked changed.
 bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
 
 // True while the writer has a snapshot waiting or being written.

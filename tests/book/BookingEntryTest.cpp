@@ -364,6 +364,8 @@ TEST_F(BelegTest, AnUnwritablePayeeFileIsReportedButTheBookingStays) {
   EXPECT_TRUE(out.Stored);
   ASSERT_EQ(out.Problems.size(), 1);
   EXPECT_TRUE(out.Problems[0].startsWith("Die Empfängerliste"));
+  EXPECT_TRUE(out.Problems[0].endsWith("konnte nicht gespeichert werden: Der Ordner existiert nicht."))
+      << out.Problems[0].toStdString();
   EXPECT_EQ(giro->DataList.Count(), 1);
   EXPECT_EQ(saves, 1);
 }

@@ -1,6 +1,9 @@
 #include "book/DatabaseFiles.h"
 
+#include <QLockFile>
 #include <QSaveFile>
+#include <QSysInfo>
+#include <functional>
 
 #include "book/BookingEntry.h"
 #include "book/KontenDB.h"
@@ -8,7 +11,9 @@
 #include "book/Payees.h"
 #include "store/QV_Table.h"
 #include "store/TableFileCodec.h"
+#include "rtl/SaveFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -463,8 +468,9 @@ TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJ
 }
 
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the
-// database; opening removes such copies, and only those.
-TEST_F(DatabaseFilesTest, OpeningRemovesTheStaleTemporaryCopiesOfASaveAndNothingElse) {
+// database; opening removes such copies of the program's own, and nothing else: a copy the user
+// made under any name stays where it is.
+TEST_F(DatabaseFilesTest, OpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
@@ -476,49 +482,198 @@ TEST_F(DatabaseFilesTest, OpeningRemovesTheStaleTemporaryCopiesOfASaveAndNothing
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(saved.addSecs(secondsAfterTheSave), QFileDevice::FileModificationTime));
   };
-  place("Haushalt.dbKonto.aBqxYz", -60);                 // stale: goes
-  place("Haushalt.dbKonto.QowgEk", -1);                  // stale: goes
-  const QStringList kept{"Haushalt.dbKonto.zZgzZg",      // newer than the database: a save under way
-                         "Haushalt.dbKonto.Kopie1",      // a digit: never in a name Qt draws
-                         "Haushalt.dbKonto.aBqxY",       // five characters
-                         "Haushalt.dbKonto.aBqxYzk",     // seven
-                         "Haushalt.dbKonto.aB-xYz",      // not a letter
-                         "Haushalt.dbKonto.aBqxYz.txt",  // more after it
-                         "Andere.dbKonto.aBqxYz",        // another database
-                         "haushalt.dbKonto.aBqxYz"};     // another name in this case
+  const QStringList stale{TemporaryCopyName(file, "aBqxYz"), TemporaryCopyName(file, "Q0wg3k")};
+  for (const QString& path : stale) place(QFileInfo(path).fileName(), -60);
+  const QStringList kept{
+      QFileInfo(TemporaryCopyName(file, "zZgzZg")).fileName(),  // newer than the database: a save under way
+      ".Haushalt.dbKonto.tallibo-temp-aBqxY",                   // five characters
+      ".Haushalt.dbKonto.tallibo-temp-aBqxYzk",                 // seven
+      ".Haushalt.dbKonto.tallibo-temp-aB-xYz",                  // not a letter or digit
+      ".Andere.dbKonto.tallibo-temp-aBqxYz",                    // another database's
+      "Haushalt.dbKonto.aBqxYz",                                // six letters, as Qt names its copies
+      "Haushalt.dbKonto.backup",                                // the user's own copies
+      "Haushalt.dbKonto.sicher",
+      "Haushalt.dbKonto.Kopie1",
+      "Haushalt.dbKonto.tallibo-temp-aBqxYz",                   // not hidden
+  };
   place(kept[0], 60);
-  for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -60);
+  for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -3 * 24 * 3600);
 
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
-  QStringList left = QDir(DataDir()).entryList(QDir::Files);
+  QStringList left = QDir(DataDir()).entryList(QDir::Files | QDir::Hidden);
   left.removeAll("Haushalt.dbKonto");
+  left.removeAll(QFileInfo(DatabaseLockFileName(file)).fileName());
   left.sort();
   QStringList expected = kept;
   expected.sort();
   EXPECT_EQ(left, expected);
 }
 
-// A name of that form can also be the user's own copy ("Haushalt.dbKonto.backup"): what goes is
-// moved to the trash, never deleted, so such a copy can be got back.
-TEST_F(DatabaseFilesTest, AStaleCopyGoesToTheTrashWhereAUsersOwnCopyCanBeGotBack) {
-  const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-  const QString dataHome = home.path() + "/.local/share";
-  qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+// Another program (another login, another computer sharing the folder) has the database open: it
+// is not opened a second time, the user is told why, and the database open before stays open.
+TEST_F(DatabaseFilesTest, ADatabaseAnotherProgramHasOpenIsNotOpenedAgain) {
+  const QString mine = DataDir() + "/Haushalt.dbKonto";
+  const QString theirs = DataDir() + "/Verein.dbKonto";
+  for (const QString& file : {mine, theirs}) {
+    NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  }
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), mine));
+  const QByteArray before = ReadBytes(theirs);
+
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<QLockFile>()> otherProgram;
+    const char* said;
+  } cases[] = {
+      {"another program here",
+       [&] {
+         auto lock = std::make_unique<QLockFile>(DatabaseLockFileName(theirs));
+         EXPECT_TRUE(lock->tryLock(0));
+         return lock;
+       },
+       "in einem anderen Programm geöffnet."},
+      {"a program on another computer",
+       [&] {
+         WriteBytes(DatabaseLockFileName(theirs), "4242\nTallibo\nBuero-PC\n");
+         return std::unique_ptr<QLockFile>();
+       },
+       "in einem anderen Programm geöffnet (auf dem Rechner \"Buero-PC\")."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestUi().Calls.clear();
+    const std::unique_ptr<QLockFile> held = c.otherProgram();
+    EXPECT_FALSE(LoadKontenDB(tf, Data(), theirs));
+    ASSERT_EQ(TestUi().Texts("message").size(), 1);
+    EXPECT_TRUE(TestUi().Texts("message")[0].contains(c.said)) << TestUi().Texts("message")[0].toStdString();
+    EXPECT_EQ(tf.Filename, mine);
+    EXPECT_FALSE(Data().KontoList.isEmpty());
+    EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+    EXPECT_EQ(ReadBytes(theirs), before);
+    // The restore asks the same before it puts a copy in that file's place.
+    EXPECT_TRUE(DatabaseInUseElsewhere(Data(), theirs).contains(c.said));
+    EXPECT_TRUE(DatabaseInUseElsewhere(Data(), mine).isEmpty());
+    QFile::remove(DatabaseLockFileName(theirs));
+  }
+  // Once the other program has let go, it opens.
+  EXPECT_TRUE(LoadKontenDB(tf, Data(), theirs));
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), theirs));
+  EXPECT_FALSE(HoldsDatabaseLock(Data(), mine));
+}
+
+// The lock is held from opening to closing; a lock left by a program that was killed on this
+// computer does not keep the file closed.
+TEST_F(DatabaseFilesTest, TheLockLastsWhileTheDatabaseIsOpenAndAKilledProgramsLockIsTakenOver) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
-  const QString own = DataDir() + "/Haushalt.dbKonto.backup";
-  WriteBytes(own, "Annas eigene Sicherung");
-  {
-    QFile f(own);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QFileInfo(file).lastModified().addDays(-3), QFileDevice::FileModificationTime));
-  }
-
+  ReleaseDatabase(tf, Data());
+  // No process of this number runs on this computer.
+  WriteBytes(DatabaseLockFileName(file), "2147483646\nTallibo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
+  QLockFile other(DatabaseLockFileName(file));
+  EXPECT_FALSE(other.tryLock(0));
+  // Opening it again keeps it locked throughout.
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
-  EXPECT_FALSE(QFileInfo::exists(own)) << "the folder is tidied all the same";
-  EXPECT_EQ(ReadBytes(dataHome + "/Trash/files/Haushalt.dbKonto.backup"), "Annas eigene Sicherung");
-  qputenv("XDG_DATA_HOME", savedDataHome);
+  EXPECT_FALSE(other.tryLock(0));
+  ReleaseDatabase(tf, Data());
+  EXPECT_TRUE(other.tryLock(0));
+  other.unlock();
+  // A file that fails to open is not kept locked either.
+  WriteBytes(file, "kein Tallibo");
+  EXPECT_FALSE(LoadKontenDB(tf, Data(), file));
+  EXPECT_TRUE(other.tryLock(0));
+}
+
+// Another program saved the file after it was opened here (however it wrote it): the next save
+// is refused and says so, the change stays in memory, the other program's file stays as it is.
+TEST_F(DatabaseFilesTest, ASaveNeverWritesOverWhatAnotherProgramSaved) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  const struct {
+    const char* name;
+    std::function<void()> otherProgram;
+  } cases[] = {
+      // A save like ours: a new file of the same size renamed over it.
+      {"saved by rename, same size",
+       [&] { ASSERT_TRUE(WriteFileSafely(file, ReadBytes(file))); }},
+      {"written in place, same size and time",
+       [&] {
+         const QDateTime time = QFileInfo(file).lastModified();
+         QByteArray bytes = ReadBytes(file);
+         bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
+         WriteBytes(file, bytes);
+         QFile f(file);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.setFileTime(time.addMSecs(1), QFileDevice::FileModificationTime);
+       }},
+      {"written in place, longer", [&] { WriteBytes(file, ReadBytes(file) + "x"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    TestUi().Calls.clear();
+    c.otherProgram();
+    const QByteArray theirs = ReadBytes(file);
+    AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+    EXPECT_TRUE(SaveDataFile());
+    EXPECT_FALSE(FinishPendingSave());
+    EXPECT_EQ(ReadBytes(file), theirs);
+    EXPECT_TRUE(tf.IsChanged);
+    ASSERT_EQ(TestUi().Texts("message").size(), 1);
+    EXPECT_TRUE(TestUi().Texts("message")[0].contains("von einem anderen Programm geändert"));
+    EXPECT_TRUE(TestUi().Texts("message")[0].contains("\"Speichern unter\""));
+    // Closing tries once more, and is refused again.
+    QString failure;
+    EXPECT_FALSE(SaveAndWait(&failure));
+    EXPECT_TRUE(failure.contains("von einem anderen Programm geändert"));
+    EXPECT_EQ(ReadBytes(file), theirs);
+    tf.IsChanged = false;
+    ReleaseDatabase(tf, Data());
+    NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  }
+}
+
+// What the writer wrote itself never counts as another program's change, however many snapshots
+// it is handed before the window thread hears of the first; a file that is gone is written anew.
+TEST_F(DatabaseFilesTest, TheWritersOwnWritesAndAVanishedFileAreNoConflict) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  {
+    HeldWriter held;
+    AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+    ASSERT_TRUE(SaveDataFile());
+    held.WaitForWrites(1);
+    AddNewKonto(tf, Data(), "Bank.konto", EncodeDate(2024, 3, 4));
+    ASSERT_TRUE(SaveDataFile());
+    held.Release();
+    EXPECT_TRUE(FinishPendingSave());
+    EXPECT_EQ(held.Writes(), 2);
+  }
+  AddNewKonto(tf, Data(), "Depot.konto", EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(QFile::remove(file));
+  AddNewKonto(tf, Data(), "Sparbuch.konto", EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  EXPECT_TRUE(TestUi().Calls.isEmpty()) << TestUi().Texts().join("|").toStdString();
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_EQ(Data().KontoList.size(), 5);
+}
+
+// A new database is not written over a file another program made under its name meanwhile.
+TEST_F(DatabaseFilesTest, ANewDatabaseIsNotWrittenOverAFileThatAppearedUnderItsName) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  WriteBytes(file, "des anderen");
+  EXPECT_TRUE(SaveDataFile());
+  EXPECT_FALSE(FinishPendingSave());
+  EXPECT_EQ(ReadBytes(file), "des anderen");
+  EXPECT_TRUE(tf.IsChanged);
 }
 
 // Each database brings its own categories and payees; nothing of the one before stays, and a

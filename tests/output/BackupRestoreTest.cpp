@@ -3,12 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "book/LedgerFixture.h"
 #include "output/BackupRestore.h"
 #include "output/FmxUtils.h"
 #include "store/AutoBackup.h"
+#include "store/QV_Table.h"
+#include "store/TableFileCodec.h"
+#include "store/data.h"
 #include "support/FileSizeLimit.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -91,13 +96,50 @@ TEST_F(BackupRestoreTest, RegisterLinesOfVanishedCopiesAreDroppedAndForeignPaths
 TEST_F(BackupRestoreTest, ACopyWithoutItsRegisterLineIsStillOffered) {
   WriteBytes(database, "Stand");
   AutoBackup(database, settings, tmp.path(), At(4, 9));
-  ASSERT_TRUE(SaveBackupRegister(base + "/TalliboAutobackup.dat", {}));
+  QStringList reg = Register();
+  reg.removeIf([](const QString& line) { return line.contains("0900-Uhr"); });
+  ASSERT_EQ(reg.size(), 1);
+  ASSERT_TRUE(SaveBackupRegister(base + "/TalliboAutobackup.dat", reg));
   WriteBytes(base + "/Dienstag/Andere.dbKonto", "fremd");
   WriteBytes(base + "/Mittwoch/alt/Kontendatei.dbKonto", "fremd");
   const QList<TFileInfo> copies = FindBackupCopies(database, base);
   EXPECT_EQ(Paths(copies), (QStringList{base + "/Montag/0900-Uhr/Kontendatei.dbKonto",
                                         base + "/Montag/Kontendatei.dbKonto"}));
   for (const TFileInfo& c : copies) EXPECT_EQ(c.Database, database);
+}
+
+// Without the register (lost, emptied) or with another database of the same name in it, a copy
+// without its line may be the other database's: it is not offered, so it can never replace this
+// database.
+TEST_F(BackupRestoreTest, ACopyThatMayBeAnotherDatabasesIsNotOfferedWithoutItsRegisterLine) {
+  WriteBytes(database, "Dokumente");
+  AutoBackup(database, settings, tmp.path(), At(4, 9));
+  WriteBytes(otherDatabase, "Archiv");
+  AutoBackup(otherDatabase, settings, tmp.path(), At(4, 10));  // its hourly copy has the plain name
+  const QString othersPlainCopy = base + "/Montag/1000-Uhr/Kontendatei.dbKonto";
+  ASSERT_EQ(ReadBytes(othersPlainCopy), "Archiv");
+  const QStringList whole = Register();
+
+  const struct {
+    const char* name;
+    std::function<void()> loss;
+  } cases[] = {
+      {"register deleted", [&] { QFile::remove(base + "/TalliboAutobackup.dat"); }},
+      {"register emptied", [&] { SaveBackupRegister(base + "/TalliboAutobackup.dat", {}); }},
+      {"the other database's line lost",
+       [&] {
+         QStringList reg = whole;
+         reg.removeIf([&](const QString& line) { return line.startsWith(othersPlainCopy + "="); });
+         SaveBackupRegister(base + "/TalliboAutobackup.dat", reg);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SaveBackupRegister(base + "/TalliboAutobackup.dat", whole));
+    c.loss();
+    for (const TFileInfo& copy : FindBackupCopies(database, base))
+      EXPECT_EQ(ReadBytes(copy.FullName()), "Dokumente") << copy.FullName().toStdString();
+  }
 }
 
 TEST_F(BackupRestoreTest, CopiesOfTheSameMinuteFollowNameThenFolder) {
@@ -129,6 +171,90 @@ TEST_F(BackupRestoreTest, SearchInputIsChecked) {
     EXPECT_TRUE(c.messageStart.isEmpty() ? message.isEmpty() : message.startsWith(c.messageStart))
         << c.name.toStdString() << ": " << message.toStdString();
   }
+}
+
+// Whatever the restore fails at, the user is told why, in German.
+TEST_F(BackupRestoreTest, FailuresOfTheRestoreNameTheirCause) {
+  WriteBytes(database, "Stand");
+  AutoBackup(database, settings, tmp.path(), At(4, 9));
+  const QList<TFileInfo> copies = FindBackupCopies(database, base);
+  ASSERT_FALSE(copies.isEmpty());
+  // A copy that cannot be deleted: a folder stands in its place.
+  TFileInfo folder = copies[0];
+  QFile::remove(folder.FullName());
+  QDir().mkpath(folder.FullName() + "/innen");
+  QString cause;
+  EXPECT_FALSE(DeleteBackupCopy(folder, base, &cause));
+  EXPECT_FALSE(cause.isEmpty());
+  EXPECT_FALSE(cause.contains("rror")) << cause.toStdString();
+
+  // The replaced database cannot be kept: the disk is full.
+  TRestoreSwap swap;
+  WriteBytes(database, QByteArray(4000, 'x'));
+  bool placed = true;
+  {
+    const FileSizeLimit limit(100);
+    placed = swap.Place("alt", database, FromQDateTime(At(5, 14)));
+  }
+  EXPECT_FALSE(placed);
+  EXPECT_TRUE(swap.Error.contains("Die Datei ist zu groß für den Datenträger.")) << swap.Error.toStdString();
+}
+
+// Setting or changing the password protects the database's backup copies too: each copy readable
+// without a password or with the old one is rewritten under the new one and keeps its time. A copy
+// under a password not known here stays as it is, and so does every copy when the password is
+// removed.
+TEST_F(BackupRestoreTest, SettingThePasswordEncryptsTheDatabasesBackupCopies) {
+  TCSVTableList table;
+  table.NewcsvList(KontoFieldList);
+  table.TableName = "Girokonto";
+  table.sfc("Buchungstext", "Miete März", table.AddNewRecord());
+  TCSVTableFile file;
+  file.AddTable(&table);
+  QDir().mkpath(QFileInfo(database).absolutePath());
+  const auto save = [&](const QString& password, bool compressed, const QDateTime& backupAt) {
+    file.PassWord = password;
+    ASSERT_TRUE(file.SaveToFile(database, compressed));
+    AutoBackup(database, settings, tmp.path(), backupAt);
+  };
+  save("", false, At(4, 9));           // Montag, Montag/0900-Uhr: plain text
+  save("", true, At(5, 10));           // Dienstag, Dienstag/1000-Uhr: compressed
+  save("Alt12345", true, At(6, 11));   // Mittwoch, Mittwoch/1100-Uhr: the password so far
+  save("Fremd123", true, At(7, 12));   // Donnerstag, Donnerstag/1200-Uhr: an older one, not known
+  file.TheTableList.clear();
+  const QList<TFileInfo> copies = FindBackupCopies(database, base);
+  ASSERT_EQ(copies.size(), 8);
+  QMap<QString, QByteArray> before;
+  QMap<QString, QDateTime> taken;
+  for (const TFileInfo& copy : copies) {
+    before[copy.FullName()] = ReadBytes(copy.FullName());
+    taken[copy.FullName()] = QFileInfo(copy.FullName()).lastModified();
+  }
+  const PasswordPrompt none = [](const QString&) { return std::optional<QString>(); };
+
+  EXPECT_TRUE(EncryptBackupCopies(database, base, "Alt12345", "").isEmpty());
+  for (const TFileInfo& copy : copies) EXPECT_EQ(ReadBytes(copy.FullName()), before[copy.FullName()]);
+
+  EXPECT_TRUE(EncryptBackupCopies(database, base, "Alt12345", "Neu12345").isEmpty());
+  for (const TFileInfo& copy : copies) {
+    const QString path = copy.FullName();
+    SCOPED_TRACE(path.toStdString());
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_EQ(QFileInfo(path).lastModified(), taken[path]);
+    if (path.contains("Donnerstag")) {
+      EXPECT_EQ(bytes, before[path]);
+      continue;
+    }
+    EXPECT_EQ(DecodeTableFileBytes(bytes, path, QString(), none).status, DecodedTableFile::Status::Cancelled);
+    const DecodedTableFile decoded = DecodeTableFileBytes(bytes, path, "Neu12345", none);
+    ASSERT_EQ(decoded.status, DecodedTableFile::Status::Ok);
+    EXPECT_TRUE(decoded.encrypted);
+    EXPECT_TRUE(QString::fromUtf8(decoded.text).contains("Miete März"));
+  }
+  // Set again as it is, nothing is written.
+  const QByteArray once = ReadBytes(copies[0].FullName());
+  EXPECT_TRUE(EncryptBackupCopies(database, base, "Neu12345", "Neu12345").isEmpty());
+  EXPECT_EQ(ReadBytes(copies[0].FullName()), once);
 }
 
 TEST_F(BackupRestoreTest, DeletingACopyRemovesTheFileAndItsRegisterLine) {

@@ -51,7 +51,8 @@ TEST(SaveFile, WriteThatFailsAtCommitKeepsTheOldFileAndReportsFailure) {
   EXPECT_FALSE(listSaved);
   EXPECT_EQ(ReadBytes(ini), iniBefore);
   EXPECT_EQ(ReadBytes(list), listBefore);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left behind
+  // no temporary file left behind
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // Every file is finished through CommitSaveFile: a direct commit() would report a full disk as
@@ -133,4 +134,27 @@ TEST(SaveFile, AWriteProtectedFileInTheWayIsNamedInGerman) {
   EXPECT_FALSE(WriteFileSafely(locked, "neu", &cause));
   EXPECT_EQ(cause, "Die Datei ist schreibgeschützt.");
   EXPECT_EQ(ReadBytes(locked), "alt");
+}
+
+// The new file takes the old one's place as the old one was: its permissions, and a link stays a
+// link to the file it named. The temporary copy it was written as is gone.
+TEST(SaveFile, TheNewFileKeepsTheOldOnesPermissionsAndLinks) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Haushalt.dbKonto");
+  ASSERT_TRUE(WriteFileSafely(file, "alt"));
+  const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::WriteGroup;
+  ASSERT_TRUE(QFile::setPermissions(file, shared));
+  FileStamp written;
+  ASSERT_TRUE(WriteFileSafely(file, "neu", nullptr, &written));
+  EXPECT_EQ(QFile::permissions(file) & 0x7077, shared);  // owner, group, others
+  EXPECT_EQ(written, StampOf(file));
+  EXPECT_EQ(written.size, 3);
+
+  const QString link = dir.filePath("Verknuepfung.dbKonto");
+  ASSERT_TRUE(QFile::link(file, link));
+  ASSERT_TRUE(WriteFileSafely(link, "über den Link"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadBytes(file), "über den Link");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }

@@ -6,6 +6,7 @@
 
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
+#include "rtl/SaveFile.h"
 #include "store/AutoBackup.h"
 #include "store/DataChange.h"
 #include "store/QV_Table.h"
@@ -126,6 +127,23 @@ TEST_F(AutoBackupTest, ClashNamesOfTwoOtherDatabasesDoNotMeet) {
   EXPECT_EQ(Read(annaCopies[0]), "Annas Stand");
 }
 
+// A backup stopped while it wrote the register leaves the register's temporary copy behind; the
+// next backup removes it, and nothing else that lies in the backup folder.
+TEST_F(AutoBackupTest, LeftoversOfTheRegistersTemporaryCopyAreTidiedAndNothingElse) {
+  Run(Monday(9, 0));
+  const QString reg = base + "/TalliboAutobackup.dat";
+  const QString leftover = TemporaryCopyName(reg, "x7Yq2B");
+  const QStringList kept{base + "/TalliboAutobackup.dat.sicher", base + "/TalliboAutobackup.dat.aBqxYz",
+                         TemporaryCopyName(reg, "Neuer1")};
+  for (const QString& path : QStringList{leftover} + kept) Write(path, "alt");
+  for (const QString& path : QStringList{leftover} + kept.mid(0, 2)) Age(path, Monday(8, 0));
+  Age(kept[2], QDateTime::currentDateTime().addSecs(60));  // newer than the register: being written
+  Write(source, "Stand 2");
+  Run(Monday(10, 0));
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+  for (const QString& path : kept) EXPECT_EQ(Read(path), "alt") << path.toStdString();
+}
+
 TEST_F(AutoBackupTest, SwitchedOffOrNeverSavedCopiesNothing) {
   settings.SevenDaysBackup = false;
   auto outcome = Run(Monday(9, 0));
@@ -179,6 +197,7 @@ TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) 
   for (int i = 0; i < 200; ++i) konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
   // The old file lies on disk uncompressed, so its copies need more room than the new compressed file.
   ASSERT_TRUE(tf.SaveToFile(file, false));
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
   const qint64 plainSize = QFileInfo(file).size();
   Data().BackupPath = home.path() + "/Sicherung";
   Data().TwentyfourHourBackup = true;
@@ -206,6 +225,7 @@ TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   ASSERT_TRUE(tf.SaveToFile(file, true));
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
   const auto storeBooking = [] {
     TDataChange change;
     TCSVTableList& konto = change.Touch(*Data().CurrentKontoTable);

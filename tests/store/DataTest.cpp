@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <stdexcept>
 
 #include "rtl/Clock.h"
@@ -391,6 +392,28 @@ TEST_F(SaveDataFileTest, AReplacedSnapshotsBackupStillRunsFirst) {
   EXPECT_TRUE(FinishPendingSave());
   EXPECT_EQ(copies, 1);
   EXPECT_EQ(held.Writes(), 2);
+}
+
+// Right after a save, waiting for it (closing, replacing the database) writes nothing more: the
+// file holds the data already, and a needless second write that fails must not be reported.
+TEST_F(SaveDataFileTest, WaitingRightAfterASaveWritesTheFileOnlyOnce) {
+  std::atomic<int> writes = 0;
+  Data().Writer->SetBeforeWrite([&] { ++writes; });
+  ChangeSomething();
+  ASSERT_TRUE(SaveDataFile());
+  Data().Writer->WaitUntilIdle();  // written; the window thread has not heard of it yet
+  const QByteArray written = OnDisk();
+  bool saved = false;
+  {
+    const FileSizeLimit limit(written.size() / 2);  // another write would fail
+    saved = SaveAndWait();
+  }
+  Data().Writer->SetBeforeWrite(nullptr);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(writes, 1);
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_EQ(OnDisk(), written);
+  EXPECT_TRUE(TestUi().Calls.isEmpty()) << TestUi().Texts().join("|").toStdString();
 }
 
 TEST_F(SaveDataFileTest, BackupLatchClearsOnlyWhenTheClockHasMovedOn) {

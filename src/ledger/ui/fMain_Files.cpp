@@ -24,6 +24,7 @@
 #include "output/FilePassword.h"
 #include "output/ui/fileprop.h"
 #include "platform/UiServices.h"
+#include "platform/ui/BusyCursor.h"
 #include "rtl/IniFile.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
@@ -75,7 +76,9 @@ bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
   if (QFileInfo(FN) != QFileInfo(TF->Filename))
     ForgetUnusedStartDatabase();
   if (!LoadKontenDB(*TF, Data(), FN)) {
-    ShowClosedState();
+    // Another program has the file open: the database open here stays.
+    if (TF->Filename.isEmpty())
+      ShowClosedState();
     return false;
   }
   Data().LastKontenDBFile = FN;
@@ -141,8 +144,12 @@ void Tfrm_Main::Speichernunter1Click() {
   if (QFileInfo(fileName) != QFileInfo(chosen) && QFileInfo(fileName) != QFileInfo(TF->Filename) &&
       !MayReplaceFile(fileName, QStringLiteral("Speichern unter")))
     return;
-  // What is still being written belongs to the old file.
-  WaitForSave();
+  // What is still being written belongs to the old file; what is not saved yet goes into the new
+  // one (the old file may be refused: another program changed it).
+  FinishPendingSave();
+  TDatabaseFileSwitch fileSwitch;
+  if (!fileSwitch.Begin(Data(), fileName))
+    return;
   const QString oldFile = TF->Filename;
   const bool changed = TF->IsChanged;
   TF->Filename = fileName;
@@ -161,6 +168,7 @@ void Tfrm_Main::Speichernunter1Click() {
     return;
   }
   // From now on the work goes into the new file: everything that names the file says so.
+  fileSwitch.Commit(Data());
   Data().LastKontenDBFile = fileName;
   ShowDatabaseFile();
   HandleReopenMenu(fileName);
@@ -180,10 +188,22 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
     return;
   // The password takes effect on disk before the user goes on.
   WaitForSave();
+  const QString before = TF->PassWord;
   Tf_fileprop dialog(PasswordAccessOf(*TF), this);
   Ui().ExecDialog(dialog);
   if (TF->IsChanged)
     WaitForSave();
+  // The copies the backup holds of the file need the password from now on too.
+  QStringList failures;
+  {
+    const TBusyCursor busy;
+    failures = EncryptBackupCopies(TF->Filename, BackupFolder(Data().BackupPath, QvTools().ProgDataDir), before,
+                                   TF->PassWord);
+  }
+  if (!failures.isEmpty())
+    Ui().ShowMessage(QStringLiteral("Nicht alle Sicherungskopien der Kontendatei sind mit dem Passwort "
+                                    "geschützt:\n") +
+                     failures.join(QLatin1Char('\n')));
 }
 
 // The window after a database was opened or created.

@@ -36,6 +36,11 @@ void Tfrm_Main::FormCreate() {
   mDatei->setTitle(QStringLiteral("Ablage"));
   setWindowTitle(ProgTitle);
   data.ReleasingTables = [this] { ReleaseTables(); };
+  data.SaveAs = [this] {
+    // Only while the work is still unsaved in the file another program changed.
+    if (TF && !TF->Filename.isEmpty() && TF->IsChanged)
+      Speichernunter1Click();
+  };
 
   const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);
   TF = std::make_unique<TCSVTableFile>();
@@ -149,6 +154,7 @@ void Tfrm_Main::FormDestroy() {
   if (TF)
     ReleaseDatabase(*TF, data);
   data.ReleasingTables = nullptr;
+  data.SaveAs = nullptr;
   if (data.TF == TF.get())
     data.TF = nullptr;
 }

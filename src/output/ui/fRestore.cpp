@@ -13,9 +13,12 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cerrno>
 
+#include "book/DatabaseFiles.h"
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
+#include "rtl/SaveFile.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
@@ -28,12 +31,17 @@ QString SizeText(const TFileInfo& copy) {
   return FormatFileSize(copy.srcSize) + " (" + PadLeft(QString::number(copy.srcSize), '0', 2) + ")";
 }
 
-bool ReadCopy(const QString& path, QByteArray& content) {
+// False with the German cause when the copy cannot be read whole.
+bool ReadCopy(const QString& path, QByteArray& content, QString& cause) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return false;
-  content = file.readAll();
-  return file.error() == QFileDevice::NoError;
+  errno = 0;
+  if (file.open(QIODevice::ReadOnly)) {
+    content = file.readAll();
+    if (file.error() == QFileDevice::NoError)
+      return true;
+  }
+  cause = FileErrorCause(errno, file.error());
+  return false;
 }
 
 // Copies of today, yesterday and the day before stand out.
@@ -255,13 +263,19 @@ void Tf_Restore::bnRestoreClick() {
       mrYes)
     return;
 
+  // A database another program has open is not replaced under it.
+  if (const QString refused = DatabaseInUseElsewhere(Data(), target); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
+  }
   // Read before closing: the closing save backs the open database up first, and that backup may
   // write over this very copy.
   QByteArray content;
-  if (!ReadCopy(copy.FullName(), content)) {
-    Ui().ShowMessage(QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden. Es wurde nichts "
+  QString cause;
+  if (!ReadCopy(copy.FullName(), content, cause)) {
+    Ui().ShowMessage(QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2 Es wurde nichts "
                                     "wiederhergestellt.")
-                         .arg(copy.FullName()));
+                         .arg(copy.FullName(), cause));
     return;
   }
   const QString previous = host_.OpenFileName();
@@ -315,8 +329,10 @@ void Tf_Restore::Dateilschen1Click() {
                           .arg(copy->FullName()),
                       MsgKind::Confirmation, mbYes | mbNo) != mrYes)
     return;
-  if (!DeleteBackupCopy(*copy, BackupFolderInUse())) {
-    Ui().ShowMessage(QStringLiteral("Die Datei \"%1\" konnte nicht gelöscht werden.").arg(copy->FullName()));
+  QString cause;
+  if (!DeleteBackupCopy(*copy, BackupFolderInUse(), &cause)) {
+    Ui().ShowMessage(
+        QStringLiteral("Die Datei \"%1\" konnte nicht gelöscht werden: %2").arg(copy->FullName(), cause));
     return;
   }
   Copies.removeAt(row);

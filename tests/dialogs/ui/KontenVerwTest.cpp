@@ -48,7 +48,9 @@ class KontenVerwTest : public ::testing::Test {
     AddNewKonto(tf, data, "Kasse.konto", today);
     AddNewKonto(tf, data, "Sparbuch.konto", today);
     SelectKonto(data, "Giro");
-    ASSERT_TRUE(tf.SaveToFile(tf.Filename, true));
+    // Written as the program writes it: a file written around it would count as another program's.
+    tf.IsChanged = true;
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
     FinishPendingSave();
     saves = 0;  // the rename above saved as a command of its own
   }

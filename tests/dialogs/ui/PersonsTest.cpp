@@ -101,7 +101,10 @@ class PersonsTest : public ::testing::Test {
     giro->sfc("Splittbuchung",
               JoinSplitField({{"Anna", "Brot", "Essen:", "3,00"}, {"Annabell", "Kino", "Freizeit:", "7,00"}}),
               split);
-    ASSERT_TRUE(tf.SaveToFile(tf.Filename, true));
+    // Written as the program writes it: a file written around it would count as another program's.
+    tf.IsChanged = true;
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+    saves = 0;
     IniWriteString("Personen", "Namen", PersonNamesValue({"Anna", "Annabell"}));
     data.PersonenNamen = PersonNamesValue({"Anna", "Annabell"});
   }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTableView>
@@ -643,6 +644,96 @@ TEST_F(MainWindowTest, AFailingSaveAtClosingSaysSoAndAsksWhetherToCloseAnyway) {
   EXPECT_TRUE(window.close());
   EXPECT_EQ(TestUi().Texts("dialog").size(), 2);
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
+}
+
+// A database another program has open is not opened here: the user is told why, and the database
+// open before stays open, saved on as before.
+TEST_F(MainWindowTest, ADatabaseAnotherProgramHasOpenIsRefusedAndTheOpenOneStays) {
+  Tfrm_Main window;
+  const QString mine = window.TF->Filename;
+  const QString caption = window.windowTitle();
+  const QString theirs = DataDir() + "/Verein.dbKonto";
+  FinishPendingSave();
+  ASSERT_TRUE(QFile::copy(mine, theirs));
+  QLockFile otherProgram(DatabaseLockFileName(theirs));
+  ASSERT_TRUE(otherProgram.tryLock(0));
+  TestUi().Calls.clear();
+  EXPECT_FALSE(window.OpenKontenDBFile(theirs));
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message")[0].startsWith("Die Kontendatei \"" + theirs +
+                                                      "\" ist gerade in einem anderen Programm geöffnet."));
+  EXPECT_EQ(window.TF->Filename, mine);
+  EXPECT_EQ(window.windowTitle(), caption);
+  EXPECT_TRUE(window.SaveTimer->isActive());
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+}
+
+// Another program saved the database after it was opened here: the save is refused rather than
+// lose that program's bookings, and "Speichern unter" is offered; the work then lives in its own file.
+TEST_F(MainWindowTest, AFileAnotherProgramSavedIsNotWrittenOverAndSaveAsIsOffered) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  FinishPendingSave();
+  QByteArray theirs;
+  {
+    TCSVTableFile other;
+    ASSERT_TRUE(other.LoadFromFile(file, QString()));
+    other.TheTableList[0]->sfc("Buchungstext", "vom anderen Programm", 0);
+    ASSERT_TRUE(other.SaveToFile(file, true));
+    qDeleteAll(other.TheTableList);
+    theirs = ReadBytes(file);
+  }
+  Data().CurrentKontoTable->sfc("Buchungstext", "von hier", 0);
+  window.TF->IsChanged = true;
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().FileAnswers << DataDir() + "/Meins";
+  window.Speichern1->trigger();
+  FinishPendingSave();
+  QCoreApplication::processEvents();
+  FinishPendingSave();
+
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("dialog")[0].contains("von einem anderen Programm geändert"));
+  EXPECT_TRUE(TestUi().Texts("dialog")[0].endsWith("Jetzt \"Speichern unter\" aufrufen?"));
+  EXPECT_EQ(ReadBytes(file), theirs);
+  const QString mine = DataDir() + "/Meins.dbKonto";
+  EXPECT_EQ(window.TF->Filename, mine);
+  EXPECT_FALSE(window.TF->IsChanged);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(mine, QString()));
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "von hier");
+  qDeleteAll(reread.TheTableList);
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+  QLockFile old(DatabaseLockFileName(file));
+  EXPECT_TRUE(old.tryLock(0)) << "the file left behind is free for the other program";
+}
+
+// Setting the password protects the copies the automatic backup holds of the database as well.
+TEST_F(MainWindowTest, SettingThePasswordEncryptsTheBackupCopies) {
+  Tfrm_Main window;
+  const QString file = window.TF->Filename;
+  clock->advanceSecs(600);
+  Data().CurrentKontoTable->sfc("Buchungstext", "vor dem Passwort", 0);
+  window.TF->IsChanged = true;
+  window.SaveTimerTimer();
+  FinishPendingSave();
+  const QString daily = QvTools().ProgDataDir + "/TalliboBackup/Montag/Kontendatei.dbKonto";
+  const PasswordPrompt none = [](const QString&) { return std::optional<QString>(); };
+  ASSERT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, QString(), none).status, DecodedTableFile::Status::Ok);
+
+  TestUi().DialogHandler = [&](QDialog&) {
+    window.TF->PassWord = "geheim12";
+    window.TF->IsChanged = true;
+    return int(mrOk);
+  };
+  for (QAction* action : window.mDatei->actions())
+    if (action->text() == "Eigenschaften (Passwort)")
+      action->trigger();
+  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, QString(), none).status,
+            DecodedTableFile::Status::Cancelled);
+  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, "geheim12", none).status, DecodedTableFile::Status::Ok);
+  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(file), file, "geheim12", none).status, DecodedTableFile::Status::Ok);
+  EXPECT_TRUE(TestUi().Texts("message").isEmpty()) << TestUi().Texts().join("|").toStdString();
 }
 
 }  // namespace
