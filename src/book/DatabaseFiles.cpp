@@ -106,16 +106,22 @@ void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
 }
 
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
-  ReleaseDatabase(tf, data);
-  bool loaded = false;
-  try {
-    loaded = tf.LoadFromFile(fn, QString());
-  } catch (const Exception& error) {
-    Ui().ShowMessage(error.Message());
-  }
-  if (!loaded) {
+  // A wrong or empty password asks again, on every way a file is opened: otherwise the window
+  // would stay empty. Abbrechen gives up.
+  for (;;) {
     ReleaseDatabase(tf, data);
-    return false;
+    bool loaded = false;
+    try {
+      loaded = tf.LoadFromFile(fn, QString());
+    } catch (const Exception& error) {
+      Ui().ShowMessage(error.Message());
+    }
+    if (loaded)
+      break;
+    if (!tf.LastLoadPasswordRefused) {
+      ReleaseDatabase(tf, data);
+      return false;
+    }
   }
   tf.Filename = fn;
   tf.IsChanged = false;
@@ -227,8 +233,7 @@ bool IsUnusedNewDatabase(const TDataState& data) {
     return false;
   const QString ein = table->gfc(Field::Ein, 0);
   return table->gfc(Field::Kategorie, 0) == KatAnfangsbestand &&
-         table->gfc(Field::Buchungstext, 0) == OpeningRecordText &&
-         table->gfc(Field::Aus, 0).isEmpty() &&
+         table->gfc(Field::Buchungstext, 0) == OpeningRecordText && table->gfc(Field::Aus, 0).isEmpty() &&
          (ein.isEmpty() || TMoney::FromText(ein) == TMoney());
 }
 
@@ -312,11 +317,7 @@ StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QStri
   }
   const QString last = data.LastKontenDBFile;
   if (!last.isEmpty() && QFileInfo::exists(last)) {
-    // A wrong password asks again (the window would otherwise stay empty); Abbrechen gives up.
-    while (!LoadKontenDB(tf, data, last))
-      if (!tf.LastLoadPasswordRefused)
-        return StartupOpen::Failed;
-    return StartupOpen::Opened;
+    return LoadKontenDB(tf, data, last) ? StartupOpen::Opened : StartupOpen::Failed;
   }
   if (!last.isEmpty())
     Ui().ShowMessage(QStringLiteral("Die zuletzt geöffnete Kontendatei \"%1\" wurde nicht gefunden.\n"
