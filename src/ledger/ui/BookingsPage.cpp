@@ -490,7 +490,7 @@ void TBookingsPage::Mahndaten1Click() {
   const int P = BookingList->GetBillDataPos();
   // The booking is found again by its ID after the window closes.
   const QString id = table->gfc(kRecordIdField, P);
-  Tf_MInfo dialog(ReminderItems(*table, P), window());
+  Tf_MInfo dialog(ReminderItems(*table, P), ReminderBookingText(*table, P), window());
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   TDataChange change;
