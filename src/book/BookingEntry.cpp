@@ -262,9 +262,9 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
   QString line = fields;
   // Stored values go back as they are: the parts of a split booking carry #5 and #6.
   AppendStoredField(table, line, Field::Buchungslink, table.gfc(Field::Buchungslink, idx, false));
-  // An income that also carries "Aus" keeps it: it counts by its "Ein" either way. A stored "Ein"
-  // beside a new "Aus" would turn the booking into income, so it goes.
-  if (amountField == Field::Ein)
+  // An income that also carries "Aus" keeps it: it counts by its "Ein" either way. A booking
+  // turned into income, or a stored "Ein" beside a new "Aus", would count otherwise: they go.
+  if (amountField == Field::Ein && !IsBlankAmount(table.gfc(Field::Ein, idx, false)))
     AppendStoredField(table, line, Field::Aus, table.gfc(Field::Aus, idx, false));
   for (const auto& def : table.Fieldlist)
     if (!IsDialogField(def->Feldname))

@@ -113,8 +113,9 @@ void AppendStoredField(const TCSVTableList& table, QString& line, const QString&
 // A new record line: SepCont "0" id, then the fields.
 QString NewBillLine(const TCSVTableList& table, const QString& id, const QString& fields);
 // The replacement of record idx: its own id, the dialog's fields, then its "Buchungslink", its
-// "Aus" when the dialog wrote "Ein" (amountField), and every other field the dialog does not show
-// ("MWSt", "Splittbuchung", "Datalink", "Bildliste") with their stored values.
+// "Aus" when it was stored as income and the dialog wrote "Ein" (amountField), and every other
+// field the dialog does not show ("MWSt", "Splittbuchung", "Datalink", "Bildliste") with their
+// stored values.
 QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields,
                        const QString& amountField);
 

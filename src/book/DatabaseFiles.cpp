@@ -106,22 +106,16 @@ void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
 }
 
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
-  // A wrong or empty password asks again, on every way a file is opened: otherwise the window
-  // would stay empty. Abbrechen gives up.
-  for (;;) {
+  ReleaseDatabase(tf, data);
+  bool loaded = false;
+  try {
+    loaded = tf.LoadFromFile(fn, QString());
+  } catch (const Exception& error) {
+    Ui().ShowMessage(error.Message());
+  }
+  if (!loaded) {
     ReleaseDatabase(tf, data);
-    bool loaded = false;
-    try {
-      loaded = tf.LoadFromFile(fn, QString());
-    } catch (const Exception& error) {
-      Ui().ShowMessage(error.Message());
-    }
-    if (loaded)
-      break;
-    if (!tf.LastLoadPasswordRefused) {
-      ReleaseDatabase(tf, data);
-      return false;
-    }
+    return false;
   }
   tf.Filename = fn;
   tf.IsChanged = false;
@@ -135,6 +129,14 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
         break;
       }
   ReloadDatabaseLists(tf, data);
+  return true;
+}
+
+bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
+  // A wrong password would otherwise leave the window empty; Abbrechen gives up.
+  while (!LoadKontenDB(tf, data, fn))
+    if (!tf.LastLoadPasswordRefused)
+      return false;
   return true;
 }
 
@@ -318,7 +320,7 @@ StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QStri
   }
   const QString last = data.LastKontenDBFile;
   if (!last.isEmpty() && QFileInfo::exists(last)) {
-    return LoadKontenDB(tf, data, last) ? StartupOpen::Opened : StartupOpen::Failed;
+    return OpenKontenDB(tf, data, last) ? StartupOpen::Opened : StartupOpen::Failed;
   }
   if (!last.isEmpty())
     Ui().ShowMessage(QStringLiteral("Die zuletzt geöffnete Kontendatei \"%1\" wurde nicht gefunden.\n"

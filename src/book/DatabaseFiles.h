@@ -35,10 +35,13 @@ void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data);
 int RemoveStaleSaveCopies(const QString& fileName);
 
 // Releases the open database, then loads fn and binds its tables; with [Optionen] "LastKonto" set,
-// that account (exact name) becomes current. The category and payee lists are then its own. A wrong or
-// empty password is said and asked again. False (closed state, the reason shown) when the file cannot be
-// read, the password prompt was cancelled, or the file is damaged.
+// that account (exact name) becomes current. The category and payee lists are then its own. False (closed
+// state, the reason shown) when the file cannot be read, the password prompt was cancelled or wrong, or the
+// file is damaged.
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
+// LoadKontenDB as every way of opening a database runs it (start, "Öffnen", "Wieder öffnen"): a
+// wrong or empty password is said and asked again until the file opens or the prompt is cancelled.
+bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
 
 // A new account table `title` ("name.konto") with its opening record dated today, appended to the
 // database and made current; KontoFileName := title.
@@ -91,7 +94,7 @@ QStringList OldKontoFiles(const QString& dataDir);
 enum class StartupOpen { Opened, Created, Converted, Failed };
 // The first opening at start: converts older data once, else opens [Optionen] "LastKontenDBFile"
 // or, when it names nothing or a file that is gone (said so, with its path), creates the default
-// database. A wrong or empty password asks again (LoadKontenDB) until the file opens or the prompt
+// database. A wrong or empty password asks again (OpenKontenDB) until the file opens or the prompt
 // is cancelled. Created and converted databases are not written yet.
 StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QString& categoriesFile,
                                 TDateTime today);

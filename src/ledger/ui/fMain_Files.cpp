@@ -74,7 +74,7 @@ bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
     return false;
   if (QFileInfo(FN) != QFileInfo(TF->Filename))
     ForgetUnusedStartDatabase();
-  if (!LoadKontenDB(*TF, Data(), FN)) {
+  if (!OpenKontenDB(*TF, Data(), FN)) {
     ShowClosedState();
     return false;
   }
