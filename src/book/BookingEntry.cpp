@@ -4,9 +4,11 @@
 #include <exception>
 #include <utility>
 
+#include "book/BookingFacts.h"
 #include "book/BookingIndex.h"
 #include "book/KontenDB.h"
 #include "book/TransferStep.h"
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
 #include "rtl/Money.h"
@@ -43,9 +45,15 @@ QString FilterBetragText(const QString& text) {
   QString kept;
   kept.reserve(text.size());
   for (const QChar ch : text)
-    if ((ch >= u'0' && ch <= u'9') || ch == u',' || ch == u'.')
+    if ((ch >= u'0' && ch <= u'9') || ch == u',' || ch == u'.' || (ch == u'-' && kept.isEmpty()))
       kept += ch;
   return kept;
+}
+
+QString BetragBoxText(const QString& stored) {
+  if (FilterBetragText(stored) == stored)
+    return stored;
+  return TMoney::FromStored(stored).Text(TMoney::Style::Plain);
 }
 
 bool BelegOkAllowed(const QString& kategorie, const QString& betrag) {
@@ -108,9 +116,10 @@ TStoredBeleg StoredBeleg(const TCSVTableList& table, int P, QDate today) {
   const TransferSide side = ParseTransferCategory(category, &partner);
   const QString ein = table.gfc(Field::Ein, P), aus = table.gfc(Field::Aus, P);
   TStoredBeleg out;
-  out.Kind = side != TransferSide::None        ? BelegKind::Umbuchung
-             : !ein.isEmpty() && aus.isEmpty() ? BelegKind::Einnahme
-                                               : BelegKind::Ausgabe;
+  // Income as the list counts it: whenever "Ein" is not blank.
+  out.Kind = side != TransferSide::None ? BelegKind::Umbuchung
+             : !IsBlankAmount(ein)      ? BelegKind::Einnahme
+                                        : BelegKind::Ausgabe;
   BelegInput& in = out.Input;
   in.Beleg = table.gfc(Field::Beleg, P);
   in.Datum = FromQDate(BookingDate(table.gfc(Field::Datum, P), today));
@@ -124,7 +133,10 @@ TStoredBeleg StoredBeleg(const TCSVTableList& table, int P, QDate today) {
     in.Kategorie = side == TransferSide::Outgoing ? KatUmbuchungNach : KatUmbuchungVon;
     in.Unterkategorie = partner;
   }
-  in.Betrag = aus.isEmpty() ? ein : aus;
+  const bool fromEin =
+      out.Kind == BelegKind::Einnahme ||
+      (out.Kind == BelegKind::Umbuchung && (side == TransferSide::Incoming ? !ein.isEmpty() : aus.isEmpty()));
+  in.Betrag = BetragBoxText(fromEin ? ein : aus);
   return out;
 }
 
@@ -245,10 +257,15 @@ QString NewBillLine(const TCSVTableList& table, const QString& id, const QString
   return line;
 }
 
-QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields) {
+QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields,
+                       const QString& amountField) {
   QString line = fields;
   // Stored values go back as they are: the parts of a split booking carry #5 and #6.
   AppendStoredField(table, line, Field::Buchungslink, table.gfc(Field::Buchungslink, idx, false));
+  // An income that also carries "Aus" keeps it: it counts by its "Ein" either way. A booking
+  // turned into income, or a stored "Ein" beside a new "Aus", would count otherwise: they go.
+  if (amountField == Field::Ein && !IsBlankAmount(table.gfc(Field::Ein, idx, false)))
+    AppendStoredField(table, line, Field::Aus, table.gfc(Field::Aus, idx, false));
   for (const auto& def : table.Fieldlist)
     if (!IsDialogField(def->Feldname))
       AppendStoredField(table, line, def->Feldname, table.FieldValue(def.get(), idx, false));
@@ -453,6 +470,22 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
       out.Refusal = QStringLiteral("Die Buchung ist nicht mehr vorhanden und kann nicht geändert werden.");
       return out;
     }
+    const TStoredBeleg stored = StoredBeleg(*table, idx, TheClock().today());
+    if (stored.Kind == request.Mode.Kind && stored.Input == in) {
+      // Confirmed as it opened: the record stays as it is, byte for byte, and nothing is saved.
+      out.Stored = true;
+      out.Index = idx;
+      out.RecordID = table->RecordID(table->DataList[idx]);
+      return out;
+    }
+  }
+  if (NeedsOpenPartner(request.Mode, in, request.StartKat) &&
+      FindKontoTable(data, in.Unterkategorie) == table) {
+    // Both halves would land in one account and cancel out: no transfer at all.
+    out.Refusal = QStringLiteral(
+        "Eine Umbuchung auf dasselbe Konto ist nicht möglich. Bitte wählen Sie unter \"Konto\" ein "
+        "anderes Konto aus.");
+    return out;
   }
   data.LastPerson = in.Person;
 
@@ -480,7 +513,8 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
     idx = table->DataList.Count() - 1;
   } else {
     out.RecordID = request.RecordID.isEmpty() ? table->RecordID(table->DataList[idx]) : request.RecordID;
-    data.BillRecordLine = EditedBillLine(*table, idx, out.RecordID, fields);
+    data.BillRecordLine = EditedBillLine(*table, idx, out.RecordID, fields,
+                                         BelegAmountField(request.Mode.Kind, BelegKategorie(in)));
     table->DataList.Put(idx, data.BillRecordLine);
   }
   table->Datalistpos = idx;

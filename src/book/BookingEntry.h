@@ -38,8 +38,11 @@ BelegMode BelegModeFromCaptions(const QString& windowCaption, const QString& tit
 
 // ---------------------------------------------------------------- amount and OK rule
 
-// The amount box keeps digits, "," and "." only.
+// The amount box keeps digits, "," and "." only, and a "-" in front.
 QString FilterBetragText(const QString& text);
+// A stored amount as the amount box shows it: as stored when the box can show that text, else its
+// value as the sums count it, with its sign ("1e3" -> "1000,00", " 5" -> "5,00").
+QString BetragBoxText(const QString& stored);
 // OK and "OK + weitere Buchung" are offered while a category is given and the amount reads.
 bool BelegOkAllowed(const QString& kategorie, const QString& betrag);
 
@@ -73,11 +76,12 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
 bool TransferPartnerChanged(const QString& partner, const QString& startKat);
 
 // Booking P of an account as the dialog edits it. Its kind: a transfer by its category, income
-// when only "Ein" holds an amount, else an expense (also when neither does). Its values: the memo
-// text with its line breaks; the category split at its first ":" (so that OK without a change
-// stores "A:B:C" as it was), a transfer's as "Umbuchung nach"/"von" and the partner account; the
-// amount of its side. An empty or unreadable date reads as today, the day the list counts it on,
-// so that it can be fixed.
+// when "Ein" is not blank (as the list counts it), else an expense (also when neither holds an
+// amount). Its values: the memo text with its line breaks; the category split at its first ":",
+// a transfer's as "Umbuchung nach"/"von" and the partner account; the amount of its side as the
+// amount box shows it (BetragBoxText). An empty or unreadable date reads as today, the day the
+// list counts it on, so that it can be fixed. StoreBeleg leaves a record untouched whose edit
+// hands back exactly these values.
 struct TStoredBeleg {
   BelegKind Kind = BelegKind::Ausgabe;
   BelegInput Input;
@@ -108,10 +112,12 @@ void AppendBillField(const TCSVTableList& table, QString& line, const QString& f
 void AppendStoredField(const TCSVTableList& table, QString& line, const QString& field, const QString& value);
 // A new record line: SepCont "0" id, then the fields.
 QString NewBillLine(const TCSVTableList& table, const QString& id, const QString& fields);
-// The replacement of record idx: its own id, the dialog's fields, then its "Buchungslink" and
-// every other field the dialog does not show ("MWSt", "Splittbuchung", "Datalink", "Bildliste")
-// with their stored values.
-QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields);
+// The replacement of record idx: its own id, the dialog's fields, then its "Buchungslink", its
+// "Aus" when it was stored as income and the dialog wrote "Ein" (amountField), and every other
+// field the dialog does not show ("MWSt", "Splittbuchung", "Datalink", "Bildliste") with their
+// stored values.
+QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, const QString& fields,
+                       const QString& amountField);
 
 // ---------------------------------------------------------------- lists
 

@@ -8,16 +8,12 @@
 #include <QVarLengthArray>
 #include <cstring>
 
-namespace {
-
-bool Blank(QStringView s) {
+bool IsBlankAmount(QStringView s) {
   for (QChar c : s)
     if (c.unicode() > u' ')
       return false;
   return true;
 }
-
-}  // namespace
 
 QString TBookingFacts::BelegKey() const {
   if (BelegNumber < 0)
@@ -194,7 +190,7 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
       f.BelegNumber = number;
     else
       f.BelegText = receipt.toString();
-    f.Income = !Blank(values[2]);
+    f.Income = !IsBlankAmount(values[2]);
     f.Amount = TMoney::FromStored(f.Income ? values[2] : values[3]);
     if (values[4].data()) {
       f.StoredBalance = TMoney::FromStored(values[4]);

@@ -14,6 +14,10 @@
 class TCSVTableList;
 class TCSVFieldDef2;
 
+// True when a stored amount holds nothing but blanks and control characters: a record whose "Ein"
+// is not blank counts as income, every other one as expense.
+bool IsBlankAmount(QStringView s);
+
 struct TBookingFacts {
   qint64 Day = 0;           // Julian day of "Datum" (today when empty or unreadable)
   TMoney Amount;            // "Ein" when Income, else "Aus"

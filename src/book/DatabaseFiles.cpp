@@ -200,6 +200,14 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   return true;
 }
 
+bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
+  // A wrong password would otherwise leave the window empty; Abbrechen gives up.
+  while (!LoadKontenDB(tf, data, fn))
+    if (!tf.LastLoadPasswordRefused)
+      return false;
+  return true;
+}
+
 TKonto* AddNewKonto(TCSVTableFile& tf, TDataState& data, const QString& title, TDateTime today) {
   TCSVTableList* table = NewKontoTable(title);
   tf.AddTable(table);
@@ -382,11 +390,7 @@ StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QStri
   }
   const QString last = data.LastKontenDBFile;
   if (!last.isEmpty() && QFileInfo::exists(last)) {
-    // A wrong password asks again (the window would otherwise stay empty); Abbrechen gives up.
-    while (!LoadKontenDB(tf, data, last))
-      if (!tf.LastLoadPasswordRefused)
-        return StartupOpen::Failed;
-    return StartupOpen::Opened;
+    return OpenKontenDB(tf, data, last) ? StartupOpen::Opened : StartupOpen::Failed;
   }
   if (!last.isEmpty())
     Ui().ShowMessage(QStringLiteral("Die zuletzt geöffnete Kontendatei \"%1\" wurde nicht gefunden.\n"

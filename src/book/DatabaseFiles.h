@@ -65,6 +65,9 @@ class TDatabaseFileSwitch {
 // password prompt was cancelled or wrong, or the file is damaged; false with the open database kept
 // as it was (the reason shown) when another program has fn open.
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
+// LoadKontenDB as every way of opening a database runs it (start, "Öffnen", "Wieder öffnen"): a
+// wrong or empty password is said and asked again until the file opens or the prompt is cancelled.
+bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
 
 // A new account table `title` ("name.konto") with its opening record dated today, appended to the
 // database and made current; KontoFileName := title.
@@ -117,8 +120,8 @@ QStringList OldKontoFiles(const QString& dataDir);
 enum class StartupOpen { Opened, Created, Converted, Failed };
 // The first opening at start: converts older data once, else opens [Optionen] "LastKontenDBFile"
 // or, when it names nothing or a file that is gone (said so, with its path), creates the default
-// database. A wrong or empty password asks again until the file opens or the prompt is
-// cancelled. Created and converted databases are not written yet.
+// database. A wrong or empty password asks again (OpenKontenDB) until the file opens or the prompt
+// is cancelled. Created and converted databases are not written yet.
 StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QString& categoriesFile,
                                 TDateTime today);
 

@@ -6,6 +6,7 @@
 #include "book/KontenDB.h"
 #include "book/PaymentEntry.h"
 #include "rtl/DateTime.h"
+#include "rtl/Money.h"
 #include "rtl/Text.h"
 #include "store/DataChange.h"
 #include "store/FieldNames.h"
@@ -79,7 +80,17 @@ TDueBelegInput DueBelegInput(const TCSVTableList& payments, int record) {
   in.Person = due.Person;
   in.Kategorie = due.Kind == BelegKind::Umbuchung ? KatUmbuchungNach : due.Kategorie;
   in.Unterkategorie = due.Unterkategorie;
-  in.Betrag = due.Betrag;
+  in.Betrag = BetragBoxText(due.Betrag);
+  // A negative planned amount moves money the other way: it is booked on the other side with its
+  // value, so that the booking changes the balance as the plan says.
+  const TMoney amount = TMoney::FromText(in.Betrag).value_or(TMoney());
+  if (amount < TMoney() && out.Kind != BelegKind::Keine) {
+    in.Betrag = (-amount).Text(TMoney::Style::Plain);
+    if (out.Kind == BelegKind::Umbuchung)
+      in.Kategorie = KatUmbuchungVon;
+    else
+      out.Kind = out.Kind == BelegKind::Einnahme ? BelegKind::Ausgabe : BelegKind::Einnahme;
+  }
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "book/BookingIndex.h"
 #include "book/Categories.h"
 #include "book/KontenDB.h"
+#include "book/Persons.h"
 #include "book/SplitBooking.h"
 #include "rtl/Clock.h"
 #include "rtl/Money.h"
@@ -61,6 +62,8 @@ QString OneLine(const QString& text) {
 // main: MainCategory(category), taken once per record.
 bool CategoryMatches(const QString& category, const QString& main, const QString& kat, int row,
                      const QString& name) {
+  if (name == KatOhneKategorie)
+    return Trim(category).isEmpty();
   if (kat == KatAlleHauptkategorien)
     return main == name;
   if (kat == KatAuswahl)
@@ -170,6 +173,16 @@ TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTab
   return categories;
 }
 
+QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* konto) {
+  QStringList names = persons;
+  if (konto)
+    ForEachBookingPerson(*konto, [&names](const QString& person) {
+      if (!Trim(person).isEmpty() && person != SplittPerson && !names.contains(person))
+        names << person;
+    });
+  return names;
+}
+
 QStringList MainCategoriesOf(const TStringList& kategorieList) {
   QStringList mains;
   for (int i = 0; i < kategorieList.Count(); ++i) {
@@ -185,8 +198,9 @@ QStringList MainCategoriesOf(const TStringList& kategorieList) {
 KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfers) {
   KatWahlRows rows;
   if (withTransfers)
-    rows << KatWahlRow{true, KatUmbuchungNach, {}};
+    rows << KatWahlRow{true, KatUmbuchungNach, {}} << KatWahlRow{true, KatUmbuchungVon, {}};
   for (const QString& main : MainCategoriesOf(kategorieList)) rows << KatWahlRow{true, main, {}};
+  rows << KatWahlRow{true, KatOhneKategorie, {}};
   return rows;
 }
 
@@ -203,15 +217,11 @@ KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& mai
 
 namespace {
 
-// One record as the sums read it: a booking, or one part of a split booking.
-struct TEvaluatedRecord {
-  int Source = 0;  // record index in the account's table
-  QStringView Datum, Person, Amount, Kategorie, Text;
-};
-
-// Sums the records of table in one pass over its lines. An expanded list names each record's
-// booking in "Datalink"; an account's split bookings are read part by part as CreateExpandedList
-// lists them (under "Einnahmen" each part carries its booking's income).
+// Sums the records of table in one pass over its lines. A record counts on the side the booking
+// list counts it: as income when its "Ein" is not blank, else as expense. An expanded list names
+// each record's booking in "Datalink"; an account's split bookings are read part by part as
+// CreateExpandedList lists them, and what their parts leave of the stored total counts without
+// a category; a split booking carrying "Ein" counts whole, without a category.
 EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const KatWahlRows& rows,
                                const EvaluationOptions& options) {
   EvaluationResult result;
@@ -225,59 +235,84 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
   if (!anyIncluded)
     return result;
   const QDate today = TheClock().today();
-  const auto evaluate = [&](const TEvaluatedRecord& record) {
+  // Every person named in the period's bookings is offered and summed, known or not.
+  const auto personSum = [&result](QStringView person) -> PersonSum* {
+    if (person.trimmed().isEmpty() || person == SplittPerson)
+      return nullptr;
+    for (PersonSum& sum : result.Persons)
+      if (sum.Name == person)
+        return &sum;
+    result.Persons << PersonSum{person.toString(), {}};
+    return &result.Persons.last();
+  };
+  const auto evaluate = [&](int source, QStringView datum, QStringView person, TMoney value,
+                            QStringView kategorie, QStringView text) {
     // An empty or unreadable date counts as today, as in the booking list's balance.
-    const TDateTime date = FromQDate(BookingDate(record.Datum, today));
+    const TDateTime date = FromQDate(BookingDate(datum, today));
     if (date < options.Period.From || date > options.Period.To)
       return;
-    if (!allPersons && record.Person != options.Person)
+    PersonSum* sum = personSum(person);
+    if (!allPersons && person != options.Person)
       return;
-    if (record.Amount.isEmpty())
-      return;
-    const QString category = CategoryMeaning(record.Kategorie.toString());
+    const QString category = CategoryMeaning(kategorie.toString());
     const QString main = MainCategory(category);
-    const TMoney value = TMoney::FromStored(record.Amount);
     for (int i = 0; i < rows.size(); ++i) {
       if (!rows[i].Included || !CategoryMatches(category, main, options.Kat, i, names[i]))
         continue;
       result.Total += value;
       result.RowSums[i] += value;
-      for (PersonSum& sum : result.Persons)
-        if (sum.Name == record.Person)
-          sum.Sum += value;
+      if (sum)
+        sum->Sum += value;
       // Listed in storage order, which is the order of the dates.
       EvaluationHit hit;
-      hit.Source = record.Source;
-      hit.Person = record.Person.toString();
-      hit.Buchungstext = OneLine(record.Text.toString());
+      hit.Source = source;
+      hit.Person = person.toString();
+      hit.Buchungstext = OneLine(text.toString());
       if (hit.Buchungstext.isEmpty())
         hit.Buchungstext = QStringLiteral("(Ohne Buchungstext)");
-      hit.Kategorie = OneLine(record.Kategorie.toString());
-      hit.Datum = record.Datum.toString();
+      hit.Kategorie = OneLine(kategorie.toString());
+      hit.Datum = datum.toString();
       hit.Amount = value;
       result.Hits << hit;
     }
   };
 
   const auto def = [&table](const QString& name) { return table.FieldDef(name); };
-  enum { kDatum, kPerson, kAmount, kKategorie, kText, kLinkOrParts, kFields };
+  enum { kDatum, kPerson, kEin, kAus, kKategorie, kText, kLinkOrParts, kFields };
   const TFieldScanner scanner(
-      table, {def(Field::Datum), def(Field::Person), def(options.Income ? Field::Ein : Field::Aus),
-              def(Field::Kategorie), def(Field::Buchungstext),
-              def(expanded ? Field::Datalink : Field::Splittbuchung)});
+      table, {def(Field::Datum), def(Field::Person), def(Field::Ein), def(Field::Aus), def(Field::Kategorie),
+              def(Field::Buchungstext), def(expanded ? Field::Datalink : Field::Splittbuchung)});
   QStringView values[kFields];
   for (int k = 0; k < table.DataList.Count(); ++k) {
     scanner.Scan(table, k, values);
-    if (expanded || values[kKategorie] != KatSplittbuchung) {
-      evaluate(TEvaluatedRecord{expanded ? StrToIntDef(values[kLinkOrParts].toString(), 0) : k,
-                                values[kDatum], values[kPerson], values[kAmount], values[kKategorie],
-                                values[kText]});
+    const bool income = !IsBlankAmount(values[kEin]);
+    if (income != options.Income)
+      continue;
+    const QStringView amount = income ? values[kEin] : values[kAus];
+    if (amount.isEmpty())
+      continue;
+    const TMoney value = TMoney::FromStored(amount);
+    if (expanded) {
+      evaluate(StrToIntDef(values[kLinkOrParts].toString(), 0), values[kDatum], values[kPerson], value,
+               values[kKategorie], values[kText]);
       continue;
     }
-    for (const SplitPart& part : ParseSplitField(values[kLinkOrParts].toString())) {
-      const QString amount = options.Income ? values[kAmount].toString() : StoredPartAmount(part);
-      evaluate(TEvaluatedRecord{k, values[kDatum], part.Person, amount, part.Kategorie, part.Text});
+    if (values[kKategorie] != KatSplittbuchung) {
+      evaluate(k, values[kDatum], values[kPerson], value, values[kKategorie], values[kText]);
+      continue;
     }
+    TMoney rest = value;
+    if (!income)
+      for (const SplitPart& part : ParseSplitField(values[kLinkOrParts].toString())) {
+        const QString partAmount = StoredPartAmount(part);
+        if (partAmount.isEmpty())
+          continue;
+        const TMoney partValue = TMoney::FromStored(partAmount);
+        rest -= partValue;
+        evaluate(k, values[kDatum], part.Person, partValue, part.Kategorie, part.Text);
+      }
+    if (rest != TMoney())
+      evaluate(k, values[kDatum], values[kPerson], rest, QStringView(), values[kText]);
   }
   return result;
 }

@@ -50,6 +50,8 @@ EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von = 0, TDateT
 inline const QString KatAlleHauptkategorien = QStringLiteral("Alle Hauptkategorien");
 inline const QString KatAuswahl = QStringLiteral("Auswahl...");
 inline const QString OhneUnterkategorie = QStringLiteral(" (ohne Unterkategorie)");
+// The row of the bookings without a category (every imported booking starts without one).
+inline const QString KatOhneKategorie = QStringLiteral("(ohne Kategorie)");
 
 // One row of the category selection: included or not, its name and its sum.
 struct KatWahlRow {
@@ -68,10 +70,16 @@ TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTab
 // The main categories (entries without ":") of the category list, in list order; blank entries
 // and the bare transfer names left out.
 QStringList MainCategoriesOf(const TStringList& kategorieList);
-// One row per main category; with transfers first the row "Umbuchung nach".
+// One row per main category; with transfers first the rows "Umbuchung nach" and "Umbuchung von";
+// last the row "(ohne Kategorie)". With every row included the total is the booking list's
+// "EIN" or "AUS" for the period.
 KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfers);
 // For a main category: the row "main (ohne Unterkategorie)", then one row per sub category.
 KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& main);
+
+// The persons the page offers: the persons list, then every other name the account's bookings
+// and split parts carry (exactly as stored; blank names and the split marker left out).
+QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* konto);
 
 struct EvaluationOptions {
   EvaluationPeriod Period;
@@ -100,15 +108,21 @@ struct EvaluationResult {
   TMoney Total;
   QList<TMoney> RowSums;      // per selection row; 0 for excluded rows
   QList<EvaluationHit> Hits;  // in storage order of the expanded list
-  QList<PersonSum> Persons;   // per person of the persons list, in list order
+  // Per person of the persons list, in list order, then per other person named in the period's
+  // bookings on the evaluated side, in the order met.
+  QList<PersonSum> Persons;
 };
 
 // Sums the records of an expanded list that fall into the period, belong to the person and match
-// an included row. A record whose date is empty or does not read counts as dated today.
+// an included row. A record whose date is empty or does not read counts as dated today. Each
+// record counts on the side the booking list counts it: as income when its "Ein" is not blank,
+// else as expense.
 EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
                           const EvaluationOptions& options);
 // The same for the account itself, its split bookings read part by part as CreateExpandedList
-// lists them, without building the expanded list.
+// lists them, without building the expanded list. What the parts leave of a split booking's
+// stored total, and the whole of a split booking that carries "Ein", count without a category, so
+// the total always equals the booking list's.
 EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& rows,
                                  const EvaluationOptions& options);
 

@@ -107,6 +107,18 @@ int RenamePerson(TDataState& data, const QString& oldName, const QString& newNam
   return changed;
 }
 
+void ForEachBookingPerson(const TCSVTableList& table, const std::function<void(const QString&)>& visit) {
+  if (!table.FieldDef(Field::Person))
+    return;
+  for (int i = 0; i < table.DataList.Count(); ++i) {
+    const QString person = table.gfc(Field::Person, i, false);
+    visit(person);
+    if (person == SplittPerson)
+      for (const SplitPart& part : ParseSplitField(table.gfc(Field::Splittbuchung, i, false)))
+        visit(part.Person);
+  }
+}
+
 QStringList AddUsedPersons(TDataState& data) {
   QStringList names = PersonNames(data.PersonenNamen);
   QStringList added;
@@ -117,18 +129,9 @@ QStringList AddUsedPersons(TDataState& data) {
     names << name;
     added << name;
   };
-  for (const TKonto* konto : data.KontoList) {
-    const TCSVTableList* table = konto ? konto->csvlKonto : nullptr;
-    if (!table || !table->FieldDef(Field::Person))
-      continue;
-    for (int i = 0; i < table->DataList.Count(); ++i) {
-      const QString person = table->gfc(Field::Person, i, false);
-      take(person);
-      if (person == SplittPerson)
-        for (const SplitPart& part : ParseSplitField(table->gfc(Field::Splittbuchung, i, false)))
-          take(part.Person);
-    }
-  }
+  for (const TKonto* konto : data.KontoList)
+    if (konto && konto->csvlKonto)
+      ForEachBookingPerson(*konto->csvlKonto, take);
   if (!added.isEmpty())
     SavePersonData(data, names);
   return added;

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TDataState;
+class TCSVTableList;
 
 // The names of a stored value (the final #3 adds no name).
 QStringList PersonNames(const QString& stored);
@@ -30,6 +32,9 @@ bool SavePersonData(TDataState& data, const QStringList& names);
 // list's stored value into each account table's section "Personen" when it is not empty.
 // Returns the number of records changed.
 int RenamePerson(TDataState& data, const QString& oldName, const QString& newName, const QString& listValue);
+
+// Visits "Person" of every record of table, and of every part of its split bookings, as stored.
+void ForEachBookingPerson(const TCSVTableList& table, const std::function<void(const QString&)>& visit);
 
 // The persons the bookings of the open accounts use (split parts too) that the list lacks (case
 // ignored) join the list, in the order met; the split marker and blank names never do. Writes the

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
 
+#include "book/BookingEntry.h"
 #include "output/UpdateCheck.h"
 #include "rtl/DateTime.h"
 #include "store/FieldNames.h"
@@ -49,8 +51,31 @@ QString FolderToShow(const QString& value) {
   return {};
 }
 
+namespace {
+// A note whose items hold a comma keeps each item followed by #6, which a typed item never holds
+// (it is stored as a blank); every other note keeps the older form, each item followed by ",".
+// A note in the older form always ends with "," and is read as it always was.
+constexpr QChar kReminderEnd = QChar(6);
+
+QStringList CleanReminderItems(const QStringList& items) {
+  QStringList clean;
+  for (const QString& item : items)
+    if (!item.isEmpty())
+      clean << StoredValue(item);
+  return clean;
+}
+}  // namespace
+
 QStringList ReminderItems(const TCSVTableList& konto, int record) {
-  return konto.gfc(Field::Mahndaten, record, false).split(u',', Qt::SkipEmptyParts);
+  const QString note = konto.gfc(Field::Mahndaten, record, false);
+  return note.split(note.endsWith(kReminderEnd) ? kReminderEnd : QChar(u','), Qt::SkipEmptyParts);
+}
+
+QString ReminderBookingText(const TCSVTableList& konto, int record) {
+  QString text = QStringLiteral("Beleg ") + konto.gfc(Field::Beleg, record) + QStringLiteral(" vom ") +
+                 konto.gfc(Field::Datum, record);
+  const QString memo = konto.gfc(Field::Buchungstext, record, false).replace(QChar(2), u' ').trimmed();
+  return memo.isEmpty() ? text : text + QStringLiteral(": ") + memo;
 }
 
 QString NewReminderItem(const QDate& today) {
@@ -61,8 +86,14 @@ bool StoreReminderItems(TCSVTableList& konto, const QString& recordID, const QSt
   const int idx = konto.RecordIndexOfID(recordID);
   if (idx < 0)
     return false;
+  const QStringList clean = CleanReminderItems(items);
+  if (clean == ReminderItems(konto, idx))
+    return false;
+  const bool withComma =
+      std::any_of(clean.begin(), clean.end(), [](const QString& item) { return item.contains(u','); });
+  const QChar end = withComma ? kReminderEnd : QChar(u',');
   QString value;
-  for (const QString& item : items) value += item + u',';
+  for (const QString& item : clean) value += item + end;
   konto.AddField(Field::Mahndaten);
   konto.sfc(Field::Mahndaten, value, idx);
   return true;

@@ -32,12 +32,16 @@ MakerInfo TheMaker();
 // an existing folder itself; empty when the value names neither (nothing is opened then).
 QString FolderToShow(const QString& value);
 
-// The reminder dates of a booking live in its field "Mahndaten" as items, each followed by ",".
+// The reminder dates of a booking live in its field "Mahndaten" as items, each followed by ","
+// (older notes, and notes without a comma in an item) or by #6 (notes whose items hold a comma).
 // The items of the record's "Mahndaten" (none when the table has no such field); empty items are
 // left out.
 QStringList ReminderItems(const TCSVTableList& konto, int record);
+// The booking the reminder window is about: "Beleg 12 vom 03.03.2024: Miete".
+QString ReminderBookingText(const TCSVTableList& konto, int record);
 // The text for a new item: today as "dd.m.yyyy" followed by " : ".
 QString NewReminderItem(const QDate& today);
-// Stores the items, each followed by ",", in "Mahndaten" of the record with that ID; the field is
-// added to the table when it has none. False when no record carries the ID.
+// Stores the items (record separators typed into one become a blank) in "Mahndaten" of the record
+// with that ID; the field is added to the table when it has none. False when no record carries
+// the ID, or when the items are those stored (nothing is written then).
 bool StoreReminderItems(TCSVTableList& konto, const QString& recordID, const QStringList& items);

@@ -155,6 +155,14 @@ TEST_F(BelegTest, AmountsRoundOnTheDecimalTextAndAnUnreadableAmountStoresNothing
   }
   EXPECT_FALSE(BelegOkAllowed("", "12,3"));
   EXPECT_EQ(FilterBetragText("1a2.3,4 €-"), "12.3,4");
+  EXPECT_EQ(FilterBetragText("-5,00"), "-5,00") << "a sign in front stays";
+  EXPECT_EQ(FilterBetragText("1e3"), "13");
+  // A stored amount the box could not show as it stands is shown as its value, with its sign.
+  const std::pair<const char*, const char*> shown[] = {
+      {"-5,00", "-5,00"}, {"1e3", "1000,00"}, {"1.234,5", "1.234,5"}, {" 7,5 ", "7,50"},
+      {"5", "5"},         {"", ""},           {"-1e2", "-100,00"},    {"abc", "0,00"},
+  };
+  for (const auto& [stored, box] : shown) EXPECT_EQ(BetragBoxText(stored), box) << stored;
 }
 
 TEST_F(BelegTest, ABookingIntoAnotherAccountGetsNoBalanceFromTheCurrentOne) {
@@ -321,6 +329,14 @@ TEST_F(BelegTest, AStoredBookingOpensAsItsKindWithItsValues) {
        {{"Datum", "31.02.2024"}, {"Aus", "1,00"}},
        BelegKind::Ausgabe,
        {.Datum = EncodeDate(2024, 3, 15), .Betrag = "1,00"}},
+      {"both amounts: income, as the list counts it",
+       {{"Datum", "05.03.2024"}, {"Kategorie", "Essen"}, {"Ein", "10,00"}, {"Aus", "4,00"}},
+       BelegKind::Einnahme,
+       {.Datum = EncodeDate(2024, 3, 5), .Kategorie = "Essen", .Betrag = "10,00"}},
+      {"an amount the box cannot show as stored",
+       {{"Datum", "06.03.2024"}, {"Aus", "-1e3"}},
+       BelegKind::Ausgabe,
+       {.Datum = EncodeDate(2024, 3, 6), .Betrag = "-1000,00"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

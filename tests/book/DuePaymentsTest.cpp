@@ -234,9 +234,19 @@ TEST(DuePayments, TheBookingDialogsInputForADuePayment) {
       // A plan holds transfers in one direction only: out of its account into the target account.
       {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung nach:Sparkonto", "", "100", BelegKind::Umbuchung,
        "Umbuchung nach", "Sparkonto", "100"},
+      // A negative amount moves money the other way: booked on the other side with its value.
+      {"Regelmäßige Ausgaben", "01.03.2024", "Versicherung", "", "-20,00", BelegKind::Einnahme,
+       "Versicherung", "", "20,00"},
+      {"Regelmäßige Einnahmen", "01.03.2024", "Arbeit:Gehalt", "-20", "", BelegKind::Ausgabe, "Einnahmen",
+       "Gehalt", "20,00"},
+      {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung nach:Sparkonto", "", "-100", BelegKind::Umbuchung,
+       "Umbuchung von", "Sparkonto", "100,00"},
+      // A stored form the amount box cannot show comes as its value.
+      {"Einmalige zukünftige Ausgaben", "15.04.2024", "Auto", "", "1e3", BelegKind::Ausgabe, "Auto", "",
+       "1000,00"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.kategorie);
+    SCOPED_TRACE(std::string(c.kategorie) + " " + c.ein + c.aus);
     auto table = Table({{c.type, "Monatlich", c.datum, c.kategorie, c.ein, c.aus}});
     table->sfc("Konto", "Girokonto", 0);
     table->sfc("Buchungstext", QStringLiteral("Zeile 1") + QChar(2) + "Zeile 2", 0);

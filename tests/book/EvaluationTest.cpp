@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "book/BookingBalance.h"
 #include "book/BookingFixture.h"
 #include "book/Evaluation.h"
 #include "book/SplitBooking.h"
@@ -119,7 +120,7 @@ TEST(EvaluationTest, SumsAreExactAndPartsCountInTheirOwnRows) {
   options.Persons = {"Anna", "Ben", "Carl"};
 
   const Evaluated all = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
-  ASSERT_EQ(all.result.RowSums.size(), 4);  // Auto, Essen, Gehalt, Wohnung (sorted list)
+  ASSERT_EQ(all.result.RowSums.size(), 5);  // Auto, Essen, Gehalt, Wohnung (sorted list), (ohne Kategorie)
   EXPECT_EQ(all.result.RowSums[1], TMoney::FromCents(30)) << "three times 0,10 is exactly 0,30";
   EXPECT_EQ(all.result.RowSums[0], TMoney::FromCents(10000));
   EXPECT_EQ(all.result.RowSums[3], TMoney::FromCents(100000));
@@ -181,10 +182,13 @@ TEST(EvaluationTest, MainCategoryChoiceListsItsSubCategories) {
   const Evaluated sub = EvaluateKonto(*konto, rows, options);
   EXPECT_EQ(sub.result.RowSums, (QList<TMoney>{TMoney::FromCents(5000), TMoney::FromCents(70000), TMoney()}));
 
-  // With transfers, the outgoing ones have a row of their own, once.
+  // With transfers, the outgoing and the incoming ones have a row of their own, once; the
+  // bookings without a category the last row.
   const KatWahlRows mains = MainCategoryRows(cats, true);
-  EXPECT_EQ(mains.size(), 4);
+  ASSERT_EQ(mains.size(), 6);
   EXPECT_EQ(mains[0].Name, "Umbuchung nach");
+  EXPECT_EQ(mains[1].Name, "Umbuchung von");
+  EXPECT_EQ(mains[5].Name, KatOhneKategorie);
   options.Kat = KatAlleHauptkategorien;
   EXPECT_EQ(EvaluateKonto(*konto, mains, options).result.RowSums[0], TMoney::FromCents(30000));
 }
@@ -217,6 +221,125 @@ TEST(EvaluationTest, AMainCategoryWithAnEmptySubPartCountsAsThatMainCategory) {
   }
   EXPECT_EQ(SubCategoryRows(Categories({"Auto", "Auto:", "Auto: "}), "Auto").size(), 1)
       << "no row for an empty sub category";
+}
+
+// The page's total with every row of "Alle Hauptkategorien" included (transfers too) is the
+// booking list's EIN or AUS for the same period, whatever the bookings carry.
+TEST(EvaluationTest, TheTotalIsTheListsInOrOutForThePeriod) {
+  const auto split = [](TCSVTableList& konto, const QString& aus, const SplitParts& parts,
+                        const QString& ein = "") {
+    const int i = konto.AddNewRecord();
+    konto.sfc("Datum", "10.02.2024", i);
+    konto.sfc("Kategorie", KatSplittbuchung, i);
+    konto.sfc("Person", SplittPerson, i);
+    konto.sfc("Aus", aus, i);
+    konto.sfc("Ein", ein, i);
+    konto.sfc("Splittbuchung", JoinSplitField(parts), i);
+  };
+  const struct {
+    const char* what;
+    std::vector<BookingRow> rows;
+    std::function<void(TCSVTableList&)> more;
+    qint64 in, out;  // the list's EIN and AUS in cents
+  } cases[] = {
+      {"imported: no category at all",
+       {{"1", "02.01.2024", "Lastschrift", "", "", "98,00"},
+        {"2", "03.01.2024", "Steuererstattung", "", "312,40", ""},
+        {"3", "04.01.2024", "Brot", "Essen", "", "2,00"}},
+       nullptr,
+       31240,
+       10000},
+      {"uncategorised: blanks, and a period border",
+       {{"1", "01.01.2024", "a", "  ", "", "1,00"},
+        {"2", "31.12.2024", "b", "Essen", "", "2,00"},
+        {"3", "31.12.2023", "vorher", "", "", "500,00"}},
+       nullptr,
+       0,
+       300},
+      {"unknown person",
+       {{"1", "05.01.2024", "Kino", "Freizeit", "", "62,45"}},
+       [](TCSVTableList& k) { k.sfc("Person", "Bärbel-Marie", 0); },
+       0,
+       6245},
+      {"split: parts without category, parts short of the total",
+       {{"1", "05.01.2024", "Brot", "Essen", "", "3,00"}},
+       [&](TCSVTableList& k) {
+         split(k, "100,00", {{"Anna", "Miete", "Wohnung:Miete", "60,00"}, {"Ben", "Rest", "", "40,00"}});
+         split(k, "50,00", {{"Anna", "Öl", "Auto", "30,00"}});      // 20,00 left without a part
+         split(k, "7,00", {});                                      // no parts at all
+         split(k, "", {{"Anna", "Zins", "Bank", "9,00"}}, "9,00");  // carries "Ein"
+       },
+       900,
+       16000},
+      {"transfers, both ways",
+       {{"1", "05.01.2024", "Sparen", "Umbuchung nach:Sparbuch", "", "200,00"},
+        {"2", "06.01.2024", "Zurück", "Umbuchung von:Sparbuch", "50,00", ""},
+        {"3", "07.01.2024", "Lohn", "Gehalt", "2000,00", ""}},
+       nullptr,
+       205000,
+       20000},
+      {"odd amounts: both fields, a sign, an exponent",
+       {{"1", "05.01.2024", "beides", "Essen", "10,00", "4,00"},
+        {"2", "06.01.2024", "Gutschrift", "Essen", "", "-5,00"},
+        {"3", "07.01.2024", "alt", "Essen", "", "1e3"}},
+       nullptr,
+       1000,
+       99500},
+  };
+  const TStringList known = Categories({"Essen", "Gehalt", "Wohnung"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto konto = MakeKonto(c.rows);
+    if (c.more)
+      c.more(*konto);
+    StandOn(QDate(2024, 6, 1));
+    TBookingPeriod period;
+    period.vonZeitBuchung = "01.01.2024";
+    period.BisZeitBuchung = "31.12.2024";
+    const TBookingSummary list = RefreshBookingList(*konto, "Datum", period, QString());
+    EXPECT_EQ(list.Income.Cents(), c.in);
+    EXPECT_EQ(list.Expense.Cents(), c.out);
+    const TStringList cats = EvaluationCategories(known, konto.get());
+    for (const bool income : {false, true}) {
+      EvaluationOptions options;
+      options.Period = {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)};
+      options.Income = income;
+      options.Persons = {"Anna", "Bärbel"};
+      const EvaluationResult result = EvaluateAccount(*konto, MainCategoryRows(cats, true), options);
+      EXPECT_EQ(result.Total, income ? list.Income : list.Expense) << (income ? "Einnahmen" : "Ausgaben");
+      TMoney rows;
+      for (const TMoney& sum : result.RowSums) rows += sum;
+      EXPECT_EQ(rows, result.Total);
+    }
+    InstallClock(nullptr);
+  }
+}
+
+// A person the settings do not know is offered and summed as the bookings name it.
+TEST(EvaluationTest, EveryPersonNamedInTheBookingsIsOfferedAndSummed) {
+  auto konto = MakeKonto({{"1", "05.01.2024", "Kino", "Freizeit", "", "62,45"},
+                          {"2", "06.01.2024", "Buch", "Freizeit", "", "10,00"},
+                          {"3", "07.01.2024", "Eis", "Freizeit", "", "3,00"}});
+  konto->sfc("Person", "Bärbel-Marie", 0);
+  konto->sfc("Person", "Anna", 1);
+  const int i = konto->AddNewRecord();
+  konto->sfc("Datum", "08.01.2024", i);
+  konto->sfc("Kategorie", KatSplittbuchung, i);
+  konto->sfc("Person", SplittPerson, i);
+  konto->sfc("Aus", "5,00", i);
+  konto->sfc("Splittbuchung", JoinSplitField({{"Carl", "Saft", "Freizeit", "5,00"}}), i);
+  EXPECT_EQ(EvaluationPersons({"Anna", "Bärbel"}, konto.get()),
+            (QStringList{"Anna", "Bärbel", "Bärbel-Marie", "Carl"}));
+
+  const TStringList cats = EvaluationCategories(Categories({"Freizeit"}), konto.get());
+  EvaluationOptions options;
+  options.Persons = {"Anna", "Bärbel"};
+  const Evaluated all = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
+  QStringList sums;
+  for (const PersonSum& p : all.result.Persons) sums << p.Name + "=" + p.Sum.Text();
+  EXPECT_EQ(sums, (QStringList{"Anna=10,00", "Bärbel=0,00", "Bärbel-Marie=62,45", "Carl=5,00"}));
+  options.Person = "Bärbel-Marie";
+  EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), options).texts, QStringList{"Kino"});
 }
 
 TEST(EvaluationTest, PeriodsOfThePeriodList) {

@@ -51,25 +51,31 @@ TEST_F(TransferStepTest, NewTransferBooksBothSidesAndSavesOnce) {
 }
 
 TEST_F(TransferStepTest, ATransferIsStoredOnlyWithAnOpenPartnerAccount) {
+  const QString noPartner = "Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.";
+  const QString itself =
+      "Eine Umbuchung auf dasselbe Konto ist nicht möglich. Bitte wählen Sie unter \"Konto\" ein anderes "
+      "Konto aus.";
   const struct {
     const char* partner;
-    bool stored;
+    bool okOffered;
+    QString refusal;  // empty: stored
   } cases[] = {
-      {"", false},          // none chosen
-      {"Kasse", false},     // no such account
-      {" ", false},         // blank
-      {"Sparbuch", true},   // another account
-      {"Girokonto", true},  // the account itself: both sides there
+      {"", false, noPartner},        // none chosen
+      {"Kasse", false, noPartner},   // no such account
+      {" ", false, noPartner},       // blank
+      {"Sparbuch", true, ""},        // another account
+      {"Girokonto", true, itself},   // the account itself: both halves would cancel out
+      {"girokonto ", true, itself},  // the same, as the box may hold it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.partner);
     const int giroBefore = giro->DataList.Count(), sparBefore = spar->DataList.Count(), savesBefore = saves;
     const BelegInput in = Transfer(c.partner);
-    EXPECT_EQ(BelegOkAllowed(Data(), {BelegKind::Umbuchung, BelegSetup::Neu}, in), c.stored);
+    EXPECT_EQ(BelegOkAllowed(Data(), {BelegKind::Umbuchung, BelegSetup::Neu}, in), c.okOffered);
     const BelegOutcome out = Store(in);
-    EXPECT_EQ(out.Stored, c.stored);
-    if (!c.stored) {
-      EXPECT_EQ(out.Refusal, "Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
+    EXPECT_EQ(out.Stored, c.refusal.isEmpty());
+    if (!c.refusal.isEmpty()) {
+      EXPECT_EQ(out.Refusal, c.refusal);
       EXPECT_EQ(giro->DataList.Count(), giroBefore);
       EXPECT_EQ(spar->DataList.Count(), sparBefore);
       EXPECT_EQ(saves, savesBefore);
@@ -82,6 +88,21 @@ TEST_F(TransferStepTest, ATransferIsStoredOnlyWithAnOpenPartnerAccount) {
     EXPECT_EQ(partner->gfc("Buchungslink", counter), out.RecordID);
     EXPECT_EQ(giro->gfc("Buchungslink", giro->RecordIndexOfID(out.RecordID)), out.ToID);
   }
+}
+
+TEST_F(TransferStepTest, AnEditedTransferCannotMoveItsPartnerToItsOwnAccount) {
+  Data().CurrentKonto = FindKonto(Data(), "Girokonto");
+  Data().CurrentKontoTable = giro;
+  const BelegOutcome first = Store(Transfer("Sparbuch"));
+  ASSERT_TRUE(first.Stored);
+  const QString before = giro->DataList[first.Index];
+  const int savesBefore = saves;
+  const BelegOutcome out = Store(Transfer("Girokonto"), BelegSetup::Bearbeiten, first.RecordID, "Sparbuch");
+  EXPECT_FALSE(out.Stored);
+  EXPECT_TRUE(out.Refusal.startsWith("Eine Umbuchung auf dasselbe Konto ist nicht möglich."));
+  EXPECT_EQ(giro->DataList[giro->RecordIndexOfID(first.RecordID)], before);
+  EXPECT_EQ(spar->DataList.Count(), 1);
+  EXPECT_EQ(saves, savesBefore);
 }
 
 TEST_F(TransferStepTest, EditingTheOutgoingSideUpdatesTheCounterBooking) {

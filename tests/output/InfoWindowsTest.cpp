@@ -70,3 +70,58 @@ TEST(InfoWindows, ReminderItemsOfABooking) {
   EXPECT_EQ(konto.gfc(Field::Mahndaten, record), "");
   EXPECT_EQ(konto.Fieldlist.size(), 15u) << "the field is added once";
 }
+
+TEST(InfoWindows, AReminderItemKeepsItsCommasAndOlderNotesReadAsBefore) {
+  const QString end = QString(QChar(6));
+  const struct {
+    const char* what;
+    QString stored;       // "Mahndaten" as found
+    QStringList read;     // what the window lists
+    QStringList items;    // what the window hands back on OK
+    QString storedAfter;  // "Mahndaten" afterwards
+  } cases[] = {
+      {"an older note reads at its commas",
+       "04.3.2024 : Brief,11.3.2024 : Anruf,",
+       {"04.3.2024 : Brief", "11.3.2024 : Anruf"},
+       {"04.3.2024 : Brief"},
+       "04.3.2024 : Brief,"},
+      {"an older note without the last comma",
+       "04.3.2024 : Brief",
+       {"04.3.2024 : Brief"},
+       {"04.3.2024 : Brief", "05.3.2024 : x"},
+       "04.3.2024 : Brief,05.3.2024 : x,"},
+      {"an item with commas is kept whole",
+       "04.3.2024 : Brief,",
+       {"04.3.2024 : Brief"},
+       {"04.3.2024 : Brief", "1. Mahnung, Gebühr 5,00 €"},
+       "04.3.2024 : Brief" + end + "1. Mahnung, Gebühr 5,00 €" + end},
+      {"and reads whole again",
+       "1. Mahnung, Gebühr 5,00 €" + end + "2. Mahnung" + end,
+       {"1. Mahnung, Gebühr 5,00 €", "2. Mahnung"},
+       {"2. Mahnung"},
+       "2. Mahnung,"},
+      {"a typed separator becomes a blank", "", {}, {"a" + end + "b, c"}, "a b, c" + end},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCSVTableList konto;
+    konto.NewcsvList(KontoFieldList);
+    konto.AddField(Field::Mahndaten);
+    const int record = konto.AddNewRecord();
+    const QString id = konto.gfc(kRecordIdField, record);
+    konto.sfc(Field::Mahndaten, c.stored, record);
+    EXPECT_EQ(ReminderItems(konto, record), c.read);
+    ASSERT_TRUE(StoreReminderItems(konto, id, c.items));
+    EXPECT_EQ(konto.gfc(Field::Mahndaten, record, false), c.storedAfter);
+    const QString line = konto.DataList[record];
+    // OK without a change writes nothing: the note stays as it was, in whichever form.
+    EXPECT_FALSE(StoreReminderItems(konto, id, ReminderItems(konto, record)));
+    EXPECT_EQ(konto.DataList[record], line);
+  }
+  // Unchanged on a record that never had the field: the table is not widened.
+  TCSVTableList plain;
+  plain.NewcsvList(KontoFieldList);
+  const int record = plain.AddNewRecord();
+  EXPECT_FALSE(StoreReminderItems(plain, plain.gfc(kRecordIdField, record), {}));
+  EXPECT_EQ(plain.FieldDef(Field::Mahndaten), nullptr);
+}

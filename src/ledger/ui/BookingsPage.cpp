@@ -276,8 +276,9 @@ void TBookingsPage::DeleteEntry(int P) {
     return;
   QString checkCaption;
   const QString question = DeleteQuestion(*table, P, checkCaption);
-  bool deleteCounter = false;
-  // With Shift held the question is skipped and the counter-booking stays (unlinked).
+  // A transfer goes with its counter-booking unless the user unticks the box: one half alone
+  // would change the household's money. With Shift held the question is skipped.
+  bool deleteCounter = !checkCaption.isEmpty();
   if (!(QApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
     const int answer = MyMessageDlg(QStringLiteral("Rückfrage vor Löschen"), question, checkCaption,
                                     deleteCounter, window());
@@ -490,7 +491,7 @@ void TBookingsPage::Mahndaten1Click() {
   const int P = BookingList->GetBillDataPos();
   // The booking is found again by its ID after the window closes.
   const QString id = table->gfc(kRecordIdField, P);
-  Tf_MInfo dialog(ReminderItems(*table, P), window());
+  Tf_MInfo dialog(ReminderItems(*table, P), ReminderBookingText(*table, P), window());
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
   TDataChange change;

@@ -276,21 +276,23 @@ bool TEvaluationPanel::Income() const {
 void TEvaluationPanel::PageEntry(const TDataState& data) {
   table_ = data.CurrentKontoTable;
   kategorien_ = EvaluationCategories(data.KategorieList, table_);
-  persons_ = SplitItems(SepPerson, data.PersonenNamen);
+  persons_ = EvaluationPersons(SplitItems(SepPerson, data.PersonenNamen), table_);
   pnAuswertung->setText(QStringLiteral(" Auswertung für: ") +
                         (data.CurrentKonto ? data.CurrentKonto->KontoName : QString()));
-  // The person choice is filled once per run.
-  if (cbPersons->count() == 1) {
-    cbPersons->clear();
-    cbPersons->addItem(QStringLiteral("Alle"));
-    cbPersons->addItems(persons_);
-  }
+  // The persons of this account's bookings, known to the settings or not; the choice stays.
+  const QString person = cbPersons->currentText();
+  cbPersons->clear();
+  cbPersons->addItem(QStringLiteral("Alle"));
+  cbPersons->addItems(persons_);
+  if (cbPersons->findText(person) < 0)
+    cbPersons->addItem(person);
+  cbPersons->setCurrentIndex(cbPersons->findText(person));
   const bool withTransfers = cbUmbuchung->isChecked();
   cbKat->clear();
   cbKat->addItem(KatAlleHauptkategorien);
   cbKat->addItem(KatAuswahl);
   if (withTransfers)
-    cbKat->addItem(KatUmbuchungNach);
+    cbKat->addItems({KatUmbuchungNach, KatUmbuchungVon});
   cbKat->addItems(MainCategoriesOf(kategorien_));
   slKatWahl = MainCategoryRows(kategorien_, withTransfers);
   if (oldKat.isEmpty())

@@ -75,7 +75,7 @@ bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
     return false;
   if (QFileInfo(FN) != QFileInfo(TF->Filename))
     ForgetUnusedStartDatabase();
-  if (!LoadKontenDB(*TF, Data(), FN)) {
+  if (!OpenKontenDB(*TF, Data(), FN)) {
     // Another program has the file open: the database open here stays.
     if (TF->Filename.isEmpty())
       ShowClosedState();

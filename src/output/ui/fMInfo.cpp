@@ -10,11 +10,14 @@
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 
-Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) {
+Tf_MInfo::Tf_MInfo(const QStringList& items, const QString& booking, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("f_MInfo"));
   setWindowTitle(QStringLiteral("Mahndaten..."));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+  lbBooking = new QLabel(booking, this);
+  lbBooking->setObjectName(QStringLiteral("lbBooking"));
+  lbBooking->setWordWrap(true);
   lbDataCaption = new QLabel(QStringLiteral("Mahnungen erfolgten am:"), this);
   lbData = new QListWidget(this);
   lbData->setObjectName(QStringLiteral("lbData"));
@@ -24,6 +27,8 @@ Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) 
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
+    // Enter means OK, wherever the focus is.
+    b->setAutoDefault(false);
     return b;
   };
   bnDel = button("bnDel", QStringLiteral("Löschen"), QStringLiteral("Entfernt den gewählten Eintrag"));
@@ -47,6 +52,7 @@ Tf_MInfo::Tf_MInfo(const QStringList& items, QWidget* parent) : QDialog(parent) 
   buttons->addWidget(bnOK);
   buttons->addWidget(bnCancel);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lbBooking);
   layout->addWidget(lbDataCaption);
   layout->addLayout(body, 1);
   layout->addLayout(buttons);
@@ -85,6 +91,7 @@ void Tf_MInfo::bnAddClick() {
     return;
   lbData->addItem(text);
   lbData->setCurrentRow(lbData->count() - 1);
+  lbData->setFocus();
 }
 
 void Tf_MInfo::reject() {

@@ -12,11 +12,13 @@ class QPushButton;
 class Tf_MInfo : public QDialog {
   Q_OBJECT
  public:
-  explicit Tf_MInfo(const QStringList& items, QWidget* parent = nullptr);
+  // booking: the line that names the booking the dates belong to.
+  Tf_MInfo(const QStringList& items, const QString& booking, QWidget* parent = nullptr);
 
   // The items as the list shows them now.
   QStringList Items() const;
 
+  QLabel* lbBooking;
   QLabel* lbDataCaption;
   QListWidget* lbData;
   QPushButton* bnDel;

@@ -172,13 +172,14 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
   EXPECT_EQ(giro->DataList.Count(), 3);
   EXPECT_EQ(kasse->DataList.Count(), 3);
 
-  // Deleting one with "Gegenbuchung löschen" removes its partner only.
+  // "Ja" to the question as it opens removes the partner too ("Gegenbuchung löschen" starts
+  // ticked), and only the partner of this one.
   ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, "Bargeld")));
   const QString link = giro->gfc("Buchungslink", window.Buchungen->GetBillDataPos());
   TestUi().DialogHandler = [](QDialog& d) {
     auto& dlg = static_cast<TF_MyMsgDlg&>(d);
     EXPECT_FALSE(dlg.cbOption->isHidden());
-    dlg.cbOption->setChecked(true);
+    EXPECT_TRUE(dlg.cbOption->isChecked());
     dlg.bnOK->click();
     return d.result();
   };
@@ -551,4 +552,61 @@ TEST_F(MainWindowBookingsTest, TheBookingKeysReachThePageCommands) {
   QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_Delete);
   EXPECT_EQ(titles, (QStringList{"Buchung bearbeiten...", "Rückfrage vor Löschen"}));
   EXPECT_EQ(giro->DataList.Count(), 1);
+}
+
+// A stored booking opened for editing and confirmed untouched stays byte for byte; an amount the
+// box cannot show as stored is shown, and kept on a change, as its value with its sign.
+TEST_F(MainWindowBookingsTest, StoredAmountFormsSurviveOpenAndOk) {
+  Tfrm_Main window;
+  TCSVTableList* giro = Table("Girokonto");
+  const struct {
+    const char* what;
+    QList<std::pair<QString, QString>> fields;
+    QString shown;     // the amount box
+    QString ein, aus;  // after a change of the text
+  } cases[] = {
+      {"a negative expense", {{"Aus", "-5,00"}}, "-5,00", "", "-5,00"},
+      {"an exponent", {{"Aus", "1e3"}}, "1000,00", "", "1000,00"},
+      {"both sides: income as the list counts it",
+       {{"Ein", "10,00"}, {"Aus", "4,00"}},
+       "10,00",
+       "10,00",
+       "4,00"},
+      {"a short form", {{"Aus", "5"}}, "5", "", "5,00"},
+      {"blanks around", {{"Aus", " 7,5 "}}, "7,50", "", "7,50"},
+      {"a negative income", {{"Ein", "-12,00"}}, "-12,00", "-12,00", ""},
+      {"older category and date forms",
+       {{"Kategorie", "Auto:"}, {"Datum", "1.3.2024"}, {"Aus", "2,00"}},
+       "2,00",
+       "",
+       "2,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int record = giro->AddNewRecord();
+    giro->sfc("Datum", "02.03.2024", record);
+    giro->sfc("Buchungstext", "Form", record);
+    giro->sfc("Kategorie", "Haushalt", record);
+    giro->sfc("Person", "Anna", record);
+    for (const auto& [field, value] : c.fields) giro->sfc(field, value, record);
+    const QString id = giro->gfc("XIDX", record);
+    window.RefreshBookings();
+    const QString before = giro->DataList[giro->RecordIndexOfID(id)];
+
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+    QString shown;
+    AnswerBeleg([&shown](Tf_Beleg& dlg) { shown = dlg.edBetrag->text(); });
+    window.Buchungen->sbEditClick();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(giro->DataList[giro->RecordIndexOfID(id)], before) << "confirmed untouched";
+
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(giro->RecordIndexOfID(id)));
+    AnswerBeleg([](Tf_Beleg& dlg) { dlg.edBuchung->setPlainText("Form geändert"); });
+    window.Buchungen->sbEditClick();
+    const int after = giro->RecordIndexOfID(id);
+    EXPECT_EQ(giro->gfc("Buchungstext", after), "Form geändert");
+    EXPECT_EQ(giro->gfc("Ein", after), c.ein);
+    EXPECT_EQ(giro->gfc("Aus", after), c.aus);
+    giro->DeleteRecord(after);
+  }
 }

@@ -359,3 +359,49 @@ TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreed
     EXPECT_EQ(window.Zahlungen->Table(), Data().ZahlungenTable);
   }
 }
+
+// A negative planned amount moves money the other way: booked from "Fällige Zahlungen" it lands
+// on the other side with its value, so the balance changes as the plan says.
+TEST_F(MainWindowDueTest, ANegativePlannedAmountIsBookedOnTheOtherSide) {
+  Tfrm_Main window;
+  window.show();
+  ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  const struct {
+    QString type;
+    const char *text, *kategorie, *ein, *aus;
+    const char *title, *bookedKategorie, *bookedEin, *bookedAus;
+  } cases[] = {
+      {ZtEinmalAusgaben, "Erstattung", "Versicherung", "", "-20,00", "Neue Einnahme buchen...",
+       "Versicherung", "20,00", ""},
+      {ZtEinmalAusgaben, "Sparrate zurück", "Umbuchung nach:Sparkonto", "", "-100", "",
+       "Umbuchung von:Sparkonto", "100,00", ""},
+  };
+  TCSVTableList* giro = Table("Girokonto");
+  for (const auto& c : cases)
+    Plan(c.type, "Einmalige Ausgabe", "01.03.2024", c.text, c.kategorie, c.ein, c.aus);
+  window.CheckZahlungen();
+  window.bnBezahlen->trigger();
+  ASSERT_EQ(window.Faellig->RowCount(), 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int row = 0;
+    while (row < window.Faellig->RowCount() && RowText(window, row) != c.text) ++row;
+    ASSERT_LT(row, window.Faellig->RowCount());
+    QString title;
+    AnswerBeleg([&title](Tf_Beleg& dlg) { title = dlg.windowTitle(); });
+    window.Faellig->bnFaelligBuchungClick();
+    if (*c.title) {
+      EXPECT_EQ(title, c.title);
+    }
+    const int booked = Find(giro, c.text);
+    ASSERT_GE(booked, 0);
+    EXPECT_EQ(giro->gfc("Kategorie", booked), c.bookedKategorie);
+    EXPECT_EQ(giro->gfc("Ein", booked), c.bookedEin);
+    EXPECT_EQ(giro->gfc("Aus", booked), c.bookedAus);
+  }
+  TCSVTableList* spar = Table("Sparkonto");
+  const int counter = Find(spar, "Sparrate zurück");
+  ASSERT_GE(counter, 0);
+  EXPECT_EQ(spar->gfc("Aus", counter), "100,00");
+}

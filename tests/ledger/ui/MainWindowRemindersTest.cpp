@@ -1,9 +1,12 @@
 // The reminder dates of a booking ("Mahndaten..." on the booking list's pop-up menu): the list is
 // edited in its window; OK stores it in the booking and saves, Cancel changes nothing.
 
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "book/LedgerFixture.h"
 #include "ledger/ui/BookingListPanel.h"
@@ -107,4 +110,40 @@ TEST_F(MainWindowRemindersTest, ReminderDatesAreEditedInTheirWindowAndStoredOnOk
   const int again = giro->RecordIndexOfID(id);
   ASSERT_GE(again, 0);
   EXPECT_EQ(ReminderItems(*giro, again), QStringList{"05.3.2024 : erste Mahnung (Brief)"});
+}
+
+TEST_F(MainWindowRemindersTest, TheWindowNamesItsBookingAndEnterAfterAddingReachesOk) {
+  auto window = std::make_unique<Tfrm_Main>();
+  TCSVTableList* giro = Data().CurrentKontoTable;
+  const int record = giro->AddNewRecord();
+  giro->sfc("Beleg", "12", record);
+  giro->sfc("Datum", "01.03.2024", record);
+  giro->sfc("Buchungstext", "Miete März", record);
+  giro->sfc("Aus", "650,00", record);
+  const QString id = giro->gfc(kRecordIdField, record);
+  window->RefreshBookings();
+
+  TestUi().InputAnswers << QString("1. Mahnung, Gebühr 5,00 €");
+  RunReminders(*window, id, [](Tf_MInfo& form) {
+    EXPECT_EQ(form.lbBooking->text(), "Beleg 12 vom 01.03.2024: Miete März");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    // Clicked with the mouse, as the user does: the button takes the focus.
+    QTest::mouseClick(form.bnAdd, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return form.result();
+  });
+  EXPECT_EQ(TestUi().Texts("input").size(), 1) << "Enter did not add a second item";
+  const int idx = giro->RecordIndexOfID(id);
+  EXPECT_EQ(ReminderItems(*giro, idx), QStringList{"1. Mahnung, Gebühr 5,00 €"});
+
+  // Deleting nothing and confirming leaves the note as it is.
+  const QString line = giro->DataList[idx];
+  RunReminders(*window, id, [](Tf_MInfo& form) {
+    EXPECT_EQ(form.Items(), QStringList{"1. Mahnung, Gebühr 5,00 €"});
+    form.bnOK->click();
+    return form.result();
+  });
+  EXPECT_EQ(giro->DataList[giro->RecordIndexOfID(id)], line);
 }

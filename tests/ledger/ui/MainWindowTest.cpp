@@ -147,6 +147,44 @@ TEST_F(MainWindowTest, AWrongPasswordAtStartAsksAgainAndAFileLeftClosedStaysInTh
   window.close();
 }
 
+TEST_F(MainWindowTest, AWrongPasswordThroughOpenOrReopenAsksAgain) {
+  const QString file = ProtectedDatabase();
+  TestUi().PasswordAnswers = {QString("geheim")};
+  Tfrm_Main window;
+  ASSERT_EQ(window.TF->Filename, file);
+  ASSERT_FALSE(window.mnu_Reopen->actions().isEmpty());
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Öffnen",
+       [&] {
+         TestUi().FileAnswers = {file};
+         ASSERT_TRUE(QMetaObject::invokeMethod(&window, "mnu_OpenClick"));
+       }},
+      {"Wieder öffnen", [&] { window.mnu_Reopen->actions().first()->trigger(); }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    TestUi().Calls.clear();
+    TestUi().PasswordAnswers = {QString("falsch"), QString(), QString("geheim")};
+    open();
+    EXPECT_EQ(TestUi().Texts("password").size(), 3);
+    EXPECT_EQ(TestUi().Texts("message"),
+              (QStringList{"Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!",
+                           "Kein Passwort angegeben!"}));
+    EXPECT_EQ(window.TF->Filename, file);
+    ASSERT_NE(Data().CurrentKonto, nullptr);
+    EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
+  }
+  // Abbrechen still gives up: the closed state, the file as it was.
+  const QByteArray before = ReadBytes(file);
+  TestUi().Calls.clear();
+  TestUi().PasswordAnswers = {QString("falsch"), std::nullopt};
+  EXPECT_FALSE(window.OpenKontenDBFile(file));
+  EXPECT_EQ(TestUi().Texts("password").size(), 2);
+  EXPECT_TRUE(window.TF->Filename.isEmpty());
+  window.close();
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
 TEST_F(MainWindowTest, CancelledPasswordAtStartNeverWritesOverTheFile) {
   const QString file = ProtectedDatabase();
   const QByteArray before = ReadBytes(file);
