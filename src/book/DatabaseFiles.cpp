@@ -227,8 +227,7 @@ bool IsUnusedNewDatabase(const TDataState& data) {
     return false;
   const QString ein = table->gfc(Field::Ein, 0);
   return table->gfc(Field::Kategorie, 0) == KatAnfangsbestand &&
-         table->gfc(Field::Buchungstext, 0) == OpeningRecordText &&
-         table->gfc(Field::Aus, 0).isEmpty() &&
+         table->gfc(Field::Buchungstext, 0) == OpeningRecordText && table->gfc(Field::Aus, 0).isEmpty() &&
          (ein.isEmpty() || TMoney::FromText(ein) == TMoney());
 }
 
@@ -310,6 +309,8 @@ StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QStri
     ConvertOldData(tf, data, data.Datapath, categoriesFile, today);
     return StartupOpen::Converted;
   }
+  if (data.ClosedByUser)
+    return StartupOpen::Closed;
   const QString last = data.LastKontenDBFile;
   if (!last.isEmpty() && QFileInfo::exists(last)) {
     // A wrong password asks again (the window would otherwise stay empty); Abbrechen gives up.

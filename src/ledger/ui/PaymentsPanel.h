@@ -72,6 +72,9 @@ class TPaymentsPanel : public QWidget {
   void paymentsChanged();
 
  public slots:
+  // The selected payment's position ("Zahlung 1 von 4"); "" when none is selected.
+  QString PositionText() const;
+
   // A type of the type menu was chosen.
   void SelectType(const QString& type);
   void sgZahlungenClick();
