@@ -388,6 +388,8 @@ StartupOpen OpenDatabaseAtStart(TCSVTableFile& tf, TDataState& data, const QStri
     ConvertOldData(tf, data, data.Datapath, categoriesFile, today);
     return StartupOpen::Converted;
   }
+  if (data.ClosedByUser)
+    return StartupOpen::Closed;
   const QString last = data.LastKontenDBFile;
   if (!last.isEmpty() && QFileInfo::exists(last)) {
     return OpenKontenDB(tf, data, last) ? StartupOpen::Opened : StartupOpen::Failed;

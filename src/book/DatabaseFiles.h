@@ -117,8 +117,9 @@ void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
 // The account files of older versions in dataDir, in name order.
 QStringList OldKontoFiles(const QString& dataDir);
 
-enum class StartupOpen { Opened, Created, Converted, Failed };
-// The first opening at start: converts older data once, else opens [Optionen] "LastKontenDBFile"
+enum class StartupOpen { Opened, Created, Converted, Failed, Closed };
+// The first opening at start: converts older data once; opens nothing (Closed) when the user closed
+// the database before quitting (data.ClosedByUser); else opens [Optionen] "LastKontenDBFile"
 // or, when it names nothing or a file that is gone (said so, with its path), creates the default
 // database. A wrong or empty password asks again (OpenKontenDB) until the file opens or the prompt
 // is cancelled. Created and converted databases are not written yet.

@@ -38,6 +38,11 @@ QString NewKontoTitle(const QString& name) {
   return KontoNameFromTitle(Trim(name)) + KontoExtension;
 }
 
+QString ProposedNewKontoName(const TDataState& data) {
+  const QString name = KontoNameFromTitle(Trim(data.NewKontoName));
+  return FindKonto(data, name) ? QString() : name;
+}
+
 QString DuplicateKontoNameError(const TDataState& data, const QString& name, const TKonto* except) {
   for (const TKonto* konto : data.KontoList)
     if (konto != except && AnsiSameText(konto->KontoName, name))

@@ -19,6 +19,9 @@ extern const QStringList KontoPropertyKeys;
 // The table title of a new account named name: the trimmed name (a typed ".konto" not doubled)
 // + ".konto". Titles always end so, so no account name can pass for a special table.
 QString NewKontoTitle(const QString& name);
+// The name "Neues Konto anlegen" proposes: the name typed last (data.NewKontoName) as the user
+// writes it, without ".konto"; empty when an account of that name exists already.
+QString ProposedNewKontoName(const TDataState& data);
 
 // Empty when no other open account than except carries name (case ignored); else the German
 // message. Two accounts of one name could not be told apart by transfers and by every lookup.

@@ -22,6 +22,7 @@ QVector<int> DefaultBookingColumnWidths() {
 void ReadDatabaseSettings(const TMemIniFile& ini, TDataState& data) {
   data.IsConvertedToVersion3 = ini.ReadBool(Optionen, QStringLiteral("IsConvertedToVersion3"), false);
   data.LastKontenDBFile = ini.ReadString(Optionen, QStringLiteral("LastKontenDBFile"), QString());
+  data.ClosedByUser = ini.ReadBool(Optionen, QStringLiteral("StartClosed"), false);
 }
 
 void ReadMainSettings(const TMemIniFile& ini, TDataState& data, MainWindowSettings& window) {
@@ -53,6 +54,7 @@ void WriteOpenedDatabase(TMemIniFile& ini, const TDataState& data, const QString
   ini.WriteBool(Optionen, QStringLiteral("IsConvertedToVersion3"), data.IsConvertedToVersion3);
   ini.WriteString(Optionen, QStringLiteral("LastKontenDBFile"),
                   openDatabase.isEmpty() ? data.LastKontenDBFile : openDatabase);
+  ini.WriteBool(Optionen, QStringLiteral("StartClosed"), openDatabase.isEmpty() && data.ClosedByUser);
 }
 
 void WriteMainSettings(TMemIniFile& ini, const TDataState& data, const MainWindowSettings& window,

@@ -23,7 +23,8 @@ struct MainWindowSettings {
   QString LastFile;  // [Optionen] "Lastfile" as read
 };
 
-// [Optionen] "IsConvertedToVersion3" and "LastKontenDBFile": read before the database is opened.
+// [Optionen] "IsConvertedToVersion3", "LastKontenDBFile" and "StartClosed": read before the database
+// is opened.
 void ReadDatabaseSettings(const TMemIniFile& ini, TDataState& data);
 // The options, backup settings, persons, sort order and the window's lists, read after the
 // database is open. widths: the list's current widths, kept where nothing is stored.
@@ -31,7 +32,8 @@ void ReadMainSettings(const TMemIniFile& ini, TDataState& data, MainWindowSettin
 
 // Writes everything back. openDatabase: the open database's file name, empty when none is open;
 // then [Optionen] "LastKontenDBFile" gets data.LastKontenDBFile, which a failed open leaves as it
-// was, so the next start asks for that file again instead of replacing it.
+// was, so the next start asks for that file again instead of replacing it. "StartClosed" is written
+// true only while no database is open after the user closed one.
 // The database to open at the next start and whether older data was converted. Written as soon
 // as a database is open, so that a program that ends without closing its window (killed, power
 // failure) opens the same database again instead of converting once more into a new file.

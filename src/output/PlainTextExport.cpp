@@ -29,7 +29,7 @@ QByteArray PlainTextExport(const TCSVTableList& table, const QList<int>& records
 QString PlainTextFileName(const QString& edited, const QString& dataFolder) {
   if (edited.isEmpty())
     return {};
-  QString name = HasFolderPart(edited) ? edited : IncludeTrailingSlash(dataFolder) + edited;
+  QString name = FileInFolder(edited, dataFolder);
   if (ExtractFileExt(name).isEmpty())
     name += QStringLiteral(".txt");
   return name;

@@ -17,7 +17,7 @@ class TCSVTableList;
 // byte-order mark, LF after every line.
 QByteArray PlainTextExport(const TCSVTableList& table, const QList<int>& records, QChar separator);
 
-// The file the export writes: a name without a folder goes into dataFolder; a name without an
+// The file the export writes: a relative name goes into dataFolder (FileInFolder); a name without an
 // extension gets ".txt". An empty name gives "" (it would make a hidden file named ".txt").
 QString PlainTextFileName(const QString& edited, const QString& dataFolder);
 

@@ -11,6 +11,7 @@
 #include "book/BookingIndex.h"
 #include "book/BookingSearch.h"
 #include "book/SplitBooking.h"
+#include "output/InfoWindows.h"
 #include "output/PrintCanvas.h"
 #include "rtl/Clock.h"
 #include "rtl/Money.h"
@@ -18,6 +19,7 @@
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
+#include "store/data.h"
 
 namespace {
 
@@ -549,7 +551,8 @@ void TPrintDocument::DrawReceipt(TPrintCanvas& canvas) const {
 
   int y = 100;
   canvas.SetFont(kTitleHeight, true);
-  canvas.Text(x0, y, QStringLiteral("Belegausdruck Tallibo 2010 "));
+  // The program as "Info über..." names it.
+  canvas.Text(x0, y, QStringLiteral("Belegausdruck ") + AboutProductName(ProgTitle) + u' ');
   // Ends where the rule below it ends, whatever the date's width.
   canvas.TextRight(QRect(W - 310, y, x0 + 310, kTitleHeight), QStringLiteral("Ausdruck vom ") + today_);
   y += kTitleHeight;

@@ -104,11 +104,13 @@ const char* const kHtmlHead[] = {
     "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\"  WIDTH=\"100%\">",
 };
 
-QString HtmlCell(const QString& text) {
+// A spreadsheet program opening the page computes a cell that reads as a formula: texts are
+// guarded as in the CSV file.
+QString HtmlCell(const QString& text, bool amount) {
   const QString clean = Trim(text);
   if (clean.isEmpty())
     return QStringLiteral("&nbsp;");
-  return clean.toHtmlEscaped().replace(SepLine, QStringLiteral("<br>"));
+  return (amount ? clean : SpreadsheetText(clean)).toHtmlEscaped().replace(SepLine, QStringLiteral("<br>"));
 }
 
 }  // namespace
@@ -173,11 +175,13 @@ QString WithExportExtension(const QString& name, int format) {
   return ChangeFileExt(name, ExportExtension(format));
 }
 
+QString FileInFolder(const QString& name, const QString& folder) {
+  return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : IncludeTrailingSlash(folder) + name);
+}
+
 QString ExportFileName(const QString& edited, int format, const QString& folder) {
-  QString name = edited.isEmpty() ? QStringLiteral("Datendatei") : edited;
-  if (!HasFolderPart(name))
-    name = IncludeTrailingSlash(folder) + name;
-  return WithExportExtension(name, format);
+  return WithExportExtension(FileInFolder(edited.isEmpty() ? QStringLiteral("Datendatei") : edited, folder),
+                             format);
 }
 
 QString SpreadsheetText(const QString& text) {
@@ -280,12 +284,13 @@ QByteArray ExportGridHtml(const TExportTable& table, bool header) {
   if (header) {
     html += QStringLiteral("<TR>\n");
     for (int col = 0; col < table.Titles.size(); ++col)
-      html += cellLine(table.Titles[col].toHtmlEscaped(), true, col);
+      html += cellLine(HtmlCell(table.Titles[col], col == table.AmountColumn), true, col);
     html += QStringLiteral("</TR>\n");
   }
   for (const QStringList& row : table.Rows) {
     html += QStringLiteral("<TR>\n");
-    for (int col = 0; col < row.size(); ++col) html += cellLine(HtmlCell(row[col]), false, col);
+    for (int col = 0; col < row.size(); ++col)
+      html += cellLine(HtmlCell(row[col], col == table.AmountColumn), false, col);
     html += QStringLiteral("</TR>\n");
   }
   html += QStringLiteral("</TABLE>\n");
@@ -326,17 +331,23 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
   }
 }
 
-QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder) {
+QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder,
+                            TExportTarget target) {
+  const bool pdf = target == etPdf;
   if (!database.isEmpty() && ResolvedPath(fileName) == ResolvedPath(database))
     return QStringLiteral(
-               "Die Datei \"%1\" ist die geöffnete Kontendatei; ein Export darf sie nicht "
+               "Die Datei \"%1\" ist die geöffnete Kontendatei; %2 darf sie nicht "
                "überschreiben. Bitte wählen Sie einen anderen Dateinamen.")
-        .arg(fileName);
+        .arg(fileName, pdf ? QStringLiteral("eine PDF-Datei") : QStringLiteral("ein Export"));
   if (InBackupFolder(fileName, backupFolder))
     return QStringLiteral(
-               "Der Ordner \"%1\" enthält die Sicherungskopien; dorthin wird nicht exportiert. "
+               "Der Ordner \"%1\" enthält die Sicherungskopien; dorthin wird %2. "
                "Bitte wählen Sie einen anderen Ordner.")
-        .arg(backupFolder);
+        .arg(backupFolder,
+             pdf ? QStringLiteral("keine PDF-Datei geschrieben") : QStringLiteral("nicht exportiert"));
+  if (QFileInfo(fileName).isDir())
+    return QStringLiteral("\"%1\" ist ein Ordner, keine Datei. Bitte geben Sie einen Dateinamen ein.")
+        .arg(fileName);
   return {};
 }
 

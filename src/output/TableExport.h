@@ -44,8 +44,11 @@ TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& c
 
 // The name with the form's extension in place of its last one; ".html" stays for an HTML file.
 QString WithExportExtension(const QString& name, int format);
-// The file an export writes: an empty name becomes "Datendatei", a name without a folder goes into
-// folder (the user's documents folder), and the extension is the form's (WithExportExtension).
+// A name typed for a file to write: a relative name (bare or with folders) lies in folder, never in
+// the program's working folder; "." and ".." are resolved.
+QString FileInFolder(const QString& name, const QString& folder);
+// The file an export writes: an empty name becomes "Datendatei", a relative name goes into folder
+// (the user's documents folder, FileInFolder), and the extension is the form's (WithExportExtension).
 QString ExportFileName(const QString& edited, int format, const QString& folder);
 
 // A text cell as a spreadsheet program shows it, never reads as a formula: a text starting with
@@ -78,9 +81,13 @@ QByteArray ExportGridHtml(const TExportTable& table, bool header);
 // ("" when nothing).
 QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options, QString* notice);
 
-// Why an export must not write the file: it is the open database, or it lies in the backup folder
-// (whose copies a restore relies on). The German message, "" when the file may be written.
-QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder);
+// What is written: an export or the PDF file of a print; the refusal names it.
+enum TExportTarget : int { etExport = 0, etPdf };
+// Why an export or PDF file must not be written: it is the open database, it lies in the backup
+// folder (whose copies a restore relies on), or it is a folder. The German message, "" when the
+// file may be written.
+QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder,
+                            TExportTarget target = etExport);
 
 // The message after a written export, with the file's whole path.
 QString ExportDoneText(const QString& fileName);

@@ -234,10 +234,6 @@ QString ChangeFileExt(const QString& fileName, const QString& extension) {
   return (dot < 0 ? fileName : fileName.left(dot)) + extension;
 }
 
-bool HasFolderPart(const QString& fileName) {
-  return fileName.contains(u'/');
-}
-
 // ---------------------------------------------------------------- files and folders
 
 QString GetExeDir() {

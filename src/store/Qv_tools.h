@@ -67,8 +67,6 @@ QString IncludeTrailingSlash(const QString& path);
 // belongs to the name), and the name with that extension replaced (or added).
 QString ExtractFileExt(const QString& fileName);
 QString ChangeFileExt(const QString& fileName, const QString& extension);
-// True when the name holds a folder part.
-bool HasFolderPart(const QString& fileName);
 
 // Files and folders.
 QString GetExeDir();

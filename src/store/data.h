@@ -77,6 +77,9 @@ struct TDataState {
   // [Optionen]
   QString KontoFileName;
   QString LastKontenDBFile;
+  // "StartClosed": the user closed the database and quit without opening another; the next start
+  // opens nothing (the reopen list offers the files) instead of making a new database.
+  bool ClosedByUser = false;
   QString LastKonto;
   bool IsConvertedToVersion3 = false;
   QString Datapath;  // the data folder, without a trailing "/"

@@ -105,6 +105,24 @@ TEST_F(KontenVerwaltungTest, NewAccountTitlesAlwaysEndInKonto) {
   EXPECT_EQ(ClassifyTableTitle(NewKontoTitle("Kategorie")), TableRole::Account);
 }
 
+// A new database remembers "Girokonto.konto" as the name typed last: neither the table title nor a
+// name that exists is offered for a new account.
+TEST_F(KontenVerwaltungTest, TheProposedNewAccountNameIsANameAndNoneThatExists) {
+  const std::pair<QString, QString> cases[] = {
+      {"Girokonto.konto", "Girokonto"},
+      {"Reise.konto", "Reise"},
+      {" Reise ", "Reise"},
+      {"Kasse.konto", ""},
+      {"KASSE", ""},
+      {"Giro.konto", ""},
+      {"", ""},
+  };
+  for (const auto& [typed, proposed] : cases) {
+    Data().NewKontoName = typed;
+    EXPECT_EQ(ProposedNewKontoName(Data()), proposed) << typed.toStdString();
+  }
+}
+
 TEST_F(KontenVerwaltungTest, DeletingTheCurrentAccountMakesItsNeighbourCurrent) {
   const struct {
     QString current, deleted, after;

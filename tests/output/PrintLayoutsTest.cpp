@@ -204,7 +204,7 @@ TEST(PrintReceipt, IncomeExpenseBankKeysAndWrappedText) {
   };
   const TRecordingCanvas income = draw(0);
   EXPECT_EQ(income.Texts().mid(0, 8),
-            (QStringList{"Belegausdruck Tallibo 2010 ", "Ausdruck vom 04.03.2024", "KONTODATEN",
+            (QStringList{"Belegausdruck Tallibo 2020 ", "Ausdruck vom 04.03.2024", "KONTODATEN",
                          "Kontoname: ", "Giro", "Bankname: ", "Stadtbank", "BUCHUNGSDATEN"}));
   EXPECT_FALSE(income.Find("Bankleitzahl: "));
   EXPECT_FALSE(income.Find("Kontonummer: "));

@@ -326,6 +326,21 @@ TEST(TableExportTest, HtmlCellsParseBackToTheirTexts) {
   EXPECT_EQ(rows[5], (QStringList{"", "Groß € GmbH", "7,00"}));
 }
 
+// A spreadsheet program opens the HTML table as well and computes what reads as a formula: texts
+// are guarded as in the CSV file, amounts stay numbers.
+TEST(TableExportTest, HtmlTextsThatLookLikeFormulasStayTexts) {
+  if (!HavePython())
+    GTEST_SKIP() << "python3 not found";
+  const QList<SearchHit> hits = {Hit("1", "01.02.2024", "=1+1", "@Laden", -1250),
+                                 Hit("2", "02.02.2024", "-5", "=HYPERLINK(\"http://x\")", 700)};
+  const auto output = RunPython(kReadHtml, {}, ExportGridHtml(ExportTableOfHits(hits, {3, 5, 6}), false));
+  ASSERT_TRUE(output);
+  const QList<QStringList> rows = JsonRows(*output);
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[2], (QStringList{"'=1+1", "'@Laden", "-12,50"}));
+  EXPECT_EQ(rows[3], (QStringList{"-5", "'=HYPERLINK(\"http://x\")", "7,00"}));
+}
+
 // --- file names ---------------------------------------------------------------------------
 
 TEST(TableExportTest, FileNames) {
@@ -344,15 +359,19 @@ TEST(TableExportTest, FileNames) {
       {"seite.html", efHtml, "/daten/seite.html"},
       {"seite.HTML", efHtml, "/daten/seite.HTML"},
       {"seite.html", efCsv, "/daten/seite.csv"},
+      // A relative name never lands in the working folder.
+      {"unter/liste", efCsv, "/daten/unter/liste.csv"},
+      {"./liste", efCsv, "/daten/liste.csv"},
+      {"../liste", efExcel, "/liste.xls"},
+      {"/tmp/./a/../liste", efCsv, "/tmp/liste.csv"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ExportFileName(c.edited, c.format, "/daten"), c.expected) << c.edited.toStdString();
 
   const std::pair<QString, QString> plain[] = {
-      {"export", "/daten/export.txt"},
-      {"auszug.csv", "/daten/auszug.csv"},
-      {"/tmp/a.b/liste", "/tmp/a.b/liste.txt"},
-      {"", ""},
+      {"export", "/daten/export.txt"},          {"auszug.csv", "/daten/auszug.csv"},
+      {"/tmp/a.b/liste", "/tmp/a.b/liste.txt"}, {"unter/export", "/daten/unter/export.txt"},
+      {"./export.csv", "/daten/export.csv"},    {"", ""},
   };
   for (const auto& [edited, expected] : plain)
     EXPECT_EQ(PlainTextFileName(edited, "/daten/"), expected) << edited.toStdString();
@@ -379,13 +398,24 @@ TEST(TableExportTest, TheOpenDatabaseAndTheBackupFolderAreNoExportTargets) {
       {backup + "/Montag/liste.csv", "enthält die Sicherungskopien"},
       {dir.filePath("TalliboBackup2/liste.csv"), nullptr},
       {dir.filePath("Haushalt.csv"), nullptr},
+      // A folder is no file to replace.
+      {dir.filePath("TalliboBackup2"), "ist ein Ordner, keine Datei"},
   };
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("TalliboBackup2")));
   for (const auto& c : cases) {
     const QString refused = RefusedExportTarget(c.file, database, backup);
     if (c.refusal)
       EXPECT_TRUE(refused.contains(QString::fromUtf8(c.refusal))) << c.file.toStdString();
     else
       EXPECT_TRUE(refused.isEmpty()) << c.file.toStdString();
+  }
+
+  // A refused PDF file is named as one, not as an export.
+  const QString pdf[] = {RefusedExportTarget(database, database, backup, etPdf),
+                         RefusedExportTarget(backup + "/liste.pdf", database, backup, etPdf)};
+  for (const QString& refused : pdf) {
+    EXPECT_TRUE(refused.contains("PDF-Datei")) << refused.toStdString();
+    EXPECT_FALSE(refused.contains("xport")) << refused.toStdString();
   }
 }
 

@@ -65,6 +65,10 @@ TEST(VisibleTexts, CarryNoKnownMisspelling) {
       {"S&chliessen", "S&chließen"},
       {"(Password)", "(Passwort)"},
       {"Austehende", "Anstehende"},
+      // The page is called "Fällige Zahlungen"; the export's choice names one separator.
+      {"Ansicht \"Anstehende Zahlungen\"", "Ansicht \"Fällige Zahlungen\""},
+      {"Semikola", "Semikolon"},
+      {"das  Standard", "das Standard"},
       {"Autoatisch", "Automatische"},
       {"Buchnung", "Buchung"},
       {"Entwender", "Entweder"},

@@ -179,14 +179,20 @@ void TEntryDialog::reject() {
 bool TEntryDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edBuchung) {
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
+      const auto* press = static_cast<QKeyEvent*>(event);
+      const int key = press->key();
       // Enter belongs to the default button, not to a new line.
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (bnOK->isEnabled() && !bnOK->isHidden())
           bnOK->click();
         return true;
       }
-    } else if (event->type() == QEvent::KeyRelease) {
+      // Strg+Alt is AltGr on some systems, which types "@" or "€".
+      const Qt::KeyboardModifiers mods = press->modifiers();
+      typedIntoBuchung_ = !press->text().isEmpty() && press->text().front().isPrint() &&
+                          (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier));
+    } else if (event->type() == QEvent::KeyRelease && typedIntoBuchung_) {
+      typedIntoBuchung_ = false;
       edBuchungKeyUp(static_cast<QKeyEvent*>(event)->key());
     }
     return QDialog::eventFilter(watched, event);

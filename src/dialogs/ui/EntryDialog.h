@@ -84,6 +84,9 @@ class TEntryDialog : public QDialog {
   virtual bool OffersAccounts() const = 0;
   // A sub-category set before the dialog is shown stays even when the category does not list it.
   bool keepsSubCategoryBeforeShow_ = false;
+  // The last key pressed in the text typed a character: only then does its release complete the
+  // text (Strg+A, arrows and the like keep the selection they made).
+  bool typedIntoBuchung_ = false;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

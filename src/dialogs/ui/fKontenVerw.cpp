@@ -83,9 +83,10 @@ void Tf_Konten::KontoChanged() {
 
 void Tf_Konten::bnNewKontoClick() {
   TDataState& data = Data();
-  QString name = data.NewKontoName;
+  QString name = ProposedNewKontoName(data);
   if (!InputDialog(QStringLiteral("Neues Konto anlegen"),
-                   QStringLiteral("Bitte geben Sie einen Kontonamen an:"), name, false))
+                   QStringLiteral("Bitte geben Sie einen Kontonamen an:"), name, false, QString(),
+                   QStringLiteral("Kontoname:")))
     return;
   data.NewKontoName = name;
   if (Trim(name).isEmpty()) {

@@ -98,7 +98,7 @@ void Tf_Personen::SavePersonData() {
 void Tf_Personen::bnNewPersonClick() {
   QString name;
   if (InputDialog(QStringLiteral("Neue Person"), QStringLiteral("Bitte Name der Person eingeben"), name,
-                  false) &&
+                  false, QString(), QStringLiteral("Name:")) &&
       !IsBlankPersonName(name)) {
     const QString refused = PersonNameError(Names(), name);
     if (!refused.isEmpty()) {

@@ -355,6 +355,15 @@ void Tf_Search::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
+// Esc closes the window like a dialog's "Abbrechen"; the boxes leave the key to it.
+void Tf_Search::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 bool Tf_Search::eventFilter(QObject* watched, QEvent* event) {
   if (watched == sgExport && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -100,7 +100,7 @@ void Tf_Splittbuchung::BuildLayout() {
   lbBeleg = BuddyLabel(QStringLiteral("Be&leg-Nr:"), edBeleg, back);
   cbSplittEmpfaenger = ComboBox(back, true, 10);
   lbEmpf = BuddyLabel(QStringLiteral("&Empfänger:"), cbSplittEmpfaenger, back);
-  bnAdd = new QPushButton(QStringLiteral("Buchung &hinzufügen"), back);
+  bnAdd = new QPushButton(QStringLiteral("Buchung hin&zufügen"), back);
   bnAdd->setAutoDefault(false);
   bnAdd->setEnabled(false);
 
@@ -174,9 +174,11 @@ void Tf_Splittbuchung::BuildLayout() {
   StackDialog(this, header, back, buttons);
   resize(647, 424);
 
+  // In reading order: the date stands beside the account, the receipt number beside the total.
+  setTabOrder(cbKontoSplitt, dtp);
+  setTabOrder(dtp, edInhalt);
   setTabOrder(edInhalt, edSumme);
-  setTabOrder(edSumme, dtp);
-  setTabOrder(dtp, edBeleg);
+  setTabOrder(edSumme, edBeleg);
   setTabOrder(edBeleg, cbSplittEmpfaenger);
   setTabOrder(cbSplittEmpfaenger, bnAdd);
   setTabOrder(bnAdd, sgSplitt);

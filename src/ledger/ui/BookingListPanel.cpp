@@ -90,6 +90,8 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
   sgBill = new QTableView(this);
   sghc1 = new TSortHeaderView(sgBill);
   SetUpListView(sgBill, sghc1, model_, delegate_);
+  // Shift+click and Strg+click select a range ("Belegnummern tauschen" needs two bookings).
+  sgBill->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sgBill->installEventFilter(this);
   SetColumnWidths(StartWidths(BookingListColumns()));
 
@@ -224,8 +226,12 @@ int TBookingListPanel::BillRowToIndex(int row) const {
   return model_->SortPosition(row);
 }
 
+// With several rows selected the commands act on the current one, the row last clicked, even when
+// Strg+click took it out of the selection.
 int TBookingListPanel::SelectedRow() const {
-  return SelectedListRow(sgBill);
+  const QItemSelectionModel* selection = sgBill->selectionModel();
+  const QModelIndex current = selection->currentIndex();
+  return current.isValid() && selection->hasSelection() ? current.row() : -1;
 }
 
 int TBookingListPanel::GetBillDataPos() const {

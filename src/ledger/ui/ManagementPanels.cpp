@@ -362,8 +362,12 @@ void TPayeesPanel::PayeeStored(const QString& name) {
 }
 
 void TPayeesPanel::lbEmpfaengerMouseUp() {
+  emit positionTextChanged(PositionText());
+}
+
+QString TPayeesPanel::PositionText() const {
   const int count = Count();
-  emit positionTextChanged(count > 0 ? PayeePositionText(SelectedIndex(), count) : QString());
+  return count > 0 ? PayeePositionText(SelectedIndex(), count) : QString();
 }
 
 void TPayeesPanel::bnNewUserClick() {

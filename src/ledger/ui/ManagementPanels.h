@@ -81,6 +81,8 @@ class TPayeesPanel : public QWidget {
   int Count() const;
   // Fills the list from the payee table and selects the first name.
   void Refresh();
+  // The selected name's position (" Empfänger: 2 von 5"); "" when the list is empty.
+  QString PositionText() const;
 
  public slots:
   // A new payee, renaming the selected one (also on a double click), deleting it once the user

@@ -295,8 +295,13 @@ void TPaymentsPanel::sgZahlungenClick() {
   if (record < 0)
     return;
   lbTimeTo->setText(PaymentDueText(table_->gfc(Field::Datum, record), FromQDateTime(TheClock().now())));
-  emit positionTextChanged(
-      PaymentPositionText(sgZahlungen->selectionModel()->currentIndex().row(), RowCount()));
+  emit positionTextChanged(PositionText());
+}
+
+QString TPaymentsPanel::PositionText() const {
+  if (SelectedRecord() < 0)
+    return {};
+  return PaymentPositionText(sgZahlungen->selectionModel()->currentIndex().row(), RowCount());
 }
 
 void TPaymentsPanel::CalculatePay() {

@@ -34,6 +34,8 @@ class TPaymentsPanel : public QWidget {
   TCSVTableList* Table() const { return table_; }
   // The type shown: the caption of pnZahlungInfo, trimmed.
   QString ShownType() const;
+  // The selected payment's position ("Zahlung 1 von 4"); "" when none is selected.
+  QString PositionText() const;
   // Rebuilds the list of the shown type and its sums (and the year plan while it is shown); the
   // selected payment stays selected while it is listed.
   void Refresh();

@@ -21,6 +21,7 @@
 #include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/DuePanel.h"
 #include "ledger/ui/ManagementPanels.h"
+#include "ledger/ui/PaymentsPanel.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -89,7 +90,8 @@ void Tfrm_Main::CreateControls() {
   SaveTimer->setInterval(10000);
   connect(SaveTimer, &QTimer::timeout, this, &Tfrm_Main::SaveTimerTimer);
 
-  connect(Buchungen->BookingList, &TBookingListPanel::positionTextChanged, osbPanels0, &QLabel::setText);
+  connect(Buchungen->BookingList, &TBookingListPanel::positionTextChanged, this,
+          [this](const QString& text) { ShowPositionText(QStringLiteral("Buchungen"), text); });
   // The pages refresh through the one page switch; the status bar it writes exists from here on.
   connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::nbAktionPageChanged);
   CreateBookingCommands();
@@ -302,6 +304,26 @@ void Tfrm_Main::nbAktionPageChanged() {
   } else if (page == QStringLiteral("Faellig")) {
     DuePageShown();
   }
+  osbPanels0->setText(PagePositionText());
+}
+
+// The status bar's position belongs to the list of the page shown; a page without one shows none.
+QString Tfrm_Main::PagePositionText() const {
+  const QString page = CurrentPageName();
+  if (page == QStringLiteral("Buchungen"))
+    return Buchungen->BookingList->PositionText();
+  if (page == QStringLiteral("Empfaenger"))
+    return EmpfaengerPanel->PositionText();
+  if (page == QStringLiteral("Zahlungen"))
+    return Zahlungen->PositionText();
+  if (page == QStringLiteral("Faellig"))
+    return Faellig->PositionText();
+  return {};
+}
+
+void Tfrm_Main::ShowPositionText(const QString& page, const QString& text) {
+  if (CurrentPageName() == page)
+    osbPanels0->setText(text);
 }
 
 QString Tfrm_Main::CurrentPageName() const {

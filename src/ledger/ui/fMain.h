@@ -120,6 +120,9 @@ class Tfrm_Main : public QMainWindow {
   // Makes the page of that name active; the page switch sets its toolbar button down.
   void ShowPage(const QString& name);
   QString CurrentPageName() const;
+  // The position text of the list on the page shown, and a page's text shown when it is that page.
+  QString PagePositionText() const;
+  void ShowPositionText(const QString& page, const QString& text);
   bool OpenKontenDBFile(const QString& FN);
   // Accounts.
   bool LoadkontofileEx(const QString& AName);
@@ -244,6 +247,7 @@ class Tfrm_Main : public QMainWindow {
   void ReleaseTables();
   // The status bar's " Datei: " and the open database file.
   void ShowFileLine();
+  void ShowLoadedHint();
   void ShowFileSize();
   QString CategoriesFile() const;
   // The reopen list: FileName goes to the top.

@@ -29,7 +29,7 @@ void Tfrm_Main::CreateCategoryPages() {
   connect(EmpfaengerPanel, &TPayeesPanel::payeesChanged, this, &Tfrm_Main::ShowFileSize);
   // The status bar is made after the pages.
   connect(EmpfaengerPanel, &TPayeesPanel::positionTextChanged, this,
-          [this](const QString& text) { osbPanels0->setText(text); });
+          [this](const QString& text) { ShowPositionText(kEmpfaengerPage, text); });
 
   // Another database: its categories join the list, and the tree is built anew the next time it
   // is shown, so it never shows a closed database's categories. Another account of the same

@@ -37,10 +37,8 @@ void Tfrm_Main::CreateDuePage() {
   layout->addWidget(Faellig);
   connect(Faellig, &TDuePanel::duePaymentsChanged, this, &Tfrm_Main::CheckZahlungen);
   connect(Faellig, &TDuePanel::bookingStored, this, &Tfrm_Main::RefreshBookings);
-  connect(Faellig, &TDuePanel::positionTextChanged, this, [this](const QString& text) {
-    if (CurrentPageName() == kFaellig)
-      osbPanels0->setText(text);
-  });
+  connect(Faellig, &TDuePanel::positionTextChanged, this,
+          [this](const QString& text) { ShowPositionText(kFaellig, text); });
   // Opening, creating or closing a database (start-up included) counts its due payments anew.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
     CheckZahlungen();

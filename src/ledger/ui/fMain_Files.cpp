@@ -180,6 +180,11 @@ void Tfrm_Main::Schliessen1Click() {
   SaveTimer->stop();
   ReleaseDatabase(*TF, Data());
   Data().LastKontenDBFile.clear();
+  // Closed on purpose: the next start stays closed instead of making a new database.
+  Data().ClosedByUser = true;
+  TMemIniFile ini(QvTools().IniPath);
+  WriteOpenedDatabase(ini, Data(), QString());
+  SaveSettingsFile(ini);
   ShowClosedState();
 }
 
@@ -215,16 +220,20 @@ void Tfrm_Main::ShowOpenDatabase() {
 
 // The open database's file: in the settings (for the next start), the caption and the status bar.
 void Tfrm_Main::ShowDatabaseFile() {
+  Data().ClosedByUser = false;
   TMemIniFile ini(QvTools().IniPath);
   WriteOpenedDatabase(ini, Data(), TF->Filename);
   SaveSettingsFile(ini);
   ShowFileSize();
   setWindowTitle(GetProgCaption());
   ShowFileLine();
-  // The account panel's hint names the database once an account was made in it; it follows the
-  // file to its new name.
-  if (pnKonto->toolTip().startsWith(kLoadedHint))
-    pnKonto->setToolTip(kLoadedHint + TF->Filename);
+  // The account panel's hint follows the file to its new name.
+  ShowLoadedHint();
+}
+
+// The account panel's hint names the database of the account shown, however it came to be shown.
+void Tfrm_Main::ShowLoadedHint() {
+  pnKonto->setToolTip(Data().CurrentKonto && TF ? kLoadedHint + TF->Filename : QString());
 }
 
 void Tfrm_Main::ShowFileLine() {
@@ -254,12 +263,13 @@ void Tfrm_Main::ShowCurrentKonto() {
   const TDataState& data = Data();
   const TKonto* konto = data.CurrentKonto;
   pnKonto->setText(konto ? QStringLiteral("  ") + CaptionText(konto->KontoName) : QString());
+  ShowLoadedHint();
   const KontoInfoText info = konto && konto->csvlKonto ? KontoInfo(*konto->csvlKonto) : KontoInfoText{};
   lbKontoInfo->setText(info.Caption);
   lbKontoInfo->setToolTip(info.Hint);
   ShowFileLine();
   Buchungen->BookingList->SetTable(data.CurrentKontoTable);
-  osbPanels0->setText(Buchungen->BookingList->PositionText());
+  ShowPositionText(QStringLiteral("Buchungen"), Buchungen->BookingList->PositionText());
   emit CurrentKontoChanged();
 }
 
@@ -281,7 +291,6 @@ bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
   TDataChange change;
   AddNewKonto(*TF, Data(), S, Date());
   setWindowTitle(GetProgCaption());
-  pnKonto->setToolTip(kLoadedHint + TF->Filename);
   EnableDisableButtons(true);
   ShowCurrentKonto();
   if (DoSave)

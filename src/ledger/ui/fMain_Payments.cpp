@@ -30,7 +30,7 @@ void Tfrm_Main::CreatePaymentsPage() {
   connect(this, &Tfrm_Main::PaymentsChanged, this, &Tfrm_Main::CheckZahlungen);
   // The status bar is made after the pages.
   connect(Zahlungen, &TPaymentsPanel::positionTextChanged, this,
-          [this](const QString& text) { osbPanels0->setText(text); });
+          [this](const QString& text) { ShowPositionText(QStringLiteral("Zahlungen"), text); });
   // Another database (or none): the panel lets go of the old payments table at once.
   connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
     Zahlungen->SetTable(Data().ZahlungenTable);

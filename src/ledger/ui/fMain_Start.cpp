@@ -70,12 +70,15 @@ void Tfrm_Main::FormCreate() {
   Buchungen->BookingList->SetColumnWidths(WindowSettings.BookingColumnWidths);
   // The database opened or created at start is the latest one opened, like one chosen by hand; one
   // that failed to open (Abbrechen at the password) stays in the list for a later try.
-  if (opened != StartupOpen::Failed)
+  // After a deliberate close nothing is open, and the reopen list is as the user left it.
+  const bool closed = opened == StartupOpen::Failed || opened == StartupOpen::Closed;
+  if (!closed)
     HandleReopen(WindowSettings.ReopenFiles, TF->Filename);
-  else if (!data.LastKontenDBFile.isEmpty() && QFileInfo::exists(data.LastKontenDBFile))
+  else if (opened == StartupOpen::Failed && !data.LastKontenDBFile.isEmpty() &&
+           QFileInfo::exists(data.LastKontenDBFile))
     HandleReopen(WindowSettings.ReopenFiles, data.LastKontenDBFile);
   RebuildReopenMenu();
-  if (opened != StartupOpen::Failed)
+  if (!closed)
     SelectStartKonto(data, WindowSettings.LastFile, oldKontoFiles);
 
   // A database made at start is written at once; converted data counts as converted only once it
@@ -86,7 +89,7 @@ void Tfrm_Main::FormCreate() {
   } else if (opened == StartupOpen::Converted && SaveAndWait())
     data.IsConvertedToVersion3 = true;
 
-  if (opened == StartupOpen::Failed) {
+  if (closed) {
     ShowClosedState();
     return;
   }

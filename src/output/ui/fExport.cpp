@@ -22,7 +22,7 @@ Tf_Export::Tf_Export(const TCSVTableList& table, QList<int> records, QWidget* pa
 
   edFile = new QLineEdit(this);
   edFile->setObjectName(QStringLiteral("edFile"));
-  rbSemi = new QRadioButton(QStringLiteral("&Semikola"), this);
+  rbSemi = new QRadioButton(QStringLiteral("&Semikolon"), this);
   rbSemi->setObjectName(QStringLiteral("rbSemi"));
   rbTab = new QRadioButton(QStringLiteral("&Tabulator"), this);
   rbTab->setObjectName(QStringLiteral("rbTab"));

@@ -54,7 +54,7 @@ TF_ExportTable::TF_ExportTable(const QStringList& columns, QWidget* parent) : QD
   for (const QString& column : columns) {
     auto* item = new QListWidgetItem(column, lbFields);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    item->setCheckState(Qt::Checked);
   }
   lbFields->setContextMenuPolicy(Qt::CustomContextMenu);
   popFields = new QMenu(this);
@@ -135,7 +135,9 @@ TF_ExportTable::TF_ExportTable(const QStringList& columns, QWidget* parent) : QD
   SelectStored(lbFormat, QStringLiteral("FormatIndex"), efCsv);
   lbFormatClick();
   edFile->setText(IniReadString(kSection, QStringLiteral("Filename"), QString()));
-  SelectStored(lbTrenn, QStringLiteral("TrennerIndex"), esTabulator);
+  // A ".csv" file is read by German spreadsheets with semicolons; the tabulator would join every
+  // row into one cell.
+  SelectStored(lbTrenn, QStringLiteral("TrennerIndex"), esSemikolon);
   lbTrennClick();
   UpdateOK();
   edFile->setFocus();
@@ -224,10 +226,11 @@ void TF_ExportTable::bnOKClick() {
   done(mrOk);
 }
 
-bool AcceptExportTarget(const QString& fileName, const QString& title, bool replaceAsked) {
+bool AcceptExportTarget(const QString& fileName, const QString& title, bool replaceAsked,
+                        TExportTarget target) {
   const TDataState& d = Data();
   const QString refused = RefusedExportTarget(fileName, d.TF ? d.TF->Filename : d.KontoFileName,
-                                              BackupFolder(d.BackupPath, QvTools().ProgDataDir));
+                                              BackupFolder(d.BackupPath, QvTools().ProgDataDir), target);
   if (!refused.isEmpty()) {
     Ui().ShowMessage(refused);
     return false;

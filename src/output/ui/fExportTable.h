@@ -20,7 +20,7 @@ struct SearchHit;
 class TF_ExportTable : public QDialog {
   Q_OBJECT
  public:
-  // The column titles, none ticked.
+  // The column titles, every one ticked.
   explicit TF_ExportTable(const QStringList& columns, QWidget* parent = nullptr);
   // Stores the choices.
   ~TF_ExportTable() override;
@@ -60,8 +60,10 @@ class TF_ExportTable : public QDialog {
 
 // Whether an export may write the file: the open database and the backup folder are refused with
 // a German message; an existing file is replaced only when the user says "Ja" (not asked again
-// when the file chooser has asked already). `title` is the question's window title.
-bool AcceptExportTarget(const QString& fileName, const QString& title, bool replaceAsked = false);
+// when the file chooser has asked already). `title` is the question's window title, `target` what
+// the refusal names.
+bool AcceptExportTarget(const QString& fileName, const QString& title, bool replaceAsked = false,
+                        TExportTarget target = etExport);
 
 // The search window's "Export": asks with the dialog and writes the hits' chosen columns in the
 // chosen form. The written file is named with its whole path; a failed write or a cut-off file

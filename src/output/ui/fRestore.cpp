@@ -258,7 +258,9 @@ void Tf_Restore::bnRestoreClick() {
   const QString question = "Wollen Sie die Datei \r\n\r\n" + target + "\r\n\r\n" +
                            "wirklich durch die Datei " + "\r\n\r\n" + copy.FullName() + "\r\n" + "vom " +
                            copy.SrcDate + " " + copy.SrcTime + ", " + FormatFileSize(copy.srcSize) +
-                           "\r\n\r\n" + "ersetzen?";
+                           "\r\n\r\n" + "ersetzen?\r\n\r\n" +
+                           "Alles, was seit dieser Sicherungskopie gebucht oder geändert wurde, wird dabei "
+                           "ersetzt. Die bisherige Datei wird daneben aufbewahrt.";
   if (Ui().MessageDlg(question, MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Ersetzen bestätigen")) !=
       mrYes)
     return;

@@ -122,7 +122,7 @@ void Tfrm_Options::CreateControls() {
   freeRow->addWidget(bnSelect);
   folderLayout->addLayout(freeRow);
   folderLayout->addWidget(
-      NavyNote(QStringLiteral("Ändern Sie hier bei Bedarf das  Standard-Datenverzeichnis   "), folder));
+      NavyNote(QStringLiteral("Ändern Sie hier bei Bedarf das Standard-Datenverzeichnis"), folder));
   folderLayout->addStretch();
 
   QWidget* printer = AddPage(QStringLiteral("Drucker"));
@@ -139,7 +139,7 @@ void Tfrm_Options::CreateControls() {
   QWidget* start = AddPage(QStringLiteral("Programmstart"));
   auto* startLayout = new QVBoxLayout(start);
   cbGotoFaelligPage = new QCheckBox(
-      QStringLiteral("Bei fälligen Zahlungen zur Ansicht \"Anstehende Zahlungen\" wechseln"), start);
+      QStringLiteral("Bei fälligen Zahlungen zur Ansicht \"Fällige Zahlungen\" wechseln"), start);
   AddOption(startLayout, cbGotoFaelligPage,
             QStringLiteral("Sind beim Programmstart Zahlungen fällig, wird nach dem Start die Ansicht der "
                            "anstehenden Zahlungen gezeigt."));

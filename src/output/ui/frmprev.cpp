@@ -64,12 +64,15 @@ QToolButton* ToolButton(QWidget* parent, QHBoxLayout* layout, const char* name, 
   return button;
 }
 
-// The PDF file for a name the user chose: ".pdf" added when it has no extension. The chooser
-// asked about replacing the name typed, so only a file that the extension makes another is asked
-// about here. "" when the file is refused or not to be replaced.
+// The PDF file for a name the user chose: a relative name in the documents folder, ".pdf" added
+// when it has no extension. The chooser asked about replacing the name typed, so only a file that
+// the extension or the folder makes another is asked about here. "" when the file is refused or
+// not to be replaced.
 QString PdfTarget(const QString& chosen) {
-  const QString file = QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".pdf") : chosen;
-  return AcceptExportTarget(file, QStringLiteral("Drucken"), file == chosen) ? file : QString();
+  QString file = FileInFolder(chosen, QvTools().DocumentsDir);
+  if (QFileInfo(file).suffix().isEmpty())
+    file += QStringLiteral(".pdf");
+  return AcceptExportTarget(file, QStringLiteral("Drucken"), file == chosen, etPdf) ? file : QString();
 }
 
 }  // namespace

@@ -226,3 +226,23 @@ TEST_F(EntryKeyboardTest, ADialogFreedWhileShownRunsNoHandler) {
   dialog.reset();  // the sanitizer build stops here when a handler of the half-gone dialog runs
   SUCCEED();
 }
+
+// Strg+A selects the whole text of the booking, as in every text box; the completion of typed
+// text (which finds the booking's own text) does not take the selection back.
+TEST_F(EntryKeyboardTest, CtrlASelectsTheWholeTextOfTheBooking) {
+  AddRecord(*giro, {{"Buchungstext", "Wochenmarkt Samstag"}, {"Aus", "5,00"}});
+  Data().CurrentKontoTable = giro;
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Bearbeiten);
+  dialog.edBuchung->setPlainText("Wochenmarkt Samstag");
+  ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+  dialog.edBuchung->setFocus();
+  QTest::keyClick(dialog.edBuchung, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(dialog.edBuchung->textCursor().selectedText(), "Wochenmarkt Samstag");
+
+  // Typing still completes from the account's texts.
+  dialog.edBuchung->clear();
+  QTest::keyClicks(dialog.edBuchung, "Woch");
+  EXPECT_EQ(dialog.edBuchung->toPlainText(), "Wochenmarkt Samstag");
+  EXPECT_EQ(dialog.edBuchung->textCursor().selectedText(), "enmarkt Samstag");
+}

@@ -108,14 +108,16 @@ TEST_F(KontenVerwTest, ListsTheAccountsAndCreatesNewOnes) {
   inputs = {"Reise"};
   AnswerDialogs();
   Data().NewKontoName = "Vorschlag";
-  QString proposed;
+  QString proposed, label;
   auto handler = TestUi().DialogHandler;
   TestUi().DialogHandler = [&](QDialog& d) {
     proposed = dynamic_cast<TqvInput&>(d).Text();
+    label = dynamic_cast<TqvInput&>(d).lbInput->text();
     return handler(d);
   };
   dialog.bnNewKontoClick();
   EXPECT_EQ(proposed, "Vorschlag");
+  EXPECT_EQ(label, "Kontoname:");
   EXPECT_EQ(Rows(dialog), (QStringList{"Giro", "Kasse", "Sparbuch", "Reise"}));
   EXPECT_EQ(dialog.lbKonten->currentItem()->text(), "Reise");
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Reise");

@@ -134,6 +134,7 @@ class PersonsTest : public ::testing::Test {
   static void AnswerDialogs(const char* input, const QString& rename = QString(), int renameResult = mrOk) {
     TestUi().DialogHandler = [input, rename, renameResult](QDialog& dialog) {
       if (auto* asked = dynamic_cast<TqvInput*>(&dialog)) {
+        EXPECT_EQ(asked->lbInput->text(), "Name:");
         if (!input)
           return int(mrCancel);
         asked->edInput->setEditText(input);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
 
 #include "book/BelegFixture.h"
@@ -189,4 +191,26 @@ TEST_F(SplittbuchungDialogTest, ChangingAndDeletingParts) {
   EXPECT_EQ(dlg.lbSumme->text(), "0,00 € (Differenz: 100,00)");
   dlg.bnOKClick();
   EXPECT_EQ(TestUi().Texts("message").last(), "Bitte geben Sie mehrere Einzelbuchungen an.");
+}
+
+// Tab goes through the boxes as they are read, row by row: from "Summe" on to "Beleg-Nr" beside
+// it, not back up to "Datum".
+TEST_F(SplittbuchungDialogTest, TabGoesThroughTheBoxesInReadingOrder) {
+  Tf_Splittbuchung dlg;
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  // The date box takes Tab for its day, month and year; the test starts below it.
+  dlg.edInhalt->setFocus();
+  const auto holdsFocus = [](const QWidget* box) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == box || box->isAncestorOf(focus);
+  };
+  const std::pair<const char*, QWidget*> order[] = {
+      {"Summe", dlg.edSumme}, {"Beleg-Nr", dlg.edBeleg}, {"Empfänger", dlg.cbSplittEmpfaenger}};
+  for (const auto& [name, box] : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(holdsFocus(box)) << name << ", not "
+                                 << QApplication::focusWidget()->metaObject()->className();
+  }
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -609,4 +610,70 @@ TEST_F(MainWindowBookingsTest, StoredAmountFormsSurviveOpenAndOk) {
     EXPECT_EQ(giro->gfc("Aus", after), c.aus);
     giro->DeleteRecord(after);
   }
+
+// "Belegnummern tauschen" needs two selected bookings: Shift+click selects the range between two
+// rows, Strg+click adds one. The other commands act on the row clicked last.
+TEST_F(MainWindowBookingsTest, ARangeIsSelectedByShiftClickAndItsReceiptNumbersSwapped) {
+  Tfrm_Main window;
+  window.show();
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  TCSVTableList* giro = Table("Girokonto");
+  for (int k = 0; k < 3; ++k) {
+    const int i = giro->AddNewRecord();
+    giro->sfc("Beleg", QString::number(k + 1), i);
+    giro->sfc("Datum", QStringLiteral("0%1.03.2024").arg(k + 1), i);
+    giro->sfc("Buchungstext", QStringLiteral("Buchung %1").arg(k + 1), i);
+    giro->sfc("Aus", "1,00", i);
+  }
+  window.RefreshBookings();
+  QTableView* list = window.Buchungen->BookingList->sgBill;
+  ASSERT_EQ(list->model()->rowCount(), 4);  // with the opening balance
+  const auto click = [list](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualRect(list->model()->index(row, 3)).center());
+  };
+  const auto menuOffersSwap = [&] {
+    emit list->customContextMenuRequested(list->visualRect(list->model()->index(0, 3)).center());
+    const bool offered = window.Buchungen->pop_ChangeBeleg->isVisible();
+    window.Buchungen->popBill->close();
+    return offered;
+  };
+  const auto rowText = [list](int row) { return list->model()->index(row, 3).data().toString(); };
+  const auto edited = [&] {
+    QString text;
+    TestUi().DialogHandler = [&text](QDialog& d) {
+      text = dynamic_cast<Tf_Beleg&>(d).edBuchung->toPlainText();
+      return int(mrCancel);
+    };
+    window.Buchungen->mnu_Edit->trigger();
+    return text;
+  };
+
+  const auto belege = [list] {
+    QStringList numbers;
+    for (int row = 0; row < 3; ++row) numbers << list->model()->index(row, 0).data().toString();
+    return numbers;
+  };
+  const QStringList before = belege();
+
+  click(0, Qt::NoModifier);
+  EXPECT_FALSE(menuOffersSwap());
+  click(2, Qt::ShiftModifier);
+  EXPECT_EQ(list->selectionModel()->selectedRows().size(), 3);
+  ASSERT_TRUE(menuOffersSwap());
+  window.Buchungen->pop_ChangeBeleg->trigger();
+  // The first and the last booking of the range swap their numbers.
+  EXPECT_EQ(belege(), (QStringList{before[2], before[1], before[0]}));
+  EXPECT_NE(before[0], before[2]);
+  EXPECT_EQ(edited(), rowText(2)) << "the row clicked last";
+
+  // Strg+click: rows apart; a row taken out again stays the one the commands act on.
+  click(2, Qt::NoModifier);
+  click(0, Qt::ControlModifier);
+  EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+  EXPECT_TRUE(menuOffersSwap());
+  click(1, Qt::ControlModifier);
+  click(1, Qt::ControlModifier);
+  EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+  EXPECT_EQ(edited(), rowText(1));
 }

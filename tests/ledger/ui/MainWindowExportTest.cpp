@@ -65,6 +65,9 @@ TEST_F(MainWindowExportTest, SearchHitsAreExportedWithTheTickedColumns) {
       auto& dlg = dynamic_cast<TF_ExportTable&>(d);
       EXPECT_EQ(dlg.lbFields->count(), 7);
       EXPECT_EQ(dlg.lbFields->item(6)->text(), "Betrag");
+      // It opens with the list's columns ticked.
+      EXPECT_EQ(dlg.TickedColumns().size(), 7);
+      dlg.SelectAll(false);
       dlg.lbFields->item(3)->setCheckState(Qt::Checked);
       dlg.lbFields->item(6)->setCheckState(Qt::Checked);
       dlg.lbFormat->setCurrentRow(efCsv);
@@ -92,6 +95,7 @@ TEST_F(MainWindowExportTest, SearchHitsAreExportedWithTheTickedColumns) {
   int result = -1;
   TestUi().DialogHandler = [&](QDialog& d) {
     auto& dlg = dynamic_cast<TF_ExportTable&>(d);
+    dlg.SelectAll(false);
     dlg.lbFields->item(3)->setCheckState(Qt::Checked);
     dlg.edFile->setText("ergebnis");
     dlg.bnOK->click();

@@ -17,6 +17,8 @@
 
 #include "book/LedgerFixture.h"
 #include "dialogs/ui/fZahlung.h"
+#include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/PaymentsPanel.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/fMain.h"
@@ -72,6 +74,18 @@ TEST_F(MainWindowPaymentsTest, ListOfTheShownTypeWithSumsAndDueDays) {
   // Monday 09:00; the first row is selected: due today.
   EXPECT_EQ(page->lbTimeTo->text(), "Heute fällig");
   EXPECT_EQ(window.osbPanels0->text(), " Zahlung 1 von 2");
+  // Another page shows the position in its own list, or none; back here the payment's again.
+  const std::pair<const char*, QString> pages[] = {
+      {"Buchungen", window.Buchungen->BookingList->PositionText()},
+      {"Kategorien", ""},
+      {"Auswertung", ""},
+      {"Uebersicht", ""},
+      {"Zahlungen", " Zahlung 1 von 2"},
+  };
+  for (const auto& [other, text] : pages) {
+    window.ShowPage(other);
+    EXPECT_EQ(window.osbPanels0->text(), text) << other;
+  }
   page->SelectRow(1);
   EXPECT_EQ(page->lbTimeTo->text(), "In 6 Tagen fällig");
 

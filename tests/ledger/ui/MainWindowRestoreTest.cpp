@@ -68,6 +68,10 @@ TEST_F(MainWindowRestoreTest, RestoreReplacesTheDatabaseWithTheCopyAndOpensIt) {
             "als:\r\n" +
                 DataDir() + "/" + kept);
   EXPECT_TRUE(TestUi().Texts("dialog").first().startsWith("Wollen Sie die Datei \r\n\r\n" + db));
+  // The question says what goes: the work since the copy.
+  EXPECT_TRUE(TestUi().Texts("dialog").first().endsWith(
+      "ersetzen?\r\n\r\nAlles, was seit dieser Sicherungskopie gebucht oder geändert wurde, wird dabei "
+      "ersetzt. Die bisherige Datei wird daneben aufbewahrt."));
   EXPECT_EQ(window->TF->Filename, db);
   EXPECT_EQ(Data().KontoList.size(), 1) << "the Monday state is open";
   EXPECT_EQ(ReadBytes(db), copyBytes);

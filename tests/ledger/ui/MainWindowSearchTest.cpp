@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
@@ -142,6 +143,14 @@ TEST_F(MainWindowSearchTest, HitsAreFoundDeletedInTheirAccountAndChangedInBulk) 
   search->bnGotToEntryClick();
   EXPECT_FALSE(search->isVisible());
   EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.Buchungen->GetBillDataPos()), "Strom");
+
+  // Esc closes it, from the text box and from the list.
+  for (QWidget* focus : {static_cast<QWidget*>(search->edFind), static_cast<QWidget*>(search->sgExport)}) {
+    window.Suchen1->trigger();
+    ASSERT_TRUE(search->isVisible());
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible()) << focus->objectName().toStdString();
+  }
 }
 
 TEST_F(MainWindowSearchTest, AmountsShowLikeInEveryListAndACommonWordFitsTheBox) {

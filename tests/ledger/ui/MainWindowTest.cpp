@@ -345,6 +345,66 @@ TEST_F(MainWindowTest, AFailedSaveAsLeavesTheDatabaseWithItsOwnFile) {
 
 // "Wieder öffnen" lists what the user works with: new and saved-as databases enter it, the untouched
 // database of the first start leaves it once another is opened.
+// "Schließen", then "Beenden": the next start opens nothing and makes no new database; the
+// database closed is in the reopen list. Opening one starts as usual again.
+TEST_F(MainWindowTest, AfterADeliberateCloseTheNextStartStaysClosedWithTheReopenList) {
+  QString file;
+  {
+    Tfrm_Main window;
+    file = window.TF->Filename;
+    window.Schliessen1->trigger();
+    EXPECT_EQ(Setting("Optionen", "StartClosed"), "1") << "kept at once";
+    window.close();
+  }
+  EXPECT_EQ(Setting("Optionen", "StartClosed"), "1");
+  for (int start = 0; start < 2; ++start) {
+    ResetData();
+    InitData();
+    Tfrm_Main window;
+    EXPECT_TRUE(window.TF->Filename.isEmpty()) << start;
+    EXPECT_FALSE(window.Speichern1->isEnabled());
+    EXPECT_EQ(QDir(DataDir()).entryList({"*.dbKonto"}), QStringList{QFileInfo(file).fileName()})
+        << "no new database";
+    emit window.mDatei->aboutToShow();
+    EXPECT_TRUE(window.mnu_Reopen->isEnabled());
+    emit window.mnu_Reopen->aboutToShow();
+    ASSERT_EQ(window.mnu_Reopen->actions().size(), 1);
+    EXPECT_EQ(window.mnu_Reopen->actions()[0]->data().toString(), file);
+    window.close();
+  }
+
+  // Opened again from the list, the database is opened at the next start as before.
+  {
+    ResetData();
+    InitData();
+    Tfrm_Main window;
+    window.mnu_Reopen->actions()[0]->trigger();
+    EXPECT_EQ(window.TF->Filename, file);
+    EXPECT_EQ(Setting("Optionen", "StartClosed"), "0");
+    window.close();
+  }
+  ResetData();
+  InitData();
+  Tfrm_Main window;
+  EXPECT_EQ(window.TF->Filename, file);
+}
+
+// The account panel's hint names the database of the account shown, whichever way it came to be
+// shown; with nothing open it names nothing.
+TEST_F(MainWindowTest, TheAccountPanelNamesTheLoadedDatabaseHoweverTheAccountIsShown) {
+  Tfrm_Main window;
+  const QString hint = "Aktuell geladen: " + DefaultDb();
+  EXPECT_EQ(window.pnKonto->toolTip(), hint) << "at start";
+  ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+  EXPECT_EQ(window.pnKonto->toolTip(), hint) << "a new account";
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  EXPECT_EQ(window.pnKonto->toolTip(), hint) << "the account menu";
+  window.Schliessen1->trigger();
+  EXPECT_EQ(window.pnKonto->toolTip(), "") << "closed";
+  ASSERT_TRUE(window.OpenKontenDBFile(DefaultDb()));
+  EXPECT_EQ(window.pnKonto->toolTip(), hint) << "opened";
+}
+
 TEST_F(MainWindowTest, TheReopenListHoldsTheDatabasesTheUserWorksWith) {
   const QString haushalt = DataDir() + "/Haushalt.dbKonto";
   const QString verein = DataDir() + "/Verein.dbKonto";

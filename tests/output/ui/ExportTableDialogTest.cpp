@@ -26,10 +26,12 @@ TEST_F(ExportTableDialogTest, ChoicesAreKeptInTheExportSection) {
     TF_ExportTable dialog(kColumns);
     EXPECT_EQ(dialog.windowTitle(), "Tabelle exportieren...");
     EXPECT_EQ(dialog.lbFormat->currentRow(), efCsv);
-    EXPECT_EQ(dialog.lbTrenn->currentRow(), esTabulator);
+    // A ".csv" file opens in a German spreadsheet by its semicolons; the list's columns are ticked.
+    EXPECT_EQ(dialog.lbTrenn->currentRow(), esSemikolon);
     EXPECT_TRUE(dialog.edFile->text().isEmpty());
     EXPECT_TRUE(dialog.cbHeader->isChecked());
-    EXPECT_TRUE(dialog.TickedColumns().isEmpty());
+    EXPECT_EQ(dialog.TickedColumns(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(dialog.bnOK->isEnabled());
     EXPECT_FALSE(dialog.lbTrenn->isHidden());
     EXPECT_TRUE(dialog.edOther->isHidden());
 
@@ -88,6 +90,7 @@ TEST_F(ExportTableDialogTest, AndereWithoutASeparatorOrWithADoubleQuoteIsRefused
 
 TEST_F(ExportTableDialogTest, ColumnsAreTickedSingleOrAllAtOnce) {
   TF_ExportTable dialog(kColumns);
+  dialog.popFields->actions()[0]->trigger();
   dialog.lbFields->item(6)->setCheckState(Qt::Checked);
   dialog.lbFields->item(1)->setCheckState(Qt::Checked);
   EXPECT_EQ(dialog.TickedColumns(), (QList<int>{1, 6}));
@@ -102,6 +105,7 @@ TEST_F(ExportTableDialogTest, ColumnsAreTickedSingleOrAllAtOnce) {
 
 TEST_F(ExportTableDialogTest, OkWaitsForATickedColumnAndABareNameGoesToTheDocuments) {
   TF_ExportTable dialog(kColumns);
+  dialog.popFields->actions()[0]->trigger();
   EXPECT_FALSE(dialog.bnOK->isEnabled());
   dialog.lbFields->item(3)->setCheckState(Qt::Checked);
   EXPECT_TRUE(dialog.bnOK->isEnabled());
@@ -114,6 +118,8 @@ TEST_F(ExportTableDialogTest, OkWaitsForATickedColumnAndABareNameGoesToTheDocume
   QvTools().DocumentsDir = "/home/anna/Dokumente";
   dialog.edFile->setText("auszug");
   EXPECT_EQ(dialog.FileName(), "/home/anna/Dokumente/auszug.csv");
+  dialog.edFile->setText("Konten/auszug");
+  EXPECT_EQ(dialog.FileName(), "/home/anna/Dokumente/Konten/auszug.csv");
   QvTools().DocumentsDir = documents;
   // ".html" stays as typed when the form is HTML.
   dialog.edFile->setText("/tmp/seite.html");

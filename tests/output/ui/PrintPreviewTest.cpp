@@ -188,7 +188,7 @@ TEST_F(PrintPreviewTest, EveryModePrintsItsPagesTurnedAsTheModeAsks) {
        false,
        {"Vermögensübersicht, Ausdruck vom 04.03.2024", "SALDO", "1.234,50 €"}},
       {pmGefundenListe, 1, true, {"Suchergebnis, Ausdruck vom", "Betrag: Summe: 1.234,50 €", "Kino"}},
-      {pmBeleg, 1, false, {"Belegausdruck Tallibo 2010", "Einnahme:", "1.234,50 €", "Einkauf 1"}},
+      {pmBeleg, 1, false, {"Belegausdruck Tallibo 2020", "Einnahme:", "1.234,50 €", "Einkauf 1"}},
   };
   for (const auto& c : cases) {
     const PdfFacts pdf = PrintMode(c.mode, source);
@@ -289,8 +289,27 @@ TEST_F(PrintPreviewTest, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy) 
   TestUi().FileAnswers = {Data().KontoFileName};
   preview.bnPrintDirect->click();
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("message")[0].contains("ist die geöffnete Kontendatei"));
+  EXPECT_TRUE(TestUi().Texts("message")[0].contains("ist die geöffnete Kontendatei; eine PDF-Datei darf"));
   EXPECT_EQ(ReadBytes(Data().KontoFileName), "Kontendatei");
+
+  // A folder is refused, not offered for replacing.
+  TestUi().Calls.clear();
+  ASSERT_TRUE(QDir().mkpath(out.filePath("Ordner.pdf")));
+  TestUi().FileAnswers = {out.filePath("Ordner.pdf")};
+  preview.bnPrintDirect->click();
+  EXPECT_TRUE(TestUi().Texts("dialog").isEmpty());
+  EXPECT_EQ(TestUi().Texts("message"),
+            QStringList{"\"" + out.filePath("Ordner.pdf") +
+                        "\" ist ein Ordner, keine Datei. Bitte geben Sie einen Dateinamen ein."});
+
+  // A relative name lands in the documents folder, never in the program's working folder.
+  TestUi().Calls.clear();
+  QvTools().DocumentsDir = out.filePath("Dokumente");
+  ASSERT_TRUE(QDir().mkpath(out.filePath("Dokumente/Ausdrucke")));
+  TestUi().FileAnswers = {"Ausdrucke/liste"};
+  preview.bnPrintDirect->click();
+  EXPECT_TRUE(ReadBytes(out.filePath("Dokumente/Ausdrucke/liste.pdf")).startsWith("%PDF"));
+  EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("Ausdrucke/liste.pdf")));
 }
 
 TEST_F(PrintPreviewTest, ALongPrintShowsItsProgressAndAStoppedPdfLeavesNoFile) {
