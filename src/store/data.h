@@ -97,6 +97,9 @@ struct TDataState {
   // Called by ReleaseDatabase before the tables are freed: whatever shows them (the main window's
   // pages) lets go of them first, so that nothing reads a freed table while the next database loads.
   std::function<void()> ReleasingTables;
+  // Called when a change that failed has put its tables back: whatever shows them rebuilds its
+  // view from what the tables hold now.
+  std::function<void()> TablesPutBack;
 
   // Carried between the windows.
   QString PersonenNamen;  // person names separated by #3
@@ -152,6 +155,8 @@ enum class SaveFailureReport {
 // file intact and the data marked changed; a successful one clears the mark unless the data
 // changed after the snapshot. False when no database with a file name is open.
 bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
+// The same for the database of `data`.
+bool SaveDataFile(TDataState& data, SaveFailureReport report = SaveFailureReport::Always);
 
 // True while the writer has a snapshot waiting or being written.
 bool SavePending();

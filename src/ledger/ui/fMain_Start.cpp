@@ -36,6 +36,7 @@ void Tfrm_Main::FormCreate() {
   mDatei->setTitle(QStringLiteral("Ablage"));
   setWindowTitle(ProgTitle);
   data.ReleasingTables = [this] { ReleaseTables(); };
+  data.TablesPutBack = [this] { TablesPutBack(); };
 
   const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);
   TF = std::make_unique<TCSVTableFile>();
@@ -149,6 +150,7 @@ void Tfrm_Main::FormDestroy() {
   if (TF)
     ReleaseDatabase(*TF, data);
   data.ReleasingTables = nullptr;
+  data.TablesPutBack = nullptr;
   if (data.TF == TF.get())
     data.TF = nullptr;
 }
