@@ -165,7 +165,13 @@ QString TMoney::LimitRefusal(const QString& text) {
       .arg(Trim(text), FromCents(kMaxAmountCents).Text());
 }
 
+QString TMoney::OverflowText() {
+  return QStringLiteral("Summe zu groß");
+}
+
 QString TMoney::Text(Style style, bool euro) const {
+  if (Overflowed())
+    return OverflowText();
   char16_t room[kTextRoom];
   const int at = WriteCents(cents_, style, room);
   QString result = QString::fromUtf16(room + at, kTextRoom - at);
@@ -175,13 +181,18 @@ QString TMoney::Text(Style style, bool euro) const {
 }
 
 bool TMoney::IsPlainText(QStringView text) const {
+  if (Overflowed())
+    return text == OverflowText();
   char16_t room[kTextRoom];
   const int at = WriteCents(cents_, Style::Plain, room);
   return text == QStringView(room + at, kTextRoom - at);
 }
 
 TMoney TMoney::Share(int parts) const {
-  const qint64 units = cents_ * 100 / parts;  // in 1/10000, cut toward zero
+  qint64 units = 0;
+  if (Overflowed() || __builtin_mul_overflow(cents_, qint64(100), &units))
+    return Overflow();
+  units /= parts;  // in 1/10000, cut toward zero
   qint64 cents = units / 100;
   const qint64 rest = units % 100;
   const qint64 half = rest < 0 ? -rest : rest;

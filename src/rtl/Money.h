@@ -6,11 +6,13 @@
 #include <QStringView>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 // The largest amount, in cents and of either sign, a booking may hold (999.999.999.999,99). Every
-// sum reads stored amounts up to it and every entry refuses more, so a total never overflows and
-// no amount is counted by one sum but dropped by another.
+// sum reads stored amounts up to it and every entry refuses more, so no amount is counted by one
+// sum but dropped by another. A sum of about 92,000 such amounts still leaves the range of the
+// cents: it then becomes the overflow value (see TMoney::Overflowed), never a wrong figure.
 inline constexpr qint64 kMaxAmountCents = 99'999'999'999'999;
 inline bool AmountWithinLimit(qint64 cents) {
   return cents >= -kMaxAmountCents && cents <= kMaxAmountCents;
@@ -36,6 +38,13 @@ class TMoney {
   static constexpr TMoney FromCents(qint64 cents) { return TMoney(cents); }
   constexpr qint64 Cents() const { return cents_; }
 
+  // The result of a sum, difference or multiple beyond the range of the cents. It stays so through
+  // every further step, compares below every amount and is written as OverflowText(), so a page
+  // shows a note instead of a figure with the wrong sign.
+  static constexpr TMoney Overflow() { return TMoney(kOverflowCents); }
+  constexpr bool Overflowed() const { return cents_ == kOverflowCents; }
+  static QString OverflowText();
+
   // The one reader. More than two decimals are rounded on the exact decimal text, ties to the even
   // cent ("2,675" -> 2,68; "0,125" -> 0,12). Nothing when the text does not read or the amount lies
   // beyond kMaxAmountCents.
@@ -57,26 +66,35 @@ class TMoney {
   bool IsPlainText(QStringView text) const;
 
   bool WithinLimit() const { return AmountWithinLimit(cents_); }
-  TMoney Abs() const { return TMoney(cents_ < 0 ? -cents_ : cents_); }
+  TMoney Abs() const { return cents_ < 0 ? -*this : *this; }
   // One of `parts` equal shares, as a yearly sum is shown per month: the share taken to 1/10000 and
   // cut there, then rounded to cents with ties to the even cent.
   TMoney Share(int parts) const;
 
   TMoney& operator+=(TMoney other) {
-    cents_ += other.cents_;
+    if (Overflowed() || other.Overflowed() || __builtin_add_overflow(cents_, other.cents_, &cents_))
+      cents_ = kOverflowCents;
     return *this;
   }
   TMoney& operator-=(TMoney other) {
-    cents_ -= other.cents_;
+    if (Overflowed() || other.Overflowed() || __builtin_sub_overflow(cents_, other.cents_, &cents_))
+      cents_ = kOverflowCents;
     return *this;
   }
   friend TMoney operator+(TMoney a, TMoney b) { return a += b; }
   friend TMoney operator-(TMoney a, TMoney b) { return a -= b; }
-  friend TMoney operator*(TMoney a, qint64 factor) { return TMoney(a.cents_ * factor); }
-  constexpr TMoney operator-() const { return TMoney(-cents_); }
+  friend TMoney operator*(TMoney a, qint64 factor) {
+    qint64 cents = 0;
+    if (a.Overflowed() || __builtin_mul_overflow(a.cents_, factor, &cents))
+      return Overflow();
+    return TMoney(cents);
+  }
+  constexpr TMoney operator-() const { return Overflowed() ? *this : TMoney(-cents_); }
   friend constexpr auto operator<=>(TMoney a, TMoney b) = default;
 
  private:
+  // The one value of the cents that no sum keeps: its negation would not fit.
+  static constexpr qint64 kOverflowCents = std::numeric_limits<qint64>::min();
   constexpr explicit TMoney(qint64 cents) : cents_(cents) {}
   qint64 cents_ = 0;
 };

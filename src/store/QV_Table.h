@@ -265,6 +265,9 @@ class TCSVTableFile {
   QString LastSaveError;
   // The last LoadFromFile failed on a wrong or empty password (a caller may ask again).
   bool LastLoadPasswordRefused = false;
+  // The file the last LoadFromFile found cut short (it said so); empty when it was whole. The save
+  // routine writes over that file only after the user's "Ja".
+  QString IncompleteFile;
 
   void AddTable(TCSVTableList* csvL);
   // Writes all tables to fn (compressed when asked, encrypted when PassWord is set) by writing a

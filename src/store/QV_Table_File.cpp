@@ -10,6 +10,7 @@
 #include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -22,6 +23,7 @@ const QString kTableHeader = QStringLiteral("@csv-quorvelan-file");
 const QString kDataMarker = QStringLiteral("@csv-datalist");
 const QString kFormsSection = QStringLiteral("@csv-Section:Formulare");
 const QString kOptions = QStringLiteral("Options");
+const QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
 QByteArray ReadWholeFile(const QString& fileName) {
   QFile file(fileName);
@@ -115,6 +117,83 @@ std::unique_ptr<TCSVTableList> ReadTable(const QByteArray& text, const QList<QBy
   }
   t->TableHidden = t->GetSectionKeyVal(user, QStringLiteral("TableHidden"), QString());
   return t;
+}
+
+// The lines of one table in a file's text: from its header line up to the next table's; marker:
+// the line "@csv-datalist" that ends its header lines (-1: none).
+struct TableSpan {
+  qsizetype first = 0;
+  qsizetype end = 0;
+  qsizetype marker = -1;
+};
+
+// A line starts a table when it starts with the header after nothing but blanks, whatever
+// follows it (lines edited by hand, a copy's note); no record or settings line starts like that.
+// Such a line becomes the header itself.
+bool StartsTable(QByteArrayView line, QByteArrayView header) {
+  while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) line = line.sliced(1);
+  return line.startsWith(header);
+}
+
+bool IsBlank(QByteArrayView line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// Splits the lines into tables: the first line starts the first, every line that StartsTable a
+// later one (and is set to the header). Blank lines after a table's last record (files joined,
+// edited by hand) belong to no table: the writer never writes them, and no record is blank.
+std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByteArray& header) {
+  const QByteArray marker = kDataMarker.toUtf8();
+  std::vector<TableSpan> spans;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i == 0 || StartsTable(lines[i], header)) {
+      if (i > 0) {
+        lines[i] = header;
+        spans.back().end = i;
+      }
+      spans.push_back({i, lines.size(), -1});
+    } else if (spans.back().marker < 0 && lines[i] == QByteArrayView(marker)) {
+      spans.back().marker = i;
+    }
+  }
+  for (TableSpan& span : spans)
+    while (span.marker >= 0 && span.end - 1 > span.marker && IsBlank(lines[span.end - 1])) --span.end;
+  return spans;
+}
+
+// The lines of one table, with the section "Formulare" of its header lines cleaned up: a line
+// containing "ID" right after the section's name line goes. Record lines are never touched.
+QList<QByteArrayView> TableLinesCleanedUp(const QList<QByteArrayView>& lines, const TableSpan& span) {
+  QList<QByteArrayView> table = lines.mid(span.first, span.end - span.first);
+  const qsizetype headerEnd = (span.marker < 0 ? span.end : span.marker) - span.first;
+  const QByteArray forms = kFormsSection.toUtf8();
+  for (qsizetype i = headerEnd - 2; i >= 0; --i)
+    if (table[i] == QByteArrayView(forms) && table[i + 1].contains(QByteArrayView("ID")))
+      table.removeAt(i + 1);
+  return table;
+}
+
+// Names the file as cut short and what of it was read.
+QString IncompleteFileMessage(const QString& fileName,
+                              const std::vector<std::unique_ptr<TCSVTableList>>& tables) {
+  QStringList read;
+  QString last;
+  for (size_t n = 0; n < tables.size(); ++n) {
+    const TCSVTableList& t = *tables[n];
+    last = t.TableName.isEmpty() ? QStringLiteral("Tabelle %1").arg(n + 1) : t.TableName;
+    const int records = t.DataList.Count();
+    read << QStringLiteral("%1: %2 %3")
+                .arg(last)
+                .arg(records)
+                .arg(records == 1 ? QStringLiteral("Datensatz") : QStringLiteral("Datensätze"));
+  }
+  return QStringLiteral(
+             "Die Datei \"%1\" ist unvollständig: Sie endet mitten in einer Zeile, wurde also beim Speichern "
+             "oder Kopieren abgeschnitten. Was nach dieser Stelle stand, fehlt.\n\n"
+             "Gelesen wurde:\n%2\n\n"
+             "Die letzte Zeile gehört zu \"%3\" und ist abgeschnitten; bitte prüfen Sie deren letzten Eintrag. "
+             "Die Datei wird erst überschrieben, wenn Sie beim Speichern mit \"Ja\" zustimmen.")
+      .arg(QDir::toNativeSeparators(fileName), read.join(u'\n'), last);
 }
 
 }  // namespace
@@ -253,6 +332,7 @@ bool TCSVTableFile::SaveToFile(const QString& fn, bool DoCompress) {
 
 bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   LastTimeSave = Now();
+  IncompleteFile.clear();
   LastLoadPasswordRefused = false;  // also when reading throws
   DecodedTableFile decoded = DecodeTableFileBytes(ReadWholeFile(fn), fn, pw, DefaultPasswordPrompt());
   LastLoadPasswordRefused = decoded.status == DecodedTableFile::Status::WrongPassword ||
@@ -264,34 +344,39 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   }
   const QByteArray& text = decoded.text;
   QList<QByteArrayView> lines = TextLines(text);
-  // The file was recognised by a first line that starts with (or holds) the header. A header line
-  // damaged beyond it (a trailing blank, text after it) is still the header: read as anything else,
-  // its table would vanish into the one before, or the first table would have no header and the
-  // next save would write a file that no longer opens. Later header lines are taken with trailing
-  // blanks only: no record or setting line ever looks like that.
+  // A byte-order mark at the start of a line (files joined one after the other) is no part of it,
+  // as at the start of the file: the lines read the same now and after the next save.
+  for (QByteArrayView& line : lines)
+    while (line.startsWith(kUtf8Bom)) line = line.sliced(kUtf8Bom.size());
   const QByteArray header = kTableHeader.toUtf8();
+  // The file was recognised by a first line that holds the header: it is the header.
   if (!lines.isEmpty() && lines.first() != QByteArrayView(header) && lines.first().contains(header))
     lines.first() = header;
-  for (QByteArrayView& line : lines)
-    if (line.size() > header.size() && line.startsWith(header) &&
-        QString::fromUtf8(line.sliced(header.size())).trimmed().isEmpty())
-      line = header;
-  const QByteArray forms = kFormsSection.toUtf8();
-  for (qsizetype i = lines.size() - 2; i >= 0; --i)
-    if (lines[i] == QByteArrayView(forms) && lines[i + 1].contains(QByteArrayView("ID")))
-      lines.removeAt(i + 1);
+  std::vector<TableSpan> spans = SplitIntoTables(lines, header);
+  // The writer puts "@csv-datalist" after every table's header lines. A table that begins before
+  // the one above reached it would take that table's remaining header lines and records without
+  // their field definitions: the file is damaged, and nothing of it is guessed.
+  for (size_t n = 0; n + 1 < spans.size(); ++n)
+    if (spans[n].marker < 0) {
+      Ui().ShowMessage(DamagedFileMessage(
+          fn, QStringLiteral("In Zeile %1 beginnt eine neue Tabelle mitten in den Kopfzeilen der Tabelle davor.")
+                  .arg(spans[n + 1].first + 1)));
+      return false;
+    }
 
   // Every table is read before the first one is handed over: a file that fails halfway adds none.
   const QString user = CurrentUserName();
   FileOptions options{CurrentFileType, OpenInNetModeOnly};
   std::vector<std::unique_ptr<TCSVTableList>> tables;
-  qsizetype start = 0;
-  for (qsizetype i = 1; i <= lines.size(); ++i)
-    if (i == lines.size() || lines[i] == QByteArrayView(header)) {
-      if (i > start)
-        tables.push_back(ReadTable(text, lines.mid(start, i - start), user, options));
-      start = i;
-    }
+  for (const TableSpan& span : spans)
+    tables.push_back(ReadTable(text, TableLinesCleanedUp(lines, span), user, options));
+
+  // The writer ends every line with a line break, the last one too: a text that ends without one
+  // was cut inside its last line. (A compressed file that is cut does not inflate at all.)
+  const bool cut = !decoded.compressed && !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r');
+  IncompleteFile = cut ? fn : QString();
+  if (cut)
+    Ui().ShowMessage(IncompleteFileMessage(fn, tables));
 
   for (auto& t : tables) AddTable(t.release());
   CurrentFileType = options.fileType;

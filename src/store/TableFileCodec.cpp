@@ -61,12 +61,12 @@ DecodedTableFile Failure(DecodedTableFile::Status status, const QString& message
   return result;
 }
 
-DecodedTableFile Damaged(
-    const QString& fileName,
-    const QString& what = QStringLiteral("Ihre komprimierten Daten sind unvollständig oder fehlerhaft.")) {
-  return Failure(DecodedTableFile::Status::Damaged,
-                 QStringLiteral("Die Datei \"%1\" ist beschädigt: %2 Die Datei wurde nicht geöffnet.")
-                     .arg(ShownName(fileName), what));
+QString CompressedDataDamaged() {
+  return QStringLiteral("Ihre komprimierten Daten sind unvollständig oder fehlerhaft.");
+}
+
+DecodedTableFile Damaged(const QString& fileName, const QString& what) {
+  return Failure(DecodedTableFile::Status::Damaged, DamagedFileMessage(fileName, what));
 }
 
 // A plain file whose first line holds the header after other text. Encrypted bytes hold the
@@ -105,6 +105,28 @@ bool IsTableText(QByteArrayView text) {
   return text.first(end).contains(kHeaderLine);
 }
 
+// Whether a zlib stream that does not inflate whole starts with a table file's first line: then it
+// is a damaged (cut) table file, not bytes of another kind. Encrypted bytes or the result of a
+// wrong password, which begin with 78 DA by chance, inflate to nothing of the sort.
+bool DamagedTableStream(const QByteArray& source) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK)
+    return false;
+  char start[256];
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData()));
+  stream.avail_in = static_cast<uInt>(std::min<qsizetype>(source.size(), std::numeric_limits<uInt>::max()));
+  stream.next_out = reinterpret_cast<Bytef*>(start);
+  stream.avail_out = sizeof start;
+  // Whatever comes out before the damage is enough; the result code does not matter here.
+  inflate(&stream, Z_SYNC_FLUSH);
+  const qsizetype produced = qsizetype(sizeof start) - stream.avail_out;
+  inflateEnd(&stream);
+  QByteArrayView text(start, produced);
+  if (text.startsWith(kUtf8Bom))
+    text = text.sliced(kUtf8Bom.size());
+  return IsTableText(text);
+}
+
 // The key is made from the password in Windows-1252; a character it cannot hold becomes "?" (as
 // older versions keyed it). This form of the password is what opens the file and what saves it.
 QString KeyedForm(const QString& password) {
@@ -131,9 +153,14 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
 
   DecodedTableFile result;
   if (decrypted.startsWith(kZlibBestHeader)) {
-    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer.
-    if (!InflateText(decrypted, result.text))
+    // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer,
+    // unless what does inflate is a table file's start: the password was right, the file is cut.
+    if (!InflateText(decrypted, result.text)) {
+      if (DamagedTableStream(decrypted))
+        return Damaged(fileName, QStringLiteral("Das Passwort ist richtig, aber die verschlüsselten Daten "
+                                                "sind unvollständig oder fehlerhaft."));
       return Failure(Status::WrongPassword, WrongPasswordMessage());
+    }
     result.compressed = true;
   } else {
     result.text = Utf8TextOf(std::move(decrypted));
@@ -147,6 +174,11 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
 }
 
 }  // namespace
+
+QString DamagedFileMessage(const QString& fileName, const QString& what) {
+  return QStringLiteral("Die Datei \"%1\" ist beschädigt: %2 Die Datei wurde nicht geöffnet.")
+      .arg(ShownName(fileName), what);
+}
 
 QList<QByteArrayView> TextLines(QByteArrayView text) {
   QList<QByteArrayView> lines;
@@ -322,10 +354,13 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
       return result;
     }
   }
+  // A compressed table file that is cut or damaged is said so at once, without a password prompt.
+  if (!inflated && DamagedTableStream(fileBytes))
+    return Damaged(fileName, CompressedDataDamaged());
   // One password in 65,536 turns the start of an encrypted file into 78 DA as well, so a file
   // that does not inflate to a table file may still open with its password.
   DecodedTableFile encrypted = DecodeEncrypted(fileBytes, fileName, password, prompt);
   if (encrypted.status == Status::WrongPassword && !inflated)
-    return Damaged(fileName);
+    return Damaged(fileName, CompressedDataDamaged());
   return encrypted;
 }

@@ -70,6 +70,9 @@ struct DecodedTableFile {
   QStringList Lines() const;
 };
 
+// "Die Datei ... ist beschädigt: " what " Die Datei wurde nicht geöffnet." (what: one sentence).
+QString DamagedFileMessage(const QString& fileName, const QString& what);
+
 // The lines of a text: LF, CR or CR LF end a line, a final line break adds no empty line (as
 // SplitLines splits). The views point into text.
 QList<QByteArrayView> TextLines(QByteArrayView text);

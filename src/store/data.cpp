@@ -70,6 +70,30 @@ bool HasFileName(const TCSVTableFile* tf) {
   return tf && !tf->Filename.isEmpty() && tf->Filename.contains(QLatin1Char('/'));
 }
 
+// A database that was cut short when it was opened is written over only after the user's "Ja":
+// what stood after the cut is then gone for good. The timer never asks; it leaves the data marked.
+bool MayWriteOverIncompleteFile(TCSVTableFile& tf, SaveFailureReport report) {
+  if (tf.IncompleteFile.isEmpty() || tf.IncompleteFile != tf.Filename)
+    return true;
+  if (report == SaveFailureReport::OncePerCause)
+    return false;
+  const int answer = Ui().MessageDlg(
+      QStringLiteral("Die Datei \"%1\" war beim Öffnen unvollständig. Soll sie jetzt mit dem gelesenen Stand "
+                     "und Ihren Änderungen überschrieben werden? Was nach der Abbruchstelle stand, ist dann "
+                     "endgültig verloren.\n\nMit \"Nein\" bleibt die Datei unverändert; Ihre Änderungen bleiben "
+                     "erhalten und lassen sich mit \"Speichern unter\" in eine andere Datei speichern.")
+          .arg(QDir::toNativeSeparators(tf.Filename)),
+      MsgKind::Confirmation, mbYes | mbNo);
+  if (answer != mrYes) {
+    tf.LastSaveError = QStringLiteral("Die Datei \"%1\" wurde nicht überschrieben, weil sie beim Öffnen "
+                                      "unvollständig war.")
+                           .arg(QDir::toNativeSeparators(tf.Filename));
+    return false;
+  }
+  tf.IncompleteFile.clear();
+  return true;
+}
+
 // Applies what the writer finished, in order. A failure is shown unless the same file was written
 // again after it; with `failure` given it is handed back instead of shown.
 bool Deliver(TDataState& data, const std::vector<SaveOutcome>& outcomes, QString* failure) {
@@ -163,7 +187,7 @@ bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/
 }
 
 bool SaveDataFile(TDataState& data, SaveFailureReport report) {
-  if (!HasFileName(data.TF))
+  if (!HasFileName(data.TF) || !MayWriteOverIncompleteFile(*data.TF, report))
     return false;
   const TDateTime now = Now();
   if (data.BackupDone && now > data.LastBackupTime) {
@@ -202,11 +226,16 @@ bool SaveAndWait(QString* failure) {
   data.Writer->WaitUntilIdle();
   std::vector<SaveOutcome> outcomes = data.Writer->TakeOutcomes();
   // Still changed: changed after the last snapshot, or its write failed. Either way, once more.
+  QString declined;
   if (HasFileName(data.TF) && data.TF->IsChanged) {
-    SaveDataFile();
+    if (!SaveDataFile())
+      declined = data.TF->LastSaveError;
     data.Writer->WaitUntilIdle();
     for (SaveOutcome& outcome : data.Writer->TakeOutcomes()) outcomes.push_back(std::move(outcome));
   }
   Deliver(data, outcomes, failure);
+  // A save the user declined is a failure the caller handles like any other.
+  if (failure && failure->isEmpty())
+    *failure = declined;
   return !(HasFileName(data.TF) && data.TF->IsChanged);
 }

@@ -153,7 +153,9 @@ enum class SaveFailureReport {
 // password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
 // reported once per cause and does not stop the save; a failed save is reported, leaves the old
 // file intact and the data marked changed; a successful one clears the mark unless the data
-// changed after the snapshot. False when no database with a file name is open.
+// changed after the snapshot. False when no database with a file name is open, or when the file was
+// cut short when it was opened and the user did not answer "Ja" to writing over it (the timer's
+// saves never ask); the data then stays marked changed.
 bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
 // The same for the database of `data`.
 bool SaveDataFile(TDataState& data, SaveFailureReport report = SaveFailureReport::Always);

@@ -31,19 +31,37 @@ TEST(BookingBalance, TodaysBalanceAndFutureRunningBalance) {
   EXPECT_EQ(s.Expense.Cents(), 3000);
 }
 
-TEST(BookingBalance, HundredThousandDimesAreExactlyTenThousand) {
-  StandOn(kToday);
+// An account of `count` incomes of the same amount, numbered from 1.
+std::unique_ptr<TCSVTableList> KontoOfIncomes(int count, const QString& ein) {
   std::unique_ptr<TCSVTableList> konto(NewKontoTable("Giro.konto"));
-  for (int k = 0; k < 100000; ++k) {
+  for (int k = 0; k < count; ++k) {
     const int i = konto->AddNewRecord();
     konto->sfc("Datum", "01.01.2020", i);
     konto->sfc("Beleg", QString::number(k + 1), i);
-    konto->sfc("Ein", "0,10", i);
+    konto->sfc("Ein", ein, i);
   }
+  return konto;
+}
+
+TEST(BookingBalance, HundredThousandDimesAreExactlyTenThousand) {
+  StandOn(kToday);
+  const std::unique_ptr<TCSVTableList> konto = KontoOfIncomes(100000, "0,10");
   const TBookingSummary s = RefreshBookingList(*konto, "Datum", {}, QString());
   EXPECT_EQ(SaldoText(kToday, s.Saldo), "Saldo (15.05.2024): 10.000,00 €");
   EXPECT_EQ(konto->gfc("Bestand", 99999), "10000,00");
   EXPECT_EQ(InOutText(s, {}), "EIN : 10.000,00 €  /  AUS : 0,00 €");
+}
+
+// The list's balance and EIN/AUS beyond the range of the money type: a note, never a figure with
+// the wrong sign; the running balance says so from the booking on where it leaves the range.
+TEST(BookingBalance, SumsBeyondTheRangeShowANoteInsteadOfAWrongFigure) {
+  StandOn(kToday);
+  const std::unique_ptr<TCSVTableList> konto = KontoOfIncomes(92300, "999999999999,99");
+  const TBookingSummary s = RefreshBookingList(*konto, "Datum", {}, QString());
+  EXPECT_EQ(SaldoText(kToday, s.Saldo), "Saldo (15.05.2024): Summe zu groß");
+  EXPECT_EQ(InOutText(s, {}), "EIN : Summe zu groß  /  AUS : 0,00 €");
+  EXPECT_EQ(konto->gfc("Bestand", 92000), "92000999999999079,99");
+  EXPECT_EQ(konto->gfc("Bestand", 92299), "Summe zu groß");
 }
 
 TEST(BookingBalance, BlankIncomeCountsTheExpenseInBalanceAndTotals) {

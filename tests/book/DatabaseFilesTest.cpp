@@ -323,17 +323,143 @@ TEST_F(DatabaseFilesTest, DamagedFirstLineNeverLosesAnAccountNorLocksTheFileOut)
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
   EXPECT_EQ(accounts(), all);
 
-  // The header alone without its line break: a database without accounts that stays one.
+  // The header alone without its line break: a database without accounts that stays one once the
+  // user agrees to write over what was cut.
   const QByteArray bare = "\xEF\xBB\xBF@csv-quorvelan-file";
   WriteBytes(file, bare);
   if (LoadKontenDB(tf, Data(), file)) {
     EXPECT_TRUE(accounts().isEmpty());
     tf.IsChanged = true;
+    TestUi().MessageAnswers << mrYes;
     ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
     EXPECT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
   } else {
     EXPECT_EQ(ReadBytes(file), bare);
   }
+}
+
+namespace {
+
+// Each account with its number of records and its balance, as the pages show them.
+QStringList AccountsWithCounts() {
+  QStringList names;
+  for (const TKonto* konto : Data().KontoList) {
+    const TCSVTableList& t = *konto->csvlKonto;
+    TMoney balance;
+    for (int i = 0; i < t.DataList.Count(); ++i)
+      balance += TMoney::FromStored(t.gfc(Field::Ein, i)) - TMoney::FromStored(t.gfc(Field::Aus, i));
+    names << QStringLiteral("%1/%2/%3").arg(konto->KontoName).arg(t.DataList.Count()).arg(balance.Text());
+  }
+  return names;
+}
+
+BelegOutcome Book(const QString& konto, const QString& amount) {
+  BelegRequest request;
+  request.Mode = {BelegKind::Ausgabe, BelegSetup::Neu};
+  request.Input.Datum = EncodeDate(2024, 3, 4);
+  request.Input.Buchungstext = QStringLiteral("Gläubiger-ID DE98ZZZ09999999999");
+  request.Input.Kategorie = QStringLiteral("Lebensmittel");
+  request.Input.Betrag = amount;
+  request.KontoText = konto;
+  return StoreBeleg(Data(), request);
+}
+
+}  // namespace
+
+// Every later table header that is not exactly the header still starts its table: through the
+// open, a booking, the save and the next open, every account keeps its own records.
+TEST_F(DatabaseFilesTest, DamagedLaterHeadersKeepEveryAccountThroughABookingAndTheSave) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Sparbuch.konto", EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(Book("Kasse", "10,00").Stored && Book("Kasse", "5,50").Stored && Book("Sparbuch", "1,25").Stored);
+  ASSERT_TRUE(FinishPendingSave());
+  const QByteArray text = tf.GetPlainText();
+  const QStringList all{"Girokonto/1/0,00", "Kasse/3/-15,50", "Sparbuch/2/-1,25"};
+  ASSERT_EQ(AccountsWithCounts(), all);
+  const QStringList booked{"Girokonto/1/0,00", "Kasse/4/-16,50", "Sparbuch/2/-1,25"};
+
+  struct Case {
+    const char* name;
+    QByteArray header;
+  };
+  const Case cases[] = {
+      {"text after", "@csv-quorvelan-file alt"},
+      {"blank after", "@csv-quorvelan-file \t"},
+      {"BOM before (two files joined)", "\xEF\xBB\xBF@csv-quorvelan-file"},
+      {"blank before", " @csv-quorvelan-file"},
+      {"tab before, text after", "\t@csv-quorvelan-file (Kopie)"},
+      {"CR after", "@csv-quorvelan-file\r"},
+      {"BOM, blank and text", "\xEF\xBB\xBF  @csv-quorvelan-file-2"},
+      {"blank line before", "\n@csv-quorvelan-file"},
+      {"blank lines with blanks before", " \r\n\t\n@csv-quorvelan-file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray damaged = text;
+    damaged.replace("\n@csv-quorvelan-file\n", "\n" + c.header + "\n");
+    ASSERT_EQ(damaged.count("\n" + c.header + "\n"), 5);
+    WriteBytes(file, damaged);
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(TestUi().Texts("message"), QStringList());
+    EXPECT_EQ(AccountsWithCounts(), all);
+    ASSERT_TRUE(Book("Kasse", "1,00").Stored);
+    ASSERT_TRUE(FinishPendingSave());
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(AccountsWithCounts(), booked);
+    EXPECT_EQ(Data().KategorienTable != nullptr && Data().ZahlungenTable != nullptr &&
+                  Data().EmpfaengerTable != nullptr,
+              true);
+  }
+}
+
+// A plain file cut inside a line opens with what it holds and says so; it is written over only
+// after "Ja". "Nein" keeps the file as it is and the change in memory; the timer never asks.
+TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJa) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(Book("Kasse", "10,00").Stored && Book("Kasse", "5,50").Stored);
+  ASSERT_TRUE(FinishPendingSave());
+  const QByteArray text = tf.GetPlainText();
+  // Cut inside the amount of the last booking of "Kasse", the last table.
+  const QByteArray cut = text.left(text.lastIndexOf("5,5") + 1);
+  WriteBytes(file, cut);
+
+  TestUi().Calls.clear();
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  const QStringList messages = TestUi().Texts("message");
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" ist unvollständig")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("Kasse.konto: 3 Datensätze")) << messages[0].toStdString();
+
+  ASSERT_TRUE(Book("Kasse", "1,00").Stored);
+  EXPECT_TRUE(FinishPendingSave());
+  EXPECT_EQ(ReadBytes(file), cut);
+  EXPECT_TRUE(tf.IsChanged);
+  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("dialog")[0].contains("war beim Öffnen unvollständig"));
+
+  TestUi().Calls.clear();
+  EXPECT_FALSE(SaveDataFile(QString(), SaveFailureReport::OncePerCause));
+  EXPECT_TRUE(TestUi().Calls.isEmpty());
+  TestUi().MessageAnswers << mrNo;
+  QString failure;
+  EXPECT_FALSE(SaveAndWait(&failure));
+  EXPECT_TRUE(failure.contains("nicht überschrieben")) << failure.toStdString();
+  EXPECT_EQ(ReadBytes(file), cut);
+
+  TestUi().MessageAnswers << mrYes;
+  EXPECT_TRUE(SaveAndWait());
+  EXPECT_FALSE(tf.IsChanged);
+  TestUi().Calls.clear();
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_EQ(TestUi().Texts("message"), QStringList());
+  EXPECT_EQ(tf.IncompleteFile, QString());
+  ASSERT_EQ(Data().KontoList.size(), 2);
+  EXPECT_EQ(Data().KontoList[1]->csvlKonto->DataList.Count(), 4);
 }
 
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the

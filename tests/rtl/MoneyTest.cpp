@@ -143,8 +143,9 @@ TEST(Money, WritesEveryStyle) {
       {17000, "170,00", "170,00", "170"},
       {99999, "999,99", "999,99", "999,99"},
       {100000, "1.000,00", "1000,00", "1000"},
-      {std::numeric_limits<qint64>::min(), "-92.233.720.368.547.758,08", "-92233720368547758,08",
-       "-92233720368547758,08"},
+      // The lowest figure; below it lies the overflow value, written as a note.
+      {std::numeric_limits<qint64>::min() + 1, "-92.233.720.368.547.758,07", "-92233720368547758,07",
+       "-92233720368547758,07"},
   };
   for (const auto& c : cases) {
     const TMoney m = TMoney::FromCents(c.cents);
@@ -196,4 +197,47 @@ TEST(Money, ShareCutsToATenThousandthThenRoundsTiesToEven) {
                {6, 12, 0},          {18, 12, 2},         {30, 12, 2},  {-30, 12, -2}};
   for (const auto& c : cases)
     EXPECT_EQ(TMoney::FromCents(c.cents).Share(int(c.parts)).Cents(), c.share) << c.cents << "/" << c.parts;
+}
+
+// About 92,000 of the largest amounts leave the range of the cents. Such a sum becomes the
+// overflow value, stays it through every further step and is written as a note, never as a
+// figure with the wrong sign.
+TEST(Money, SumsBeyondTheRangeOfTheCentsShowANoteNeverAWrongFigure) {
+  const TMoney largest = TMoney::FromCents(kMaxAmountCents);
+  TMoney income, expense;
+  for (int i = 0; i < 92300; ++i) {
+    income += largest;
+    expense -= largest;
+  }
+  const TMoney overflow = TMoney::Overflow();
+  const struct {
+    const char* name;
+    TMoney value;
+  } cases[] = {
+      {"income", income},
+      {"expense", expense},
+      {"a step after it", income + TMoney::FromCents(-1)},
+      {"taken back", income - largest * 92300},
+      {"negated", -expense},
+      {"its absolute", expense.Abs()},
+      {"a multiple", largest * 100000},
+      {"a share of it", income.Share(12)},
+      {"a difference", TMoney::FromCents(std::numeric_limits<qint64>::max() / 2) -
+                           TMoney::FromCents(-(std::numeric_limits<qint64>::max() / 2) - 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.value.Overflowed());
+    EXPECT_EQ(c.value, overflow);
+    EXPECT_EQ(c.value.Text(), "Summe zu groß");
+    EXPECT_EQ(c.value.Text(TMoney::Style::Plain, true), "Summe zu groß");
+    EXPECT_TRUE(c.value.IsPlainText(u"Summe zu groß"));
+    EXPECT_FALSE(c.value.WithinLimit());
+  }
+  // Just inside the range a sum is a figure.
+  TMoney most;
+  for (int i = 0; i < 92000; ++i) most += largest;
+  EXPECT_FALSE(most.Overflowed());
+  EXPECT_EQ(most.Cents(), 92000 * kMaxAmountCents);
+  EXPECT_FALSE((-most).Overflowed());
 }

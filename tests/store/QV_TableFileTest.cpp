@@ -223,7 +223,7 @@ TEST_F(TableFileTest, UnusualTablesLoadAsTheyStand) {
       "@csv-quorvelan-file\r\n@csv-fielddef\r\n\r\n@csv-Section:Formulare\rID=1\r@csv-Section:Options\r\n"
       "FileVer=5\r\nTableFilter=b" +
       QString(QChar(2)) +
-      "a\r\n"
+      "a\r\n@csv-datalist\r\n"
       "@csv-quorvelan-file\n@csv-fielddef\nFeldname" +
       C +
       "A\n@csv-Section:Formulare\nKeep=1\n"
@@ -241,6 +241,124 @@ TEST_F(TableFileTest, UnusualTablesLoadAsTheyStand) {
   EXPECT_EQ(second.DataList.Count(), 0);  // no "@csv-datalist": header only
   EXPECT_TRUE(second.OrgList.ToQStringList().contains("Keep=1"));
   EXPECT_FALSE(second.TableID.isEmpty());
+}
+
+// A line that starts with the header after blanks starts a table, whatever follows it. One that
+// begins before the table above reached its records would split that table from its field
+// definitions: the file is refused as damaged and nothing is added.
+TEST_F(TableFileTest, ATableBeginningInsideTheHeaderLinesOfTheOneAboveIsRefused) {
+  const QByteArray first = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05" "A\x04Nr\x05" "1\n";
+  const QByteArray rest = "@csv-Section:Options\nTableName=Giro\n@csv-datalist\n\x05" "0{A}\x04" "1\x05" "7\n";
+  const QByteArray second = "@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n";
+  for (const QByteArray& line : {QByteArray("@csv-quorvelan-file"), QByteArray("\xEF\xBB\xBF@csv-quorvelan-file"),
+                                 QByteArray(" @csv-quorvelan-file Kopie")}) {
+    SCOPED_TRACE(line.toStdString());
+    const QByteArray bytes = first + line + "\n" + rest + second;
+    WriteBytes(Path("split.dbKonto"), bytes);
+    TestUi().Calls.clear();
+    EXPECT_FALSE(loaded.LoadFromFile(Path("split.dbKonto"), ""));
+    EXPECT_TRUE(loaded.TheTableList.isEmpty());
+    EXPECT_EQ(TestUi().Texts("message").join("|").toStdString(),
+              QString("Die Datei \"" + Path("split.dbKonto") +
+                          "\" ist beschädigt: In Zeile 4 beginnt eine neue Tabelle mitten in den Kopfzeilen der "
+                          "Tabelle davor. Die Datei wurde nicht geöffnet.").toStdString());
+    EXPECT_EQ(ReadBytes(Path("split.dbKonto")), bytes);
+
+    // After the records it starts the next table.
+    WriteBytes(Path("joined.dbKonto"), first + rest + line + "\n@csv-fielddef\n@csv-datalist\n");
+    ASSERT_TRUE(loaded.LoadFromFile(Path("joined.dbKonto"), ""));
+    ASSERT_EQ(loaded.TheTableList.size(), 2);
+    EXPECT_EQ(loaded.TheTableList[0]->gfc("A", 0), "7");
+    EXPECT_EQ(loaded.TheTableList[1]->OrgList[0], "@csv-quorvelan-file");
+    qDeleteAll(loaded.TheTableList);
+    loaded.TheTableList.clear();
+  }
+}
+
+// The clean-up of the section "Formulare" concerns header lines: a record that happens to read
+// like the section's name does not take the booking after it.
+TEST_F(TableFileTest, TheFormsCleanUpNeverTouchesRecordLines) {
+  const QByteArray bytes =
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05" "1\n@csv-Section:Formulare\nID=1\n"
+      "@csv-datalist\n@csv-Section:Formulare\n\x05" "0{B}\x04" "1\x05Gl\xC3\xA4ubiger-ID DE98ZZZ09999999999\n";
+  WriteBytes(Path("forms.dbKonto"), bytes);
+  ASSERT_TRUE(loaded.LoadFromFile(Path("forms.dbKonto"), ""));
+  const TCSVTableList& t = *loaded.TheTableList[0];
+  EXPECT_FALSE(t.OrgList.ToQStringList().contains("ID=1"));
+  ASSERT_EQ(t.DataList.Count(), 2);
+  EXPECT_EQ(t.gfc("Text", 1), QString::fromUtf8("Gläubiger-ID DE98ZZZ09999999999"));
+}
+
+// Files joined one after the other leave byte-order marks at the start of lines. They are no part
+// of the line, as at the start of the file, so every line reads the same before and after a save.
+TEST_F(TableFileTest, AByteOrderMarkAtALineStartIsNoPartOfTheLine) {
+  const QByteArray bom = "\xEF\xBB\xBF";
+  const QByteArray bytes = bom + "@csv-quorvelan-file\n" + bom + "@csv-fielddef\n" + bom + "Feldname\x05" "Ein\x04Nr\x05" "6\n" +
+                           bom + "@csv-Section:Options\n" + bom + "TableName=Giro\n" + bom + "@csv-datalist\n" + bom +
+                           "\x05" "0{A}\x04" "6\x05" "12,50\n";
+  WriteBytes(Path("bom.dbKonto"), bytes);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(loaded.LoadFromFile(Path("bom.dbKonto"), ""));
+    ASSERT_EQ(loaded.TheTableList.size(), 1);
+    const TCSVTableList& t = *loaded.TheTableList[0];
+    EXPECT_EQ(t.TableName, "Giro");
+    ASSERT_EQ(t.DataList.Count(), 1);
+    EXPECT_EQ(t.gfc("Ein", 0), "12,50");
+    EXPECT_EQ(t.gfc("XIDX", 0), "{A}");
+    ASSERT_TRUE(loaded.SaveToFile(Path("bom.dbKonto"), false));
+    qDeleteAll(loaded.TheTableList);
+    loaded.TheTableList.clear();
+  }
+  EXPECT_EQ(ReadBytes(Path("bom.dbKonto")).count(bom), 1);
+}
+
+// The writer ends every line with LF, the last one too. A plain text (encrypted or not) that ends
+// inside a line was cut: it opens with what it holds and says so; whole texts say nothing,
+// whichever line breaks another program used.
+TEST_F(TableFileTest, AFileThatEndsInsideALineIsNamedIncomplete) {
+  FillThreeTables();
+  const QByteArray whole = saved.GetPlainText();
+  ASSERT_TRUE(whole.endsWith('\n'));
+  const qsizetype inGiroRecords = whole.indexOf("Buchungstext 2") + 5;
+  const qsizetype inEmpfaengerHeader = whole.indexOf("Feldname", whole.indexOf("@csv-quorvelan-file", 10)) + 3;
+  struct Case {
+    const char* name;
+    QByteArray text;
+    QString password;
+    bool incomplete;
+    QString read;
+  } cases[] = {
+      {"whole", whole, "", false, ""},
+      {"whole, CR LF", QByteArray(whole).replace("\n", "\r\n"), "", false, ""},
+      {"whole, CR", QByteArray(whole).replace("\n", "\r"), "", false, ""},
+      {"cut inside the last record", whole.chopped(3), "", true,
+       "Girokonto: 3 Datensätze\nEmpfaenger: 2 Datensätze\nKategorien: 0 Datensätze"},
+      {"cut before the last line break", whole.chopped(1), "", true, ""},
+      {"cut inside a record of the first table", whole.left(inGiroRecords), "", true, "Girokonto: 2 Datensätze"},
+      {"cut inside the header of the second table", whole.left(inEmpfaengerHeader), "", true,
+       "Girokonto: 3 Datensätze\nTabelle 2: 0 Datensätze"},
+      {"encrypted, cut inside a record", whole.chopped(3), "geheim", true, ""},
+      {"encrypted, whole", whole, "geheim", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("cut.dbKonto"), EncodeTableFileBytes(c.text, false, c.password));
+    TestUi().Calls.clear();
+    ASSERT_TRUE(loaded.LoadFromFile(Path("cut.dbKonto"), c.password));
+    EXPECT_EQ(loaded.IncompleteFile, c.incomplete ? Path("cut.dbKonto") : QString());
+    const QStringList messages = TestUi().Texts("message");
+    if (!c.incomplete) {
+      EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    } else {
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + Path("cut.dbKonto") + "\" ist unvollständig"))
+          << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains("Gelesen wurde:\n" + c.read)) << messages[0].toStdString();
+    }
+    qDeleteAll(loaded.TheTableList);
+    loaded.TheTableList.clear();
+  }
 }
 
 TEST_F(TableFileTest, TextThatIsNotUtf8IsReadAsWindows1252) {

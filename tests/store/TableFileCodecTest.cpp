@@ -326,3 +326,54 @@ TEST(TableFileCodec, DefaultPromptAsksUiServicesWithTheFileAndItsFolder) {
   EXPECT_EQ(DecodeTableFileBytes(bytes, kFileName, QString(), nullptr).status, Status::Cancelled);
   EXPECT_EQ(TestUi().Texts("password").size(), 2);
 }
+
+// A compressed table file that is cut or damaged past its first line is named damaged at once: no
+// password is asked for it, and with a password, the right one is not called wrong.
+TEST(TableFileCodec, DamagedCompressedFilesAreToldWithoutAPromptAndTheRightPasswordIsNotCalledWrong) {
+  QByteArray text = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05"
+                    "1\n@csv-datalist\n";
+  for (int i = 0; i < 400; ++i)
+    text += QStringLiteral("\x05" "0{%1}\x04" "1\x05" "Buchung %2\n").arg(i).arg(i * 7919).toUtf8();
+  const QByteArray compressed = CompressToMemory(text);
+  const auto flipped = [](QByteArray bytes, qsizetype at) {
+    bytes[at] = char(bytes[at] ^ 0x55);
+    return bytes;
+  };
+  const QString password = QStringLiteral("richtig");
+  const QByteArray encrypted = EncodeTableFileBytes(text, true, password);
+  const QString damaged = QStringLiteral("Die Datei \"%1\" ist beschädigt: ").arg(kFileName);
+  const QString wrong = QStringLiteral("Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::optional<QString> answer;
+    int asked;
+    Status status;
+    QString message;
+  } cases[] = {
+      {"compressed, cut in the middle", compressed.left(compressed.size() / 2), password, 0, Status::Damaged,
+       damaged + "Ihre komprimierten Daten sind unvollständig oder fehlerhaft. Die Datei wurde nicht geöffnet."},
+      {"compressed, cut before its checksum", compressed.chopped(2), password, 0, Status::Damaged, damaged},
+      {"compressed, a byte changed", flipped(compressed, compressed.size() * 2 / 3), password, 0, Status::Damaged,
+       damaged},
+      {"encrypted, cut, the right password", encrypted.left(encrypted.size() / 2), password, 1, Status::Damaged,
+       damaged + "Das Passwort ist richtig, aber die verschlüsselten Daten sind unvollständig oder fehlerhaft. "
+                 "Die Datei wurde nicht geöffnet."},
+      {"encrypted, a byte changed, the right password", flipped(encrypted, encrypted.size() / 2), password, 1,
+       Status::Damaged, damaged},
+      {"encrypted, cut, a wrong password", encrypted.left(encrypted.size() / 2), QStringLiteral("falsch"), 1,
+       Status::WrongPassword, wrong},
+      // Whole, it opens: the check is no guess about a file that is fine.
+      {"encrypted, whole", encrypted, password, 1, Status::Ok, QString()},
+  };
+  for (const Case& c : cases) {
+    CountingPrompt prompt{c.answer};
+    const DecodedTableFile decoded = DecodeTableFileBytes(c.bytes, kFileName, QString(), prompt.Fn());
+    EXPECT_EQ(decoded.status, c.status) << c.name << ": " << decoded.message.toStdString();
+    EXPECT_EQ(prompt.asked, c.asked) << c.name;
+    EXPECT_TRUE(decoded.message.startsWith(c.message)) << c.name << ": " << decoded.message.toStdString();
+    if (c.status != Status::Ok) {
+      EXPECT_TRUE(decoded.text.isEmpty()) << c.name;
+    }
+  }
+}

@@ -59,6 +59,17 @@ class MainWindowBookingsTest : public LedgerFixture {
     ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
   }
   static int Find(TCSVTableList* t, const QString& text) { return t->IndexOF("Buchungstext", text, false); }
+  // A new account "Kasse" and a transfer "Bargeld" of 50 into it from the current Girokonto.
+  void BookCashTransfer(Tfrm_Main& window) {
+    ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+      dlg.edBuchung->setPlainText("Bargeld");
+      dlg.edBetrag->setText("50");
+    });
+    window.Buchungen->bnUmbuchungClick();
+  }
 };
 
 }  // namespace
@@ -156,16 +167,9 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
 
 TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicating) {
   Tfrm_Main window;
-  ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
-  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  BookCashTransfer(window);
   TCSVTableList* giro = Table("Girokonto");
   TCSVTableList* kasse = Table("Kasse");
-  AnswerBeleg([](Tf_Beleg& dlg) {
-    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
-    dlg.edBuchung->setPlainText("Bargeld");
-    dlg.edBetrag->setText("50");
-  });
-  window.Buchungen->bnUmbuchungClick();
   ASSERT_EQ(kasse->DataList.Count(), 2);
 
   // A duplicate is a transfer of its own; the edit dialog it opens is cancelled.
@@ -203,14 +207,7 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
 TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithItsCounterBooking) {
   {
     Tfrm_Main window;
-    ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
-    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
-    AnswerBeleg([](Tf_Beleg& dlg) {
-      Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
-      dlg.edBuchung->setPlainText("Bargeld");
-      dlg.edBetrag->setText("50");
-    });
-    window.Buchungen->bnUmbuchungClick();
+    BookCashTransfer(window);
     ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(Table("Girokonto"), "Bargeld")));
     TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
     window.Buchungen->Duplizieren1Click();
@@ -228,16 +225,9 @@ TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithIts
 // hold, and the file is as it was.
 TEST_F(MainWindowBookingsTest, ADuplicateWhoseChangeFailsLeavesTheListAsTheTablesHoldIt) {
   Tfrm_Main window;
-  ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
-  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  BookCashTransfer(window);
   TCSVTableList* giro = Table("Girokonto");
   TCSVTableList* kasse = Table("Kasse");
-  AnswerBeleg([](Tf_Beleg& dlg) {
-    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
-    dlg.edBuchung->setPlainText("Bargeld");
-    dlg.edBetrag->setText("50");
-  });
-  window.Buchungen->bnUmbuchungClick();
   ASSERT_TRUE(SaveAndWait());
   const int giroRows = giro->DataList.Count(), kasseRows = kasse->DataList.Count();
   const int listRows = window.Buchungen->BookingList->RowCount();
