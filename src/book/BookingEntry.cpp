@@ -222,14 +222,17 @@ void AppendStoredField(const TCSVTableList& table, QString& line, const QString&
   line += nr + table.SepCont + value;
 }
 
-// A typed value never breaks the record line.
-void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
+// A typed value never breaks the record line, and is never dropped: a table of an older or foreign
+// file gains the field it lacks.
+void AppendBillField(TCSVTableList& table, QString& line, const QString& field, const QString& value) {
   QString clean = StoredValue(value);
   for (const QChar sep : {table.SepFields, table.SepCont}) clean.replace(sep, u' ');
+  if (!clean.isEmpty())
+    table.AddField(field);
   AppendStoredField(table, line, field, clean);
 }
 
-QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
+QString BuildBillFields(TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
                         std::optional<TMoney> saldo) {
   QString line;
   const QString kategorie = BelegKategorie(in);
@@ -493,7 +496,6 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   // account's refresh computes its own.
   const bool inCurrent = table == data.CurrentKontoTable;
   const std::optional<TMoney> saldo = inCurrent ? std::optional<TMoney>(data.CurrentSaldo) : std::nullopt;
-  const QString fields = BuildBillFields(*table, in, request.Mode.Kind, amount, saldo);
   // A transfer touches its account, the partner and, when the partner changed, the old partner;
   // a refusal of its other side puts all of them back.
   const bool transfer = request.Mode.Kind == BelegKind::Umbuchung;
@@ -505,6 +507,7 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
     change.Touch(FindKontoTable(data, in.Unterkategorie));
     change.Touch(FindKontoTable(data, request.StartKat));
   }
+  const QString fields = BuildBillFields(*table, in, request.Mode.Kind, amount, saldo);
   const int datalistpos = table->Datalistpos;
   const QString billRecordLine = data.BillRecordLine;
   if (request.Mode.Setup == BelegSetup::Neu) {

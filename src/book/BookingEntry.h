@@ -102,11 +102,11 @@ QString StoredValue(const QString& typed);
 // The fields the dialog writes, in their order ("Beleg" ... "Bestand"), each left out when
 // empty. `saldo` set: a provisional "Bestand" of income and expense (saldo plus or minus the
 // amount), which the next refresh of the balances rewrites.
-QString BuildBillFields(const TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
+QString BuildBillFields(TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
                         std::optional<TMoney> saldo);
 // Appends one typed value to a record's fields: line breaks become #2 and the record separators a
 // blank. An empty value or a field the table lacks is left out.
-void AppendBillField(const TCSVTableList& table, QString& line, const QString& field, const QString& value);
+void AppendBillField(TCSVTableList& table, QString& line, const QString& field, const QString& value);
 // Appends a stored value as it is (split parts carry #5 and #6); empty values and fields the
 // table lacks are left out.
 void AppendStoredField(const TCSVTableList& table, QString& line, const QString& field, const QString& value);

@@ -63,13 +63,14 @@ TransferValues TransferValuesOf(const TCSVTableList& table, int idx) {
 
 namespace {
 
-// Appends `field` = `value` to a record line in the table's layout (skipped when empty).
-void AppendField(const TCSVTableList& table, QString& line, const QString& field, const QString& value) {
+// Appends `field` = `value` to a record line in the table's layout (skipped when empty); a table
+// without the field gains it.
+void AppendField(TCSVTableList& table, QString& line, const QString& field, const QString& value) {
   if (value.isEmpty())
     return;
-  const QString nr = table.GetNrStr(field);
-  if (!nr.isEmpty())
-    line += table.SepFields + nr + table.SepCont + value;
+  const TCSVFieldDef2* def = table.AddField(field);
+  if (def && !def->Nr.isEmpty())
+    line += table.SepFields + def->Nr + table.SepCont + value;
 }
 
 }  // namespace

@@ -238,9 +238,9 @@ bool AddMainCategory(TDataState& data, const QString& name) {
   int at;
   if (!CategoryRenameError(name).isEmpty() || data.KategorieList.Find(name, at))
     return false;
+  TDataChange change(data);
   data.KategorieList.Add(name);
   if (data.KategorienTable) {
-    TDataChange change(data);
     AddRecord(change.Touch(*data.KategorienTable), name);
     change.Commit();
   }
@@ -249,9 +249,9 @@ bool AddMainCategory(TDataState& data, const QString& name) {
 
 void AddSubCategory(TDataState& data, const QString& main, const QString& sub) {
   const QString category = main + ":" + sub;
+  TDataChange change(data);
   data.KategorieList.Add(category);
   if (data.KategorienTable && !HasRecord(*data.KategorienTable, category)) {
-    TDataChange change(data);
     AddRecord(change.Touch(*data.KategorienTable), category);
     change.Commit();
   }
@@ -274,11 +274,11 @@ int RenameMainCategory(TDataState& data, const QString& oldName, const QString& 
   auto rename = [&](const QString& category) {
     return HasMainPart(category, oldName) ? newName + category.mid(oldName.size()) : category;
   };
+  TDataChange change(data);
   DeleteFromList(data.KategorieList, oldName);
   RenameInList(data.KategorieList, rename);
   data.KategorieList.Add(newName);
 
-  TDataChange change(data);
   if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
     DeleteRecordsWhere(*table, [&](const QString& category) { return category == oldName; });
     RenameInTable(*table, rename);
@@ -299,9 +299,9 @@ int RenameSubCategory(TDataState& data, const QString& main, const QString& oldS
     return 0;
   const QString oldCategory = main + ":" + oldSub;
   const QString newCategory = main + ":" + newSub;
+  TDataChange change(data);
   DeleteFromList(data.KategorieList, oldCategory);
   data.KategorieList.Add(newCategory);
-  TDataChange change(data);
   bool listChanged = false;
   if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
     const int index = table->IndexOF(Field::Kategorie, oldCategory, false);
@@ -330,13 +330,13 @@ QString CategoryInUseMessage(const QString& kat) {
 
 void DeleteCategory(TDataState& data, const QString& kat) {
   const bool isMain = !kat.contains(':');
+  TDataChange change(data);
   DeleteFromList(data.KategorieList, kat);
   if (isMain)
     for (int i = data.KategorieList.Count() - 1; i >= 0; --i)
       if (HasMainPart(data.KategorieList[i], kat))
         data.KategorieList.Delete(i);
   // Every record of it goes: one left behind would bring the category back on the next collect.
-  TDataChange change(data);
   if (TCSVTableList* table = change.Touch(data.KategorienTable))
     DeleteRecordsWhere(*table, [&](const QString& category) {
       return isMain ? HasMainPart(category, kat) : category == kat;

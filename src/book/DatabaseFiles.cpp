@@ -44,7 +44,7 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
   // An empty old file still stands for its account: it gets the current field list.
   if (!read)
     table->NewcsvList(fieldsWhenEmpty);
-  table->TableName = title;
+  table->SetTableName(title);
   table->ChangeSeparators(QChar(4), QChar(5), QChar(6));
   table->SwapIDToZeroPos();
   table->TableID = NewGUIDString();

@@ -80,7 +80,7 @@ namespace {
 TCSVTableList* NewTable(const QString& title, const QString& fields, bool withTableID) {
   auto* table = new TCSVTableList(QChar(4), QChar(5), QChar(6));
   table->NewcsvList(fields);
-  table->TableName = title;
+  table->SetTableName(title);
   if (withTableID)
     table->TableID = NewGUIDString();
   return table;

@@ -71,13 +71,11 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
   TDataChange change(data);
   change.TouchAll();
   const QString oldName = konto.KontoName;
-  konto.KontoName = newName;
-  konto.FileName = newName;
   int changed = 0;
   for (TCSVTableList* table : tf.TheTableList)
     if (ClassifyTableTitle(table->TableName) == TableRole::Account)
       changed += RenameTransferPartners(*table, oldName, newName);
-  konto.csvlKonto->TableName = newName + KontoExtension;
+  konto.csvlKonto->SetTableName(newName + KontoExtension);
   if (TCSVTableList* payments = data.ZahlungenTable) {
     // A planned transfer names its target account in its category.
     changed += RenameTransferPartners(*payments, oldName, newName);
@@ -87,9 +85,12 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
         ++changed;
       }
   }
+  change.Commit();
+  // The account's own names follow once the change is whole.
+  konto.KontoName = newName;
+  konto.FileName = newName;
   if (AnsiSameText(data.LastKonto, oldName))
     data.LastKonto = newName;
-  change.Commit();
   return changed;
 }
 

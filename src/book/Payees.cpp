@@ -38,9 +38,9 @@ QString PayeeNameError(const QString& name) {
 }
 
 void AddPayee(TDataState& data, const QString& name) {
+  TDataChange change(data);
   data.EmpfaengerList.Add(name);
   if (data.EmpfaengerTable) {
-    TDataChange change(data);
     TCSVTableList& table = change.Touch(*data.EmpfaengerTable);
     table.sfc(Field::Name, name, table.AddNewRecord());
     change.Commit();
@@ -51,6 +51,7 @@ bool RenamePayee(TDataState& data, int index, const QString& newName) {
   QStringList names = PayeeDisplayList(data.EmpfaengerList);
   if (index < 0 || index >= names.size())
     return false;
+  TDataChange change(data);
   const QString oldName = names.takeAt(index);
   names << newName;
   TStringList sorted(false, TDuplicates::dupAccept);
@@ -60,7 +61,6 @@ bool RenamePayee(TDataState& data, int index, const QString& newName) {
   if (TCSVTableList* table = data.EmpfaengerTable) {
     const int record = table->IndexOF(Field::Name, oldName, false);
     if (record >= 0) {
-      TDataChange change(data);
       change.Touch(*table).sfc(Field::Name, newName, record);
       change.Commit();
     }
@@ -72,10 +72,10 @@ bool DeletePayee(TDataState& data, int index) {
   QStringList names = PayeeDisplayList(data.EmpfaengerList);
   if (index < 0 || index >= names.size())
     return false;
+  TDataChange change(data);
   const QString name = names.takeAt(index);
   SetPayeeList(data, names);
   if (TCSVTableList* table = data.EmpfaengerTable) {
-    TDataChange change(data);
     const int record = table->IndexOF(Field::Name, name, false);
     if (record >= 0)
       change.Touch(*table).DeleteRecord(record);

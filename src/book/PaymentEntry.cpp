@@ -95,8 +95,7 @@ bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, c
 
 // ---------------------------------------------------------------- record
 
-QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind,
-                           TMoney amount) {
+QString BuildZahlungFields(TCSVTableList& table, const ZahlungInput& in, BelegKind kind, TMoney amount) {
   QString line;
   const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
   AppendBillField(table, line, Field::Zahlungstyp, Trim(in.Zahlungstyp));

@@ -86,7 +86,7 @@ struct ZahlungInput {
 // "Beleg", "Konto", "Wiederholung", "Person", "Datum" (not for the "ohne Datum" types),
 // "Buchungstext", "Empfänger", "Kategorie", the amount (BelegAmountField: income, expense, or a
 // transfer's side by its category), "Jahresbetrag".
-QString BuildZahlungFields(const TCSVTableList& table, const ZahlungInput& in, BelegKind kind, TMoney amount);
+QString BuildZahlungFields(TCSVTableList& table, const ZahlungInput& in, BelegKind kind, TMoney amount);
 
 // ---------------------------------------------------------------- storing
 

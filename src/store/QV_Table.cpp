@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -85,12 +86,49 @@ bool TCSVTableList::LocateFieldOf(QByteArrayView line, const TCSVFieldDef2* def,
 
 // ---------------------------------------------------------------------------------------------
 
-TCSVTableList::TCSVTableList(QChar Sep1, QChar Sep2, QChar Sep3)
-    : SepFields(Sep1), SepCont(Sep2), TrennList(Sep3), TrennDef(Sep3) {}
+namespace {
+std::atomic<quint64> tablesMade{0};
+}  // namespace
 
-TCSVTableList::~TCSVTableList() = default;
+TCSVTableList::TCSVTableList(QChar Sep1, QChar Sep2, QChar Sep3)
+    : SepFields(Sep1), SepCont(Sep2), TrennList(Sep3), TrennDef(Sep3), serial_(++tablesMade) {
+  DataList.SetOwner(this);
+}
+
+TCSVTableList::~TCSVTableList() {
+  NoteTableGone(this);
+}
+
+quint64 TCSVTableList::SerialsSoFar() {
+  return tablesMade;
+}
+
+void TCSVTableList::SetTableName(const QString& name) {
+  NoteTableWrite(this);
+  TableName = name;
+}
+
+TCSVTableList::TKeptState TCSVTableList::KeptState() const {
+  return {DataList, OrgList, TableName, Fieldlist.size(), sortList_, sortListLater_, SortField, Datalistpos};
+}
+
+void TCSVTableList::PutBackState(const TKeptState& kept) {
+  DataList = kept.dataList;
+  OrgList = kept.orgList;
+  TableName = kept.tableName;
+  // Definitions are only ever appended by the ledger: those added since go again.
+  if (Fieldlist.size() > kept.fieldCount)
+    Fieldlist.resize(kept.fieldCount);
+  // The view and the index as they were with these records: nothing lists a record that is gone.
+  sortList_ = kept.sortList;
+  sortListLater_ = kept.sortListLater;
+  SortField = kept.sortField;
+  Datalistpos = kept.datalistpos;
+  SetKeyData();
+}
 
 void TCSVTableList::ResetLists() {
+  NoteTableWrite(this);
   Fieldlist.clear();
   DataList.Clear();
   OrgList = TStringList();
@@ -143,6 +181,7 @@ void TCSVTableList::NewcsvList(const QString& FieldDefStr) {
 }
 
 TCSVFieldDef2* TCSVTableList::AddFieldDef(const QString& FDescr) {
+  NoteTableWrite(this);
   auto def = std::make_unique<TCSVFieldDef2>();
   for (const QString& pair : FDescr.split(SepFields)) {
     const qsizetype first = pair.indexOf(SepCont);
@@ -194,6 +233,7 @@ TCSVFieldDef2* TCSVTableList::AddFieldDef(const QString& FDescr) {
 }
 
 void TCSVTableList::AddToOrgList(const QString& S) {
+  NoteTableWrite(this);
   int marker = -1;
   for (int i = 0; i < OrgList.Count(); ++i)
     if (OrgList[i] == kFieldDefMarker) {
@@ -352,7 +392,11 @@ QString TCSVTableList::sfc(const QString& FldName, const QString& NewTxt, int Id
       keyDataStale_ = true;
     return line;
   }
-  SetFieldInRecord(Idx, FieldDef(FldName), NewTxt);
+  const TCSVFieldDef2* def = FieldDef(FldName);
+  // A value is never dropped: a table that lacks the field (an older or foreign file) gains it.
+  if (!def && !CleanValue(NewTxt).isEmpty())
+    def = AddField(FldName);
+  SetFieldInRecord(Idx, def, NewTxt);
   return DataList[Idx];
 }
 
@@ -494,6 +538,7 @@ int TCSVTableList::SectionKeyIndex(int header, const QString& Key) const {
 }
 
 bool TCSVTableList::AddSectionKey(const QString& SecName, const QString& Key, const QString& InitData) {
+  NoteTableWrite(this);
   const QString line = Key + u'=' + CleanValue(InitData);
   const int header = SectionHeaderIndex(SecName);
   if (header >= 0) {
@@ -506,6 +551,7 @@ bool TCSVTableList::AddSectionKey(const QString& SecName, const QString& Key, co
 }
 
 bool TCSVTableList::SetSectionKeyVal(const QString& SecName, const QString& Key, const QString& NewData) {
+  NoteTableWrite(this);
   // Header lines carry no separators of their own, but a blank is safer than a control character
   // that a later reader might split at.
   QString value = CleanValue(NewData);
@@ -533,6 +579,7 @@ QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& K
 // --- maintenance of older tables -------------------------------------------------------------
 
 void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
+  NoteTableWrite(this);
   const auto replaceAll = [](auto& list, QChar from, QChar to) {
     for (int i = 0; i < list.Count(); ++i)
       if (list[i].contains(from)) {
@@ -555,6 +602,7 @@ void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
 }
 
 void TCSVTableList::SwapIDToZeroPos() {
+  NoteTableWrite(this);
   auto it =
       std::find_if(Fieldlist.begin(), Fieldlist.end(), [](const auto& d) { return d->Feldname == u"ID"; });
   if (it == Fieldlist.end())
@@ -614,6 +662,7 @@ void TCSVTableList::CheckIDEntrys() {
 }
 
 void TCSVTableList::CheckFieldDefInOrglist() {
+  NoteTableWrite(this);
   int marker = -1;
   for (int i = 0; i < OrgList.Count(); ++i)
     if (OrgList[i].compare(kFieldDefMarker, Qt::CaseInsensitive) == 0) {

@@ -75,7 +75,7 @@ class TCSVTableList {
   bool SortAToZ = true;
   QString SortField, SortField2, SortField3;
   QString ColWidthData;
-  QString TableName;
+  QString TableName;  // written through SetTableName, so that an open change keeps it
   QString DetailWidth, DetailHide, Detail2Visible, Detail2Height;
   TStringList slFilter{true, TDuplicates::dupIgnore};
   TStringList slRemind{true, TDuplicates::dupAccept};
@@ -83,6 +83,28 @@ class TCSVTableList {
   bool OptFindWord = false;
   QString TableHidden;
   TCSVTableFile* CSVTableFile = nullptr;
+
+  void SetTableName(const QString& name);
+
+  // --- what a change keeps ---
+  // Every write to the table (records, header, definitions, name) first calls NoteTableWrite,
+  // so the open change keeps the table as it was; PutBackState makes it so again, its sorted view
+  // and identifier index included.
+  struct TKeptState {
+    TRecordLines dataList;
+    TStringList orgList;
+    QString tableName;
+    size_t fieldCount;
+    TStringList sortList;
+    bool sortListLater;
+    QString sortField;
+    int datalistpos;
+  };
+  TKeptState KeptState() const;
+  void PutBackState(const TKeptState& kept);
+  // Tables are numbered as they are made: a change does not keep the ones made after it opened.
+  quint64 Serial() const { return serial_; }
+  static quint64 SerialsSoFar();
 
   // --- fields and records ---
   void NewcsvList(const QStringList& FieldDefList);
@@ -97,6 +119,8 @@ class TCSVTableList {
   QString GetNrStr(const QString& FldName) const;
 
   QString gfc(const QString& FldName, int Idx, bool DoCalculateFormula = true) const;
+  // Sets a field of record Idx; a table without the field gains it (AddField) for a value that is
+  // not empty, so that no value is dropped.
   QString sfc(const QString& FldName, const QString& NewTxt, int Idx);
   QString GetStr(const QString& txt, const QString& FldName) const;
   void SetStr(QString& S, const QString& FldName, const QString& NewTxt) const;
@@ -235,6 +259,7 @@ class TCSVTableList {
   bool hasRelations_ = false;  // set by the view builder for the all-fields search
   TStringList sortList_{true, TDuplicates::dupAccept};
   bool sortListLater_ = false;  // SetSortedListLater: build the view on first use
+  quint64 serial_;
 };
 
 // One data file holding several tables (not owning them).

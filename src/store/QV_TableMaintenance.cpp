@@ -38,6 +38,7 @@ bool Due(const QString& value) {
 }  // namespace
 
 void TCSVTableList::ChangeFieldAtOrgList(const QString& FnOld, const QString& T) {
+  NoteTableWrite(this);
   const int marker = OrgList.IndexOf(kFieldDefMarker);
   if (marker < 0 || OrgList[marker] != kFieldDefMarker)
     return;
@@ -49,6 +50,7 @@ void TCSVTableList::ChangeFieldAtOrgList(const QString& FnOld, const QString& T)
 }
 
 void TCSVTableList::ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFieldDef2& csvField) {
+  NoteTableWrite(this);
   const auto pair = [this](const char* key, const QString& value) {
     return QLatin1String(key) + SepCont + value;
   };
@@ -80,6 +82,7 @@ void TCSVTableList::ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFiel
 }
 
 void TCSVTableList::UpdateFieldDef() {
+  NoteTableWrite(this);
   Fieldlist.clear();
   bool inside = false;
   for (int i = 0; i < OrgList.Count(); ++i) {
@@ -124,11 +127,13 @@ QString TCSVTableList::AListsfc(QStringList& AList, const QString& FldName, cons
 }
 
 bool TCSVTableList::AddSection(const QString& SecName) {
+  NoteTableWrite(this);
   OrgList.Append(kSectionPrefix + SecName);
   return false;
 }
 
 bool TCSVTableList::DeleteSectionKeyVal(const QString& SecName, const QString& Key) {
+  NoteTableWrite(this);
   const int header = SectionHeaderIndex(SecName);
   const int key = header < 0 ? -1 : SectionKeyIndex(header, Key);
   if (key >= 0)
@@ -147,6 +152,7 @@ QStringList TCSVTableList::GetSectionList(const QString& SecName) const {
 }
 
 bool TCSVTableList::ExchangeSectionKeyVal(const QString& SecName, const QString& KeyA, const QString& KeyB) {
+  NoteTableWrite(this);
   const int header = SectionHeaderIndex(SecName);
   if (header < 0)
     return false;
@@ -172,6 +178,7 @@ QString TCSVTableList::GetNew(int idx) {
 }
 
 void TCSVTableList::DelFieldFromFieldList(const QString& S) {
+  NoteTableWrite(this);
   for (auto it = Fieldlist.begin(); it != Fieldlist.end(); ++it)
     if ((*it)->Feldname == S) {
       Fieldlist.erase(it);

@@ -68,6 +68,7 @@ void TRecordLines::PutUtf8(int index, QByteArrayView line) {
 }
 
 void TRecordLines::ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArrayView with) {
+  BeforeWrite();
   QByteArray own;
   if (InBuffer(with)) {
     own = with.toByteArray();
@@ -106,12 +107,14 @@ void TRecordLines::Append(const QString& line) {
 }
 
 void TRecordLines::AppendUtf8(QByteArrayView line) {
+  BeforeWrite();
   const Span span = Store(line);
   spans_.append(span);
   live_ += span.length;
 }
 
 void TRecordLines::Insert(int index, const QString& line) {
+  BeforeWrite();
   const Span span = Store(line.toUtf8());
   spans_.insert(index, span);
   live_ += span.length;
@@ -119,12 +122,14 @@ void TRecordLines::Insert(int index, const QString& line) {
 }
 
 void TRecordLines::Delete(int index) {
+  BeforeWrite();
   live_ -= spans_[index].length;
   spans_.removeAt(index);
   layout_ = {};
 }
 
 void TRecordLines::Clear() {
+  BeforeWrite();
   buffer_ = QByteArray();
   spans_ = QList<Span>();
   live_ = 0;
@@ -132,11 +137,13 @@ void TRecordLines::Clear() {
 }
 
 void TRecordLines::Exchange(int a, int b) {
+  BeforeWrite();
   spans_.swapItemsAt(a, b);
   layout_ = {};
 }
 
 void TRecordLines::Reorder(const std::vector<int>& order) {
+  BeforeWrite();
   QList<Span> reordered;
   reordered.reserve(spans_.size());
   for (int i : order) reordered.append(spans_[i]);

@@ -15,8 +15,18 @@
 #include <QStringList>
 #include <vector>
 
+class TCSVTableList;
+// Called before a table's records or header are first written: the open change keeps the table as
+// it is (nothing when no change is open).
+void NoteTableWrite(TCSVTableList* table);
+// Called when a table is freed: no change puts it back.
+void NoteTableGone(TCSVTableList* table);
+
 class TRecordLines {
  public:
+  // The table these lines belong to, told before every write. A copy belongs to no table.
+  void SetOwner(TCSVTableList* table) { owner_.table = table; }
+
   int Count() const { return int(spans_.size()); }
   bool IsEmpty() const { return spans_.isEmpty(); }
   // The line decoded.
@@ -65,6 +75,16 @@ class TRecordLines {
 
  private:
   static quint32 NextStamp();
+  void BeforeWrite() {
+    if (owner_.table)
+      NoteTableWrite(owner_.table);
+  }
+  struct Owner {
+    TCSVTableList* table = nullptr;
+    Owner() = default;
+    Owner(const Owner&) {}
+    Owner& operator=(const Owner&) { return *this; }
+  };
   struct Span {
     qsizetype offset;
     qsizetype length;
@@ -90,4 +110,5 @@ class TRecordLines {
   QList<Span> spans_;
   qsizetype live_ = 0;  // the bytes of all spans
   LayoutNumber layout_;
+  Owner owner_;
 };

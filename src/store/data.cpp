@@ -223,7 +223,10 @@ void InitData() {
 }
 
 bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/, SaveFailureReport report) {
-  TDataState& data = Data();
+  return SaveDataFile(Data(), report);
+}
+
+bool SaveDataFile(TDataState& data, SaveFailureReport report) {
   if (!HasFileName(data.TF) || !MayWriteOverIncompleteFile(*data.TF, report))
     return false;
   const TDateTime now = Now();

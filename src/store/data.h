@@ -101,6 +101,9 @@ struct TDataState {
   // Called by ReleaseDatabase before the tables are freed: whatever shows them (the main window's
   // pages) lets go of them first, so that nothing reads a freed table while the next database loads.
   std::function<void()> ReleasingTables;
+  // Called when a change that failed has put its tables back: whatever shows them rebuilds its
+  // view from what the tables hold now.
+  std::function<void()> TablesPutBack;
 
   // Carried between the windows.
   QString PersonenNamen;  // person names separated by #3
@@ -166,6 +169,8 @@ enum class SaveFailureReport {
 // opened and the user did not answer "Ja" to writing over it (the timer's saves never ask); the
 // data then stays marked changed.
 bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
+// The same for the database of `data`.
+bool SaveDataFile(TDataState& data, SaveFailureReport report = SaveFailureReport::Always);
 
 // True while the writer has a snapshot waiting or being written.
 bool SavePending();

@@ -140,9 +140,10 @@ TEST_F(TransferStepTest, ChangingThePartnerMovesTheCounterBooking) {
 }
 
 TEST_F(TransferStepTest, ACounterBookingThatCannotBeWrittenLeavesNeitherSideAndNoSave) {
-  // An account table of an older layout without "Buchungslink": no counter-booking can link back.
+  // An account table whose definitions carry no field numbers: no counter-booking can be written
+  // into it, nor link back.
   auto* alt = Add(new TCSVTableList(QChar(4), QChar(5), QChar(6)));
-  alt->NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Ein", "Aus"});
+  alt->NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Ein", "Aus", "Buchungslink"});
   alt->TableName = "Alt.konto";
   BindDatabaseTables(tf, Data());
   Data().CurrentKonto = FindKonto(Data(), "Girokonto");

@@ -571,6 +571,84 @@ TEST_F(DataChangeTest, ANestedChangeJoinsTheOuterOne) {
   EXPECT_FALSE(DataChangeOpen());
 }
 
+// The tables tell the change themselves: a command that forgets to touch a table, or writes to it
+// through a path that knows nothing of changes, still gets it back when it fails.
+TEST_F(DataChangeTest, AFailedChangePutsBackTablesItNeverTouched) {
+  const QStringList kontoBefore = State(konto);
+  const QStringList zahlungenBefore = State(zahlungen);
+  const QString idOfStrom = konto.gfc(kRecordIdField, 1);
+  {
+    TDataChange change;
+    konto.sfc("Buchungstext", "Neu", konto.AddNewRecord());
+    konto.DataList.Put(0, konto.DataList[1]);
+    konto.SetSectionKeyVal("Konto", "Bank", "Sparkasse");
+    konto.AddField("Notiz");
+    konto.SetTableName("Umbenannt.konto");
+    zahlungen.DeleteRecord(0);
+    zahlungen.DataList.Append(QString(QChar(5)) + "0neu");
+  }
+  EXPECT_EQ(State(konto), kontoBefore);
+  EXPECT_EQ(State(zahlungen), zahlungenBefore);
+  EXPECT_EQ(konto.RecordIndexOfID(idOfStrom), 1);
+  EXPECT_FALSE(file.IsChanged);
+  EXPECT_EQ(Saves(), 0);
+}
+
+// The view a change rebuilt is put back with the records: no row lists a record that is gone, and
+// whatever shows the tables is told to rebuild.
+TEST_F(DataChangeTest, AFailedChangePutsBackTheSortedViewAndTellsTheWindows) {
+  konto.SetSortedList("Buchungstext");
+  const QStringList viewBefore = konto.SortList().ToQStringList();
+  int told = 0;
+  Data().TablesPutBack = [&] {
+    ++told;
+    EXPECT_FALSE(DataChangeOpen()) << "the windows rebuild outside the change";
+  };
+  {
+    TDataChange change;
+    konto.sfc("Buchungstext", "Anfang", konto.AddNewRecord());
+    konto.SetSortedList("Buchungstext");
+    ASSERT_EQ(konto.SortList().Count(), 3);
+  }
+  EXPECT_EQ(told, 1);
+  ASSERT_EQ(konto.SortList().Count(), konto.DataList.Count());
+  EXPECT_EQ(konto.SortList().ToQStringList(), viewBefore);
+  for (int i = 0; i < konto.SortList().Count(); ++i) EXPECT_LT(konto.SortList().Objects(i), konto.DataList.Count());
+  {
+    TDataChange nothingWritten;
+  }
+  EXPECT_EQ(told, 1) << "a change that wrote nothing has nothing to rebuild";
+  Data().TablesPutBack = nullptr;
+}
+
+// A change saves the database of the state it was opened on, never the global one.
+TEST_F(DataChangeTest, AChangeSavesTheDatabaseOfItsOwnState) {
+  const QByteArray globalBefore = OnDisk();
+  TDataState other;
+  TCSVTableFile otherFile;
+  TCSVTableList otherTable;
+  otherTable.NewcsvList(KontoFieldList);
+  otherTable.SetTableName("Kasse.konto");
+  otherFile.AddTable(&otherTable);
+  otherFile.Filename = Data().Datapath + "/Zweite.dbKonto";
+  other.TF = &otherFile;
+  other.AutoBackup = nullptr;
+  {
+    TDataChange change(other);
+    otherTable.sfc("Buchungstext", "Bar", otherTable.AddNewRecord());
+    change.Commit();
+  }
+  other.Writer->WaitUntilIdle();
+  other.Writer->TakeOutcomes();
+  EXPECT_EQ(Saves(), 0);
+  EXPECT_EQ(OnDisk(), globalBefore);
+  TCSVTableFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(otherFile.Filename, QString()));
+  ASSERT_EQ(reread.TheTableList.size(), 1);
+  EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "Bar");
+  qDeleteAll(reread.TheTableList);
+}
+
 // A deleted account cannot come back: the change leaves it deleted and touches no freed table.
 TEST_F(DataChangeTest, ATableDeletedDuringAFailedChangeStaysDeleted) {
   auto* extra = new TCSVTableList;

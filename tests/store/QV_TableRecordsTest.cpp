@@ -57,8 +57,13 @@ TEST(TableRecords, WritingAFieldAppendsReplacesAndKeepsEmptyValues) {
   EXPECT_EQ(t.DataList[0], C + "0" + id + F + "2" + C);
   t.sfc("Beleg", "", 0);
   EXPECT_EQ(t.DataList[0], C + "0" + id + F + "2" + C);
+  // A value is never dropped: the table gains the field it lacks, after the highest number.
+  t.sfc("Unbekannt", "", 0);
+  EXPECT_EQ(t.FieldDef("Unbekannt"), nullptr);
   t.sfc("Unbekannt", "x", 0);
-  EXPECT_EQ(t.DataList[0], C + "0" + id + F + "2" + C);
+  EXPECT_EQ(t.DataList[0], C + "0" + id + F + "2" + C + F + "3" + C + "x");
+  ASSERT_NE(t.FieldDef("Unbekannt"), nullptr);
+  EXPECT_EQ(t.FieldDef("Unbekannt")->Nr, "3");
   EXPECT_EQ(t.sfc("Datum", "x", 1), "");
   EXPECT_EQ(t.gfc("Datum", 1), "");
 }

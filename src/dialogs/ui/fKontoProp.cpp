@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "book/DataCommands.h"
 #include "book/KontenDB.h"
 #include "book/KontenVerwaltung.h"
 #include "platform/UiServices.h"
-#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -131,8 +131,6 @@ bool ShowKontoProperties(const QString& KontoName) {
   dialog.SetValues(ReadKontoProperties(*konto->csvlKonto));
   if (Ui().ExecDialog(dialog) != mrOk)
     return false;
-  TDataChange change;
-  WriteKontoProperties(change.Touch(*konto->csvlKonto), dialog.Values());
-  change.Commit();
+  WriteKontoPropertiesCommand(Data(), *konto->csvlKonto, dialog.Values());
   return true;
 }

@@ -17,6 +17,7 @@
 
 #include "book/BookingEntry.h"
 #include "book/Bookings.h"
+#include "book/DataCommands.h"
 #include "book/KontenDB.h"
 #include "book/SplitBookings.h"
 #include "dialogs/ui/FMyMsgDlg.h"
@@ -31,20 +32,9 @@
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
-#include "store/DataChange.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
-
-namespace {
-
-// The payee of a stored split booking is learnt as any booking's payee.
-void LearnSplitPayee(const QString& payee) {
-  if (const QString problem = LearnPayees(Data(), {payee}); !problem.isEmpty())
-    Ui().ShowMessage(problem);
-}
-
-}  // namespace
 
 TBookingsPage::TBookingsPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BookingsPage"));
@@ -286,11 +276,7 @@ void TBookingsPage::DeleteEntry(int P) {
       return;
   }
   const int row = BookingList->SelectedRow();
-  // Deleting a transfer changes its partner account too.
-  TDataChange change;
-  change.TouchAll();
-  DeleteBooking(Data(), *table, P, deleteCounter);
-  change.Commit();
+  DeleteBookingCommand(Data(), *table, P, deleteCounter);
   Refresh();
   if (BookingList->RowCount() > 0)
     BookingList->SelectRow(std::min(std::max(row, 0), BookingList->RowCount() - 1));
@@ -313,18 +299,15 @@ void TBookingsPage::Duplizieren1Click() {
     return;
   }
   // The copy (and a transfer's new counter-booking) is kept even when its edit is cancelled; the
-  // edit joins the change, so both are saved once.
-  TDataChange change;
-  change.TouchAll();
-  const int copy = DuplicateBooking(Data(), *table, original, Data().CurrentKonto->KontoName,
-                                    FromQDate(TheClock().today()));
-  const QString id = table->gfc(kRecordIdField, copy);
-  Refresh();
-  // The copy is dated today: the list may have to widen to show it. The edit goes by its ID, never
-  // by whatever row is selected.
-  BookingList->ShowRecord(id);
-  DoEditEntry(table->RecordIndexOfID(id), this);
-  change.Commit();
+  // edit joins the command, so both are saved once.
+  DuplicateBookingCommand(Data(), *table, original, Data().CurrentKonto->KontoName,
+                          FromQDate(TheClock().today()), [this, table](const QString& id) {
+                            Refresh();
+                            // The copy is dated today: the list may have to widen to show it. The
+                            // edit goes by its ID, never by whatever row is selected.
+                            BookingList->ShowRecord(id);
+                            DoEditEntry(table->RecordIndexOfID(id), this);
+                          });
 }
 
 QList<int> TBookingsPage::SelectedBookingRows() const {
@@ -347,9 +330,7 @@ void TBookingsPage::pop_ChangeBelegClick() {
     return;
   const int top = table->SortList().Objects(BookingList->BillRowToIndex(rows.first()));
   const int bottom = table->SortList().Objects(BookingList->BillRowToIndex(rows.last()));
-  TDataChange change;
-  SwapBelegNr(change.Touch(*table), top, bottom);
-  change.Commit();
+  SwapBelegNrCommand(Data(), *table, top, bottom);
   Refresh();
 }
 
@@ -445,12 +426,10 @@ void TBookingsPage::bnSplittbuchungClick() {
   if (!konto || !konto->csvlKonto)
     konto = Data().CurrentKonto;
   TCSVTableList* table = konto->csvlKonto;
-  TDataChange change;
-  change.Touch(Data().EmpfaengerTable);
-  const int idx = AddSplitBooking(change.Touch(*table), dlg.Values());
-  const QString id = table->gfc(kRecordIdField, idx);
-  LearnSplitPayee(dlg.Values().Empfaenger);
-  change.Commit();
+  const SplitCommandOutcome stored = AddSplitBookingCommand(Data(), *table, dlg.Values());
+  const QString& id = stored.RecordID;
+  if (!stored.Problem.isEmpty())
+    Ui().ShowMessage(stored.Problem);
   Refresh();
   if (table == Data().CurrentKontoTable)
     BookingList->SelectRecord(table->RecordIndexOfID(id));
@@ -473,11 +452,9 @@ void TBookingsPage::EditSplittbuchung(int P) {
     Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden und kann nicht geändert werden."));
     return;
   }
-  TDataChange change;
-  change.Touch(Data().EmpfaengerTable);
-  WriteSplitBooking(change.Touch(*table), idx, dlg.Values());
-  LearnSplitPayee(dlg.Values().Empfaenger);
-  change.Commit();
+  if (const QString problem = WriteSplitBookingCommand(Data(), *table, idx, dlg.Values()).Problem;
+      !problem.isEmpty())
+    Ui().ShowMessage(problem);
   Refresh();
   BookingList->SelectRecord(table->RecordIndexOfID(id));
 }
@@ -494,11 +471,8 @@ void TBookingsPage::Mahndaten1Click() {
   Tf_MInfo dialog(ReminderItems(*table, P), ReminderBookingText(*table, P), window());
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
-  TDataChange change;
-  if (!StoreReminderItems(change.Touch(*table), id, dialog.Items()))
-    return;
-  change.Commit();
-  Refresh();
+  if (StoreReminderItemsCommand(Data(), *table, id, dialog.Items()))
+    Refresh();
 }
 
 void TBookingsPage::bnAttachClick() {
@@ -513,9 +487,6 @@ void TBookingsPage::bnAttachClick() {
   dialog.ScanBooking = {true, table->gfc(Field::Beleg, P), table->gfc(Field::Datum, P)};
   if (Ui().ExecDialog(dialog) != mrOk)
     return;
-  TDataChange change;
-  if (!StoreAttachmentList(change.Touch(*table), id, dialog.Files()))
-    return;
-  change.Commit();
-  Refresh();
+  if (StoreAttachmentListCommand(Data(), *table, id, dialog.Files()))
+    Refresh();
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "book/BookingIndex.h"
+#include "book/DataCommands.h"
 #include "book/ListColumns.h"
 #include "book/PaymentEntry.h"
 #include "book/PaymentPlan.h"
@@ -30,7 +31,6 @@
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 #include "rtl/Text.h"
-#include "store/DataChange.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
@@ -390,9 +390,7 @@ void TPaymentsPanel::DeletePayClick() {
                       QStringLiteral("Löschen bestätigen")) != mrYes)
     return;
   const int row = sgZahlungen->currentIndex().row();
-  TDataChange change;
-  change.Touch(*table).DeleteRecord(record);
-  change.Commit();
+  DeletePaymentCommand(Data(), *table, record);
   Refresh();
   SelectRow(std::min(row, RowCount() - 1));
   emit paymentsChanged();

@@ -129,6 +129,7 @@ class Tfrm_Main : public QMainWindow {
   bool MakeNewKontoFile(const QString& S, bool DoSave);
   // Rebuilds the booking list after a change: store order, balance, view, rows, file size.
   void RefreshBookings();
+  void TablesPutBack();
   // Shows the banner while payments are due up to today, hides it otherwise.
   void CheckZahlungen();
 

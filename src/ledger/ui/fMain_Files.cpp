@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "book/DataCommands.h"
 #include "book/DatabaseFiles.h"
 #include "book/KontenDB.h"
 #include "book/KontenVerwaltung.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "rtl/IniFile.h"
 #include "rtl/Text.h"
-#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
@@ -259,6 +259,12 @@ void Tfrm_Main::ReleaseTables() {
   Buchungen->BookingList->SetTable(nullptr);
 }
 
+void Tfrm_Main::TablesPutBack() {
+  // A failed change put its tables back: the lists show what the tables hold again.
+  RefreshBookings();
+  nbAktionPageChanged();
+}
+
 void Tfrm_Main::ShowCurrentKonto() {
   const TDataState& data = Data();
   const TKonto* konto = data.CurrentKonto;
@@ -287,14 +293,10 @@ bool Tfrm_Main::MakeNewKontoFile(const QString& S, bool DoSave) {
     Ui().ShowMessage(refused);
     return false;
   }
-  // A new account is a table of its own: nothing of the other tables changes.
-  TDataChange change;
-  AddNewKonto(*TF, Data(), S, Date());
+  AddNewKontoCommand(*TF, Data(), S, Date(), DoSave);
   setWindowTitle(GetProgCaption());
   EnableDisableButtons(true);
   ShowCurrentKonto();
-  if (DoSave)
-    change.Commit();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <memory>
 
+#include "book/DataCommands.h"
 #include "book/StatementBookings.h"
 #include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/ImportReport.h"
@@ -16,7 +17,6 @@
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ProgressDialog.h"
-#include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 #include "store/uDT.h"
@@ -76,17 +76,14 @@ void Tfrm_Main::Importieren1Click() {
     std::unique_ptr<QProgressDialog> window;
     if (longStatement)
       window = NewProgressDialog(this, title, QString());
-    TDataChange change;
-    change.Touch(konto);
-    appended = CommitStatementBookings(
-        konto, report->Plan(),
+    appended = CommitStatementBookingsCommand(
+        data, konto, report->Plan(),
         window ? ProgressOf(*window, QStringLiteral("Buchungen werden gebucht... (Zeile %1 von %2)"))
                : TProgress());
     if (appended < 0)
       Ui().ShowMessage(BelegNrExhaustedError);
     if (appended <= 0)
       return;
-    change.Commit();
   }
   RefreshBookings();
 }

@@ -41,6 +41,7 @@ void Tfrm_Main::FormCreate() {
     if (TF && !TF->Filename.isEmpty() && TF->IsChanged)
       Speichernunter1Click();
   };
+  data.TablesPutBack = [this] { TablesPutBack(); };
 
   const QStringList oldKontoFiles = OldKontoFiles(data.Datapath);
   TF = std::make_unique<TCSVTableFile>();
@@ -158,6 +159,7 @@ void Tfrm_Main::FormDestroy() {
     ReleaseDatabase(*TF, data);
   data.ReleasingTables = nullptr;
   data.SaveAs = nullptr;
+  data.TablesPutBack = nullptr;
   if (data.TF == TF.get())
     data.TF = nullptr;
 }

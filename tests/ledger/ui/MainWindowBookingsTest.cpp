@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <stdexcept>
 
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
@@ -23,7 +24,9 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
+#include "store/DataChange.h"
 #include "store/QV_Table.h"
+#include "store/data.h"
 #include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
 
@@ -57,6 +60,17 @@ class MainWindowBookingsTest : public LedgerFixture {
     ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
   }
   static int Find(TCSVTableList* t, const QString& text) { return t->IndexOF("Buchungstext", text, false); }
+  // A new account "Kasse" and a transfer "Bargeld" of 50 into it from the current Girokonto.
+  void BookCashTransfer(Tfrm_Main& window) {
+    ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    AnswerBeleg([](Tf_Beleg& dlg) {
+      Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
+      dlg.edBuchung->setPlainText("Bargeld");
+      dlg.edBetrag->setText("50");
+    });
+    window.Buchungen->bnUmbuchungClick();
+  }
 };
 
 }  // namespace
@@ -154,16 +168,9 @@ TEST_F(MainWindowBookingsTest, ANewUsersDayWithTheBookingCommands) {
 
 TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicating) {
   Tfrm_Main window;
-  ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
-  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  BookCashTransfer(window);
   TCSVTableList* giro = Table("Girokonto");
   TCSVTableList* kasse = Table("Kasse");
-  AnswerBeleg([](Tf_Beleg& dlg) {
-    Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
-    dlg.edBuchung->setPlainText("Bargeld");
-    dlg.edBetrag->setText("50");
-  });
-  window.Buchungen->bnUmbuchungClick();
   ASSERT_EQ(kasse->DataList.Count(), 2);
 
   // A duplicate is a transfer of its own; the edit dialog it opens is cancelled.
@@ -202,14 +209,7 @@ TEST_F(MainWindowBookingsTest, DeletingATransferWithItsCounterBookingAndDuplicat
 TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithItsCounterBooking) {
   {
     Tfrm_Main window;
-    ASSERT_TRUE(window.MakeNewKontoFile("Kasse.konto", true));
-    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
-    AnswerBeleg([](Tf_Beleg& dlg) {
-      Tf_Beleg::SelectText(dlg.cbUKat, "Kasse");
-      dlg.edBuchung->setPlainText("Bargeld");
-      dlg.edBetrag->setText("50");
-    });
-    window.Buchungen->bnUmbuchungClick();
+    BookCashTransfer(window);
     ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(Table("Girokonto"), "Bargeld")));
     TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
     window.Buchungen->Duplizieren1Click();
@@ -221,6 +221,29 @@ TEST_F(MainWindowBookingsTest, ADuplicateWhoseEditIsCancelledIsStillSavedWithIts
   Tfrm_Main again;
   EXPECT_EQ(Table("Girokonto")->DataList.Count(), 3) << "the copy the list showed";
   EXPECT_EQ(Table("Kasse")->DataList.Count(), 3) << "and its counter-booking";
+}
+
+// A duplicate whose change fails at its end leaves no phantom row: the list shows what the tables
+// hold, and the file is as it was.
+TEST_F(MainWindowBookingsTest, ADuplicateWhoseChangeFailsLeavesTheListAsTheTablesHoldIt) {
+  Tfrm_Main window;
+  BookCashTransfer(window);
+  TCSVTableList* giro = Table("Girokonto");
+  TCSVTableList* kasse = Table("Kasse");
+  ASSERT_TRUE(SaveAndWait());
+  const int giroRows = giro->DataList.Count(), kasseRows = kasse->DataList.Count();
+  const int listRows = window.Buchungen->BookingList->RowCount();
+  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(giro, "Bargeld")));
+  TestUi().DialogHandler = [](QDialog&) { return int(mrCancel); };
+  TDataChange::SetCommitFailure([] { throw std::runtime_error("Die Änderung ist fehlgeschlagen."); });
+  EXPECT_THROW(window.Buchungen->Duplizieren1Click(), std::runtime_error);
+  TDataChange::SetCommitFailure(nullptr);
+  EXPECT_EQ(giro->DataList.Count(), giroRows);
+  EXPECT_EQ(kasse->DataList.Count(), kasseRows);
+  EXPECT_EQ(window.Buchungen->BookingList->RowCount(), listRows);
+  EXPECT_EQ(giro->SortList().Count(), giroRows);
+  for (int i = 0; i < giro->SortList().Count(); ++i) EXPECT_LT(giro->SortList().Objects(i), giroRows);
+  EXPECT_FALSE(Data().TF->IsChanged);
 }
 
 // OK on an opened booking without any change stores the category as it was, deeper levels too.
