@@ -18,9 +18,9 @@ TDataChange::TDataChange(TDataState& data)
     : data_(data),
       outer_(openChange),
       tablesBefore_(TCSVTableList::SerialsSoFar()),
-      exceptionsAtOpen_(std::uncaught_exceptions()),
       kategorieList_(data.KategorieList),
-      empfaengerList_(data.EmpfaengerList) {
+      empfaengerList_(data.EmpfaengerList),
+      exceptionsAtOpen_(std::uncaught_exceptions()) {
   openChange = this;
 }
 

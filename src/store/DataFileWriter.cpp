@@ -125,13 +125,14 @@ void DataFileWriter::Run() {
     lock.lock();
     outcomes_.push_back(std::move(outcome));
     spare_ = std::move(snapshot.plainText);
-    writing_ = false;
-    idle_.notify_all();
+    // Woken before it counts as idle: whoever waited for the writer may then let the application go.
     if (notify_) {
       lock.unlock();
       notify_();
       lock.lock();
     }
+    writing_ = false;
+    idle_.notify_all();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "rtl/Clock.h"
+#include "store/data.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -40,7 +41,11 @@ void UseTemporaryHome(const QTemporaryDir& home) {
 int RunAllTests(int& argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServices);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // A save the last test handed to the writer may still be under way: it wakes the application,
+  // which must still be there.
+  Data().Writer->WaitUntilIdle();
+  return result;
 }
 
 }  // namespace test_setup

@@ -141,7 +141,7 @@ TEST_F(DialogKeysTest, NoWindowHasTwoControlsOnOneAltKey) {
       {"CSV-Import", [] { return std::make_unique<TF_ImportCSV>(); }},
       {"Excel-Import", [] { return std::make_unique<TF_ImportXLS>(); }},
       {"Importbericht", [&] { return std::make_unique<TF_ImportReport>(plan, "Girokonto"); }},
-      {"Informationen", [] { return std::make_unique<Tf_MInfo>(QStringList{"a"}); }},
+      {"Informationen", [] { return std::make_unique<Tf_MInfo>(QStringList{"a"}, QStringLiteral("Beleg 1")); }},
       {"Weitere Informationen", [] { return std::make_unique<Tf_MoreInfo>(); }},
       {"Optionen", [] { return std::make_unique<Tfrm_Options>(); }},
       {"Wiederherstellen", [&] { return std::make_unique<Tf_Restore>(host); }},

@@ -633,6 +633,7 @@ TEST_F(MainWindowBookingsTest, StoredAmountFormsSurviveOpenAndOk) {
     EXPECT_EQ(giro->gfc("Aus", after), c.aus);
     giro->DeleteRecord(after);
   }
+}
 
 // "Belegnummern tauschen" needs two selected bookings: Shift+click selects the range between two
 // rows, Strg+click adds one. The other commands act on the row clicked last.
