@@ -60,7 +60,8 @@ TEST(PrintDocument, EveryTableDocumentHoldsItsTitleColumnsAndRows) {
        pmZahlungsListe,
        false,
        "Zahlungsliste, Ausdruck vom 04.03.2024, p.a.: 8.520,00 €",
-       {"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Wiederholung", "Jahresbetrag"},
+       {"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Wiederholung",
+        "Jahresbetrag"},
        {{"", "10.03.2024", "Miete", "Haus", "", "", "700,00 €", "monatlich", "8.400,00 €"},
         {"", "01.04.2024", "Versicherung", "Haus", "", "", "120,00 €", "jährlich", "120,00 €"}}},
       {"asset overview with its sums and the balance",
@@ -125,10 +126,26 @@ TEST(PrintDocument, AReceiptOfAnExistingBookingAndNoneOfOneThatIsGone) {
   receipt->DrawPage(canvas, 1);
   QStringList texts = canvas.Texts();
   texts.removeAll(QString());
-  EXPECT_EQ(texts, (QStringList{"Belegausdruck Tallibo 2020 ", "Ausdruck vom 04.03.2024", "KONTODATEN",
-                                "Kontoname: ", "Giro.konto", "BUCHUNGSDATEN", "Buchungsdatum: ", "02.03.2024",
-                                "Belegnummer: ", "3", "Buchungstext: ", "Strom", "Kategorie: ", "Haus",
-                                "Empfänger: ", "Stadtwerke", "Person: ", "Anna", "BETRAG", "Ausgabe: ",
+  EXPECT_EQ(texts, (QStringList{"Belegausdruck Tallibo 2020 ",
+                                "Ausdruck vom 04.03.2024",
+                                "KONTODATEN",
+                                "Kontoname: ",
+                                "Giro.konto",
+                                "BUCHUNGSDATEN",
+                                "Buchungsdatum: ",
+                                "02.03.2024",
+                                "Belegnummer: ",
+                                "3",
+                                "Buchungstext: ",
+                                "Strom",
+                                "Kategorie: ",
+                                "Haus",
+                                "Empfänger: ",
+                                "Stadtwerke",
+                                "Person: ",
+                                "Anna",
+                                "BETRAG",
+                                "Ausgabe: ",
                                 "40,00 €"}));
 
   for (int gone : {-1, 5})

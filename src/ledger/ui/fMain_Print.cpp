@@ -68,10 +68,10 @@ void Tfrm_Main::DruckeBeleg1Click() {
   const int index = Buchungen->BookingList->GetBillDataPos();
   SelectActivePrinter();
   const TDataState& d = Data();
+  const QString kontoName = d.CurrentKonto ? d.CurrentKonto->FileName : QString();
   std::optional<TPrintDocument> receipt;
   if (d.CurrentKontoTable)
-    receipt = ReceiptDocument(*d.CurrentKontoTable, index, d.CurrentKonto ? d.CurrentKonto->FileName : QString(),
-                              Now());
+    receipt = ReceiptDocument(*d.CurrentKontoTable, index, kontoName, Now());
   if (!receipt) {
     Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden; es wird nichts gedruckt."));
     return;

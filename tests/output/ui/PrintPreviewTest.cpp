@@ -373,7 +373,9 @@ TEST_F(PrintPreviewTest, LargeAmountsArePrintedWholeInEveryMode) {
     std::function<TPrintDocument()> build;
     QStringList amounts;
   } cases[] = {
-      {pmBuchungsListe, [&] { return BookingList(); }, {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmBuchungsListe,
+       [&] { return BookingList(); },
+       {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
       {pmZahlungsListe,
        [&] { return PaymentListDocument(*payments, true, QString(), Now()); },
        {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
