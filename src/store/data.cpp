@@ -52,7 +52,7 @@ BackupStep PrepareAutoBackup(TDataState& data, const QString& fileName) {
   try {
     return data.AutoBackup(fileName);
   } catch (...) {
-    ReportBackupFailures(data, {ExceptionCause(std::current_exception())});
+    ReportBackupFailures(data, {ExceptionText(std::current_exception())});
     return {};
   }
 }
