@@ -222,7 +222,7 @@ void InitData() {
   data.OldZahlungenFile = datapath + QLatin1Char('/') + OldZahlungenFileName;
 }
 
-bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/, SaveFailureReport report) {
+bool SaveDataFile(SaveFailureReport report) {
   return SaveDataFile(Data(), report);
 }
 

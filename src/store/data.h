@@ -157,10 +157,9 @@ enum class SaveFailureReport {
   OncePerCause,  // the timer's retries: a cause already shown is not shown again
 };
 
-// Saves the open database under the table file's own name (the argument is not used): takes a
-// snapshot of its text on the window thread and hands it to the writer, which lets the automatic
-// backup copy the file as it is on disk and then writes it compressed (and encrypted when it has a
-// password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
+// Saves the open database under the table file's own name: takes a snapshot of its text on the
+// window thread and hands it to the writer, which lets the automatic backup copy the file as it is
+// on disk and then writes it compressed (and encrypted when it has a password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
 // reported once per cause and does not stop the save; a failed save is reported, leaves the old
 // file intact and the data marked changed; a successful one clears the mark unless the data
 // changed after the snapshot. A file that another program wrote since it was opened or saved here
@@ -168,7 +167,7 @@ enum class SaveFailureReport {
 // False when no database with a file name is open, or when the file was cut short when it was
 // opened and the user did not answer "Ja" to writing over it (the timer's saves never ask); the
 // data then stays marked changed.
-bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
+bool SaveDataFile(SaveFailureReport report = SaveFailureReport::Always);
 // The same for the database of `data`.
 bool SaveDataFile(TDataState& data, SaveFailureReport report = SaveFailureReport::Always);
 
