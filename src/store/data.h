@@ -52,8 +52,8 @@ inline const QString ZahlungenFieldList =
 inline const QString SettingsFileName = QStringLiteral("Tallibo.cfg");
 inline const QString OldZahlungenFileName = QStringLiteral("Zahlungen.dat");
 
-// Copies the database file to the backup folders before it is saved (AutoBackupOfDataState unless a
-// test puts another in).
+// Copies the database file to the backup folders before it is saved (the automatic backup with the
+// data state's settings, at most once per save, unless a test puts another in).
 // Called on the window thread, where it reads the backup settings; the step it returns runs on the
 // writer's thread just before the file is written (none: nothing to copy) and returns the German
 // causes of whatever failed. An exception raised by either counts as a failure with its message.
