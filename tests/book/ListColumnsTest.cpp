@@ -33,3 +33,24 @@ TEST(ListColumns, ShareByContentCutsNoTextWhileAnotherColumnHasRoom) {
   for (const auto& c : cases) EXPECT_EQ(ShareByContent(c.wanted, c.room, 0), c.shares) << c.room;
 }
 
+
+// A window too narrow for the booking list: the amount columns give up the excess evenly, none
+// below the narrowest width; the other columns keep theirs.
+TEST(ListColumns, AmountColumnsGiveUpTheExcessEvenly) {
+  const QVector<int> start{65, 80, 80, 100, 100, 100, 80, 80, 120};  // 805 in all
+  const struct {
+    int width;
+    QVector<int> amounts;  // "Ein", "Aus", "Bestand"
+  } cases[] = {
+      {805, {80, 80, 120}},  // fits
+      {775, {70, 70, 110}},
+      {774, {69, 70, 110}},  // the pixel left over comes off the first
+      {100, {40, 40, 40}},   // never below the narrowest width
+  };
+  for (const auto& c : cases) {
+    QVector<int> widths = start;
+    SqueezeAmountColumns(widths, BookingListColumns(), c.width, 40);
+    EXPECT_EQ(widths.mid(0, 6), start.mid(0, 6)) << c.width;
+    EXPECT_EQ(widths.mid(6), c.amounts) << c.width;
+  }
+}

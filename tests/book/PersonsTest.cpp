@@ -83,6 +83,24 @@ TEST_F(PersonsTest, TheSplitMarkerAndAnEmptyRowAreNeverRenamedInTheData) {
   }
 }
 
+// A restored database brings the persons its bookings name into the list: trimmed, each once
+// (case ignored), split parts too; never the split marker, a blank name or a planned payment's.
+TEST_F(PersonsTest, PersonsTheBookingsUseJoinTheListOnce) {
+  Add(*kasse, " Ben ");
+  Add(*kasse, "ANNA");
+  Add(*kasse, "");
+  const int parts = Add(*kasse, SplittPerson);
+  kasse->sfc("Splittbuchung", JoinSplitField({{"Clara", "Brot", "Essen", "1,00"}, {"ben", "Kino", "", "2,00"}}),
+             parts);
+  Add(*Data().ZahlungenTable, "Dora");
+
+  EXPECT_EQ(AddUsedPersons(Data()), QStringList({"Ben", "Clara"}));
+  const QStringList all{"Anna", "Annabell", "Ben", "Clara"};
+  EXPECT_EQ(PersonNames(ReadPersonData()), all);
+  EXPECT_EQ(Data().PersonenNamen, PersonNamesValue(all));
+  EXPECT_EQ(AddUsedPersons(Data()), QStringList()) << "a second run finds them all listed";
+}
+
 // A person list the settings file cannot take is said, with the cause, at once: the bookings carry
 // the name, and the next start would show the old list.
 TEST_F(PersonsTest, AListTheSettingsCannotTakeIsReportedWithItsCause) {
