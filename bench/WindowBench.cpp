@@ -2,7 +2,8 @@
 // inflating the compressed database with C zlib in the same run: the start up to the first painted
 // list, one booking stored, switching the account, sorting, the evaluation page, the search for
 // "*" and the export of its hits, a statement import of 20,000 rows step by step, and the opening
-// of the database, as CPU time of the window thread. Runs under the offscreen platform.
+// of the database, as CPU time of the window thread; and the memory the window process holds after
+// its first painted list. Runs under the offscreen platform.
 //
 // tallibo_window_bench [--quick] [bookings ...]   (default 10000 100000 300000; --quick runs the
 // largest size once instead of the best of three)
@@ -50,6 +51,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,9 +73,21 @@ struct TStep {
   double aim;
 };
 std::vector<TStep> steps;
+QString memoryLine;
 
 void Row(const QString& what, double ms, double /*baseline*/, double aim) {
   steps.push_back({what, ms, aim});
+}
+
+// The resident memory of this process in bytes (VmRSS of /proc/self/status; 0 when unknown).
+qint64 ResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+  return 0;
 }
 
 // What the user waits for after a step: the events are handled and the widget painted.
@@ -153,6 +167,16 @@ void SetUpHome(const QTemporaryDir& home, const QString& database) {
   ini.UpdateFile();
 }
 
+// The number a child process of this program prints when started with option and the database.
+std::optional<double> FigureOfFreshProcess(const QString& option, const QString& fn) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {option, fn});
+  child.waitForFinished(-1);
+  bool read = false;
+  const double figure = child.readAllStandardOutput().trimmed().toDouble(&read);
+  return read ? std::optional<double>(figure) : std::nullopt;
+}
+
 int BenchOneSize(int bookings) {
   QTemporaryDir home;
   const QString fn = home.filePath("Konten.dbKonto");
@@ -169,18 +193,18 @@ int BenchOneSize(int bookings) {
               qlonglong(QFile(fn).size()), runs);
 
   // Opening the database: load, bind, category and payee lists; the first open of a fresh process.
-  {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-once"), fn});
-    child.waitForFinished(-1);
-    bool read = false;
-    const double open = child.readAllStandardOutput().trimmed().toDouble(&read);
-    if (!read) {
-      std::fprintf(stderr, "the opening process failed\n");
-      return 1;
-    }
-    Row("open a database (LoadKontenDB), fresh process", open, baseline, 1.5);
+  const std::optional<double> open = FigureOfFreshProcess(QStringLiteral("--open-once"), fn);
+  // The memory the window process holds after the first painted list, minus before the load, as
+  // a multiple of the text: a fresh process, as a user starts it.
+  const std::optional<double> grown = FigureOfFreshProcess(QStringLiteral("--start-once"), fn);
+  if (!open || !grown) {
+    std::fprintf(stderr, "a child process failed\n");
+    return 1;
   }
+  Row("open a database (LoadKontenDB), fresh process", *open, baseline, 1.5);
+  memoryLine = QStringLiteral("memory after the first paint minus before: %1 MB, %2x the text (aim <= 3x)")
+                   .arg(*grown / 1e6, 0, 'f', 1)
+                   .arg(*grown / double(textSize), 0, 'f', 2);
 
   // The start on a file that another program wrote: every balance is new to the program.
   {
@@ -342,6 +366,7 @@ int BenchOneSize(int bookings) {
   const double fastest = std::min(baseline, inflate());
   std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", fastest);
   for (const TStep& step : steps) Report(qPrintable(step.what), step.ms, fastest, step.aim);
+  std::printf("%s\n", qPrintable(memoryLine));
   std::fflush(stdout);
   return 0;
 }
@@ -365,12 +390,34 @@ int OpenOnce(const QString& fn) {
   return 0;
 }
 
+// The child process of the memory figure: starts the window on the database up to the first
+// painted list and prints how many bytes the process grew by from before the load.
+int StartOnce(const QString& fn) {
+  QTemporaryDir home;
+  SetUpHome(home, fn);
+  const qint64 before = ResidentBytes();
+  qint64 after = 0;
+  {
+    Tfrm_Main window;
+    window.resize(1200, 800);
+    window.show();
+    Paint(&window);
+    after = ResidentBytes();
+  }
+  FinishPendingSave();
+  ResetData();
+  std::printf("%lld\n", qlonglong(after - before));
+  return 0;
+}
+
 int main(int argc, char** argv) {
   UseOffscreenPlatform();
   QApplication app(argc, argv);
   SetCurrentUserNameForTests(QStringLiteral("bench"));
   if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0)
     return OpenOnce(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && qstrcmp(argv[1], "--start-once") == 0)
+    return StartOnce(QString::fromLocal8Bit(argv[2]));
   std::vector<int> sizes;
   bool quick = false;
   for (int i = 1; i < argc; ++i) {

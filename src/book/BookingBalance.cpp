@@ -33,6 +33,7 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, std::vector<TBookingFacts>& fac
   const TCSVFieldDef2* bestand = csvl.FieldDef(Field::Bestand);
   const TFieldScanner scanner(csvl, {bestand});
   TMoney running;
+  std::vector<std::pair<int, QString>> written;  // one pass over the lines when many change
   for (int i = 0; i < int(facts.size()); ++i) {
     TBookingFacts& f = facts[i];
     first = std::min(first, f.Day);
@@ -43,17 +44,20 @@ TBookingSummary CalcBalance(TCSVTableList& csvl, std::vector<TBookingFacts>& fac
     summary.LowestBalance = std::min(summary.LowestBalance, running);
     summary.HighestBalance = std::max(summary.HighestBalance, running);
     if (bestand && i >= firstToWrite && !(f.BalanceWritten && f.StoredBalance == running)) {
-      // Rewriting a line costs more than reading it; most balances stay as they were.
+      // Rewriting a line costs more than reading it; most balances stay as they were. Facts read
+      // with the balances know already that this one differs (a file of another program has none).
       QStringView stored;
-      scanner.Scan(csvl, i, &stored);
+      if (!f.BalanceRead)
+        scanner.Scan(csvl, i, &stored);
       if (!stored.data() || !running.IsPlainText(stored))
-        csvl.SetFieldValue(bestand, running.Text(TMoney::Style::Plain), i);
+        written.emplace_back(i, running.Text(TMoney::Style::Plain));
       f.BalanceWritten = true;
       f.StoredBalance = running;
     }
     if (f.Day <= now)
       summary.Saldo = running;
   }
+  csvl.SetFieldValues(bestand, written);
   summary.FirstDate = QDate::fromJulianDay(first);
   summary.LastDate = QDate::fromJulianDay(std::max(first, last));
   return summary;

@@ -227,6 +227,7 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
       f.BelegText = receipt.toString();
     f.Income = !IsBlankAmount(values[2]);
     f.Amount = TMoney::FromStored(f.Income ? values[2] : values[3]);
+    f.BalanceRead = bestand != nullptr;
     if (values[4].data()) {
       f.StoredBalance = TMoney::FromStored(values[4]);
       f.BalanceWritten = f.StoredBalance.IsPlainText(values[4]);

@@ -38,6 +38,8 @@ struct TBookingFacts {
   // When read with the stored balances: "Bestand" holds exactly the text of StoredBalance cents.
   bool BalanceWritten = false;
   TMoney StoredBalance;
+  // Read with the stored balances: without BalanceWritten the line holds no text of any balance.
+  bool BalanceRead = false;
 
   // "Beleg" left-padded with "0" to 8 characters.
   QString BelegKey() const;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "book/BookingSearch.h"
 #include "output/BackupRestore.h"
@@ -11,8 +12,6 @@
 #include "store/Qv_tools.h"
 
 namespace {
-
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 // A cell as the word processor and the spreadsheet show it: no blanks or control characters at
 // the ends, a line break inside as ", ".
@@ -191,40 +190,75 @@ QString SpreadsheetText(const QString& text) {
   return TryStrToFloat(text, number) ? text : u'\'' + text;
 }
 
-QString DelimitedValue(const QString& value, QStringView specials) {
-  bool quote = false;
+namespace {
+
+bool NeedsQuotes(QStringView value, QStringView specials) {
   for (const QChar ch : value)
-    if (ch == u'"' || ch == u'\r' || ch == u'\n' || specials.contains(ch)) {
-      quote = true;
-      break;
-    }
-  if (!quote)
+    if (ch == u'"' || ch == u'\r' || ch == u'\n' ||
+        std::find(specials.begin(), specials.end(), ch) != specials.end())
+      return true;
+  return false;
+}
+
+// Appends value as DelimitedValue gives it.
+void AppendDelimited(QString& out, QStringView value, QStringView specials) {
+  if (!NeedsQuotes(value, specials)) {
+    out += value;
+    return;
+  }
+  out += u'"';
+  for (const QChar ch : value) {
+    out += ch;
+    if (ch == u'"')
+      out += ch;
+  }
+  out += u'"';
+}
+
+}  // namespace
+
+QString DelimitedValue(const QString& value, QStringView specials) {
+  if (!NeedsQuotes(value, specials))
     return value;
-  QString quoted = value;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+  QString quoted;
+  AppendDelimited(quoted, value, specials);
+  return quoted;
 }
 
 QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options) {
   const QChar separator = options.Separator;
-  const auto field = [&](const QString& value) {
-    QString text = value;
-    text.replace(SepLine, QStringLiteral(", "));
-    if (options.UseQuotes)
-      return u'"' + text.replace(u'"', u'\'') + u'"';
-    return DelimitedValue(text, QStringView(&separator, 1));
+  const QStringView specials(&separator, 1);
+  // One text for the whole file, converted once: a large export makes no string per value. It
+  // starts with the byte-order mark.
+  QString text(1, QChar(0xFEFF));
+  const auto field = [&](const QString& cell) {
+    QString value = cell;
+    if (std::find(value.cbegin(), value.cend(), SepLine) != value.cend())
+      value.replace(SepLine, QStringLiteral(", "));
+    if (!options.UseQuotes) {
+      AppendDelimited(text, value, specials);
+      return;
+    }
+    text += u'"';
+    const qsizetype from = text.size();
+    text += value;
+    for (qsizetype i = from; i < text.size(); ++i)
+      if (text[i] == u'"')
+        text[i] = u'\'';
+    text += u'"';
   };
   const auto line = [&](const QStringList& values) {
-    QStringList fields;
-    for (int col = 0; col < values.size(); ++col)
-      fields << field(col == table.AmountColumn ? values[col] : SpreadsheetText(values[col]));
-    return (fields.join(separator) + u'\n').toUtf8();
+    for (int col = 0; col < values.size(); ++col) {
+      if (col > 0)
+        text += separator;
+      field(col == table.AmountColumn ? values[col] : SpreadsheetText(values[col]));
+    }
+    text += u'\n';
   };
-  QByteArray bytes = kUtf8Bom;
   if (options.Header)
-    bytes += line(table.Titles);
-  for (const QStringList& row : table.Rows) bytes += line(row);
-  return bytes;
+    line(table.Titles);
+  for (const QStringList& row : table.Rows) line(row);
+  return text.toUtf8();
 }
 
 QByteArray ExportGridRtf(const TExportTable& table, bool header) {

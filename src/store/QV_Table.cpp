@@ -357,24 +357,35 @@ bool TCSVTableList::SetFieldInLine(QString& line, const TCSVFieldDef2* def, cons
   return true;
 }
 
-bool TCSVTableList::SetFieldInRecord(int Idx, const TCSVFieldDef2* def, const QString& NewTxt) {
-  if (!def || def->Nr.isEmpty())
-    return false;
-  const QByteArray value = CleanValue(NewTxt).toUtf8();
+bool TCSVTableList::FieldEdit(int Idx, const TCSVFieldDef2* def, const QString& NewTxt,
+                              TRecordLines::Edit& edit) const {
+  QByteArray value = CleanValue(NewTxt).toUtf8();
   const QByteArrayView line = DataList.Utf8(Idx);
   qsizetype start = 0, end = 0;
   if (LocateFieldOf(line, def, start, end)) {
-    if (line.sliced(start, end - start) != value)
-      DataList.ReplaceUtf8(Idx, start, end, value);
-  } else if (!value.isEmpty()) {
-    QByteArray field;
-    if (!line.isEmpty())
-      field += Ascii(SepFields);
-    field += Utf8Text(def->Nr).View();
-    field += Ascii(SepCont);
-    field += value;
-    DataList.ReplaceUtf8(Idx, line.size(), line.size(), field);
+    if (line.sliced(start, end - start) == value)
+      return false;
+    edit = {Idx, start, end, std::move(value)};
+    return true;
   }
+  if (value.isEmpty())
+    return false;
+  QByteArray field;
+  if (!line.isEmpty())
+    field += Ascii(SepFields);
+  field += Utf8Text(def->Nr).View();
+  field += Ascii(SepCont);
+  field += value;
+  edit = {Idx, line.size(), line.size(), std::move(field)};
+  return true;
+}
+
+bool TCSVTableList::SetFieldInRecord(int Idx, const TCSVFieldDef2* def, const QString& NewTxt) {
+  if (!def || def->Nr.isEmpty())
+    return false;
+  TRecordLines::Edit edit{};
+  if (FieldEdit(Idx, def, NewTxt, edit))
+    DataList.ReplaceUtf8(edit.index, edit.from, edit.to, edit.with);
   return true;
 }
 
@@ -426,6 +437,20 @@ void TCSVTableList::SetFieldValue(const TCSVFieldDef2* def, const QString& NewTx
     SetFieldInRecord(Idx, def, NewTxt);
 }
 
+void TCSVTableList::SetFieldValues(const TCSVFieldDef2* def,
+                                   const std::vector<std::pair<int, QString>>& values) {
+  if (!def || def->Nr.isEmpty())
+    return;
+  std::vector<TRecordLines::Edit> edits;
+  edits.reserve(values.size());
+  for (const auto& [idx, value] : values) {
+    TRecordLines::Edit edit{};
+    if (idx >= 0 && idx < DataList.Count() && FieldEdit(idx, def, value, edit))
+      edits.push_back(std::move(edit));
+  }
+  DataList.ReplaceUtf8(edits);
+}
+
 int TCSVTableList::IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const {
   const TCSVFieldDef2* def = FieldDef(FldName);
   const QString wanted = IgnoreUpperLowercase ? AnsiLowerCase(Txt) : Txt;
@@ -451,7 +476,12 @@ bool TCSVTableList::DeleteRecord(int Index) {
 }
 
 void TCSVTableList::ReorderRecords(const std::vector<int>& order) {
-  // With an identifier carried twice the first record must keep the entry: built anew then.
+  // A few lines appended since the index was last used join it first (a booking just stored
+  // moving to its date), so that it is renumbered rather than built anew. With an identifier
+  // carried twice the first record must keep the entry: built anew then.
+  const int behind = DataList.Count() - keyDataLines_;
+  if (!keyDataStale_ && keyDataLayout_ == DataList.Layout() && behind > 0 && behind < keyDataLines_)
+    CatchUpKeyData();
   const bool current = !keyDataStale_ && keyDataLayout_ == DataList.Layout() &&
                        keyDataLines_ == DataList.Count() && keyData_.size() == DataList.Count();
   DataList.Reorder(order);

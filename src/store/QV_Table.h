@@ -133,6 +133,8 @@ class TCSVTableList {
   // sfc and SetStr for a definition the caller looked up once (nullptr: nothing changes).
   void SetFieldValue(const TCSVFieldDef2* def, const QString& NewTxt, int Idx);
   void SetStr(QString& S, const TCSVFieldDef2* def, const QString& NewTxt) const;
+  // SetFieldValue for many records at once (ascending record indexes, each once).
+  void SetFieldValues(const TCSVFieldDef2* def, const std::vector<std::pair<int, QString>>& values);
   int IndexOF(const QString& FldName, const QString& Txt, bool IgnoreUpperLowercase) const;
   int AddNewRecord();
   bool DeleteRecord(int Index);
@@ -239,6 +241,9 @@ class TCSVTableList {
   QByteArrayView RecordIDBytes(int Idx) const;
   // Sets a field of record Idx in its stored bytes; false when def names no field.
   bool SetFieldInRecord(int Idx, const TCSVFieldDef2* def, const QString& NewTxt);
+  // The edit of record Idx's line that SetFieldInRecord makes (def names a field); false when the
+  // line stays as it is.
+  bool FieldEdit(int Idx, const TCSVFieldDef2* def, const QString& NewTxt, TRecordLines::Edit& edit) const;
   // related: the text that stands for the value (a relational field), null when the value stands.
   QString SortKeyPart(const TCSVFieldDef2* def, int Idx, const QString& related = QString()) const;
   QString LineWithRelatedTexts(int Idx) const;

@@ -102,6 +102,40 @@ void TRecordLines::ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArr
   live_ += length - old.length;
 }
 
+void TRecordLines::ReplaceUtf8(const std::vector<Edit>& edits) {
+  if (edits.empty())
+    return;
+  // A few edits go one by one: rebuilding copies every line.
+  if (edits.size() * 8 < size_t(spans_.size())) {
+    for (const Edit& e : edits) ReplaceUtf8(e.index, e.from, e.to, e.with);
+    return;
+  }
+  BeforeWrite();
+  qsizetype size = live_;
+  for (const Edit& e : edits) size += e.with.size() - (e.to - e.from);
+  QByteArray fresh;
+  fresh.reserve(size);
+  auto edit = edits.begin();
+  for (int i = 0; i < spans_.size(); ++i) {
+    Span& span = spans_[i];
+    const char* line = buffer_.constData() + span.offset;
+    const qsizetype offset = fresh.size();
+    if (edit != edits.end() && edit->index == i) {
+      fresh.append(line, edit->from);
+      fresh.append(edit->with);
+      fresh.append(line + edit->to, span.length - edit->to);
+      span.stamp = NextStamp();
+      ++edit;
+    } else {
+      fresh.append(line, span.length);
+    }
+    span.offset = offset;
+    span.length = fresh.size() - offset;
+  }
+  buffer_ = std::move(fresh);
+  live_ = buffer_.size();
+}
+
 void TRecordLines::Append(const QString& line) {
   AppendUtf8(line.toUtf8());
 }

@@ -42,6 +42,14 @@ class TRecordLines {
   void PutUtf8(int index, QByteArrayView line);
   // Replaces the bytes [from, to) of a line by with.
   void ReplaceUtf8(int index, qsizetype from, qsizetype to, QByteArrayView with);
+  struct Edit {
+    int index;
+    qsizetype from, to;
+    QByteArray with;
+  };
+  // ReplaceUtf8 for each edit (ascending indexes, one edit per line); many of them rebuild the
+  // buffer once instead of moving each line to its end.
+  void ReplaceUtf8(const std::vector<Edit>& edits);
   void Append(const QString& line);
   void AppendUtf8(QByteArrayView line);
   void Insert(int index, const QString& line);

@@ -132,7 +132,8 @@ struct TableSpan {
 // Such a line becomes the header itself.
 bool StartsTable(QByteArrayView line, QByteArrayView header) {
   while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) line = line.sliced(1);
-  return line.startsWith(header);
+  // The first byte decides for nearly every line, without a call per line.
+  return !line.isEmpty() && !header.isEmpty() && line.front() == header.front() && line.startsWith(header);
 }
 
 bool IsBlank(QByteArrayView line) {
@@ -360,7 +361,8 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   // A byte-order mark at the start of a line (files joined one after the other) is no part of it,
   // as at the start of the file: the lines read the same now and after the next save.
   for (QByteArrayView& line : lines)
-    while (line.startsWith(kUtf8Bom)) line = line.sliced(kUtf8Bom.size());
+    while (!line.isEmpty() && line.front() == kUtf8Bom.front() && line.startsWith(kUtf8Bom))
+      line = line.sliced(kUtf8Bom.size());
   const QByteArray header = kTableHeader.toUtf8();
   // The file was recognised by a first line that holds the header: it is the header.
   if (!lines.isEmpty() && lines.first() != QByteArrayView(header) && lines.first().contains(header))

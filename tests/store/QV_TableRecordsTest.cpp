@@ -308,10 +308,64 @@ TEST(TableRecords, IdentifierIndexMovesWithReorderedRecords) {
   const std::vector<int> now = {3, 4, 1, 2, 0};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(t->RecordIndexOfID(ids[i]), now[i]) << i;
   EXPECT_EQ(TCSVTableList::KeyDataBuilds(), builds);
+  // A record appended and moved to its place before the next lookup (a booking stored and put in
+  // date order) is renumbered with the others, not a reason to build the index anew.
+  ids << t->RecordID(t->AddNewRecord());
+  t->ReorderRecords({0, 1, 5, 2, 3, 4});
+  const std::vector<int> moved = {4, 5, 1, 3, 0, 2};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t->RecordIndexOfID(ids[i]), moved[i]) << i;
+  EXPECT_EQ(TCSVTableList::KeyDataBuilds(), builds);
+  t->DataList.Delete(2);
+  EXPECT_EQ(t->RecordIndexOfID(ids[0]), 3);
   // The first of two records with one identifier keeps it, whatever the order.
   t->DataList.Append(t->DataList[3]);
   t->ReorderRecords({5, 0, 1, 2, 3, 4});
   EXPECT_EQ(t->RecordIndexOfID(ids[0]), 0);
+}
+
+TEST(TableRecords, FieldsWrittenTogetherReadAsWrittenOneByOne) {
+  // Records with the field, without it, with the value already, empty; values with a separator
+  // and a line break. A few of them are written line by line, many rebuild the lines at once.
+  struct Case {
+    const char* what;
+    int every;  // every n-th record is written
+  };
+  for (const Case& c : {Case{"a few", 16}, Case{"many", 2}, Case{"all", 1}}) {
+    const auto filled = [] {
+      auto t = TableWithFields({{"Name", "1"}, {"Bestand", "8"}});
+      for (int i = 0; i < 48; ++i) {
+        t->DataList.Append(C + "0{ID" + QString::number(i) + "}");
+        const int idx = t->DataList.Count() - 1;
+        if (i % 3 != 0)
+          t->sfc("Name", QStringLiteral("Ä%1").arg(i), idx);
+        if (i % 4 != 0)
+          t->sfc("Bestand", QStringLiteral("%1,00").arg(i), idx);
+      }
+      return t;
+    };
+    auto together = filled(), single = filled();
+    std::vector<std::pair<int, QString>> values;
+    for (int i = 0; i < 48; i += c.every)
+      values.emplace_back(i, i % 5 == 0   ? QStringLiteral("%1,00").arg(i)
+                             : i % 7 == 0 ? QString()
+                             : i % 2 == 0 ? QStringLiteral("-%1,50").arg(i)
+                                          : QStringLiteral("x") + F + "y" + L + QStringLiteral("z\n%1").arg(i));
+    const TRecordLines before = together->DataList;
+    const QString fourth = before[4];
+    const quint32 layout = together->DataList.Layout();
+    together->SetFieldValues(together->FieldDef("Bestand"), values);
+    for (const auto& [idx, value] : values) single->SetFieldValue(single->FieldDef("Bestand"), value, idx);
+    ASSERT_EQ(together->DataList.Count(), 48) << c.what;
+    for (int i = 0; i < 48; ++i) {
+      EXPECT_EQ(together->DataList[i], single->DataList[i]) << c.what << " " << i;
+      EXPECT_EQ(together->DataList.Stamp(i) != before.Stamp(i), together->DataList[i] != before[i])
+          << c.what << " " << i << ": only a line written counts as changed";
+    }
+    EXPECT_EQ(together->DataList.Layout(), layout) << c.what << ": no line moved";
+    EXPECT_EQ(together->DataList.Utf8Size(), single->DataList.Utf8Size()) << c.what;
+    EXPECT_EQ(before[4], fourth) << c.what << ": a copy keeps the lines as they were";
+    EXPECT_EQ(together->RecordIndexOfID(together->RecordID(47)), 47) << c.what;
+  }
 }
 
 TEST(TableRecords, FieldDefinitionsParseAnyKeyCaseAndDropExactDuplicates) {
