@@ -6,7 +6,7 @@
 #include "store/FieldNames.h"
 
 const std::vector<TBookingField>& BookingFields() {
-  // The dialog writes the person after the payee, the list shows it second to the date; the
+  // The dialog writes the person after the payee, the list shows it right after the date; the
   // template search offers "Aus" before "Ein"; the conditional change offers the category second.
   static const std::vector<TBookingField> fields = {
       {.Name = Field::Beleg, .Stored = true, .Dialog = 1, .Column = 1, .Width = 65, .PrintMm = 12,

@@ -1,7 +1,9 @@
 #pragma once
-// The fields of a booking and what each one is for, in one table; every list of booking fields
-// (the header of a new account table, what the booking dialog writes, the booking list's columns,
-// the printed list, the search, the template search, the conditional change) is derived from it.
+// The fields of a booking and what each one is for, in one table. The lists of booking fields that
+// files and users see are derived from it: the header of a new account table, what the booking
+// dialog writes (and an edit therefore replaces), the booking list's columns (also the plain text
+// export's), the printed booking list, the search window's columns, the template search and the
+// conditional change.
 //
 // The rows stand in the order of a new account table's header. A role that lists fields in an
 // order of its own holds a position (from 1; 0: the field has no part in it); a role without
