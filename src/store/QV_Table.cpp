@@ -180,8 +180,7 @@ void TCSVTableList::NewcsvList(const QString& FieldDefStr) {
   NewcsvList(lines);
 }
 
-TCSVFieldDef2* TCSVTableList::AddFieldDef(const QString& FDescr) {
-  NoteTableWrite(this);
+std::unique_ptr<TCSVFieldDef2> TCSVTableList::ParseFieldDef(const QString& FDescr) const {
   auto def = std::make_unique<TCSVFieldDef2>();
   for (const QString& pair : FDescr.split(SepFields)) {
     const qsizetype first = pair.indexOf(SepCont);
@@ -225,6 +224,12 @@ TCSVFieldDef2* TCSVTableList::AddFieldDef(const QString& FDescr) {
     else if (key == u"symbol")
       def->Symbol = value;
   }
+  return def;
+}
+
+TCSVFieldDef2* TCSVTableList::AddFieldDef(const QString& FDescr) {
+  NoteTableWrite(this);
+  auto def = ParseFieldDef(FDescr);
   for (const auto& existing : Fieldlist)
     if (existing->Feldname == def->Feldname)
       return nullptr;
@@ -552,11 +557,7 @@ bool TCSVTableList::AddSectionKey(const QString& SecName, const QString& Key, co
 
 bool TCSVTableList::SetSectionKeyVal(const QString& SecName, const QString& Key, const QString& NewData) {
   NoteTableWrite(this);
-  // Header lines carry no separators of their own, but a blank is safer than a control character
-  // that a later reader might split at.
-  QString value = CleanValue(NewData);
-  value.replace(QChar(5), u' ');
-  value.replace(QChar(6), u' ');
+  const QString value = CleanHeaderValue(NewData);
   const int header = SectionHeaderIndex(SecName);
   const int key = header < 0 ? -1 : SectionKeyIndex(header, Key);
   if (key >= 0) {
@@ -566,6 +567,16 @@ bool TCSVTableList::SetSectionKeyVal(const QString& SecName, const QString& Key,
   return AddSectionKey(SecName, Key, value);
 }
 
+// Header lines carry no separators of their own, but a blank is safer than a control character
+// that a later reader might split at. A value is read the way it is written, so a save never
+// changes what the program showed (a foreign file's table name holding a separator, say).
+QString TCSVTableList::CleanHeaderValue(const QString& value) const {
+  QString v = CleanValue(value);
+  v.replace(QChar(5), u' ');
+  v.replace(QChar(6), u' ');
+  return v;
+}
+
 QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& Key,
                                         const QString& Default) const {
   const int header = SectionHeaderIndex(Secname);
@@ -573,7 +584,7 @@ QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& K
   if (key < 0)
     return Default;
   const QString& line = OrgList[key];
-  return line.mid(line.indexOf(u'=') + 1);
+  return CleanHeaderValue(line.mid(line.indexOf(u'=') + 1));
 }
 
 // --- maintenance of older tables -------------------------------------------------------------
@@ -590,6 +601,13 @@ void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
   };
   const QChar olds[] = {SepFields, SepCont, TrennList};
   const QChar news[] = {Sep1, Sep2, Sep3};
+  // A new separator that was text under the old ones stays text: as a blank, the way a value is
+  // stored, so that a definition or record does not split differently at the next open than now.
+  for (const QChar sep : news)
+    if (std::find(std::begin(olds), std::end(olds), sep) == std::end(olds)) {
+      replaceAll(DataList, sep, u' ');
+      replaceAll(OrgList, sep, u' ');
+    }
   for (int n = 0; n < 3; ++n)
     if (olds[n] != news[n]) {
       replaceAll(DataList, olds[n], news[n]);
@@ -627,23 +645,14 @@ void TCSVTableList::SwapIDToZeroPos() {
       result += SepFields + rest.join(SepFields);
     DataList.Put(i, result);
   }
-  const QString defName = (*it)->Feldname;
   Fieldlist.erase(it);
-  // Only the identifier's own definition line goes; other definitions keep their numbers.
-  for (int i = 0; i < OrgList.Count(); ++i) {
-    if (OrgList[i].startsWith(kHeaderPrefix))
-      continue;
-    bool isIdLine = false;
-    for (const QString& pair : OrgList[i].split(SepFields))
-      if (pair == QStringLiteral("Feldname") + SepCont + defName) {
-        isIdLine = true;
-        break;
-      }
-    if (isIdLine) {
+  // Only the identifier's definition lines go (a repeated one was ignored when read, and would
+  // become the field at the next open); other definitions keep their numbers, and lines outside
+  // the definitions are no definitions.
+  const auto [first, end] = FieldDefLines();
+  for (int i = end - 1; i >= first; --i)
+    if (ParseFieldDef(OrgList[i])->Feldname == u"ID")
       OrgList.Delete(i);
-      break;
-    }
-  }
   keyDataStale_ = true;
 }
 

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCSVTableFile;
@@ -223,7 +224,11 @@ class TCSVTableList {
   void ResetLists();
   // Reads the field definitions from the header lines.
   void ReadFieldDefs();
+  // The header lines [first, end) that define the fields.
+  std::pair<int, int> FieldDefLines() const;
+  std::unique_ptr<TCSVFieldDef2> ParseFieldDef(const QString& FDescr) const;
   QString CleanValue(const QString& value) const;
+  QString CleanHeaderValue(const QString& value) const;
   bool SetFieldInLine(QString& line, const TCSVFieldDef2* def, const QString& NewTxt) const;
   // The definition line of a field from "name<TrennDef>number[<TrennDef>further items]".
   QString FieldDefLine(const QString& input) const;

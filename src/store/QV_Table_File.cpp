@@ -235,16 +235,19 @@ bool TCSVTableList::ReadcsvFromUtf8Lines(const QByteArray& text, const QList<QBy
 
 void TCSVTableList::ReadFieldDefs() {
   CheckFieldDefInOrglist();
-  int first = -1;
+  const auto [first, end] = FieldDefLines();
+  for (int i = first; i < end; ++i) AddFieldDef(OrgList[i]);
+  // The identifier index is built when it is first asked for.
+}
+
+std::pair<int, int> TCSVTableList::FieldDefLines() const {
   for (int i = 0; i < OrgList.Count(); ++i)
     if (OrgList[i].compare(QStringLiteral("@csv-fielddef"), Qt::CaseInsensitive) == 0) {
-      first = i + 1;
-      break;
+      int end = i + 1;
+      while (end < OrgList.Count() && !OrgList[end].startsWith(QStringLiteral("@csv-"))) ++end;
+      return {i + 1, end};
     }
-  if (first > 0)
-    for (int i = first; i < OrgList.Count() && !OrgList[i].startsWith(QStringLiteral("@csv-")); ++i)
-      AddFieldDef(OrgList[i]);
-  // The identifier index is built when it is first asked for.
+  return {0, 0};
 }
 
 bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {

@@ -106,6 +106,53 @@ TEST_F(DatabaseFilesTest, ConversionOfOlderDataKeepsOrderIdsAndLeavesTheOldFiles
   EXPECT_EQ(Titles(tf), (QStringList{"Bank.konto", "Kasse.konto", "Zahlungen", "Empfaenger", "Kategorien"}));
 }
 
+// The identifier's definition goes wherever and however often an older table wrote it, and nothing
+// outside the definitions goes with it: the first save and open show the fields the conversion
+// showed.
+TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
+  const QByteArray idDef = "ID\x08" "1\x01" "Feldname\x08" "ID\x01" "Nr\x08" "1\n";
+  const QByteArray nameDef = "ID\x08" "1\x01" "Feldname\x08" "Name\x01" "Nr\x08" "2\n";
+  const QByteArray records = "@csv-datalist\n1\x08{X}\x01" "2\x08" "Alt\n";
+  const struct {
+    const char* form;
+    QByteArray header;
+  } cases[] = {
+      {"plain", "@csv-fielddef\n" + idDef + nameDef},
+      {"lower-case key", "@csv-fielddef\nID\x08" "1\x01" "feldname\x08" "ID\x01" "Nr\x08" "1\n" + nameDef},
+      {"repeated", "@csv-fielddef\n" + idDef + nameDef + idDef},
+      {"a look-alike line above the definitions", "@csv-fieldrodef\n" + idDef + "@csv-fielddef\n" + idDef + nameDef},
+      // A table of today under an older name: its separators are text to the older reader.
+      {"today's separators", "@csv-fielddef\nID\x05" "1\x04" "Feldname\x05" "Name\x04" "Nr\x05" "2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const QString folder = DataDir() + "/" + c.form;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteBytes(folder + "/Bank.konto", "\xEF\xBB\xBF@csv-quorvelan-file\n" + c.header + records);
+    ConvertOldData(tf, Data(), folder, QString(), EncodeDate(2024, 3, 4));
+    const TCSVTableList* bank = Data().KontoList.value(0) ? Data().KontoList[0]->csvlKonto : nullptr;
+    ASSERT_TRUE(bank);
+    QStringList shown;
+    for (const auto& def : bank->Fieldlist) shown << def->Feldname;
+    const bool olderForm = shown == QStringList{"Name"};
+    EXPECT_TRUE(olderForm || c.form == std::string("today's separators")) << shown.join(',').toStdString();
+    if (olderForm) {
+      EXPECT_EQ(bank->RecordID(0), "{X}");
+    }
+
+    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+    const QString saved = tf.Filename;
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), saved));
+    bank = Data().KontoList[0]->csvlKonto;
+    QStringList reopened;
+    for (const auto& def : bank->Fieldlist) reopened << def->Feldname;
+    EXPECT_EQ(reopened, shown);
+    if (olderForm) {
+      EXPECT_EQ(bank->gfc("Name", 0), "Alt");
+    }
+  }
+}
+
 TEST_F(DatabaseFilesTest, ConversionWithoutOldFilesStartsWithGirokonto) {
   ConvertOldData(tf, Data(), DataDir(), QString(), EncodeDate(2024, 3, 4));
   EXPECT_EQ(tf.Filename, DataDir() + "/Kontendatei.dbKonto");

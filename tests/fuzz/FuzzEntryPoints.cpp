@@ -217,9 +217,9 @@ void CheckSavesKeepWhatIsShown(TCSVTableFile& database, TDataState& data, const 
         for (const ShownDatabase* db : {&shown, &*reopened}) {
           std::fprintf(stderr, "--\n");
           for (const ShownTable& t : *db)
-            std::fprintf(stderr, "%s fields=%lld records=%lld in=%llu out=%llu\n", qPrintable(t.Title),
-                         (long long)t.Fields.size(), (long long)t.RecordIds.size(), (unsigned long long)t.In,
-                         (unsigned long long)t.Out);
+            std::fprintf(stderr, "%s fields=%lld (%s) records=%lld in=%llu out=%llu\n", qPrintable(t.Title),
+                         (long long)t.Fields.size(), qPrintable(t.Fields.join(u',')), (long long)t.RecordIds.size(),
+                         (unsigned long long)t.In, (unsigned long long)t.Out);
         }
       Violated("a saved database opens with other accounts, fields, records or sums than were shown");
     }

@@ -323,6 +323,36 @@ TEST_F(TableFileTest, AByteOrderMarkAtALineStartIsNoPartOfTheLine) {
   }
 }
 
+// A foreign file's option holding a separator (or a lone CR) is shown as the save writes it, so
+// the first save changes nothing the user saw.
+TEST_F(TableFileTest, OptionsHoldingSeparatorsAreShownAsTheyAreSaved) {
+  const QByteArray values[] = {"Giro\x04konto", "Giro\x05konto", "Giro\x06konto", "Giro\rkonto"};
+  for (const QByteArray& value : values) {
+    SCOPED_TRACE(value.toHex().toStdString());
+    const QByteArray bytes = "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05" "Ein\x04Nr\x05" "6\n"
+                             "@csv-Section:Options\nTableName=" + value + "\n@csv-Section:anna\nSortField=" + value +
+                             "\n@csv-datalist\n\x05" "0{A}\x04" "6\x05" "12,50\n";
+    WriteBytes(Path("sep.dbKonto"), bytes);
+    QString shownName, shownSort;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(loaded.LoadFromFile(Path("sep.dbKonto"), ""));
+      ASSERT_EQ(loaded.TheTableList.size(), 1);
+      const TCSVTableList& t = *loaded.TheTableList[0];
+      if (round == 0) {
+        shownName = t.TableName;
+        shownSort = t.GetSectionKeyVal("anna", "SortField", QString());
+        EXPECT_FALSE(shownName.contains(QChar(4)) || shownName.contains(QChar(5)) || shownName.contains(QChar(6)));
+      }
+      EXPECT_EQ(t.TableName, shownName);
+      EXPECT_EQ(t.GetSectionKeyVal("anna", "SortField", QString()), shownSort);
+      ASSERT_TRUE(loaded.SaveToFile(Path("sep.dbKonto"), false));
+      qDeleteAll(loaded.TheTableList);
+      loaded.TheTableList.clear();
+    }
+  }
+}
+
 // The writer ends every line with LF, the last one too. A plain text (encrypted or not) that ends
 // inside a line was cut: it opens with what it holds and says so; whole texts say nothing,
 // whichever line breaks another program used.

@@ -123,7 +123,9 @@ void TBookingsPage::CreateCommands() {
   const std::pair<QPushButton*, QAction*> buttons[] = {
       {sbIn, mnu_In},     {sbOut, mnu_Out},      {bnSplittbuchung, mnu_Splitt}, {bnUmbuchung, mnu_Umbuchung},
       {sbEdit, mnu_Edit}, {sbDelete, mnu_Delete}};
-  for (const auto& [button, action] : buttons) {
+  for (const auto& pair : buttons) {
+    QPushButton* button = pair.first;
+    QAction* action = pair.second;
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
     button->setEnabled(action->isEnabled());
