@@ -6,36 +6,30 @@
 #include "store/FieldNames.h"
 
 const std::vector<TBookingField>& BookingFields() {
-  // The dialog writes the person after the payee, the list shows it right after the date; the
-  // template search offers "Aus" before "Ein"; the conditional change offers the category second.
+  // The columns are TBookingField's members in their order. The dialog writes the person after
+  // the payee, the list shows it right after the date; of "Ein" and "Aus" the dialog writes the
+  // one the kind of booking names, "Bestand" only where it knows the balance before. The template
+  // search offers "Aus" before "Ein"; the conditional change offers the category second.
+  // clang-format off
   static const std::vector<TBookingField> fields = {
-      {.Name = Field::Beleg, .Stored = true, .Dialog = 1, .Column = 1, .Width = 65, .PrintMm = 12,
-       .SearchHit = true},
-      {.Name = Field::Datum, .Stored = true, .Dialog = 2, .Column = 2, .Width = 80, .PrintMm = 20,
-       .SearchHit = true},
-      {.Name = Field::Buchungstext, .Stored = true, .Dialog = 3, .Column = 4, .Width = 210, .PrintMm = 53,
-       .LendsRoom = true, .SearchHit = true, .TemplateSearch = 2, .BulkEdit = 3},
-      {.Name = Field::Kategorie, .Stored = true, .Dialog = 6, .Column = 5, .Width = 210, .PrintMm = 45,
-       .LendsRoom = true, .SearchHit = true, .TemplateSearch = 3, .BulkEdit = 2},
-      {.Name = Field::Empfaenger, .Stored = true, .Dialog = 4, .Column = 6, .Width = 200, .PrintMm = 55,
-       .LendsRoom = true, .SearchHit = true, .TemplateSearch = 4, .BulkEdit = 4},
-      // Only one of "Ein" and "Aus" is written: the one the kind of booking names.
-      {.Name = Field::Ein, .Stored = true, .Dialog = 7, .Column = 7, .Width = 80, .PrintMm = 17, .Amount = true,
-       .Euro = true, .TemplateSearch = 6},
-      {.Name = Field::Aus, .Stored = true, .Dialog = 8, .Column = 8, .Width = 80, .PrintMm = 17, .Amount = true,
-       .Euro = true, .TemplateSearch = 5},
-      // Written by the dialog only where it knows the balance before (a new income or expense).
-      {.Name = Field::Bestand, .Stored = true, .Dialog = 9, .Column = 9, .Width = 120, .PrintMm = 20,
-       .Amount = true, .Euro = true},
-      {.Name = Field::Buchungslink, .Stored = true},
-      {.Name = Field::MWSt, .Stored = true},
-      {.Name = Field::Person, .Stored = true, .Dialog = 5, .Column = 3, .Width = 80, .PrintMm = 20,
-       .LendsRoom = true, .SearchHit = true, .TemplateSearch = 1, .BulkEdit = 1},
-      {.Name = Field::Splittbuchung, .Stored = true},
-      {.Name = Field::Datalink, .Stored = true},
-      {.Name = Field::Bildliste, .Stored = true},
-      {.Name = Field::Mahndaten, .AddedOnUse = true},
+      //name                  stored  added  dialog  col  width  mm  lends  amount  euro   hit    templ  bulk
+      { Field::Beleg,         true,   false, 1,      1,   65,    12, false, false,  false, true,  0,     0 },
+      { Field::Datum,         true,   false, 2,      2,   80,    20, false, false,  false, true,  0,     0 },
+      { Field::Buchungstext,  true,   false, 3,      4,   210,   53, true,  false,  false, true,  2,     3 },
+      { Field::Kategorie,     true,   false, 6,      5,   210,   45, true,  false,  false, true,  3,     2 },
+      { Field::Empfaenger,    true,   false, 4,      6,   200,   55, true,  false,  false, true,  4,     4 },
+      { Field::Ein,           true,   false, 7,      7,   80,    17, false, true,   true,  false, 6,     0 },
+      { Field::Aus,           true,   false, 8,      8,   80,    17, false, true,   true,  false, 5,     0 },
+      { Field::Bestand,       true,   false, 9,      9,   120,   20, false, true,   true,  false, 0,     0 },
+      { Field::Buchungslink,  true,   false, 0,      0,   0,     0,  false, false,  false, false, 0,     0 },
+      { Field::MWSt,          true,   false, 0,      0,   0,     0,  false, false,  false, false, 0,     0 },
+      { Field::Person,        true,   false, 5,      3,   80,    20, true,  false,  false, true,  1,     1 },
+      { Field::Splittbuchung, true,   false, 0,      0,   0,     0,  false, false,  false, false, 0,     0 },
+      { Field::Datalink,      true,   false, 0,      0,   0,     0,  false, false,  false, false, 0,     0 },
+      { Field::Bildliste,     true,   false, 0,      0,   0,     0,  false, false,  false, false, 0,     0 },
+      { Field::Mahndaten,     false,  true,  0,      0,   0,     0,  false, false,  false, false, 0,     0 },
   };
+  // clang-format on
   return fields;
 }
 

@@ -54,8 +54,8 @@ TEST(BookingFieldsTest, BookingListColumnsKeepTheirOrderAndStartWidths) {
     captions << c.Caption;
     widths << c.Width;
   }
-  EXPECT_EQ(captions, (QStringList{"Beleg", "Datum", "Person", "Buchungstext", "Kategorie", "Empfänger", "Ein",
-                                   "Aus", "Bestand"}));
+  EXPECT_EQ(captions, (QStringList{"Beleg", "Datum", "Person", "Buchungstext", "Kategorie", "Empfänger",
+                                   "Ein", "Aus", "Bestand"}));
   EXPECT_EQ(widths, (QVector<int>{65, 80, 80, 210, 210, 200, 80, 80, 120}));
 }
 
@@ -66,20 +66,29 @@ TEST(BookingFieldsTest, EveryListDrawnFromTheTableIsTheOneUsedBefore) {
     QStringList expected;
   };
   const std::vector<ListCase> cases = {
-      {"header of a new account table", [] { return KontoFieldList().split(QChar(1)); },
-       {"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Bestand", "Buchungslink", "MWSt",
-        "Person", "Splittbuchung", "Datalink", "Bildliste"}},
-      {"written by the booking dialog", [] { return BookingFieldNames(&TBookingField::Dialog); },
+      {"header of a new account table",
+       [] { return KontoFieldList().split(QChar(1)); },
+       {"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Bestand", "Buchungslink",
+        "MWSt", "Person", "Splittbuchung", "Datalink", "Bildliste"}},
+      {"written by the booking dialog",
+       [] { return BookingFieldNames(&TBookingField::Dialog); },
        {"Beleg", "Datum", "Buchungstext", "Empfänger", "Person", "Kategorie", "Ein", "Aus", "Bestand"}},
-      {"amount columns", [] { return Accepted(IsAmountColumn); },
+      {"amount columns",
+       [] { return Accepted(IsAmountColumn); },
        {"Ein", "Aus", "Bestand", "Netto", "Jahresbetrag"}},
       {"columns with \" €\"", [] { return Accepted(IsEuroColumn); }, {"Ein", "Aus", "Bestand"}},
-      {"search window's columns", [] { return SearchColumnTitles(); },
+      {"search window's columns",
+       [] { return SearchColumnTitles(); },
        {"Beleg", "Datum", "Person", "Buchungstext", "Kategorie", "Empfänger", "Betrag", ""}},
-      {"template search", [] { return TemplateSearchFields(); },
+      {"template search",
+       [] { return TemplateSearchFields(); },
        {"Person", "Buchungstext", "Kategorie", "Empfänger", "Aus", "Ein"}},
-      {"conditional change", [] { return SuperEditFields(); }, {"Person", "Kategorie", "Buchungstext", "Empfänger"}},
-      {"read for the balance", [] { return BookingFactFields(); }, {"Datum", "Beleg", "Ein", "Aus", "Bestand"}},
+      {"conditional change",
+       [] { return SuperEditFields(); },
+       {"Person", "Kategorie", "Buchungstext", "Empfänger"}},
+      {"read for the balance",
+       [] { return BookingFactFields(); },
+       {"Datum", "Beleg", "Ein", "Aus", "Bestand"}},
   };
   for (const ListCase& c : cases) EXPECT_EQ(c.derived(), c.expected) << c.list;
 }
@@ -93,11 +102,14 @@ TEST(BookingFieldsTest, DialogWritesItsFieldsInItsOrder) {
     QStringList expected;
   };
   const std::vector<DialogCase> cases = {
-      {BelegKind::Ausgabe, TMoney::FromCents(10000),
+      {BelegKind::Ausgabe,
+       TMoney::FromCents(10000),
        {"Beleg", "Datum", "Buchungstext", "Empfänger", "Person", "Kategorie", "Aus", "Bestand"}},
-      {BelegKind::Einnahme, std::nullopt,
+      {BelegKind::Einnahme,
+       std::nullopt,
        {"Beleg", "Datum", "Buchungstext", "Empfänger", "Person", "Kategorie", "Ein"}},
-      {BelegKind::Keine, TMoney::FromCents(10000),
+      {BelegKind::Keine,
+       TMoney::FromCents(10000),
        {"Beleg", "Datum", "Buchungstext", "Empfänger", "Person", "Kategorie"}},
   };
   for (const DialogCase& c : cases) {
