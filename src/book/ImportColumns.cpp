@@ -480,24 +480,46 @@ class TColumnFinder {
       }
     }
     // A pair in which every row fills exactly one column with an amount: first Soll, then Haben.
+    // The two columns' fillings are each other's complement; each column's filling is taken once,
+    // so a sheet of many columns costs one pass over its cells, not one per pair of columns.
+    QList<int> rows;
+    for (int r = 1; r < grid_.RowCount(); ++r)
+      if (grid_.RowProblem(r).isEmpty())
+        rows << r;
+    if (rows.isEmpty())
+      return;
+    std::vector<QByteArray> filled(grid_.ColCount());  // empty: holds something else than amounts
+    QHash<QByteArray, QList<int>> columnsFilled;      // in column order
+    for (int c = 0; c < grid_.ColCount(); ++c) {
+      if (roles_.at(c) != R::None)
+        continue;
+      QByteArray pattern(rows.size(), '0');
+      bool amounts = true;
+      for (qsizetype i = 0; i < rows.size() && amounts; ++i) {
+        const QString cell = Trim(grid_.Cell(c, rows[i]));
+        if (!cell.isEmpty()) {
+          amounts = LooksLikeImportAmount(cell);
+          pattern[i] = '1';
+        }
+      }
+      if (amounts) {
+        columnsFilled[pattern] << c;
+        filled[c] = std::move(pattern);
+      }
+    }
     for (int a = 0; a < grid_.ColCount(); ++a) {
-      for (int b = a + 1; b < grid_.ColCount(); ++b) {
-        if (roles_[a] != R::None || roles_[b] != R::None || grid_.RowCount() < 2)
-          continue;
-        bool pair = true;
-        int rows = 0;
-        for (int r = 1; r < grid_.RowCount() && pair; ++r) {
-          if (!grid_.RowProblem(r).isEmpty())
-            continue;
-          const QString x = Trim(grid_.Cell(a, r)), y = Trim(grid_.Cell(b, r));
-          pair = x.isEmpty() != y.isEmpty() && LooksLikeImportAmount(x.isEmpty() ? y : x);
-          ++rows;
-        }
-        if (pair && rows > 0) {
-          roles_[a] = R::Debit;
-          roles_[b] = R::Credit;
-          return;
-        }
+      if (filled[a].isEmpty())
+        continue;
+      QByteArray complement = filled[a];
+      for (char& f : complement) f = f == '1' ? '0' : '1';
+      const auto partners = columnsFilled.constFind(complement);
+      if (partners == columnsFilled.cend())
+        continue;
+      const auto b = std::upper_bound(partners->cbegin(), partners->cend(), a);
+      if (b != partners->cend()) {
+        roles_[a] = R::Debit;
+        roles_[*b] = R::Credit;
+        return;
       }
     }
   }

@@ -434,6 +434,41 @@ TEST(ImportContextTest, TitlesAreComparedAsBanksVaryThem) {
   for (const Case& c : cases) EXPECT_EQ(NormalizeImportTitle(c.title), c.normalized) << c.title.toStdString();
 }
 
+// Soll and Haben without titles: the first pair of columns in which every row fills exactly one
+// with an amount, wherever it stands among columns of other content.
+TEST(ImportContextTest, SollAndHabenAreFoundByHowTheirRowsAreFilled) {
+  struct Case {
+    const char* what;
+    QList<QStringList> rows;
+    int soll, haben;
+  };
+  QStringList wideTitles{"Datum"}, wideFirst{"01.03.2024"}, wideSecond{"02.03.2024"};
+  for (int c = 0; c < 300; ++c) {
+    wideTitles << QString();
+    wideFirst << (c == 250 ? "5,00" : QString());
+    wideSecond << (c == 299 ? "7,00" : QString());
+  }
+  const Case cases[] = {
+      {"side by side", {{"Datum", "", ""}, {"01.03.2024", "5,00", ""}, {"02.03.2024", "", "7,00"}}, 1, 2},
+      {"a column of text and a later twin are passed by",
+       {{"Datum", "", "", "", ""}, {"01.03.2024", "x", "5,00", "", "1,00"}, {"02.03.2024", "", "", "7,00", ""}},
+       2,
+       3},
+      {"Haben before Soll", {{"Datum", "", ""}, {"01.03.2024", "", "5,00"}, {"02.03.2024", "7,00", ""}}, 1, 2},
+      {"far apart among empty columns", {wideTitles, wideFirst, wideSecond}, 251, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TImportGrid grid = GridOf(c.rows);
+    ApplyImportContext(grid, "Sonstige", 2024);
+    const QStringList titles = RowOf(grid, 0);
+    EXPECT_EQ(titles.value(c.soll), "Aus");
+    EXPECT_EQ(titles.value(c.haben), "Ein");
+    EXPECT_EQ(titles.count("Aus"), 1);
+    EXPECT_EQ(titles.count("Ein"), 1);
+  }
+}
+
 TEST(ImportContextTest, AFileWithoutTitleLineGetsTitlesFromItsContent) {
   const QStringList lines{"01.03.2024;Lastschrift;Stadtwerke Musterstadt;Abschlag Strom Vertrag 4711;-85,00",
                           "02.03.2024;Gutschrift;Muster GmbH;Gehalt Februar 2024;2.000,00",
