@@ -9,7 +9,8 @@
 const QVector<TListColumn>& BookingListColumns() {
   static const QVector<TListColumn> columns = [] {
     QVector<TListColumn> list;
-    for (const TBookingField* f : BookingFieldsBy(&TBookingField::Column)) list.push_back({f->Name, f->Width});
+    for (const TBookingField* f : BookingFieldsBy(&TBookingField::Column))
+      list.push_back({f->Name, f->Width});
     return list;
   }();
   return columns;
@@ -59,8 +60,8 @@ QVector<int> StartWidths(const QVector<TListColumn>& columns) {
 
 bool IsAmountColumn(const QString& caption) {
   // The booking's amounts, and those of the evaluation and the planned payments.
-  static const QStringList amounts =
-      BookingFieldNames(&TBookingField::Column, &TBookingField::Amount) + QStringList{"Netto", Field::Jahresbetrag};
+  static const QStringList amounts = BookingFieldNames(&TBookingField::Column, &TBookingField::Amount) +
+                                     QStringList{"Netto", Field::Jahresbetrag};
   return amounts.contains(caption);
 }
 
