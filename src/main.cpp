@@ -10,6 +10,7 @@
 #include "output/ui/uHelpTxtVCL.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
+#include "rtl/Exceptions.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     guard.OnCloseRequest = nullptr;
   } catch (...) {
     // An error outside any event handler (during start-up or shutdown): say so and end.
-    Ui().MessageDlg(EscapedErrorText(std::current_exception()), MsgKind::Error, mbOK, QString());
+    Ui().MessageDlg(ExceptionText(std::current_exception()), MsgKind::Error, mbOK, QString());
     result = 1;
   }  // the main window writes its settings back as it goes
   SetTheInstanceGuard(nullptr);

@@ -1,12 +1,47 @@
 #include "book/BookingFacts.h"
-#include "book/KontenDB.h"
 
-#include "book/BookingIndex.h"
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cstring>
+
+#include "book/KontenDB.h"
+#include "rtl/DateTime.h"
+#include "rtl/Text.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
 
-#include <QVarLengthArray>
-#include <cstring>
+namespace {
+
+int Digits(QStringView s, int from, int count) {
+  int value = 0;
+  for (int i = from; i < from + count; ++i) value = value * 10 + (s[i].unicode() - u'0');
+  return value;
+}
+
+}  // namespace
+
+QDate BookingDate(QStringView text, QDate today) {
+  // The stored form is read directly; anything else goes through the runtime's date reading.
+  if (text.size() == 10 && text[2] == u'.' && text[5] == u'.' && IsDigitKey(text.mid(0, 2)) &&
+      IsDigitKey(text.mid(3, 2)) && IsDigitKey(text.mid(6, 4))) {
+    const QDate date(Digits(text, 6, 4), Digits(text, 3, 2), Digits(text, 0, 2));
+    return date.isValid() ? date : today;
+  }
+  const QString trimmed = Trim(text.toString());
+  TDateTime value = 0;
+  if (trimmed.isEmpty() || !TryStrToDate(trimmed, value))
+    return today;
+  const QDate date = ToQDate(value);
+  return date.isValid() ? date : today;
+}
+
+QString BelegSortKey(const QString& beleg) {
+  return beleg.size() >= 8 ? beleg : QString(8 - beleg.size(), u'0') + beleg;
+}
+
+bool IsDigitKey(QStringView key) {
+  return std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 bool IsBlankAmount(QStringView s) {
   for (QChar c : s)

@@ -15,6 +15,17 @@
 class TCSVTableList;
 class TCSVFieldDef2;
 
+// A booking date as stored ("dd.mm.yyyy", also the other forms the runtime reads); an empty or
+// unreadable date counts as `today`, so that no record drops out of the balance or a rebuild.
+QDate BookingDate(QStringView text, QDate today);
+
+// The receipt number left-padded with "0" to 8 characters.
+QString BelegSortKey(const QString& beleg);
+
+// True when a key holds digits only: such keys order alike by code units and by the collation,
+// and an index of nothing else compares code units.
+bool IsDigitKey(QStringView key);
+
 // True when a stored amount holds nothing but blanks and control characters: a record whose "Ein"
 // is not blank counts as income, every other one as expense.
 bool IsBlankAmount(QStringView s);

@@ -17,20 +17,6 @@
 
 namespace {
 
-bool IsDigit(QChar c) {
-  return c >= u'0' && c <= u'9';
-}
-
-bool AllDigits(QStringView s) {
-  return std::all_of(s.begin(), s.end(), IsDigit);
-}
-
-int Digits(QStringView s, int from, int count) {
-  int value = 0;
-  for (int i = from; i < from + count; ++i) value = value * 10 + (s[i].unicode() - u'0');
-  return value;
-}
-
 // Amounts beyond this many cents are no bookings; counting them as 0 keeps every sum in range.
 // Added to an amount in cents so that the key's digits follow the amount's order.
 constexpr qint64 kAmountKeyOffset = 100'000'000'000'000'000LL;
@@ -47,7 +33,7 @@ void FillSortList(TCSVTableList& csvl, std::vector<std::pair<QString, int>>& ent
   TStringList& list = csvl.SortListToRefill();
   list.Clear();
   const bool digits =
-      std::all_of(entries.begin(), entries.end(), [](const auto& e) { return AllDigits(e.first); });
+      std::all_of(entries.begin(), entries.end(), [](const auto& e) { return IsDigitKey(e.first); });
   list.SetSorted(true);
   list.Duplicates = TDuplicates::dupAccept;
   list.SetCaseSensitive(false);
@@ -74,23 +60,6 @@ QString AmountKey(QStringView value) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- dates and amounts of records
-
-QDate BookingDate(QStringView text, QDate today) {
-  // The stored form is read directly; anything else goes through the runtime's date reading.
-  if (text.size() == 10 && text[2] == u'.' && text[5] == u'.' && AllDigits(text.mid(0, 2)) &&
-      AllDigits(text.mid(3, 2)) && AllDigits(text.mid(6, 4))) {
-    const QDate date(Digits(text, 6, 4), Digits(text, 3, 2), Digits(text, 0, 2));
-    return date.isValid() ? date : today;
-  }
-  const QString trimmed = Trim(text.toString());
-  TDateTime value = 0;
-  if (trimmed.isEmpty() || !TryStrToDate(trimmed, value))
-    return today;
-  const QDate date = ToQDate(value);
-  return date.isValid() ? date : today;
-}
-
 // ---------------------------------------------------------------- sort keys
 
 QString DateSortKey(QDate date) {
@@ -99,10 +68,6 @@ QString DateSortKey(QDate date) {
                            QChar(u'0' + y % 10),        QChar(u'0' + m / 10),       QChar(u'0' + m % 10),
                            QChar(u'0' + d / 10),        QChar(u'0' + d % 10)};
   return QString(digits, 8);
-}
-
-QString BelegSortKey(const QString& beleg) {
-  return beleg.size() >= 8 ? beleg : QString(8 - beleg.size(), u'0') + beleg;
 }
 
 bool IsAmountSortField(const QString& fieldName) {
@@ -127,7 +92,7 @@ int AddSortKey(TCSVTableList& csvl, const QString& FieldName, int Index, QDate t
   if (!list.Sorted())
     list.SetSorted(true);
   // A key with more than digits needs the collation; the entries already there keep their order.
-  if (list.CompareMode() != TCompareMode::Locale && !AllDigits(key))
+  if (list.CompareMode() != TCompareMode::Locale && !IsDigitKey(key))
     list.SetCompareMode(TCompareMode::Locale);
   return list.AddObject(key, Index);
 }
@@ -241,10 +206,6 @@ QString TBookingListKeys::Key(const TCSVTableList& csvl, int Index, const TBooki
   return def_ ? csvl.FieldValue(def_, Index) : QString();
 }
 
-bool IsDigitKey(QStringView key) {
-  return AllDigits(key);
-}
-
 // Date, then receipt number padded to 8 characters as the sorted list compares it.
 bool StoredOrderLess(const TBookingFacts& a, const TBookingFacts& b) {
   if (a.Day != b.Day)
@@ -252,7 +213,7 @@ bool StoredOrderLess(const TBookingFacts& a, const TBookingFacts& b) {
   if (a.BelegNumber >= 0 && b.BelegNumber >= 0)
     return a.BelegNumber < b.BelegNumber;
   const QString ka = a.BelegKey(), kb = b.BelegKey();
-  if (AllDigits(ka) && AllDigits(kb))
+  if (IsDigitKey(ka) && IsDigitKey(kb))
     return QStringView(ka).compare(QStringView(kb)) < 0;
   return AnsiCompareText(ka, kb) < 0;
 }

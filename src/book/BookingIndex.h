@@ -19,18 +19,10 @@
 
 class TCSVTableList;
 
-// ---------------------------------------------------------------- dates and amounts of records
-
-// A booking date as stored ("dd.mm.yyyy", also the other forms the runtime reads); an empty or
-// unreadable date counts as `today`, so that no record drops out of the balance or a rebuild.
-QDate BookingDate(QStringView text, QDate today);
-
 // ---------------------------------------------------------------- sort keys
 
 // "yyyymmdd" of a date.
 QString DateSortKey(QDate date);
-// The receipt number left-padded with "0" to 8 characters.
-QString BelegSortKey(const QString& beleg);
 // Fields whose keys compare as amounts.
 bool IsAmountSortField(const QString& fieldName);
 // The key of record Index when its list is sorted by FieldName: "Datum" gives date and receipt
@@ -100,9 +92,6 @@ class TBookingListKeys {
   const TCSVFieldDef2* def_;
   TFieldScanner scanner_;
 };
-// True when a key holds digits only: such keys order alike by code units and by the collation,
-// and an index of nothing else compares code units.
-bool IsDigitKey(QStringView key);
 // The stored order of records: by date, then by receipt number.
 bool StoredOrderLess(const TBookingFacts& a, const TBookingFacts& b);
 

@@ -1,8 +1,10 @@
 #pragma once
-// The categories of the open database: the program-wide category list (case ignored, sorted),
+// The categories of the open database: the category list of the data state (case ignored, sorted),
 // the category table "Kategorien" and the categories the bookings and planned payments carry.
-// Keeps the three in step and adds, renames and deletes categories for the categories page; no
-// widgets. Changes to tables mark the database changed (Data().TF); saving is the caller's.
+// Collects what the bookings use into the list, and adds, renames and deletes categories for the
+// categories page; no widgets. Collecting changes the list only. Every other command runs as one
+// data change (TDataChange): what it wrote is put back when it fails, and at its end the database
+// is marked changed and one save is asked for; the callers save nothing themselves.
 
 #include <QList>
 #include <QString>

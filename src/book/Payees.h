@@ -1,8 +1,9 @@
 #pragma once
-// The payees of the open database: the program-wide payee list (case ignored) and the payee table
-// "Empfaenger". Adds, renames, deletes and collects payees for the payees page; no widgets.
-// Bookings keep the payee they name. Changes to the payee table mark the database changed
-// (Data().TF); saving is the caller's.
+// The payees of the open database: the payee list of the data state (case ignored) and the payee
+// table "Empfaenger". Adds, renames, deletes and collects payees for the payees page; no widgets.
+// Bookings keep the payee they name. A command that writes the payee table runs as one data change
+// (TDataChange): what it wrote is put back when it fails, and at its end the database is marked
+// changed and one save is asked for; the callers save nothing themselves.
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,8 @@ bool RenamePayee(TDataState& data, int index, const QString& newName);
 bool DeletePayee(TDataState& data, int index);
 
 // Every payee the bookings and planned payments name (every table but the category table) that
-// the list does not hold goes into the list and the payee table; marks the database changed.
+// the list does not hold goes into the list and the payee table; one data change, also when none
+// was missing.
 void CollectPayees(TDataState& data);
 
 // The status bar text for the selected payee: " Empfänger: 3 von 17".

@@ -97,16 +97,16 @@ bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, c
 
 QString BuildZahlungFields(TCSVTableList& table, const ZahlungInput& in, BelegKind kind, TMoney amount) {
   QString line;
-  const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
+  const QString kategorie = BelegKategorie(in.Buchung);
   AppendBillField(table, line, Field::Zahlungstyp, Trim(in.Zahlungstyp));
-  AppendBillField(table, line, Field::Beleg, in.Beleg);
+  AppendBillField(table, line, Field::Beleg, in.Buchung.Beleg);
   AppendBillField(table, line, Field::Konto, in.Konto);
   AppendBillField(table, line, Field::Wiederholung, in.Wiederholung);
-  AppendBillField(table, line, Field::Person, in.Person);
+  AppendBillField(table, line, Field::Person, in.Buchung.Person);
   if (!in.Zahlungstyp.contains(QStringLiteral("ohne Datum")))
-    AppendBillField(table, line, Field::Datum, DateToStr(in.Datum));
-  AppendBillField(table, line, Field::Buchungstext, in.Buchungstext);
-  AppendBillField(table, line, Field::Empfaenger, in.Empfaenger);
+    AppendBillField(table, line, Field::Datum, DateToStr(in.Buchung.Datum));
+  AppendBillField(table, line, Field::Buchungstext, in.Buchung.Buchungstext);
+  AppendBillField(table, line, Field::Empfaenger, in.Buchung.Empfaenger);
   AppendBillField(table, line, Field::Kategorie, kategorie);
   const QString amountField = BelegAmountField(kind, kategorie);
   if (!amountField.isEmpty())
@@ -126,12 +126,13 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     out.Refusal = QStringLiteral("Es ist keine Kontendatei geöffnet.");
     return out;
   }
-  if (const QString tooLarge = TMoney::LimitRefusal(in.Betrag); !tooLarge.isEmpty()) {
+  if (const QString tooLarge = TMoney::LimitRefusal(in.Buchung.Betrag); !tooLarge.isEmpty()) {
     out.Refusal = tooLarge;
     return out;
   }
-  const std::optional<TMoney> amount = TMoney::FromText(in.Betrag);
-  if (!ZahlungOkAllowed(in.Kategorie, in.Unterkategorie, in.Betrag, in.Wiederholung) || !amount) {
+  const std::optional<TMoney> amount = TMoney::FromText(in.Buchung.Betrag);
+  if (!ZahlungOkAllowed(in.Buchung.Kategorie, in.Buchung.Unterkategorie, in.Buchung.Betrag, in.Wiederholung) ||
+      !amount) {
     out.Refusal = QStringLiteral(
         "Bitte geben Sie Kategorie, Wiederholung und einen gültigen Betrag (z.B. 1234,56 oder 1.234,56) "
         "ein.");
@@ -171,7 +172,7 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     const QString& link = Field::Buchungslink;
     AppendStoredField(*table, fields, link, table->gfc(link, out.Index, false));
     // The day a month-end payment was planned for stays while its date is left as it was.
-    if (DateToStr(in.Datum) == table->gfc(Field::Datum, out.Index, false))
+    if (DateToStr(in.Buchung.Datum) == table->gfc(Field::Datum, out.Index, false))
       AppendStoredField(*table, fields, Field::Plantag, table->gfc(Field::Plantag, out.Index, false));
     data.BillRecordLine = NewBillLine(*table, out.RecordID, fields);
     table->DataList.Put(out.Index, data.BillRecordLine);
@@ -179,12 +180,12 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   table->Datalistpos = out.Index;
   out.Stored = true;
 
-  const QString kategorie = JoinCategory(Trim(in.Kategorie), Trim(in.Unterkategorie));
+  const QString kategorie = BelegKategorie(in.Buchung);
   LearnKategorie(data.KategorieList, MainCategory(kategorie));
   LearnKategorie(data.KategorieList, kategorie);
   if (!data.Datapath.isEmpty())
     SaveStdCategories(data);
-  LearnPayeeInDatabase(data, in.Empfaenger);
+  LearnPayeeInDatabase(data, in.Buchung.Empfaenger);
 
   // Saved like every other change: backup first, then the compressed file.
   change.Commit();

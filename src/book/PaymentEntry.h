@@ -66,18 +66,13 @@ bool ZahlungOkAllowed(const QString& kategorie, const QString& unterkategorie, c
 
 // ---------------------------------------------------------------- record
 
+// The values a planned payment is stored with: its type, account and repetition, and the booking
+// it plans as the dialog's boxes hold it.
 struct ZahlungInput {
   QString Zahlungstyp;
-  QString Beleg;
   QString Konto;
   QString Wiederholung;
-  QString Person;
-  TDateTime Datum = 0;
-  QString Buchungstext;  // line breaks as typed
-  QString Empfaenger;
-  QString Kategorie;
-  QString Unterkategorie;
-  QString Betrag;  // amount text as typed
+  BelegInput Buchung;
 
   bool operator==(const ZahlungInput&) const = default;
 };

@@ -3,6 +3,7 @@
 // message box by the application's safety net and the program carries on.
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 class Exception : public std::runtime_error {
@@ -26,3 +27,7 @@ class EFileError : public Exception {
 public:
   using Exception::Exception;
 };
+
+// The German text of a caught error: its own message, or what it stands for ("Unbekannter
+// Fehler." when it says nothing). Shown by the safety net and reported by the save's writer.
+QString ExceptionText(const std::exception_ptr& error);

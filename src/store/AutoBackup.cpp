@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <functional>
 
-#include "rtl/Clock.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/Qv_tools.h"
-#include "store/data.h"
 
 QString BackupWeekdayName(const QDate& date) {
   static const char* const names[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
@@ -139,18 +137,4 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
     outcome.Errors << QStringLiteral("Das Sicherungsverzeichnis \"%1\" konnte nicht geschrieben werden: %2")
                           .arg(registerPath, cause);
   return outcome;
-}
-
-BackupStep AutoBackupOfDataState(const QString& fileName) {
-  TDataState& data = Data();
-  // With both kinds of backup switched off there is nothing to copy, and no folder to make.
-  if (data.BackupDone || (!data.SevenDaysBackup && !data.TwentyfourHourBackup))
-    return {};
-  const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
-  const QString progDataDir = QvTools().ProgDataDir;
-  const QDateTime now = TheClock().now();
-  data.BackupDone = true;
-  return [fileName, settings, progDataDir, now] {
-    return AutoBackup(fileName, settings, progDataDir, now).Errors;
-  };
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "store/DataFileWriter.h"
-
 struct BackupSettings {
   QString BackupPath;  // [Options] "TalliboAutoBackupPath"; empty: program data folder + "/TalliboBackup"
   bool SevenDaysBackup = true;
@@ -40,9 +38,3 @@ QString DefaultBackupPath(const QString& progDataDir);
 // never saved yet) is not copied. Never throws: failures come back as messages.
 BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
                          const QDateTime& now);
-
-// The backup as the save routine runs it (the data state's AutoBackup hook): at most once per save
-// (BackupDone), with the data state's backup settings, the program data folder and the clock's
-// time, all read on the window thread. The step it returns copies on the writer's thread and
-// returns the causes of what failed; none when the latch is set.
-BackupStep AutoBackupOfDataState(const QString& fileName);

@@ -2,26 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <optional>
 
 #include "rtl/Exceptions.h"
 #include "rtl/SaveFile.h"
 #include "store/TableFileCodec.h"
-
-QString ExceptionCause(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.Message().isEmpty() ? QStringLiteral("Unbekannter Fehler") : e.Message();
-  } catch (const std::bad_alloc&) {
-    return QStringLiteral("Nicht genügend Arbeitsspeicher.");
-  } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    return QStringLiteral("Unbekannter Fehler");
-  }
-}
 
 bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& error, FileStamp* written) {
   QString cause;
@@ -147,7 +132,7 @@ SaveOutcome DataFileWriter::Write(const SaveSnapshot& snapshot) {
     try {
       outcome.backupFailures = snapshot.backup();
     } catch (...) {
-      outcome.backupFailures << ExceptionCause(std::current_exception());
+      outcome.backupFailures << ExceptionText(std::current_exception());
     }
   }
   try {
@@ -173,7 +158,7 @@ SaveOutcome DataFileWriter::Write(const SaveSnapshot& snapshot) {
       known_[snapshot.fileName] = written;
     }
   } catch (...) {
-    outcome.error = ExceptionCause(std::current_exception());
+    outcome.error = ExceptionText(std::current_exception());
   }
   return outcome;
 }

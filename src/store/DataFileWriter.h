@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -97,6 +96,3 @@ bool WriteDataFile(const QString& fileName, const QByteArray& bytes, QString& er
 
 // The German message of a save refused because another program changed the file.
 QString ChangedByAnotherProgramMessage(const QString& fileName);
-
-// The German text of an error caught as exception_ptr ("Unbekannter Fehler" when it has none).
-QString ExceptionCause(const std::exception_ptr& error);

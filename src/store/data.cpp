@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/UiServices.h"
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "store/AutoBackup.h"
 #include "store/QV_Table.h"
@@ -14,6 +15,25 @@
 #include "store/Qv_toolsSettings.h"
 
 namespace {
+
+// The automatic backup as the save routine runs it by default: at most once per save (BackupDone),
+// with the data state's backup settings, the program data folder and the clock's time, all read on
+// the window thread. The step it returns copies on the writer's thread and returns the causes of
+// what failed; none when the latch is set.
+BackupStep AutoBackupOfDataState(const QString& fileName) {
+  TDataState& data = Data();
+  // With both kinds of backup switched off there is nothing to copy, and no folder to make.
+  if (data.BackupDone || (!data.SevenDaysBackup && !data.TwentyfourHourBackup))
+    return {};
+  const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
+  const QString progDataDir = QvTools().ProgDataDir;
+  const QDateTime now = TheClock().now();
+  data.BackupDone = true;
+  return [fileName, settings, progDataDir, now] {
+    return AutoBackup(fileName, settings, progDataDir, now).Errors;
+  };
+}
+
 std::unique_ptr<TDataState>& State() {
   static std::unique_ptr<TDataState> state = std::make_unique<TDataState>();
   return state;
@@ -52,7 +72,7 @@ BackupStep PrepareAutoBackup(TDataState& data, const QString& fileName) {
   try {
     return data.AutoBackup(fileName);
   } catch (...) {
-    ReportBackupFailures(data, {ExceptionCause(std::current_exception())});
+    ReportBackupFailures(data, {ExceptionText(std::current_exception())});
     return {};
   }
 }
@@ -222,7 +242,7 @@ void InitData() {
   data.OldZahlungenFile = datapath + QLatin1Char('/') + OldZahlungenFileName;
 }
 
-bool SaveDataFile(const QString& /*fileName: the table file's own name is used*/, SaveFailureReport report) {
+bool SaveDataFile(SaveFailureReport report) {
   return SaveDataFile(Data(), report);
 }
 

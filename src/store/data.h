@@ -46,8 +46,8 @@ inline const QString ZahlungenFieldList =
 inline const QString SettingsFileName = QStringLiteral("Tallibo.cfg");
 inline const QString OldZahlungenFileName = QStringLiteral("Zahlungen.dat");
 
-// Copies the database file to the backup folders before it is saved (AutoBackupOfDataState unless a
-// test puts another in).
+// Copies the database file to the backup folders before it is saved (the automatic backup with the
+// data state's settings, at most once per save, unless a test puts another in).
 // Called on the window thread, where it reads the backup settings; the step it returns runs on the
 // writer's thread just before the file is written (none: nothing to copy) and returns the German
 // causes of whatever failed. An exception raised by either counts as a failure with its message.
@@ -151,10 +151,9 @@ enum class SaveFailureReport {
   OncePerCause,  // the timer's retries: a cause already shown is not shown again
 };
 
-// Saves the open database under the table file's own name (the argument is not used): takes a
-// snapshot of its text on the window thread and hands it to the writer, which lets the automatic
-// backup copy the file as it is on disk and then writes it compressed (and encrypted when it has a
-// password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
+// Saves the open database under the table file's own name: takes a snapshot of its text on the
+// window thread and hands it to the writer, which lets the automatic backup copy the file as it is
+// on disk and then writes it compressed (and encrypted when it has a password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
 // reported once per cause and does not stop the save; a failed save is reported, leaves the old
 // file intact and the data marked changed; a successful one clears the mark unless the data
 // changed after the snapshot. A file that another program wrote since it was opened or saved here
@@ -162,7 +161,7 @@ enum class SaveFailureReport {
 // False when no database with a file name is open, or when the file was cut short when it was
 // opened and the user did not answer "Ja" to writing over it (the timer's saves never ask); the
 // data then stays marked changed.
-bool SaveDataFile(const QString& fileName = QString(), SaveFailureReport report = SaveFailureReport::Always);
+bool SaveDataFile(SaveFailureReport report = SaveFailureReport::Always);
 // The same for the database of `data`.
 bool SaveDataFile(TDataState& data, SaveFailureReport report = SaveFailureReport::Always);
 

@@ -52,8 +52,10 @@ class DataCommandsTest : public ZahlungTest {
     transfer.KontoText = "Girokonto";
     ASSERT_TRUE(StoreBeleg(Data(), transfer).Stored);
     ZahlungRequest payment;
-    payment.Input = {ZtRegelAusgaben, "1",       "Girokonto",    "Monatlich", "Anna", EncodeDate(2024, 3, 10),
-                     "Versicherung",  "Allianz", "Versicherung", "",          "30,00"};
+    payment.Input = {ZtRegelAusgaben,
+                     "Girokonto",
+                     "Monatlich",
+                     {"1", EncodeDate(2024, 3, 10), "Versicherung", "Allianz", "Anna", "Versicherung", "", "30,00"}};
     ASSERT_TRUE(StoreZahlung(Data(), payment, QDate(2024, 3, 15)).Stored);
     AddPayee(Data(), "Vermieter");
     ASSERT_TRUE(FinishPendingSave());
@@ -247,8 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](DataCommandsTest&) {
               ZahlungRequest payment;
               payment.Input = {
-                  ZtRegelAusgaben, "2",         "Girokonto", "Jährlich", "Ben",   EncodeDate(2024, 4, 1),
-                  "Steuer",        "Finanzamt", "Steuern",   "",         "300,00"};
+                  ZtRegelAusgaben,
+                  "Girokonto",
+                  "Jährlich",
+                  {"2", EncodeDate(2024, 4, 1), "Steuer", "Finanzamt", "Ben", "Steuern", "", "300,00"}};
               StoreZahlung(Data(), payment, QDate(2024, 3, 15));
             }},
         CommandCase{"delete planned payment",

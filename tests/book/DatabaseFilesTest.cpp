@@ -495,7 +495,7 @@ TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJ
   EXPECT_TRUE(TestUi().Texts("dialog")[0].contains("war beim Öffnen unvollständig"));
 
   TestUi().Calls.clear();
-  EXPECT_FALSE(SaveDataFile(QString(), SaveFailureReport::OncePerCause));
+  EXPECT_FALSE(SaveDataFile(SaveFailureReport::OncePerCause));
   EXPECT_TRUE(TestUi().Calls.isEmpty());
   TestUi().MessageAnswers << mrNo;
   QString failure;

@@ -26,16 +26,16 @@ class PaymentEntryTest : public BelegTest {
     ZahlungRequest r;
     r.Kind = BelegKind::Ausgabe;
     r.Input.Zahlungstyp = ZtRegelAusgaben;
-    r.Input.Beleg = "7";
+    r.Input.Buchung.Beleg = "7";
     r.Input.Konto = "Girokonto";
     r.Input.Wiederholung = "Monatlich";
-    r.Input.Person = "Anna";
-    r.Input.Datum = EncodeDate(2024, 4, 1);
-    r.Input.Buchungstext = "Miete\r\nApril";
-    r.Input.Empfaenger = "Vermieter";
-    r.Input.Kategorie = "Wohnung";
-    r.Input.Unterkategorie = "Miete";
-    r.Input.Betrag = betrag;
+    r.Input.Buchung.Person = "Anna";
+    r.Input.Buchung.Datum = EncodeDate(2024, 4, 1);
+    r.Input.Buchung.Buchungstext = "Miete\r\nApril";
+    r.Input.Buchung.Empfaenger = "Vermieter";
+    r.Input.Buchung.Kategorie = "Wohnung";
+    r.Input.Buchung.Unterkategorie = "Miete";
+    r.Input.Buchung.Betrag = betrag;
     return r;
   }
 };
@@ -213,8 +213,8 @@ TEST_F(PaymentEntryTest, EntryWithoutDateHasNoDateAndNoAnnualAmount) {
 TEST_F(PaymentEntryTest, PlannedTransferCarriesItsAmountOnceAndNoTransferCategoryIsLearned) {
   ZahlungRequest r = Monthly("50");
   r.Kind = BelegKind::Umbuchung;
-  r.Input.Kategorie = "Umbuchung nach";
-  r.Input.Unterkategorie = "Sparbuch";
+  r.Input.Buchung.Kategorie = "Umbuchung nach";
+  r.Input.Buchung.Unterkategorie = "Sparbuch";
   const ZahlungOutcome out = StoreZahlung(Data(), r, today);
   ASSERT_TRUE(out.Stored);
   const QString line = zahlungen->DataList[out.Index];
@@ -260,7 +260,7 @@ TEST_F(PaymentEntryTest, AnEditKeepsThePlannedMonthEndDayOnlyWhileTheDateStays) 
   } cases[] = {{QDate(2024, 2, 29), "31", "31.03.2024"}, {QDate(2024, 2, 28), "", "28.03.2024"}};
   for (const auto& c : cases) {
     ZahlungRequest rent = Monthly("800");
-    rent.Input.Datum = EncodeDate(2024, 1, 31);
+    rent.Input.Buchung.Datum = EncodeDate(2024, 1, 31);
     const ZahlungOutcome stored = StoreZahlung(Data(), rent, today);
     ASSERT_EQ(AdvancePayment(*zahlungen, stored.Index), TAdvance::Moved);
     ASSERT_EQ(zahlungen->gfc("Plantag", stored.Index), "31");
@@ -268,7 +268,7 @@ TEST_F(PaymentEntryTest, AnEditKeepsThePlannedMonthEndDayOnlyWhileTheDateStays) 
     ZahlungRequest edit = Monthly("850");
     edit.Neu = false;
     edit.RecordID = stored.RecordID;
-    edit.Input.Datum = FromQDate(c.edited);
+    edit.Input.Buchung.Datum = FromQDate(c.edited);
     const ZahlungOutcome out = StoreZahlung(Data(), edit, today);
     ASSERT_TRUE(out.Stored) << out.Refusal.toStdString();
     EXPECT_EQ(zahlungen->gfc("Plantag", out.Index), c.plannedDay);

@@ -167,8 +167,8 @@ class SaveDataFileTest : public DataTest {
     return onDisk.open(QIODevice::ReadOnly) ? onDisk.readAll() : QByteArray();
   }
   // The save as the window thread sees it once the writer is done: true when the file was written.
-  static bool SaveAndFinish(const QString& name = QString()) {
-    const bool handedOver = SaveDataFile(name);
+  static bool SaveAndFinish() {
+    const bool handedOver = SaveDataFile();
     return FinishPendingSave() && handedOver;
   }
   void ChangeSomething() {
@@ -181,14 +181,13 @@ class SaveDataFileTest : public DataTest {
 TEST_F(SaveDataFileTest, BackupSeesTheOldFileThenTheFileIsWrittenCompressed) {
   const QByteArray before = OnDisk();
   ChangeSomething();
-  EXPECT_TRUE(SaveAndFinish("ignored.dbKonto"));
+  EXPECT_TRUE(SaveAndFinish());
   EXPECT_EQ(backupCalls, QStringList{fileName});
   EXPECT_EQ(contentSeenByBackup, before);
   const QByteArray after = OnDisk();
   EXPECT_NE(after, before);
   EXPECT_TRUE(after.startsWith("\x78\xDA"));
   EXPECT_FALSE(file.IsChanged);
-  EXPECT_FALSE(QFile::exists(Data().Datapath + "/ignored.dbKonto"));
   EXPECT_TRUE(TestUi().Calls.isEmpty());
 }
 
@@ -231,12 +230,12 @@ TEST_F(SaveDataFileTest, BackupFailureIsReportedOncePerCauseAndTheFileIsStillWri
 
 TEST_F(SaveDataFileTest, NothingIsWrittenWithoutADatabaseOrAFileName) {
   Data().TF = nullptr;
-  EXPECT_FALSE(SaveDataFile(fileName));
+  EXPECT_FALSE(SaveDataFile());
   Data().TF = &file;
   file.Filename.clear();
   ChangeSomething();
   const QByteArray before = OnDisk();
-  EXPECT_FALSE(SaveDataFile(fileName));
+  EXPECT_FALSE(SaveDataFile());
   EXPECT_FALSE(SavePending());
   EXPECT_TRUE(backupCalls.isEmpty());
   EXPECT_EQ(OnDisk(), before);
@@ -267,7 +266,7 @@ TEST_F(SaveDataFileTest, FailedWriteKeepsTheOldFileAndTheMarkAndIsNeverSilentFor
   EXPECT_EQ(TestUi().Texts("message").size(), 2);
   EXPECT_TRUE(TestUi().Texts("message").last().contains("fehlt/Kontendatei.dbKonto"));
 
-  EXPECT_TRUE(SaveDataFile(QString(), SaveFailureReport::OncePerCause));
+  EXPECT_TRUE(SaveDataFile(SaveFailureReport::OncePerCause));
   EXPECT_FALSE(FinishPendingSave());
   EXPECT_EQ(TestUi().Texts("message").size(), 2);
   EXPECT_EQ(backupCalls.size(), 3);
@@ -293,7 +292,7 @@ TEST_F(SaveDataFileTest, FailedWriteKeepsTheOldFileAndTheMarkAndIsNeverSilentFor
 TEST_F(SaveDataFileTest, AFailureComesBackThroughTheEventLoopToTheWindowThread) {
   file.Filename = home.path() + "/fehlt/Kontendatei.dbKonto";
   ChangeSomething();
-  ASSERT_TRUE(SaveDataFile(QString(), SaveFailureReport::OncePerCause));
+  ASSERT_TRUE(SaveDataFile(SaveFailureReport::OncePerCause));
   QElapsedTimer waited;
   waited.start();
   while (TestUi().Texts("message").isEmpty() && waited.elapsed() < 10000)

@@ -112,6 +112,19 @@ void TEntryDialog::FillEntryLists(bool sortPersons) {
   dtp->setDate(data.LastDate > 0 ? ToQDate(data.LastDate) : TheClock().today());
 }
 
+BelegInput TEntryDialog::EntryInput() const {
+  BelegInput in;
+  in.Beleg = edBeleg->text();
+  in.Datum = FromQDate(dtp->date());
+  in.Buchungstext = edBuchung->toPlainText();
+  in.Empfaenger = cbEmpfaenger->currentText();
+  in.Person = cbPerson->currentText();
+  in.Kategorie = cbKat->currentText();
+  in.Unterkategorie = cbUKat->currentText();
+  in.Betrag = edBetrag->text();
+  return in;
+}
+
 void TEntryDialog::SelectText(QComboBox* box, const QString& text) {
   box->setCurrentIndex(box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }

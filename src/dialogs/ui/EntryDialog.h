@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TCSVTableList;
+struct BelegInput;
 
 class TEntryDialog : public QDialog {
   Q_OBJECT
@@ -24,6 +25,8 @@ class TEntryDialog : public QDialog {
 
   // Selects an entry of a list box by its text (none when absent).
   static void SelectText(QComboBox* box, const QString& text);
+  // The booking as the entry fields and the date hold it now.
+  BelegInput EntryInput() const;
 
   QFrame* pnTitle;
   QLabel* lbBuchung;

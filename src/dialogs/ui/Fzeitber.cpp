@@ -1,11 +1,15 @@
 #include "dialogs/ui/Fzeitber.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 
+#include "book/Evaluation.h"
 #include "dialogs/TimeRange.h"
 #include "dialogs/ui/DialogParts.h"
+#include "platform/UiServices.h"
 #include "rtl/Clock.h"
+#include "rtl/DateTime.h"
 
 Tf_Zeitbereich::Tf_Zeitbereich(QWidget* parent)
     : TPeriodDialog({QStringLiteral("Zeitbereich auswählen..."), QStringLiteral("Jahr von:"),
@@ -22,4 +26,16 @@ Tf_Zeitbereich::Tf_Zeitbereich(QWidget* parent)
   });
   SelectToday();
   resize(607, 352);
+}
+
+void AskFreeTimeRange(QComboBox& cbTime, QString& von, QString& bis, QWidget* parent) {
+  if (cbTime.currentIndex() != etZeitraum)
+    return;
+  Tf_Zeitbereich dlg(parent);
+  if (Ui().ExecDialog(dlg) == mrOk) {
+    von = DateToStr(dlg.StartDate());
+    bis = DateToStr(dlg.EndDate());
+  } else {
+    cbTime.setCurrentIndex(etGanzerZeitraum);
+  }
 }

@@ -4,6 +4,8 @@
 
 #include "dialogs/ui/PeriodDialog.h"
 
+class QComboBox;
+
 class Tf_Zeitbereich : public TPeriodDialog {
   Q_OBJECT
  public:
@@ -15,3 +17,8 @@ class Tf_Zeitbereich : public TPeriodDialog {
  protected:
   QListWidget* EndYearList() const override { return lbYearTo; }
 };
+
+// After a choice in a period list (EvaluationTimeItems) of the evaluation or the search:
+// "Zeitraum..." asks for the range and keeps it in von and bis ("dd.mm.yyyy"); a cancelled range
+// sets the list back to "Ganzer Zeitraum". Any other choice asks nothing.
+void AskFreeTimeRange(QComboBox& cbTime, QString& von, QString& bis, QWidget* parent);

@@ -405,16 +405,7 @@ void Tf_Beleg::bnKalenderClick() {
 // ---------------------------------------------------------------- OK, help, cancel
 
 BelegInput Tf_Beleg::Input() const {
-  BelegInput in;
-  in.Beleg = edBeleg->text();
-  in.Datum = FromQDate(dtp->date());
-  in.Buchungstext = edBuchung->toPlainText();
-  in.Empfaenger = cbEmpfaenger->currentText();
-  in.Person = cbPerson->currentText();
-  in.Kategorie = cbKat->currentText();
-  in.Unterkategorie = cbUKat->currentText();
-  in.Betrag = edBetrag->text();
-  return in;
+  return EntryInput();
 }
 
 void Tf_Beleg::bnOKClick(QObject* sender) {

@@ -281,15 +281,7 @@ void Tf_Search::bnResetClick() {
 }
 
 void Tf_Search::cbTimeClick() {
-  if (cbTime->currentIndex() == etZeitraum) {
-    Tf_Zeitbereich dlg(this);
-    if (Ui().ExecDialog(dlg) == mrOk) {
-      vonZeit = DateToStr(dlg.StartDate());
-      bisZeit = DateToStr(dlg.EndDate());
-    } else {
-      cbTime->setCurrentIndex(etGanzerZeitraum);
-    }
-  }
+  AskFreeTimeRange(*cbTime, vonZeit, bisZeit, this);
   if (!edFind->text().isEmpty())
     bnStartClick();
 }

@@ -220,7 +220,7 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   SetRepetitions(type ? RepetitionsFor(*type) : RecurringRepetitions(), value(Field::Wiederholung));
   ZahlungInput in;
   in.Zahlungstyp = typeName;
-  in.Beleg = value(Field::Beleg);
+  in.Buchung.Beleg = value(Field::Beleg);
   // The account the payment names, so that an edit never moves it to another account.
   in.Konto = value(Field::Konto);
   in.Wiederholung = value(Field::Wiederholung);
@@ -231,18 +231,18 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
       lbDate->setText(QStringLiteral("&Datum"));
     const QDate date = QDate::fromString(value(Field::Datum), QStringLiteral("dd.MM.yyyy"));
     if (date.isValid())
-      in.Datum = FromQDate(date);
+      in.Buchung.Datum = FromQDate(date);
   }
-  in.Person = value(Field::Person);
-  in.Buchungstext = MemoText(value(Field::Buchungstext));
-  in.Empfaenger = value(Field::Empfaenger);
+  in.Buchung.Person = value(Field::Person);
+  in.Buchung.Buchungstext = MemoText(value(Field::Buchungstext));
+  in.Buchung.Empfaenger = value(Field::Empfaenger);
   const QString aus = value(Field::Aus);
-  in.Betrag = einnahme || aus.isEmpty() ? value(Field::Ein) : aus;
+  in.Buchung.Betrag = einnahme || aus.isEmpty() ? value(Field::Ein) : aus;
 
   const QString kategorie = value(Field::Kategorie);
-  in.Kategorie = MainCategory(kategorie);
-  in.Unterkategorie = kategorie.contains(u':') ? SubCategory(kategorie) : QString();
-  if (!einnahme && in.Kategorie == KatUmbuchungNach) {
+  in.Buchung.Kategorie = MainCategory(kategorie);
+  in.Buchung.Unterkategorie = kategorie.contains(u':') ? SubCategory(kategorie) : QString();
+  if (!einnahme && in.Buchung.Kategorie == KatUmbuchungNach) {
     kind_ = BelegKind::Umbuchung;
     MakeTransferForm();
     SetTitle(lbBuchung->text() + QStringLiteral(" (Umbuchung)"), kBlue);
@@ -252,24 +252,24 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
 }
 
 void Tf_Zahlung::Load(const ZahlungInput& in) {
-  edBeleg->setText(in.Beleg);
+  edBeleg->setText(in.Buchung.Beleg);
   SelectText(cbKonto, in.Konto);
   {
     const QSignalBlocker block(cbRepeat);
     SelectText(cbRepeat, in.Wiederholung);
   }
-  if (in.Datum != 0)
-    dtp->setDate(ToQDate(in.Datum));
-  SelectText(cbPerson, in.Person);
-  edBuchung->setPlainText(in.Buchungstext);
-  cbEmpfaenger->setEditText(in.Empfaenger);
-  edBetrag->setText(in.Betrag);
+  if (in.Buchung.Datum != 0)
+    dtp->setDate(ToQDate(in.Buchung.Datum));
+  SelectText(cbPerson, in.Buchung.Person);
+  edBuchung->setPlainText(in.Buchung.Buchungstext);
+  cbEmpfaenger->setEditText(in.Buchung.Empfaenger);
+  edBetrag->setText(in.Buchung.Betrag);
   if (kind_ == BelegKind::Umbuchung) {
-    SelectText(cbUKat, in.Unterkategorie);  // the word is the transfer form's own
+    SelectText(cbUKat, in.Buchung.Unterkategorie);  // the word is the transfer form's own
   } else {
-    cbKat->setEditText(in.Kategorie);
+    cbKat->setEditText(in.Buchung.Kategorie);
     cbKatClick();
-    cbUKat->setEditText(in.Unterkategorie);
+    cbUKat->setEditText(in.Buchung.Unterkategorie);
   }
   edBuchungChange();
 }
@@ -304,16 +304,9 @@ void Tf_Zahlung::FocusDateOrCategory() {
 ZahlungInput Tf_Zahlung::Input() const {
   ZahlungInput in;
   in.Zahlungstyp = type_;
-  in.Beleg = edBeleg->text();
   in.Konto = cbKonto->currentText();
   in.Wiederholung = cbRepeat->currentText();
-  in.Person = cbPerson->currentText();
-  in.Datum = FromQDate(dtp->date());
-  in.Buchungstext = edBuchung->toPlainText();
-  in.Empfaenger = cbEmpfaenger->currentText();
-  in.Kategorie = cbKat->currentText();
-  in.Unterkategorie = cbUKat->currentText();
-  in.Betrag = edBetrag->text();
+  in.Buchung = EntryInput();
   return in;
 }
 

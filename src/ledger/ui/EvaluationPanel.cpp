@@ -340,15 +340,7 @@ void TEvaluationPanel::cbKatClick() {
 }
 
 void TEvaluationPanel::cbTimeClick() {
-  if (cbTime->currentIndex() == etZeitraum) {
-    Tf_Zeitbereich dlg(this);
-    if (Ui().ExecDialog(dlg) == mrOk) {
-      vonZeit = DateToStr(dlg.StartDate());
-      bisZeit = DateToStr(dlg.EndDate());
-    } else {
-      cbTime->setCurrentIndex(etGanzerZeitraum);
-    }
-  }
+  AskFreeTimeRange(*cbTime, vonZeit, bisZeit, this);
   bnUpdateClick();
 }
 

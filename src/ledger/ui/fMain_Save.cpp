@@ -23,7 +23,7 @@ void Tfrm_Main::SaveTimerTimer() {
   if (saving_ || !TF || TF->Filename.isEmpty() || !TF->IsChanged || SavePending() || DataChangeOpen())
     return;
   saving_ = true;
-  SaveDataFile(QString(), SaveFailureReport::OncePerCause);
+  SaveDataFile(SaveFailureReport::OncePerCause);
   saving_ = false;
 }
 

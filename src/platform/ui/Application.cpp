@@ -17,25 +17,11 @@ bool InstallQtGermanTranslation() {
   return QCoreApplication::installTranslator(translator);
 }
 
-QString EscapedErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::bad_alloc&) {
-    return QStringLiteral("Nicht genügend Arbeitsspeicher.");
-  } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    return QStringLiteral("Unbekannter Fehler.");
-  }
-}
-
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    const QString text = EscapedErrorText(std::current_exception());
+    const QString text = ExceptionText(std::current_exception());
     try {
       Ui().MessageDlg(text, MsgKind::Error, mbOK, QString());
     } catch (...) {

@@ -11,9 +11,6 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The text shown for an exception that escaped an event handler.
-QString EscapedErrorText(const std::exception_ptr& error);
-
 // Loads Qt's own German texts (the buttons of message boxes and button boxes, Qt's file dialog)
 // into the running application. False when the translation is not installed; Qt's texts then stay
 // English.

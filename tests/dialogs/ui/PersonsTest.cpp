@@ -1,7 +1,4 @@
-// The persons of the household: the stored list, the name checks, the rename across the open
-// database and the persons dialog.
-
-#include "book/Persons.h"
+// The persons dialog: adding, deleting and renaming persons, and a list the settings cannot take.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 
-#include "book/DatabaseFiles.h"
-#include "book/KontenDB.h"
-#include "book/KontenVerwaltung.h"
-#include "book/SplitBooking.h"
+#include "book/Persons.h"
+#include "book/PersonsFixture.h"
 #include "dialogs/ui/fPersonenVerw.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
@@ -29,102 +23,8 @@ namespace {
 
 const QChar P = QChar(3);
 
-TEST(PersonListTest, NamesAreStoredEachFollowedByTheSeparator) {
-  EXPECT_EQ(PersonNamesValue({"Anna"}), QString("Anna") + P);
-  EXPECT_EQ(PersonNamesValue({"Anna", "Bernd"}), QString("Anna") + P + "Bernd" + P);
-  EXPECT_EQ(PersonNamesValue({}), "");
-  EXPECT_EQ(PersonNames(QString("Anna") + P + "Bernd" + P), QStringList({"Anna", "Bernd"}));
-  EXPECT_EQ(PersonNames(""), QStringList());
-}
-
-TEST(PersonListTest, NamesThatWouldConfuseTheListAreRefused) {
-  const QStringList names{"Anna", "Bernd"};
-  const struct {
-    const char* name;
-    int except;
-    bool refused;
-  } cases[] = {
-      {"Clara", -1, false},
-      {"  Clara ", -1, false},
-      {"", -1, false},
-      {"   ", -1, false},
-      {"Splitt", -1, true},
-      {"splitt", -1, true},
-      {"anna", -1, true},
-      {" Bernd", -1, true},
-      {"anna", 0, false},  // renaming Anna to anna
-      {"anna", 1, true},
-      {"A\nB", -1, true},
-      {"A\x03"
-       "B",
-       -1, true},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(!PersonNameError(names, c.name, c.except).isEmpty(), c.refused) << c.name;
-  EXPECT_TRUE(IsBlankPersonName("  "));
-  EXPECT_FALSE(IsBlankPersonName(" x "));
-}
-
-// An open database with two accounts and planned payments, bookings by Anna and Annabell, and a
-// split booking whose parts belong to both.
-class PersonsTest : public ::testing::Test {
+class PersonsDialogTest : public PersonsFixture {
  protected:
-  QTemporaryDir dir;
-  QString savedIniPath = QvTools().IniPath;
-  TCSVTableFile tf;
-  int saves = 0;
-  TCSVTableList* giro = nullptr;
-  TCSVTableList* kasse = nullptr;
-  int split = -1;
-
-  void SetUp() override {
-    QvTools().IniPath = dir.filePath("Tallibo.cfg");
-    ResetData();
-    TDataState& data = Data();
-    data.TF = &tf;
-    data.Datapath = dir.path();
-    data.AutoBackup = [this](const QString&) {
-      ++saves;
-      return BackupStep();
-    };
-    const TDateTime today = EncodeDate(2024, 3, 4);
-    NewKontenDB(tf, data, dir.path() + "/Haushalt.dbKonto", QString(), today);
-    AddNewKonto(tf, data, "Kasse.konto", today);
-    giro = data.KontoList[0]->csvlKonto;
-    kasse = data.KontoList[1]->csvlKonto;
-    Add(*giro, "Anna");
-    Add(*giro, "Annabell");
-    Add(*kasse, "Anna");
-    Add(*data.ZahlungenTable, "Anna");
-    Add(*data.ZahlungenTable, "anna");
-    split = Add(*giro, SplittPerson);
-    giro->sfc("Splittbuchung",
-              JoinSplitField({{"Anna", "Brot", "Essen:", "3,00"}, {"Annabell", "Kino", "Freizeit:", "7,00"}}),
-              split);
-    // Written as the program writes it: a file written around it would count as another program's.
-    tf.IsChanged = true;
-    ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
-    saves = 0;
-    IniWriteString("Personen", "Namen", PersonNamesValue({"Anna", "Annabell"}));
-    data.PersonenNamen = PersonNamesValue({"Anna", "Annabell"});
-  }
-  void TearDown() override {
-    ReleaseDatabase(tf, Data());
-    ResetData();
-    QvTools().IniPath = savedIniPath;
-  }
-  static int Add(TCSVTableList& table, const QString& person) {
-    const int r = table.AddNewRecord();
-    table.sfc("Person", person, r);
-    return r;
-  }
-  QStringList Persons(const TCSVTableList& table) const {
-    QStringList persons;
-    for (int i = 0; i < table.DataList.Count(); ++i)
-      if (!table.gfc("Person", i).isEmpty())
-        persons << table.gfc("Person", i);
-    return persons;
-  }
   static QStringList Rows(const Tf_Personen& dialog) {
     QStringList rows;
     for (int i = 0; i < dialog.lbPersonen->count(); ++i) rows << dialog.lbPersonen->item(i)->text();
@@ -153,35 +53,7 @@ class PersonsTest : public ::testing::Test {
   }
 };
 
-TEST_F(PersonsTest, RenameReachesBookingsSplitPartsAndPlannedPaymentsExactly) {
-  const int changed = RenamePerson(Data(), "Anna", "Anne", PersonNamesValue({"Anne", "Annabell"}));
-  EXPECT_EQ(changed, 4);
-  EXPECT_EQ(Persons(*giro), QStringList({"Anne", "Annabell", SplittPerson}));
-  EXPECT_EQ(Persons(*kasse), QStringList({"Anne"}));
-  EXPECT_EQ(Persons(*Data().ZahlungenTable), QStringList({"Anne", "anna"}));
-  const SplitParts parts = ParseSplitField(giro->gfc("Splittbuchung", split));
-  ASSERT_EQ(parts.size(), 2);
-  EXPECT_EQ(parts[0].Person, "Anne");
-  EXPECT_EQ(parts[1].Person, "Annabell");
-  EXPECT_EQ(parts[1].Kategorie, "Freizeit:") << "the rest of a part stays as stored";
-  EXPECT_EQ(kasse->GetSectionKeyVal("Personen", "Namen", ""), PersonNamesValue({"Anne", "Annabell"}));
-}
-
-TEST_F(PersonsTest, TheSplitMarkerAndAnEmptyRowAreNeverRenamedInTheData) {
-  const int unnamed = Add(*giro, "");
-  const QStringList before = Persons(*giro);
-  const QString splitField = giro->gfc("Splittbuchung", split);
-  // A list from an older settings file may hold "Splitt" or an empty row.
-  for (const QString& oldName : {SplittPerson, QString(), QString("  ")}) {
-    EXPECT_EQ(RenamePerson(Data(), oldName, "Sam", PersonNamesValue({"Sam", "Anna"})), 0)
-        << oldName.toStdString();
-    EXPECT_EQ(Persons(*giro), before) << oldName.toStdString();
-    EXPECT_EQ(giro->gfc("Person", unnamed), "");
-    EXPECT_EQ(giro->gfc("Splittbuchung", split), splitField);
-  }
-}
-
-TEST_F(PersonsTest, DialogAddsAndDeletesAndWritesTheListEvenAfterCancel) {
+TEST_F(PersonsDialogTest, DialogAddsAndDeletesAndWritesTheListEvenAfterCancel) {
   IniWriteString("Personen", "Namen", "");
   Tf_Personen dialog;
   EXPECT_EQ(Rows(dialog), QStringList());
@@ -214,7 +86,7 @@ TEST_F(PersonsTest, DialogAddsAndDeletesAndWritesTheListEvenAfterCancel) {
   EXPECT_EQ(IniReadString("Personen", "Namen", "?"), "");
 }
 
-TEST_F(PersonsTest, DialogRenameChangesTheDatabaseSavesAndRedraws) {
+TEST_F(PersonsDialogTest, DialogRenameChangesTheDatabaseSavesAndRedraws) {
   int redrawn = 0;
   Tf_Personen dialog([&] { ++redrawn; });
   EXPECT_EQ(Rows(dialog), QStringList({"Anna", "Annabell"}));
@@ -254,9 +126,8 @@ TEST_F(PersonsTest, DialogRenameChangesTheDatabaseSavesAndRedraws) {
   EXPECT_TRUE(TestUi().Texts("exec").isEmpty());
 }
 
-// A person list the settings file cannot take is said, with the cause, at once: the bookings carry
-// the name, and the next start would show the old list.
-TEST_F(PersonsTest, AListTheSettingsCannotTakeIsReportedWithItsCause) {
+// The dialog says at once when the settings file cannot take the list.
+TEST_F(PersonsDialogTest, AListTheSettingsCannotTakeIsReportedWithItsCause) {
   Tf_Personen dialog;
   QvTools().IniPath = dir.filePath("Ordner.cfg");
   ASSERT_TRUE(QDir().mkpath(QvTools().IniPath));
@@ -267,8 +138,6 @@ TEST_F(PersonsTest, AListTheSettingsCannotTakeIsReportedWithItsCause) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], "Die Einstellungen konnten nicht in \"" + QvTools().IniPath +
                              "\" gespeichert werden: Unter diesem Namen liegt ein Ordner, keine Datei.");
-  EXPECT_FALSE(SavePersonData(Data(), {"Anna"}));
-  EXPECT_EQ(Data().PersonenNamen, QString("Anna") + P) << "the open session goes on with the list";
 }
 
 }  // namespace

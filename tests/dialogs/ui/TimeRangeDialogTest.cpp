@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QListWidget>
 #include <QPushButton>
 
+#include "book/Evaluation.h"
 #include "dialogs/TimeRange.h"
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fDrucken.h"
@@ -98,4 +100,42 @@ TEST_F(TimeRangeDialogTest, PrintRangeStoresThePeriodOnOkOnly) {
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_EQ(ToQDate(Data().PrintFrom), QDate(2024, 1, 1));
   EXPECT_EQ(ToQDate(Data().PrintTo), QDate(2024, 3, 31));
+}
+
+// The period lists of the evaluation and the search: "Zeitraum..." asks for the range; a cancelled
+// range goes back to the whole period and keeps the range asked for before.
+TEST_F(TimeRangeDialogTest, FreeRangeOfAPeriodListIsAskedOnlyForZeitraum) {
+  const struct {
+    const char* name;
+    int chosen;
+    bool ok;
+    int asked;
+    int item;
+    QString von;
+    QString bis;
+  } cases[] = {
+      {"range given", etZeitraum, true, 1, etZeitraum, "01.02.2024", "31.03.2024"},
+      {"range cancelled", etZeitraum, false, 1, etGanzerZeitraum, "01.01.2020", "31.12.2020"},
+      {"another period", etAktuellesJahr, true, 0, etAktuellesJahr, "01.01.2020", "31.12.2020"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QComboBox cbTime;
+    cbTime.addItems(EvaluationTimeItems());
+    cbTime.setCurrentIndex(c.chosen);
+    QString von = "01.01.2020", bis = "31.12.2020";
+    TestUi().Calls.clear();
+    TestUi().DialogHandler = [&c](QDialog& dialog) {
+      auto& range = dynamic_cast<Tf_Zeitbereich&>(dialog);
+      range.edStart->setDate(QDate(2024, 2, 1));
+      range.edEnd->setDate(QDate(2024, 3, 31));
+      return c.ok ? int(mrOk) : int(mrCancel);
+    };
+    AskFreeTimeRange(cbTime, von, bis, nullptr);
+    EXPECT_EQ(TestUi().Texts("exec").size(), c.asked);
+    EXPECT_EQ(cbTime.currentIndex(), c.item);
+    EXPECT_EQ(von, c.von);
+    EXPECT_EQ(bis, c.bis);
+  }
+  TestUi().DialogHandler = nullptr;
 }

@@ -258,40 +258,14 @@ TEST_F(BookingListPanelTest, SwitchingBackAndStoringShowWhatAFreshListShows) {
   EXPECT_EQ(konto->RecordID(konto->DataList[panel.GetBillDataPos()]), urlaub);
 }
 
-TEST_F(BookingListPanelTest, FlexibleColumnsShareTheWidthAndNeverGoNegative) {
-  QVector<int> widths = StartWidths(BookingListColumns());
-  LayoutFlexibleColumns(widths, 1100, 3, true, true, 16);
-  // 1100 - (65+80+80+80+80+120) - 16 + 2 = 581
-  EXPECT_EQ(widths.mid(3, 3), (QVector<int>{187, 187, 193}));
-  LayoutFlexibleColumns(widths, 1100, 3, false, true, 16);
-  EXPECT_EQ(widths.mid(3, 3), (QVector<int>{284, 284, 0}));
-  LayoutFlexibleColumns(widths, 200, 3, true, true, 16);
-  EXPECT_EQ(widths.mid(3, 3), (QVector<int>{0, 0, 0}));
-  QVector<int> due = StartWidths(DueListColumns());
-  LayoutFlexibleColumns(due, 1000, 2, false, false, 16);
-  EXPECT_EQ(due[4], 200);
-
+// With the payee column off, it gets no width and the text columns take its room.
+TEST_F(BookingListPanelTest, AHiddenPayeeColumnGivesItsRoomToTheTextColumns) {
   panel.show();
   QApplication::processEvents();
   Data().ShowEmpf = false;
   panel.LayoutColumns();
   EXPECT_EQ(panel.ColumnWidths()[5], 0);
   EXPECT_GT(panel.ColumnWidths()[3], 210);
-}
-
-TEST(ListColumns, ShareByContentCutsNoTextWhileAnotherColumnHasRoom) {
-  const struct {
-    QVector<int> wanted;
-    int room;
-    QVector<int> shares;
-  } cases[] = {
-      {{50, 300, 80}, 600, {220, 300, 80}},  // all fit: the stretching column takes the rest
-      {{50, 300, 80}, 430, {50, 300, 80}},   // exactly
-      {{50, 300, 80}, 300, {50, 170, 80}},   // only the widest is cut
-      {{200, 200, 200}, 300, {100, 100, 100}}, {{10, 500}, 100, {10, 90}},
-      {{50, 300, 80}, -20, {0, 0, 0}},  // no room at all
-  };
-  for (const auto& c : cases) EXPECT_EQ(ShareByContent(c.wanted, c.room, 0), c.shares) << c.room;
 }
 
 TEST_F(BookingListPanelTest, ColumnsShowTheirTextsWholeWhileTheWindowHasRoom) {

@@ -1,18 +1,18 @@
+#include "rtl/Exceptions.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
-#include "platform/ui/Application.h"
-#include "rtl/Exceptions.h"
-
-// The text the safety net shows for an exception that escaped an event handler.
-TEST(SafetyNet, EscapedExceptionsGetTheirOwnTextOrAGermanOne) {
+// The text of an error caught as exception_ptr: the safety net shows it for an exception that
+// escaped an event handler, the save's writer reports it for a failed backup or write.
+TEST(ExceptionText, EscapedExceptionsGetTheirOwnTextOrAGermanOne) {
   const auto textOf = [](auto&& thrower) {
     try {
       thrower();
     } catch (...) {
-      return EscapedErrorText(std::current_exception());
+      return ExceptionText(std::current_exception());
     }
     return QString();
   };
@@ -21,4 +21,6 @@ TEST(SafetyNet, EscapedExceptionsGetTheirOwnTextOrAGermanOne) {
   EXPECT_EQ(textOf([] { throw std::bad_alloc(); }), "Nicht genügend Arbeitsspeicher.");
   EXPECT_EQ(textOf([] { throw std::runtime_error("Datei gesperrt"); }), "Datei gesperrt");
   EXPECT_EQ(textOf([] { throw 42; }), "Unbekannter Fehler.");
+  // An error that says nothing is never shown as an empty message.
+  EXPECT_EQ(textOf([] { throw EFileError(QString()); }), "Unbekannter Fehler.");
 }
