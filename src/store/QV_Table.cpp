@@ -607,6 +607,11 @@ void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
     if (std::find(std::begin(olds), std::end(olds), sep) == std::end(olds)) {
       replaceAll(DataList, sep, u' ');
       replaceAll(OrgList, sep, u' ');
+      // The definitions read from those lines, as the next open reads them.
+      for (const auto& def : Fieldlist)
+        for (QString* text : {&def->id, &def->Feldname, &def->Nr, &def->Vorgaben, &def->ColorCondition,
+                              &def->Formula, &def->Symbol})
+          text->replace(sep, u' ');
     }
   for (int n = 0; n < 3; ++n)
     if (olds[n] != news[n]) {

@@ -128,7 +128,6 @@ struct TDataState {
   std::function<void()> SaveAs;
 
   // Print settings.
-  quint8 PrintMode = 0;
   QString PaperFormat;
   TDateTime PrintFrom = 0;
   TDateTime PrintTo = 0;

@@ -123,6 +123,8 @@ TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
       {"a look-alike line above the definitions", "@csv-fieldrodef\n" + idDef + "@csv-fielddef\n" + idDef + nameDef},
       // A table of today under an older name: its separators are text to the older reader.
       {"today's separators", "@csv-fielddef\nID\x05" "1\x04" "Feldname\x05" "Name\x04" "Nr\x05" "2\n"},
+      {"today's separator in a field's name",
+       "@csv-fielddef\n" + idDef + "ID\x08" "1\x01" "Feldname\x08" "Na\x04me\x01" "Nr\x08" "2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
@@ -135,7 +137,7 @@ TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
     QStringList shown;
     for (const auto& def : bank->Fieldlist) shown << def->Feldname;
     const bool olderForm = shown == QStringList{"Name"};
-    EXPECT_TRUE(olderForm || c.form == std::string("today's separators")) << shown.join(',').toStdString();
+    EXPECT_TRUE(olderForm || QByteArray(c.form).startsWith("today's")) << shown.join(',').toStdString();
     if (olderForm) {
       EXPECT_EQ(bank->RecordID(0), "{X}");
     }

@@ -80,7 +80,6 @@ TEST_F(DataTest, StartUpInAnEmptyHomeCreatesTheFoldersAndKeepsTheDefaults) {
   EXPECT_TRUE(data.KategorieList.Sorted());
   EXPECT_EQ(data.EmpfaengerList.Duplicates, TDuplicates::dupIgnore);
   EXPECT_EQ(data.UpdateInterval, 0);
-  EXPECT_EQ(data.PrintMode, 0);
 }
 
 TEST_F(DataTest, FieldListsAndTitle) {

@@ -12,7 +12,7 @@
 
 #include "dialogs/TimeRange.h"
 #include "dialogs/ui/DialogParts.h"
-#include "output/ui/NavyNote.h"
+#include "dialogs/ui/NavyNote.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
 

@@ -20,11 +20,8 @@
 #include "book/SuperEdit.h"
 #include "dialogs/ui/Fzeitber.h"
 #include "dialogs/ui/fSuperEdit.h"
-#include "output/ui/fExportTable.h"
-#include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/Printers.h"
 #include "rtl/DateTime.h"
 #include "store/HelpTopics.h"
 #include "store/QV_Table.h"
@@ -324,16 +321,11 @@ void Tf_Search::bnReplaceClick() {
 }
 
 void Tf_Search::bnExportClick() {
-  ExportSearchHits(model_->Hits, this);
+  emit exportRequested(model_->Hits);
 }
 
 void Tf_Search::bnPrintListeClick() {
-  SelectActivePrinter();
-  Data().PrintMode = pmGefundenListe;
-  TPrintSource source;
-  source.SearchHits = model_->Hits;
-  source.SearchSumme = lbSumme->text();
-  ShowPrintPreview(this, source);
+  emit printRequested(model_->Hits, lbSumme->text());
 }
 
 void Tf_Search::showEvent(QShowEvent* event) {

@@ -2,7 +2,8 @@
 // The search window: the bookings of the current account that contain a text, within a period,
 // among incomes or expenses, with their count and sum. It exists once beside the main window and is
 // not modal; the main window creates it on first use and answers its requests to edit, delete or
-// show a hit. Its bulk edit ("Ersetzen") changes the hits in memory; the main window saves.
+// show a hit, and to print or export the hits. Its bulk edit ("Ersetzen") changes the hits in
+// memory; the main window saves.
 //
 // The result grid sgExport is what the result print and the export read: eight columns (receipt,
 // date, person, text, category, payee, amount "%.2f", "S" for split bookings), and each row's hit
@@ -68,6 +69,9 @@ class Tf_Search : public QWidget {
   void gotoRequested(const SearchHit& hit);
   // The bulk edit changed bookings of the account KontoName(): to be saved and shown.
   void bookingsChanged();
+  // The hits are to be printed (with the sum caption lbSumme shows) or exported.
+  void printRequested(const QList<SearchHit>& hits, const QString& sumCaption);
+  void exportRequested(const QList<SearchHit>& hits);
 
  public slots:
   void bnStartClick();

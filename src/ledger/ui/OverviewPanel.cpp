@@ -10,6 +10,7 @@
 #include "ledger/ui/ListView.h"
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "output/PrintDocument.h"
 #include "output/ui/frmprev.h"
 #include "store/data.h"
 
@@ -130,8 +131,5 @@ void TOverviewPanel::sgSumDblClick(const QModelIndex& index) {
 
 // The overview as the page shows it, with the user's choice of accounts that count.
 void TOverviewPanel::bnPrintVermoegenClick() {
-  Data().PrintMode = pmVermoegensuebersicht;
-  TPrintSource source;
-  source.Overview = Rows();
-  ShowPrintPreview(window(), source);
+  ShowPrintPreview(window(), [this] { return OverviewDocument(Rows(), Now()); });
 }

@@ -27,6 +27,7 @@
 #include "ledger/ui/PageFrame.h"
 #include "ledger/ui/SortHeaderView.h"
 #include "ledger/ui/SortedTableModel.h"
+#include "output/PrintDocument.h"
 #include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
@@ -401,8 +402,7 @@ void TPaymentsPanel::DeletePayClick() {
 void TPaymentsPanel::bnPrintZahlungenClick() {
   if (!Data().ZahlungenTable)
     return;
-  Data().PrintMode = pmZahlungsListe;
-  TPrintSource source;
-  source.ZahlungenSumme = lbZahlungenSumme->text();
-  ShowPrintPreview(window(), source);
+  ShowPrintPreview(window(), [this] {
+    return PaymentListDocument(*Data().ZahlungenTable, Data().PayDownSort, lbZahlungenSumme->text(), Now());
+  });
 }

@@ -1,7 +1,7 @@
 // The print commands of the main window: the booking list of a period ("&Drucke Liste" and the
 // toolbar's "Drucken"), the receipt of the selected booking ("Drucke Beleg...") and the printer
-// set-up. Each sets its print mode itself, so one print never inherits another's. The "Drucken" of
-// the pages "Zahlungen" and "Uebersicht" are their panels' own.
+// set-up. Each builds its own document. The "Drucken" of the pages "Zahlungen" and "Uebersicht"
+// are their panels' own; the search window's print is answered in fMain_Search.cpp.
 
 #include <QAction>
 #include <QMenu>
@@ -12,6 +12,7 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
+#include "output/PrintDocument.h"
 #include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Printers.h"
@@ -55,17 +56,27 @@ void Tfrm_Main::sbPrintClick() {
   if (!table || table->SortList().Count() == 0)
     return;
   SelectActivePrinter();
-  Data().PrintMode = pmBuchungsListe;
-  ShowPrintPreview(this);
+  ShowPrintPreview(this, [table] {
+    const TDataState& d = Data();
+    return BookingListDocument(*table, d.DownSort, d.PrintFrom, d.PrintTo, Now());
+  });
 }
 
 void Tfrm_Main::DruckeBeleg1Click() {
   if (!Buchungen->HasSelectedBooking())
     return;
-  PrintBelegIndex = Buchungen->BookingList->GetBillDataPos();
+  const int index = Buchungen->BookingList->GetBillDataPos();
   SelectActivePrinter();
-  Data().PrintMode = pmBeleg;
-  ShowPrintPreview(this);
+  const TDataState& d = Data();
+  const QString kontoName = d.CurrentKonto ? d.CurrentKonto->FileName : QString();
+  std::optional<TPrintDocument> receipt;
+  if (d.CurrentKontoTable)
+    receipt = ReceiptDocument(*d.CurrentKontoTable, index, kontoName, Now());
+  if (!receipt) {
+    Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden; es wird nichts gedruckt."));
+    return;
+  }
+  ShowPrintPreview(this, [&receipt] { return std::move(*receipt); });
 }
 
 void Tfrm_Main::Druckereinstellungen1Click() {

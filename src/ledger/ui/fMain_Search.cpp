@@ -1,6 +1,7 @@
 // The search window in the main window: menu "Bearbeiten", "&Suchen" and the toolbar's "Suchen"
 // show the one window; its hits are edited, deleted and shown through the main window's booking
-// commands, after switching to the hit's account when another one became current meanwhile.
+// commands, after switching to the hit's account when another one became current meanwhile, and
+// printed and exported through the output windows.
 
 #include <QAction>
 #include <QMenu>
@@ -11,7 +12,11 @@
 #include "ledger/ui/BookingListPanel.h"
 #include "ledger/ui/BookingsPage.h"
 #include "ledger/ui/fMain.h"
+#include "output/PrintDocument.h"
+#include "output/ui/fExportTable.h"
+#include "output/ui/frmprev.h"
 #include "platform/UiServices.h"
+#include "platform/ui/Printers.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -44,6 +49,13 @@ void Tfrm_Main::Suchen1Click() {
     });
     // The edit saved itself.
     connect(f_Search, &Tf_Search::bookingsChanged, this, [this] { RefreshBookings(); });
+    connect(f_Search, &Tf_Search::printRequested, this,
+            [this](const QList<SearchHit>& hits, const QString& sumCaption) {
+              SelectActivePrinter();
+              ShowPrintPreview(f_Search, [&] { return SearchResultDocument(hits, sumCaption, Now()); });
+            });
+    connect(f_Search, &Tf_Search::exportRequested, this,
+            [this](const QList<SearchHit>& hits) { ExportSearchHits(hits, f_Search); });
   }
   if (f_Search->isMinimized())
     f_Search->showNormal();

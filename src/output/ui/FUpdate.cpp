@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "output/ui/NavyNote.h"
+#include "dialogs/ui/NavyNote.h"
 #include "platform/UiServices.h"
 #include "platform/ui/HttpFetch.h"
 #include "store/HelpTopics.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "output/ui/NavyNote.h"
+#include "dialogs/ui/NavyNote.h"
 #include "platform/UiServices.h"
 
 namespace {

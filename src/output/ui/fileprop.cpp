@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "output/ui/NavyNote.h"
+#include "dialogs/ui/NavyNote.h"
 #include "output/ui/fPassw.h"
 #include "platform/UiServices.h"
 #include "store/HelpTopics.h"

@@ -13,7 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "output/ui/NavyNote.h"
+#include "dialogs/ui/NavyNote.h"
 #include "platform/UiServices.h"
 #include "rtl/IniFile.h"
 #include "store/Qv_tools.h"

@@ -27,28 +27,16 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ProgressDialog.h"
-#include "rtl/DateTime.h"
 #include "rtl/SaveFile.h"
-#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 #include "store/ui/Qv_toolsWindowPos.h"
-
-int PrintBelegIndex = 0;
 
 namespace {
 
 const QString kWindowName = QStringLiteral("Printform");
 const QString kJobTitle = QStringLiteral("Tallibo - Ausdruck...");
 const QString kPageProgress = QStringLiteral("Seite %1 von %2 gedruckt");
-
-std::optional<TReceipt> CurrentReceipt() {
-  const TDataState& d = Data();
-  if (!d.CurrentKontoTable)
-    return std::nullopt;
-  return ReceiptOf(*d.CurrentKontoTable, PrintBelegIndex,
-                   d.CurrentKonto ? d.CurrentKonto->FileName : QString());
-}
 
 QToolButton* ToolButton(QWidget* parent, QHBoxLayout* layout, const char* name, const QString& caption,
                         const QString& hint) {
@@ -77,35 +65,8 @@ QString PdfTarget(const QString& chosen) {
 
 }  // namespace
 
-TPrintDocument MakePrintDocument(int mode, const TPrintSource& source, const QString& headerLine) {
-  const TDataState& d = Data();
-  const QString today = DateToStr(Now());
-  switch (mode) {
-    case pmBuchungsListe:
-      if (d.CurrentKontoTable)
-        return {mode, BookingListLayout(*d.CurrentKontoTable, d.DownSort, d.PrintFrom, d.PrintTo, headerLine),
-                d.PaperFormat};
-      break;
-    case pmZahlungsListe:
-      if (d.ZahlungenTable)
-        return {mode, PaymentListLayout(*d.ZahlungenTable, d.PayDownSort, today, source.ZahlungenSumme),
-                d.PaperFormat};
-      break;
-    case pmVermoegensuebersicht:
-      return {mode, OverviewLayout(source.Overview, today), d.PaperFormat};
-    case pmGefundenListe:
-      return {mode, SearchResultLayout(source.SearchHits, headerLine, source.SearchSumme), d.PaperFormat};
-    case pmBeleg:
-      if (auto receipt = CurrentReceipt())
-        return {*receipt, today, d.PaperFormat};
-      break;
-    default:
-      break;
-  }
-  return {};
-}
-
-Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(parent) {
+Tf_Preview::Tf_Preview(TPrintDocument document, QWidget* parent)
+    : QDialog(parent), document_(std::move(document)) {
   setObjectName(QStringLiteral("f_Preview"));
   setWindowTitle(QStringLiteral("Seitenvorschau"));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -202,14 +163,11 @@ Tf_Preview::Tf_Preview(const TPrintSource& source, QWidget* parent) : QDialog(pa
 
   bnPrintDirect->setToolTip(QStringLiteral("Sofort drucken an: ") +
                             (HasPrinters() ? ThePrinter().printerName() : QStringLiteral("PDF-Datei")));
-  const int mode = Data().PrintMode;
-  PrintHeaderLine = ::PrintHeaderLine(mode, Now(), Data().PrintFrom, Data().PrintTo);
   SetPaperFormat(QStringLiteral("DIN A4"));
   lbPaperSize->setText(QStringLiteral("Papierformat: ") + Data().PaperFormat);
   {
-    // The pages of a long list are counted and measured before the first one shows.
+    // The columns of a long list are measured before the first page shows.
     const TBusyCursor busy;
-    document_ = MakePrintDocument(mode, source, PrintHeaderLine);
     ShowPage(1);
   }
 
@@ -423,11 +381,12 @@ void Tf_Preview::done(int result) {
   QDialog::done(result);
 }
 
-void ShowPrintPreview(QWidget* parent, const TPrintSource& source) {
-  if (Data().PrintMode == pmBeleg && !CurrentReceipt()) {
-    Ui().ShowMessage(QStringLiteral("Die Buchung ist nicht mehr vorhanden; es wird nichts gedruckt."));
-    return;
+void ShowPrintPreview(QWidget* parent, const std::function<TPrintDocument()>& build) {
+  TPrintDocument document;
+  {
+    const TBusyCursor busy;
+    document = build();
   }
-  Tf_Preview preview(source, parent);
+  Tf_Preview preview(std::move(document), parent);
   Ui().ExecDialog(preview);
 }

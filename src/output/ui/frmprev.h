@@ -1,17 +1,15 @@
 #pragma once
 // The print preview "Seitenvorschau": everything the program prints goes through it. The caller
-// sets the print mode (Data().PrintMode) and hands what only it knows (TPrintSource); the preview
-// counts the pages, shows one page at a time, pages and zooms, and prints all pages at once
-// ("Sofort drucken") or a range through the printer dialog ("&Dialog"). Without an installed
-// printer the direct print writes a PDF file.
+// builds the document (output/PrintDocument) and hands it over; the preview shows one page at a
+// time, pages and zooms, and prints all pages at once ("Sofort drucken") or a range through the
+// printer dialog ("&Dialog"). Without an installed printer the direct print writes a PDF file.
 
 #include <QDialog>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 
-#include "book/AssetOverview.h"
-#include "book/BookingSearch.h"
 #include "output/PrintLayouts.h"
 #include "output/ui/PainterCanvas.h"
 
@@ -22,32 +20,15 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-// The record index, in the current account's table, of the booking the receipt prints.
-extern int PrintBelegIndex;
-
-// What a caller hands the preview besides the data state.
-struct TPrintSource {
-  QString ZahlungenSumme;              // the payment list's sum caption
-  QList<SearchHit> SearchHits;         // the search result, one hit a row
-  QString SearchSumme;                 // the search window's sum caption
-  std::vector<TOverviewRow> Overview;  // the asset overview's rows
-};
-
-// The pages of the print mode: the current account's booking list in PrintFrom..PrintTo, the
-// planned payments, the asset overview, the search result, the receipt of PrintBelegIndex; one
-// empty page for any other mode and for a receipt whose booking is gone.
-TPrintDocument MakePrintDocument(int mode, const TPrintSource& source, const QString& headerLine);
-
 class Tf_Preview : public QDialog {
   Q_OBJECT
  public:
-  explicit Tf_Preview(const TPrintSource& source = {}, QWidget* parent = nullptr);
+  explicit Tf_Preview(TPrintDocument document, QWidget* parent = nullptr);
 
   const TPrintDocument& Document() const { return document_; }
   int PageCount() const { return document_.PageCount(); }
   int CurrentPage = 1;
   bool ZoomedView = false;
-  QString PrintHeaderLine;
   QImage PageImage;  // the current page, one pixel a tenth of a millimetre
 
   QWidget* pnPrint;
@@ -99,6 +80,6 @@ class Tf_Preview : public QDialog {
   TPrintDocument document_;
 };
 
-// Shows the preview of the print mode modally. A receipt whose booking is gone is not previewed;
-// the user is told instead.
-void ShowPrintPreview(QWidget* parent, const TPrintSource& source = {});
+// Builds the document under the busy cursor (a long list's pages are counted before the first one
+// shows) and shows its preview modally.
+void ShowPrintPreview(QWidget* parent, const std::function<TPrintDocument()>& build);

@@ -126,7 +126,7 @@ TEST_F(DialogKeysTest, NoWindowHasTwoControlsOnOneAltKey) {
       {"Anlagen verwalten", [] { return std::make_unique<TF_Files>(); }},
       {"Info über", [] { return std::make_unique<Tf_About>(); }},
       {"Update-Prüfung", [] { return std::make_unique<TF_Update>(); }},
-      {"Seitenvorschau", [] { return std::make_unique<Tf_Preview>(); }},
+      {"Seitenvorschau", [] { return std::make_unique<Tf_Preview>(TPrintDocument()); }},
       {"Eigenschaften der Datei",
        [&] {
          return std::make_unique<Tf_fileprop>(FilePasswordAccess{password, changed});

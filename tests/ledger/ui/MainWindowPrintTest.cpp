@@ -1,5 +1,5 @@
-// The print commands of the main window and the search window: each opens the preview in its own
-// print mode with its own rows; the booking list asks for its period first.
+// The print commands of the main window and the search window: each opens the preview with its own
+// document; the booking list asks for its period first.
 
 #include <QAction>
 #include <QLabel>
@@ -128,8 +128,8 @@ TEST_F(MainWindowPrintTest, ReceiptOfTheSelectedBooking) {
   window.DruckeBeleg1->trigger();
   ASSERT_EQ(previews.size(), 1);
   EXPECT_EQ(previews[0].mode, pmBeleg);
-  EXPECT_EQ(PrintBelegIndex, strom);
   EXPECT_TRUE(previews[0].texts.contains("Strom"));
+  EXPECT_FALSE(previews[0].texts.contains("Miete"));
   EXPECT_TRUE(previews[0].texts.contains("40,00 €"));
   EXPECT_TRUE(previews[0].texts.contains("Girokonto"));
 }

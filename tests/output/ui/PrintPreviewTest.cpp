@@ -1,5 +1,5 @@
-// The print preview: paging, the paper format, and the printed pages of every mode as PDF files,
-// checked with poppler's pdfinfo and pdftotext (page count, orientation, texts).
+// The print preview: paging, the paper format, and the printed pages of every document as PDF
+// files, checked with poppler's pdfinfo and pdftotext (page count, orientation, texts).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,10 +13,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "book/AssetOverview.h"
 #include "book/BookingFixture.h"
 #include "book/BookingIndex.h"
+#include "book/BookingSearch.h"
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
+#include "output/PrintDocument.h"
 #include "output/ui/PainterCanvas.h"
 #include "output/ui/frmprev.h"
 #include "platform/ui/Printers.h"
@@ -71,9 +74,6 @@ class PrintPreviewTest : public LedgerFixture {
                       i == 0 ? "" : "10"});
     konto = MakeKonto(rows);
     SetSortedList(*konto, "Datum", TBookingPeriod{}, QString(), QDate(2024, 3, 4));
-    Data().CurrentKontoTable = konto.get();
-    Data().PrintFrom = EncodeDate(2024, 1, 1);
-    Data().PrintTo = EncodeDate(2024, 12, 31);
     payments.reset(NewZahlungenTable());
     const int p = payments->AddNewRecord();
     payments->sfc("Zahlungstyp", "Regelmäßige Ausgaben", p);
@@ -82,7 +82,10 @@ class PrintPreviewTest : public LedgerFixture {
     payments->sfc("Aus", "700,00", p);
     payments->sfc("Jahresbetrag", "8400", p);
     SetSortedFilterList(*payments, "Datum", "Regelmäßige Ausgaben", QDate(2024, 3, 4));
-    Data().ZahlungenTable = payments.get();
+  }
+  // The booking list of 2024: five pages.
+  TPrintDocument BookingList() const {
+    return BookingListDocument(*konto, true, EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31), Now());
   }
   void TearDown() override {
     ThePrinter().setOutputFileName(QString());
@@ -94,15 +97,14 @@ class PrintPreviewTest : public LedgerFixture {
            !QStandardPaths::findExecutable("pdftotext").isEmpty();
   }
 
-  // The preview of the mode printed into a PDF file.
-  PdfFacts PrintMode(int mode, const TPrintSource& source = {}, int from = 1, int to = 0) {
-    Data().PrintMode = mode;
-    Tf_Preview preview(source);
-    const QString file = out.filePath(QStringLiteral("mode%1.pdf").arg(mode));
+  // The preview of the document printed into a PDF file.
+  PdfFacts Print(TPrintDocument document) {
+    Tf_Preview preview(std::move(document));
+    const QString file = out.filePath(QStringLiteral("mode%1.pdf").arg(preview.Document().Mode()));
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(file);
-    EXPECT_TRUE(preview.PrintRange(pdf, from, to ? to : preview.PageCount()));
+    EXPECT_TRUE(preview.PrintRange(pdf, 1, preview.PageCount()));
     return ReadPdf(file);
   }
 };
@@ -110,14 +112,14 @@ class PrintPreviewTest : public LedgerFixture {
 }  // namespace
 
 TEST_F(PrintPreviewTest, PagingStatusAndPaperFormat) {
-  Data().PrintMode = pmBuchungsListe;
   Data().PaperFormat = "DL";
-  Tf_Preview preview;
+  Tf_Preview preview(BookingList());
   EXPECT_EQ(preview.windowTitle(), "Seitenvorschau");
   EXPECT_EQ(preview.PageCount(), 5);
   EXPECT_EQ(Data().PaperFormat, "DIN A4");
   EXPECT_EQ(preview.lbPaperSize->text(), "Papierformat: DIN A4");
-  EXPECT_EQ(preview.PrintHeaderLine, "Ausdruck vom 04.03.2024, 09:00 (Zeitraum: 01.01.2024 bis 31.12.2024)");
+  EXPECT_EQ(preview.Document().Table()->Title,
+            "Buchungsliste, Ausdruck vom 04.03.2024, 09:00 (Zeitraum: 01.01.2024 bis 31.12.2024)");
   EXPECT_EQ(preview.pnStatus->text(), "Seite 1 von 5");
   EXPECT_EQ(preview.PageImage.size(), QSize(2820, 1950));
 
@@ -133,8 +135,7 @@ TEST_F(PrintPreviewTest, PagingStatusAndPaperFormat) {
 }
 
 TEST_F(PrintPreviewTest, NoButtonIsCutEvenInTheSmallestWindow) {
-  Data().PrintMode = pmBuchungsListe;
-  Tf_Preview preview;
+  Tf_Preview preview(BookingList());
   preview.setWindowState(Qt::WindowNoState);
   preview.resize(400, 300);
   preview.show();
@@ -146,9 +147,8 @@ TEST_F(PrintPreviewTest, NoButtonIsCutEvenInTheSmallestWindow) {
   EXPECT_GE(preview.width(), preview.pnPrint->sizeHint().width());
 }
 
-TEST_F(PrintPreviewTest, UnknownModeShowsOneEmptyPage) {
-  Data().PrintMode = 7;
-  Tf_Preview preview;
+TEST_F(PrintPreviewTest, AnEmptyDocumentShowsOneEmptyPage) {
+  Tf_Preview preview(TPrintDocument{});
   EXPECT_EQ(preview.PageCount(), 1);
   EXPECT_EQ(preview.pnStatus->text(), "Seite 1 von 1");
 }
@@ -160,38 +160,46 @@ TEST_F(PrintPreviewTest, EveryModePrintsItsPagesTurnedAsTheModeAsks) {
   hit.Beleg = "12";
   hit.Buchungstext = "Kino";
   hit.Amount = TMoney::FromCents(123450);
-  TPrintSource source;
-  source.ZahlungenSumme = "p.a.: 8.400,00 €, p.m.: 700,00 €";
-  source.SearchHits = {hit};
-  source.SearchSumme = "Summe: 1.234,50 €";
-  source.Overview = {{OverviewRowKind::Head, "GUTHABEN"},
-                     {OverviewRowKind::Account, "Girokonto", TMoney::FromCents(123450), true},
-                     {OverviewRowKind::Saldo, "SALDO", TMoney::FromCents(123450)}};
-  PrintBelegIndex = 0;
+  const std::vector<TOverviewRow> overview = {
+      {OverviewRowKind::Head, "GUTHABEN"},
+      {OverviewRowKind::Account, "Girokonto", TMoney::FromCents(123450), true},
+      {OverviewRowKind::Saldo, "SALDO", TMoney::FromCents(123450)}};
 
   const struct {
     int mode;
+    std::function<TPrintDocument()> build;
     int pages;
     bool landscape;
     QStringList texts;
   } cases[] = {
       {pmBuchungsListe,
+       [&] { return BookingList(); },
        5,
        true,
        {"Buchungsliste, Ausdruck vom 04.03.2024", "Seite 1", "1.234,50 €", "Seite 5"}},
       {pmZahlungsListe,
+       [&] { return PaymentListDocument(*payments, true, "p.a.: 8.400,00 €, p.m.: 700,00 €", Now()); },
        1,
        true,
        {"Zahlungsliste, Ausdruck vom 04.03.2024, p.a.: 8.400,00 €", "Miete", "700,00 €"}},
       {pmVermoegensuebersicht,
+       [&] { return OverviewDocument(overview, Now()); },
        1,
        false,
        {"Vermögensübersicht, Ausdruck vom 04.03.2024", "SALDO", "1.234,50 €"}},
-      {pmGefundenListe, 1, true, {"Suchergebnis, Ausdruck vom", "Betrag: Summe: 1.234,50 €", "Kino"}},
-      {pmBeleg, 1, false, {"Belegausdruck Tallibo 2020", "Einnahme:", "1.234,50 €", "Einkauf 1"}},
+      {pmGefundenListe,
+       [&] { return SearchResultDocument({hit}, "Summe: 1.234,50 €", Now()); },
+       1,
+       true,
+       {"Suchergebnis, Ausdruck vom", "Betrag: Summe: 1.234,50 €", "Kino"}},
+      {pmBeleg,
+       [&] { return *ReceiptDocument(*konto, 0, "Giro.konto", Now()); },
+       1,
+       false,
+       {"Belegausdruck Tallibo 2020", "Einnahme:", "1.234,50 €", "Einkauf 1"}},
   };
   for (const auto& c : cases) {
-    const PdfFacts pdf = PrintMode(c.mode, source);
+    const PdfFacts pdf = Print(c.build());
     EXPECT_EQ(pdf.pages, c.pages) << c.mode;
     EXPECT_EQ(pdf.landscape, c.landscape) << c.mode;
     for (const QString& text : c.texts)
@@ -202,8 +210,7 @@ TEST_F(PrintPreviewTest, EveryModePrintsItsPagesTurnedAsTheModeAsks) {
 TEST_F(PrintPreviewTest, DialogPrintOfPagesTwoToThreeGivesTwoPages) {
   if (!HavePoppler())
     GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) fehlen";
-  Data().PrintMode = pmBuchungsListe;
-  Tf_Preview preview;
+  Tf_Preview preview(BookingList());
   // A file name typed without an extension gets ".pdf".
   const QString file = out.filePath("range.pdf");
   TestUi().DialogHandler = [&](QDialog& d) {
@@ -230,8 +237,7 @@ TEST_F(PrintPreviewTest, DirectPrintWithoutPrinterWritesAPdfOrSaysWhyNot) {
     GTEST_SKIP() << "this machine has a printer; nothing is printed on it from a test";
   if (!HavePoppler())
     GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) fehlen";
-  Data().PrintMode = pmVermoegensuebersicht;
-  Tf_Preview preview;
+  Tf_Preview preview(OverviewDocument({}, Now()));
   const QString file = out.filePath("direkt.pdf");
   TestUi().FileAnswers = {file};
   preview.bnPrintDirect->click();
@@ -250,8 +256,7 @@ TEST_F(PrintPreviewTest, DirectPrintWithoutPrinterWritesAPdfOrSaysWhyNot) {
 TEST_F(PrintPreviewTest, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy) {
   if (HasPrinters())
     GTEST_SKIP() << "this machine has a printer; nothing is printed on it from a test";
-  Data().PrintMode = pmBuchungsListe;
-  Tf_Preview preview;
+  Tf_Preview preview(BookingList());
   // The name without an extension gets ".pdf"; the chooser asked about the name typed only.
   const QString file = out.filePath("liste.pdf");
   WriteBytes(file, "alt");
@@ -313,8 +318,7 @@ TEST_F(PrintPreviewTest, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy) 
 }
 
 TEST_F(PrintPreviewTest, ALongPrintShowsItsProgressAndAStoppedPdfLeavesNoFile) {
-  Data().PrintMode = pmBuchungsListe;
-  Tf_Preview preview;
+  Tf_Preview preview(BookingList());
   const QString file = out.filePath("abgebrochen.pdf");
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -360,37 +364,35 @@ TEST_F(PrintPreviewTest, LargeAmountsArePrintedWholeInEveryMode) {
   SearchHit income, expense;
   income.Amount = TMoney::FromCents(25000000);
   expense.Amount = TMoney::FromCents(-123456789);
-  TPrintSource source;
-  source.SearchHits = {income, expense};
-  source.Overview = {{OverviewRowKind::Account, "Girokonto", TMoney::FromCents(25000000), true},
-                     {OverviewRowKind::Account, "Kredit", TMoney::FromCents(-123456789), true},
-                     {OverviewRowKind::Saldo, "SALDO", TMoney::FromCents(-1023456789), true}};
-  PrintBelegIndex = 2;
+  const std::vector<TOverviewRow> overview = {
+      {OverviewRowKind::Account, "Girokonto", TMoney::FromCents(25000000), true},
+      {OverviewRowKind::Account, "Kredit", TMoney::FromCents(-123456789), true},
+      {OverviewRowKind::Saldo, "SALDO", TMoney::FromCents(-1023456789), true}};
   const struct {
     int mode;
+    std::function<TPrintDocument()> build;
     QStringList amounts;
   } cases[] = {
-      {pmBuchungsListe, {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
-      {pmZahlungsListe, {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
-      {pmVermoegensuebersicht, {"250.000,00 €", "-1.234.567,89 €", "-10.234.567,89 €"}},
-      {pmGefundenListe, {"250.000,00 €", "-1.234.567,89 €"}},
-      {pmBeleg, {"1.234.567,89 €"}},
+      {pmBuchungsListe,
+       [&] { return BookingList(); },
+       {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmZahlungsListe,
+       [&] { return PaymentListDocument(*payments, true, QString(), Now()); },
+       {"250.000,00 €", "1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmVermoegensuebersicht,
+       [&] { return OverviewDocument(overview, Now()); },
+       {"250.000,00 €", "-1.234.567,89 €", "-10.234.567,89 €"}},
+      {pmGefundenListe,
+       [&] { return SearchResultDocument({income, expense}, QString(), Now()); },
+       {"250.000,00 €", "-1.234.567,89 €"}},
+      {pmBeleg, [&] { return *ReceiptDocument(*konto, 2, "Giro.konto", Now()); }, {"1.234.567,89 €"}},
   };
   for (const auto& c : cases) {
-    const PdfFacts pdf = PrintMode(c.mode, source);
+    const PdfFacts pdf = Print(c.build());
     for (const QString& amount : c.amounts)
       EXPECT_TRUE(pdf.text.contains(amount)) << c.mode << " " << amount.toStdString();
     EXPECT_FALSE(pdf.text.contains("...")) << c.mode;
   }
-}
-
-TEST_F(PrintPreviewTest, AReceiptWhoseBookingIsGoneIsNotPreviewed) {
-  Data().PrintMode = pmBeleg;
-  PrintBelegIndex = 140;
-  ShowPrintPreview(nullptr);
-  EXPECT_TRUE(TestUi().Texts("exec").isEmpty());
-  EXPECT_EQ(TestUi().Texts("message"),
-            QStringList{"Die Buchung ist nicht mehr vorhanden; es wird nichts gedruckt."});
 }
 
 TEST_F(PrintPreviewTest, PrinterSetUpStoresColourAndQualityThatTheNextStartRestores) {

@@ -1,5 +1,5 @@
 #pragma once
-// The navy, word-wrapped hint labels of the password windows.
+// The navy, word-wrapped hint labels of the password, option and update windows and the period.
 
 #include <QColor>
 #include <QLabel>
