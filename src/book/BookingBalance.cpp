@@ -124,8 +124,7 @@ TBookingListCache::Settings TBookingListCache::SettingsOf(const TCSVTableList& c
   s.Quartal = period.Quartal;
   s.Year = period.Year;
   s.Today = today;
-  for (const char* field : {"Datum", "Beleg", "Ein", "Aus", "Bestand"})
-    s.Layout.push_back(quintptr(csvl.FieldDef(QString::fromLatin1(field))));
+  for (const QString& field : BookingFactFields()) s.Layout.push_back(quintptr(csvl.FieldDef(field)));
   s.SortDef = csvl.FieldDef(SortBy);
   s.Layout.push_back(csvl.SepFields.unicode());
   s.Layout.push_back(csvl.SepCont.unicode());
@@ -205,7 +204,7 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
     return false;
   // A filter reads every value of a line, the balance included, and the balance order lists by
   // it: a changed record changes the balances of every later one.
-  if (!NormalizeFilter(settings.Filter).isEmpty() || settings.SortBy == u"Bestand")
+  if (!NormalizeFilter(settings.Filter).isEmpty() || settings.SortBy == Field::Bestand)
     return false;
   TStringList& index = csvl.SortList();
   if (index.Entries().constData() != index_.constData() || index.Count() != index_.size() ||

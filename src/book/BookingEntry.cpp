@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "book/BookingFacts.h"
+#include "book/BookingFields.h"
 #include "book/BookingIndex.h"
 #include "book/KontenDB.h"
 #include "book/TransferStep.h"
@@ -188,12 +189,14 @@ QString StoredValue(const QString& typed) {
 
 namespace {
 
+const QStringList& DialogFields() {
+  static const QStringList fields = BookingFieldNames(&TBookingField::Dialog);
+  return fields;
+}
+
 // The fields BuildBillFields writes; everything else of an edited record is kept.
 bool IsDialogField(const QString& name) {
-  static const QStringList shown{Field::Beleg,   Field::Datum,       Field::Buchungstext, Field::Empfaenger,
-                                 Field::Person,  Field::Kategorie,   Field::Ein,          Field::Aus,
-                                 Field::Bestand, Field::Buchungslink};
-  for (const QString& s : shown)
+  for (const QString& s : DialogFields())
     if (AnsiSameText(s, name))
       return true;
   return false;
@@ -234,22 +237,31 @@ void AppendBillField(TCSVTableList& table, QString& line, const QString& field, 
 
 QString BuildBillFields(TCSVTableList& table, const BelegInput& in, BelegKind kind, TMoney amount,
                         std::optional<TMoney> saldo) {
-  QString line;
   const QString kategorie = BelegKategorie(in);
-  AppendBillField(table, line, Field::Beleg, in.Beleg);
-  AppendBillField(table, line, Field::Datum, DateToStr(in.Datum));
-  AppendBillField(table, line, Field::Buchungstext, in.Buchungstext);
-  AppendBillField(table, line, Field::Empfaenger, in.Empfaenger);
-  AppendBillField(table, line, Field::Person, in.Person);
-  AppendBillField(table, line, Field::Kategorie, kategorie);
   const QString amountField = BelegAmountField(kind, kategorie);
-  if (!amountField.isEmpty())
-    AppendBillField(table, line, amountField, amount.Text(TMoney::Style::Plain));
-  if (saldo && (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe)) {
-    AppendBillField(
-        table, line, Field::Bestand,
-        (kind == BelegKind::Einnahme ? *saldo + amount : *saldo - amount).Text(TMoney::Style::Plain));
-  }
+  QString balance;
+  if (saldo && (kind == BelegKind::Einnahme || kind == BelegKind::Ausgabe))
+    balance = (kind == BelegKind::Einnahme ? *saldo + amount : *saldo - amount).Text(TMoney::Style::Plain);
+  // An empty value writes nothing: "Ein" or "Aus" without the kind naming it, the balance unknown.
+  const auto valueOf = [&](const QString& field) -> QString {
+    if (field == Field::Beleg)
+      return in.Beleg;
+    if (field == Field::Datum)
+      return DateToStr(in.Datum);
+    if (field == Field::Buchungstext)
+      return in.Buchungstext;
+    if (field == Field::Empfaenger)
+      return in.Empfaenger;
+    if (field == Field::Person)
+      return in.Person;
+    if (field == Field::Kategorie)
+      return kategorie;
+    if (field == Field::Bestand)
+      return balance;
+    return field == amountField ? amount.Text(TMoney::Style::Plain) : QString();
+  };
+  QString line;
+  for (const QString& field : DialogFields()) AppendBillField(table, line, field, valueOf(field));
   return line;
 }
 
@@ -270,7 +282,7 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
   if (amountField == Field::Ein && !IsBlankAmount(table.gfc(Field::Ein, idx, false)))
     AppendStoredField(table, line, Field::Aus, table.gfc(Field::Aus, idx, false));
   for (const auto& def : table.Fieldlist)
-    if (!IsDialogField(def->Feldname))
+    if (!IsDialogField(def->Feldname) && !AnsiSameText(def->Feldname, Field::Buchungslink))
       AppendStoredField(table, line, def->Feldname, table.FieldValue(def.get(), idx, false));
   return NewBillLine(table, id, line);
 }

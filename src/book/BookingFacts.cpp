@@ -193,19 +193,21 @@ void TFieldScanner::Scan(const TCSVTableList& csvl, int Idx, QStringView* values
   }
 }
 
+const QStringList& BookingFactFields() {
+  static const QStringList fields = {Field::Datum, Field::Beleg, Field::Ein, Field::Aus, Field::Bestand};
+  return fields;
+}
+
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today) {
   return ReadBookingFacts(csvl, today, 0, csvl.DataList.Count());
 }
 
 std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate today, int first, int count,
                                             bool withBalances) {
-  const TCSVFieldDef2* datum = csvl.FieldDef(Field::Datum);
-  const TCSVFieldDef2* beleg = csvl.FieldDef(Field::Beleg);
-  const TCSVFieldDef2* ein = csvl.FieldDef(Field::Ein);
-  const TCSVFieldDef2* aus = csvl.FieldDef(Field::Aus);
+  const QStringList& fields = BookingFactFields();
+  const auto def = [&csvl, &fields](int k) { return csvl.FieldDef(fields[k]); };
   std::vector<TBookingFacts> facts(count);
-  const TCSVFieldDef2* bestand = withBalances ? csvl.FieldDef(Field::Bestand) : nullptr;
-  const TFieldScanner scanner(csvl, {datum, beleg, ein, aus, bestand});
+  const TFieldScanner scanner(csvl, {def(0), def(1), def(2), def(3), withBalances ? def(4) : nullptr});
   QStringView values[5];
   for (int i = 0; i < count; ++i) {
     scanner.Scan(csvl, first + i, values);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <initializer_list>
 #include <vector>
@@ -44,6 +45,9 @@ struct TBookingFacts {
   // "Beleg" left-padded with "0" to 8 characters.
   QString BelegKey() const;
 };
+
+// The fields ReadBookingFacts reads, in its order: "Datum", "Beleg", "Ein", "Aus", "Bestand".
+const QStringList& BookingFactFields();
 
 // Reads the values of several fields of record lines in one pass per line.
 class TFieldScanner {

@@ -1,6 +1,7 @@
 #include "book/BookingSearch.h"
 
 #include "book/BookingFacts.h"
+#include "book/BookingFields.h"
 #include "book/BookingIndex.h"
 #include "book/KontenDB.h"
 #include "book/SplitBooking.h"
@@ -16,6 +17,28 @@ namespace {
 // make "1" or "{" find every booking.
 bool RecordMatches(const TCSVTableList& table, int idx, const QString& term) {
   return term == QLatin1String("*") || RecordMatchesFilter(table, idx, term);
+}
+
+// The hit's text columns of the search window, in order.
+const QStringList& HitFields() {
+  static const QStringList fields = BookingFieldNames(&TBookingField::Column, &TBookingField::SearchHit);
+  return fields;
+}
+
+QString HitText(const SearchHit& hit, const QString& field) {
+  if (field == Field::Beleg)
+    return hit.Beleg;
+  if (field == Field::Datum)
+    return hit.Datum;
+  if (field == Field::Person)
+    return hit.Person;
+  if (field == Field::Buchungstext)
+    return hit.Buchungstext;
+  if (field == Field::Kategorie)
+    return hit.Kategorie;
+  if (field == Field::Empfaenger)
+    return hit.Empfaenger;
+  return QString();
 }
 
 }  // namespace
@@ -96,32 +119,16 @@ QString SearchAmountText(const SearchHit& hit) {
 }
 
 const QStringList& SearchColumnTitles() {
-  static const QStringList titles = {QStringLiteral("Beleg"),     QStringLiteral("Datum"),
-                                     QStringLiteral("Person"),    QStringLiteral("Buchungstext"),
-                                     QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
-                                     QStringLiteral("Betrag"),    QString()};
+  static const QStringList titles = HitFields() + QStringList{QStringLiteral("Betrag"), QString()};
   return titles;
 }
 
 QString SearchCellText(const SearchHit& hit, int column) {
-  switch (column) {
-    case 0:
-      return hit.Beleg;
-    case 1:
-      return hit.Datum;
-    case 2:
-      return hit.Person;
-    case 3:
-      return hit.Buchungstext;
-    case 4:
-      return hit.Kategorie;
-    case 5:
-      return hit.Empfaenger;
-    case SearchAmountColumn:
-      return SearchAmountText(hit);
-    default:
-      return hit.Split ? QStringLiteral("S") : QString();
-  }
+  if (column == SearchAmountColumn)
+    return SearchAmountText(hit);
+  if (column >= 0 && column < HitFields().size())
+    return HitText(hit, HitFields()[column]);
+  return hit.Split ? QStringLiteral("S") : QString();
 }
 
 QString SearchCellDisplay(const SearchHit& hit, int column) {

@@ -48,10 +48,11 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
 
 // A hit's amount as stored and listed ("%.2f").
 QString SearchAmountText(const SearchHit& hit);
-// The result list's column titles: "Beleg", "Datum", "Person", "Buchungstext", "Kategorie",
-// "Empfänger", "Betrag" and an untitled column holding "S" for split bookings.
+// The result list's column titles: the booking fields a hit shows (BookingFields.h: "Beleg", "Datum",
+// "Person", "Buchungstext", "Kategorie", "Empfänger"), "Betrag" and an untitled column holding "S"
+// for split bookings.
 const QStringList& SearchColumnTitles();
-inline constexpr int SearchAmountColumn = 6;
+inline constexpr int SearchAmountColumn = 6;  // right after the fields
 // The text of a hit's column as exported and printed (the amount as stored).
 QString SearchCellText(const SearchHit& hit, int column);
 // The text a hit shows in a column of the result list on screen: the amount as every list shows

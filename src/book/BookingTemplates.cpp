@@ -1,5 +1,6 @@
 #include "book/BookingTemplates.h"
 
+#include "book/BookingFields.h"
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
 #include "store/FieldNames.h"
@@ -20,7 +21,7 @@ QString TemplateLine(const QString& person, const QString& text, const QString& 
 }  // namespace
 
 QStringList TemplateSearchFields() {
-  return {Field::Person, Field::Buchungstext, Field::Kategorie, Field::Empfaenger, Field::Aus, Field::Ein};
+  return BookingFieldNames(&TBookingField::TemplateSearch);
 }
 
 QStringList FindTemplateLines(const TCSVTableList& konto, const QString& field, const QString& filter,

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSysInfo>
 
+#include "book/BookingFields.h"
 #include "book/Categories.h"
 #include "book/KontenDB.h"
 #include "book/Payees.h"
@@ -350,7 +351,7 @@ void ConvertOldData(TCSVTableFile& tf, TDataState& data, const QString& dataDir,
   tf.Filename = DefaultDatabaseFileName(dataDir);
   ClaimNewDatabaseFile(data, tf.Filename);
   for (const QString& file : OldKontoFiles(dataDir))
-    if (TCSVTableList* table = ReadOldTable(file, QFileInfo(file).fileName(), KontoFieldList)) {
+    if (TCSVTableList* table = ReadOldTable(file, QFileInfo(file).fileName(), KontoFieldList())) {
       tf.AddTable(table);
       AppendKonto(data, table);
     }

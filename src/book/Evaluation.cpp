@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "book/BookingFacts.h"
+#include "book/BookingFields.h"
 #include "book/BookingIndex.h"
 #include "book/Categories.h"
 #include "book/KontenDB.h"
@@ -75,7 +76,7 @@ bool CategoryMatches(const QString& category, const QString& main, const QString
 
 std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
   auto expanded = std::make_unique<TCSVTableList>();
-  expanded->NewcsvList(KontoFieldList + SepList + Field::SplittID);
+  expanded->NewcsvList(KontoFieldList() + SepList + Field::SplittID);
   const bool sameLayout = SameLineLayout(csvl, *expanded);
   const TCSVFieldDef2* kategorie = csvl.FieldDef(Field::Kategorie);
   const TCSVFieldDef2* splitField = csvl.FieldDef(Field::Splittbuchung);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "book/BookingFields.h"
 #include "rtl/Guid.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
@@ -88,7 +89,9 @@ TCSVTableList* NewTable(const QString& title, const QString& fields, bool withTa
 }  // namespace
 
 // A new account's table gets its identifier from the table store when the file is next loaded.
-TCSVTableList* NewKontoTable(const QString& title) { return NewTable(title, KontoFieldList, false); }
+TCSVTableList* NewKontoTable(const QString& title) {
+  return NewTable(title, KontoFieldList(), false);
+}
 TCSVTableList* NewZahlungenTable() { return NewTable(ZahlungenTitle, ZahlungenFieldList, true); }
 TCSVTableList* NewKategorienTable() {
   return NewTable(KategorienTitle, Field::Kategorie, true);

@@ -3,13 +3,16 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "book/BookingFields.h"
 #include "store/FieldNames.h"
 
 const QVector<TListColumn>& BookingListColumns() {
-  static const QVector<TListColumn> columns = {
-      {Field::Beleg, 65},         {Field::Datum, 80},      {Field::Person, 80},
-      {Field::Buchungstext, 210}, {Field::Kategorie, 210}, {Field::Empfaenger, 200},
-      {Field::Ein, 80},           {Field::Aus, 80},        {Field::Bestand, 120}};
+  static const QVector<TListColumn> columns = [] {
+    QVector<TListColumn> list;
+    for (const TBookingField* f : BookingFieldsBy(&TBookingField::Column))
+      list.push_back({f->Name, f->Width});
+    return list;
+  }();
   return columns;
 }
 
@@ -56,12 +59,14 @@ QVector<int> StartWidths(const QVector<TListColumn>& columns) {
 }
 
 bool IsAmountColumn(const QString& caption) {
-  static const QStringList amounts = {Field::Ein, Field::Aus, Field::Bestand, "Netto", Field::Jahresbetrag};
+  // The booking's amounts, and those of the evaluation and the planned payments.
+  static const QStringList amounts = BookingFieldNames(&TBookingField::Column, &TBookingField::Amount) +
+                                     QStringList{"Netto", Field::Jahresbetrag};
   return amounts.contains(caption);
 }
 
 bool IsEuroColumn(const QString& caption) {
-  static const QStringList euro = {Field::Ein, Field::Aus, Field::Bestand};
+  static const QStringList euro = BookingFieldNames(&TBookingField::Column, &TBookingField::Euro);
   return euro.contains(caption);
 }
 

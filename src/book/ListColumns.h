@@ -10,8 +10,9 @@ struct TListColumn {
   int Width;
 };
 
-// "Beleg" 65, "Datum" 80, "Person" 80, "Buchungstext" 210, "Kategorie" 210, "Empfänger" 200,
-// "Ein" 80, "Aus" 80, "Bestand" 120.
+// The booking list's columns come from the table of booking fields (BookingFields.h): "Beleg" 65,
+// "Datum" 80, "Person" 80, "Buchungstext" 210, "Kategorie" 210, "Empfänger" 200, "Ein" 80, "Aus" 80,
+// "Bestand" 120.
 const QVector<TListColumn>& BookingListColumns();  // sghc1
 const QVector<TListColumn>& PaymentListColumns();  // sghc2
 const QVector<TListColumn>& DueListColumns();      // sghc3

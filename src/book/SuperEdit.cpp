@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "book/BookingEntry.h"
+#include "book/BookingFields.h"
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
 #include "rtl/Text.h"
@@ -91,9 +92,17 @@ QString RefusalOf(const TCSVTableList& table, int idx, int splitId, const SuperE
   return QString();
 }
 
+// The fields a change may touch, in the booking list's order.
 QString Adresse(const TCSVTableList& table, int idx, int splitId) {
+  static const QStringList fields = [] {
+    QStringList names;
+    for (const TBookingField* f : BookingFieldsBy(&TBookingField::Column))
+      if (f->BulkEdit > 0)
+        names << f->Name;
+    return names;
+  }();
   QStringList lines;
-  for (const QString& field : {Field::Person, Field::Buchungstext, Field::Kategorie, Field::Empfaenger})
+  for (const QString& field : fields)
     lines << ValueOf(table, idx, splitId, field).replace(SepLine, QLatin1Char(' '));
   return lines.join(QLatin1Char('\n'));
 }
@@ -101,7 +110,7 @@ QString Adresse(const TCSVTableList& table, int idx, int splitId) {
 }  // namespace
 
 QStringList SuperEditFields() {
-  return {Field::Person, Field::Kategorie, Field::Buchungstext, Field::Empfaenger};
+  return BookingFieldNames(&TBookingField::BulkEdit);
 }
 
 QStringList SuperEditConditions() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "book/AssetOverview.h"
+#include "book/BookingFields.h"
 #include "book/BookingIndex.h"
 #include "book/BookingSearch.h"
 #include "book/SplitBooking.h"
@@ -340,16 +341,28 @@ std::optional<TReceipt> ReceiptOf(const TCSVTableList& konto, int index, const Q
 
 TTableLayout BookingListLayout(const TCSVTableList& konto, bool downSort, TDateTime from, TDateTime to,
                                const QString& headerLine) {
-  TTableLayout layout =
-      SortedViewLayout(konto, downSort,
-                       {Field::Beleg, Field::Datum, Field::Person, Field::Buchungstext, Field::Kategorie,
-                        Field::Empfaenger, Field::Ein, Field::Aus, Field::Bestand},
-                       {Field::Ein, Field::Aus, Field::Bestand});
+  // The list's columns that are printed, with their widths and roles.
+  QStringList columns, amounts;
+  QList<int> widths, amountColumns, spareColumns;
+  for (const TBookingField* f : BookingFieldsBy(&TBookingField::Column)) {
+    if (f->PrintMm <= 0)
+      continue;
+    if (f->Amount) {
+      amounts << f->Name;
+      amountColumns << columns.size();
+    }
+    if (f->LendsRoom)
+      spareColumns << columns.size();
+    columns << f->Name;
+    widths << f->PrintMm;
+  }
+  TTableLayout layout = SortedViewLayout(konto, downSort, columns, amounts);
   layout.Title = QStringLiteral("Buchungsliste, ") + headerLine;
-  layout.WidthsMm = WidthList("12@20@20@53@45@55@17@17@20");
-  layout.FirstRightColumn = 6;
-  layout.AmountColumns = {6, 7, 8};
-  layout.SpareColumns = {2, 3, 4, 5};
+  layout.WidthsMm = widths;
+  // The amounts close the line.
+  layout.FirstRightColumn = amountColumns.value(0, columns.size());
+  layout.AmountColumns = amountColumns;
+  layout.SpareColumns = spareColumns;
   SetMargins(layout, 8, 5, 8, 8, 80);
   const TCSVFieldDef2* datum = konto.FieldDef(Field::Datum);
   const TCSVTableList* source = &konto;

@@ -1,8 +1,8 @@
 #pragma once
 // The state that the main window and the dialogs share: the open database's tables and
 // accounts, the current account, the list and backup options, the print settings, the field
-// lists of new tables; the initialisation that fixes the settings file and the data folder; and
-// the save routine every saving caller uses.
+// list of a new "Zahlungen" table; the initialisation that fixes the settings file and the data
+// folder; and the save routine every saving caller uses.
 //
 // All of it lives in one object (Data()), so tests start from a clean state with ResetData().
 
@@ -34,13 +34,7 @@ class TKonto {
 };
 
 inline const QString ProgTitle = QStringLiteral("Quorvelan - Tallibo 2020");
-// Field names of a new account table and of a new "Zahlungen" table, separated by #1.
-inline const QString KontoFieldList =
-    QStringList{Field::Beleg,        Field::Datum,    Field::Buchungstext, Field::Kategorie,
-                Field::Empfaenger,   Field::Ein,      Field::Aus,          Field::Bestand,
-                Field::Buchungslink, Field::MWSt,     Field::Person,       Field::Splittbuchung,
-                Field::Datalink,     Field::Bildliste}
-        .join(QChar(1));
+// Field names of a new "Zahlungen" table, separated by #1 (an account table's: KontoFieldList()).
 // "Datum" twice: the second is never reached (fields are found by name), but stays in the format.
 inline const QString ZahlungenFieldList =
     QStringList{Field::Zahlungstyp,  Field::Konto,        Field::Beleg,      Field::Datum,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "book/BelegFixture.h"
+#include "book/BookingFields.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 #include "store/Qv_tools.h"
@@ -471,7 +472,7 @@ TEST(BelegLogic, ModeFollowsTheCaptions) {
 
 TEST(BelegLogic, NextReceiptNumberCountsOnlyWholeNumbers) {
   TCSVTableList konto;
-  konto.NewcsvList(KontoFieldList);
+  konto.NewcsvList(KontoFieldList());
   EXPECT_EQ(NextBelegNr(konto), 1);
   for (const char* beleg : {"3", "12", "", "7", "abc", "12a", " 9 "})
     konto.sfc("Beleg", beleg, konto.AddNewRecord());
@@ -480,7 +481,7 @@ TEST(BelegLogic, NextReceiptNumberCountsOnlyWholeNumbers) {
 
 TEST(BelegLogic, CompletionTakesTheFirstStoredTextThatBeginsWithTheTypedOne) {
   TCSVTableList konto;
-  konto.NewcsvList(KontoFieldList);
+  konto.NewcsvList(KontoFieldList());
   for (const QString& text :
        {QString("Lohn"), QString("Miete Mai") + QChar(2) + "Wohnung", QString("Miete Juni")})
     konto.sfc("Buchungstext", text, konto.AddNewRecord());
@@ -498,7 +499,7 @@ TEST(BelegLogic, CategoryListsOfferMainsAndSubsOnce) {
   EXPECT_EQ(list.ToQStringList(), (QStringList{"Auto:Benzin", "Umbuchung nach:Sparbuch", "Wohnung"}));
 
   TCSVTableList konto;
-  konto.NewcsvList(KontoFieldList);
+  konto.NewcsvList(KontoFieldList());
   for (const char* k : {"auto:Reifen", "Freizeit", "Auto:Benzin", "", "Auto:"})
     konto.sfc("Kategorie", k, konto.AddNewRecord());
   EXPECT_EQ(MainCategories(list, &konto), (QStringList{"Auto", "Umbuchung nach", "Wohnung", "Freizeit"}));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "book/BookingFields.h"
 #include "book/LedgerFixture.h"
 #include "output/BackupRestore.h"
 #include "output/FmxUtils.h"
@@ -206,7 +207,7 @@ TEST_F(BackupRestoreTest, FailuresOfTheRestoreNameTheirCause) {
 // removed.
 TEST_F(BackupRestoreTest, SettingThePasswordEncryptsTheDatabasesBackupCopies) {
   TCSVTableList table;
-  table.NewcsvList(KontoFieldList);
+  table.NewcsvList(KontoFieldList());
   table.TableName = "Girokonto";
   table.sfc("Buchungstext", "Miete März", table.AddNewRecord());
   TCSVTableFile file;

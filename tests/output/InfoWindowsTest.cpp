@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "book/BookingFields.h"
 #include "output/UpdateCheck.h"
 #include "store/FieldNames.h"
 #include "store/QV_Table.h"
@@ -53,7 +54,7 @@ TEST(InfoWindows, ReminderItemsOfABooking) {
   EXPECT_EQ(NewReminderItem(QDate(2024, 11, 28)), "28.11.2024 : ");
 
   TCSVTableList konto;
-  konto.NewcsvList(KontoFieldList);
+  konto.NewcsvList(KontoFieldList());
   const int record = konto.AddNewRecord();
   const QString id = konto.gfc(kRecordIdField, record);
   EXPECT_TRUE(ReminderItems(konto, record).isEmpty());
@@ -105,7 +106,7 @@ TEST(InfoWindows, AReminderItemKeepsItsCommasAndOlderNotesReadAsBefore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TCSVTableList konto;
-    konto.NewcsvList(KontoFieldList);
+    konto.NewcsvList(KontoFieldList());
     konto.AddField(Field::Mahndaten);
     const int record = konto.AddNewRecord();
     const QString id = konto.gfc(kRecordIdField, record);
@@ -120,7 +121,7 @@ TEST(InfoWindows, AReminderItemKeepsItsCommasAndOlderNotesReadAsBefore) {
   }
   // Unchanged on a record that never had the field: the table is not widened.
   TCSVTableList plain;
-  plain.NewcsvList(KontoFieldList);
+  plain.NewcsvList(KontoFieldList());
   const int record = plain.AddNewRecord();
   EXPECT_FALSE(StoreReminderItems(plain, plain.gfc(kRecordIdField, record), {}));
   EXPECT_EQ(plain.FieldDef(Field::Mahndaten), nullptr);

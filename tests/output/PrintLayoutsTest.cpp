@@ -77,6 +77,22 @@ TEST(PrintPagination, RowsPerPageOfEveryTableLayout) {
   EXPECT_EQ(RowsPerPage(OverviewLayout({}, ""), SheetOf(true), h), 42);
 }
 
+// The printed booking list shows the list's columns with their widths on paper; the amounts close
+// the line and take room from the text columns.
+TEST(PrintTablePage, BookingListColumnsWidthsAndAmounts) {
+  auto konto = Konto(1);
+  const TTableLayout layout = BookingListLayout(*konto, true, 0, 0, "");
+  EXPECT_EQ(layout.Columns, (QStringList{"Beleg", "Datum", "Person", "Buchungstext", "Kategorie", "Empfänger",
+                                         "Ein", "Aus", "Bestand"}));
+  EXPECT_EQ(layout.WidthsMm, (QList<int>{12, 20, 20, 53, 45, 55, 17, 17, 20}));
+  EXPECT_EQ(layout.FirstRightColumn, 6);
+  EXPECT_EQ(layout.AmountColumns, (QList<int>{6, 7, 8}));
+  EXPECT_EQ(layout.SpareColumns, (QList<int>{2, 3, 4, 5}));
+  // The amounts are printed as amounts, the texts as stored.
+  EXPECT_EQ(layout.Cell(1, 7), "10,00 €");
+  EXPECT_EQ(layout.Cell(1, 3), "Text 1");
+}
+
 TEST(PrintTablePage, EmptyBookingListPrintsTitleColumnsFrameAndPageNumber) {
   auto konto = Konto(3);
   // The bookings lie before the period.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "book/BookingFields.h"
 #include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/IniFile.h"
@@ -84,7 +85,7 @@ TEST_F(DataTest, StartUpInAnEmptyHomeCreatesTheFoldersAndKeepsTheDefaults) {
 TEST_F(DataTest, FieldListsAndTitle) {
   EXPECT_EQ(ProgTitle, "Quorvelan - Tallibo 2020");
   // The names as files store them, in their order (the lists are built from the named constants).
-  EXPECT_EQ(KontoFieldList.split(QChar(1)),
+  EXPECT_EQ(KontoFieldList().split(QChar(1)),
             QStringList({"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Bestand",
                          "Buchungslink", "MWSt", "Person", "Splittbuchung", "Datalink", "Bildliste"}));
   EXPECT_EQ(ZahlungenFieldList.split(QChar(1)),
@@ -144,7 +145,7 @@ class SaveDataFileTest : public DataTest {
   void SetUp() override {
     DataTest::SetUp();
     InitData();
-    table.NewcsvList(KontoFieldList);
+    table.NewcsvList(KontoFieldList());
     table.TableName = "Girokonto";
     file.AddTable(&table);
     fileName = Data().Datapath + "/Kontendatei.dbKonto";
@@ -625,7 +626,7 @@ TEST_F(DataChangeTest, AChangeSavesTheDatabaseOfItsOwnState) {
   TDataState other;
   TCSVTableFile otherFile;
   TCSVTableList otherTable;
-  otherTable.NewcsvList(KontoFieldList);
+  otherTable.NewcsvList(KontoFieldList());
   otherTable.SetTableName("Kasse.konto");
   otherFile.AddTable(&otherTable);
   otherFile.Filename = Data().Datapath + "/Zweite.dbKonto";
@@ -650,7 +651,7 @@ TEST_F(DataChangeTest, AChangeSavesTheDatabaseOfItsOwnState) {
 // A deleted account cannot come back: the change leaves it deleted and touches no freed table.
 TEST_F(DataChangeTest, ATableDeletedDuringAFailedChangeStaysDeleted) {
   auto* extra = new TCSVTableList;
-  extra->NewcsvList(KontoFieldList);
+  extra->NewcsvList(KontoFieldList());
   extra->TableName = "Kasse.konto";
   file.AddTable(extra);
   const QStringList kontoBefore = State(konto);
