@@ -207,7 +207,8 @@ std::vector<TBookingFacts> ReadBookingFacts(const TCSVTableList& csvl, QDate tod
   const QStringList& fields = BookingFactFields();
   const auto def = [&csvl, &fields](int k) { return csvl.FieldDef(fields[k]); };
   std::vector<TBookingFacts> facts(count);
-  const TFieldScanner scanner(csvl, {def(0), def(1), def(2), def(3), withBalances ? def(4) : nullptr});
+  const TCSVFieldDef2* bestand = withBalances ? def(4) : nullptr;
+  const TFieldScanner scanner(csvl, {def(0), def(1), def(2), def(3), bestand});
   QStringView values[5];
   for (int i = 0; i < count; ++i) {
     scanner.Scan(csvl, first + i, values);
