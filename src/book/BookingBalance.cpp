@@ -221,7 +221,8 @@ bool TBookingListCache::RefreshInPlace(TCSVTableList& csvl, const Settings& sett
   int head = 0;
   while (head < before && head < count && kept[head] == now.Stamp(head)) ++head;
   int tail = 0;
-  while (tail < before - head && tail < count - head && kept[before - 1 - tail] == now.Stamp(count - 1 - tail))
+  while (tail < before - head && tail < count - head &&
+         kept[before - 1 - tail] == now.Stamp(count - 1 - tail))
     ++tail;
   const int removed = before - head - tail, added = count - head - tail;
   if (removed + added > kMostChangedInPlace)

@@ -369,7 +369,8 @@ QString LearnPayees(TDataState& data, const QStringList& payees) {
   bool learned = false;
   for (const QString& payee : payees) learned = LearnPayeeInDatabase(data, payee) || learned;
   QString cause;
-  if (!learned || data.Datapath.isEmpty() || data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true, &cause))
+  if (!learned || data.Datapath.isEmpty() ||
+      data.EmpfaengerList.SaveToFile(EmpfaengerFileName(data), true, &cause))
     return {};
   return QStringLiteral("Die Empfängerliste \"%1\" konnte nicht gespeichert werden: %2")
       .arg(EmpfaengerFileName(data), cause);

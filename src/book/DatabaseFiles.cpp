@@ -305,8 +305,7 @@ bool IsUnusedNewDatabase(const TDataState& data) {
     return false;
   const QString ein = table->gfc(Field::Ein, 0);
   return table->gfc(Field::Kategorie, 0) == KatAnfangsbestand &&
-         table->gfc(Field::Buchungstext, 0) == OpeningRecordText &&
-         table->gfc(Field::Aus, 0).isEmpty() &&
+         table->gfc(Field::Buchungstext, 0) == OpeningRecordText && table->gfc(Field::Aus, 0).isEmpty() &&
          (ein.isEmpty() || TMoney::FromText(ein) == TMoney());
 }
 

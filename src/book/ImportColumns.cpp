@@ -489,7 +489,7 @@ class TColumnFinder {
     if (rows.isEmpty())
       return;
     std::vector<QByteArray> filled(grid_.ColCount());  // empty: holds something else than amounts
-    QHash<QByteArray, QList<int>> columnsFilled;      // in column order
+    QHash<QByteArray, QList<int>> columnsFilled;       // in column order
     for (int c = 0; c < grid_.ColCount(); ++c) {
       if (roles_.at(c) != R::None)
         continue;

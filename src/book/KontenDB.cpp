@@ -56,11 +56,20 @@ void BindDatabaseTables(const TCSVTableFile& tf, TDataState& data) {
   ReleaseDatabaseBindings(data);
   for (TCSVTableList* table : tf.TheTableList) {
     switch (ClassifyTableTitle(table->TableName)) {
-      case TableRole::Account: AppendKonto(data, table); break;
-      case TableRole::Zahlungen: data.ZahlungenTable = table; break;
-      case TableRole::Kategorien: data.KategorienTable = table; break;
-      case TableRole::Empfaenger: data.EmpfaengerTable = table; break;
-      case TableRole::Ignored: break;
+      case TableRole::Account:
+        AppendKonto(data, table);
+        break;
+      case TableRole::Zahlungen:
+        data.ZahlungenTable = table;
+        break;
+      case TableRole::Kategorien:
+        data.KategorienTable = table;
+        break;
+      case TableRole::Empfaenger:
+        data.EmpfaengerTable = table;
+        break;
+      case TableRole::Ignored:
+        break;
     }
   }
 }
@@ -92,7 +101,9 @@ TCSVTableList* NewTable(const QString& title, const QString& fields, bool withTa
 TCSVTableList* NewKontoTable(const QString& title) {
   return NewTable(title, KontoFieldList(), false);
 }
-TCSVTableList* NewZahlungenTable() { return NewTable(ZahlungenTitle, ZahlungenFieldList, true); }
+TCSVTableList* NewZahlungenTable() {
+  return NewTable(ZahlungenTitle, ZahlungenFieldList, true);
+}
 TCSVTableList* NewKategorienTable() {
   return NewTable(KategorienTitle, Field::Kategorie, true);
 }
@@ -122,7 +133,9 @@ QString SubCategory(const QString& category) {
   return colon < 0 ? QString() : category.mid(colon + 1);
 }
 
-QString JoinCategory(const QString& main, const QString& sub) { return sub.isEmpty() ? main : main + ":" + sub; }
+QString JoinCategory(const QString& main, const QString& sub) {
+  return sub.isEmpty() ? main : main + ":" + sub;
+}
 
 QString CategoryMeaning(const QString& category) {
   const int colon = category.indexOf(':');
@@ -135,8 +148,12 @@ bool IsReservedCategory(const QString& category) {
          main == KatUmbuchungVon;
 }
 
-QString TransferToCategory(const QString& targetAccount) { return JoinCategory(KatUmbuchungNach, targetAccount); }
-QString TransferFromCategory(const QString& sourceAccount) { return JoinCategory(KatUmbuchungVon, sourceAccount); }
+QString TransferToCategory(const QString& targetAccount) {
+  return JoinCategory(KatUmbuchungNach, targetAccount);
+}
+QString TransferFromCategory(const QString& sourceAccount) {
+  return JoinCategory(KatUmbuchungVon, sourceAccount);
+}
 
 void RemoveTransferCategories(TStringList& list) {
   for (int i = list.Count() - 1; i >= 0; --i) {

@@ -131,7 +131,8 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     return out;
   }
   const std::optional<TMoney> amount = TMoney::FromText(in.Buchung.Betrag);
-  if (!ZahlungOkAllowed(in.Buchung.Kategorie, in.Buchung.Unterkategorie, in.Buchung.Betrag, in.Wiederholung) ||
+  if (!ZahlungOkAllowed(in.Buchung.Kategorie, in.Buchung.Unterkategorie, in.Buchung.Betrag,
+                        in.Wiederholung) ||
       !amount) {
     out.Refusal = QStringLiteral(
         "Bitte geben Sie Kategorie, Wiederholung und einen gültigen Betrag (z.B. 1234,56 oder 1.234,56) "

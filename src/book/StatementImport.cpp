@@ -493,7 +493,6 @@ bool IsExcelImportFile(const QString& fileName) {
   return fileName.toLower().contains(QStringLiteral(".xls"));
 }
 
-
 QString WidenImportDate(const QString& cell, int currentYear) {
   static const QRegularExpression twoDigitYear(QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.)(\\d\\d)$"));
   const QString t = Trim(cell);

@@ -31,7 +31,8 @@ void RunTransferStep(TransferBooking& t) {
     }
     if (!partner)
       return;
-    const int idx = AddPartnerBooking(table, table.RecordIndexOfID(t.RecordID), t.Source->KontoName, *partner);
+    const int idx =
+        AddPartnerBooking(table, table.RecordIndexOfID(t.RecordID), t.Source->KontoName, *partner);
     if (idx >= 0)
       t.ToID = partner->gfc(kRecordIdField, idx);
     return;

@@ -173,8 +173,8 @@ bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder, QStrin
   return true;
 }
 
-QStringList EncryptBackupCopies(const QString& database, const QString& backupFolder, const QString& oldPassword,
-                                const QString& newPassword) {
+QStringList EncryptBackupCopies(const QString& database, const QString& backupFolder,
+                                const QString& oldPassword, const QString& newPassword) {
   QStringList failures;
   if (newPassword.isEmpty() || SamePasswordKey(oldPassword, newPassword))
     return failures;

@@ -59,8 +59,8 @@ bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder, QStrin
 // a password or with oldPassword is rewritten; one protected by another password stays as it is.
 // A password removed or set again as it was rewrites nothing. Returns the German messages of the
 // copies that could not be rewritten.
-QStringList EncryptBackupCopies(const QString& database, const QString& backupFolder, const QString& oldPassword,
-                                const QString& newPassword);
+QStringList EncryptBackupCopies(const QString& database, const QString& backupFolder,
+                                const QString& oldPassword, const QString& newPassword);
 
 // Puts the content of a copy in place of its database file. The file being replaced is first
 // copied beside it under a dated name, "<name> (vor Wiederherstellung yyyy-mm-dd hh-nn).<ext>",

@@ -38,4 +38,3 @@ bool PasswordProtectionClicked(FilePasswordAccess file, bool boxChecked,
 
 // What the password prompt hands to the loader: the entry after OK (possibly empty), else nothing.
 std::optional<QString> PasswordPromptAnswer(int modalResult, const QString& entry);
-

@@ -141,7 +141,8 @@ void TidyBlankLines(QStringList& lines) {
 QString HelpPageHtml(const QString& page) {
   QString html = page;
   RemoveScripts(html);
-  static const QRegularExpression image(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression image(QStringLiteral("<img\\b[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
   html.remove(image);
   return html;
 }

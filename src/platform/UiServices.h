@@ -36,13 +36,14 @@ enum MsgButton : int {
 };
 
 class UiServices {
-public:
+ public:
   virtual ~UiServices() = default;
 
   // A plain message: the German text, no title, one OK button.
   virtual void ShowMessage(const QString& text) = 0;
   // A message box with the given kind and buttons; returns the modal result of the button.
-  virtual int MessageDlg(const QString& text, MsgKind kind, int buttons, const QString& title = QString()) = 0;
+  virtual int MessageDlg(const QString& text, MsgKind kind, int buttons,
+                         const QString& title = QString()) = 0;
   // Asks for one line of text. Returns false when cancelled; value holds the prefill on entry.
   virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
   // Asks for a password (the text is hidden). Returns false when cancelled.

@@ -2,7 +2,7 @@
 
 namespace {
 class SystemClock : public Clock {
-public:
+ public:
   QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 

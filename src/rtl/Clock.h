@@ -6,7 +6,7 @@
 #include <memory>
 
 class Clock {
-public:
+ public:
   virtual ~Clock() = default;
   virtual QDateTime now() const = 0;
   QDate today() const { return now().date(); }
@@ -14,13 +14,13 @@ public:
 
 // A clock that stands still until it is set; tests install one.
 class FixedClock : public Clock {
-public:
+ public:
   explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
   QDateTime now() const override { return at_; }
   void set(const QDateTime& at) { at_ = at; }
   void advanceSecs(qint64 seconds) { at_ = at_.addSecs(seconds); }
 
-private:
+ private:
   QDateTime at_;
 };
 

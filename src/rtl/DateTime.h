@@ -56,6 +56,6 @@ int YearOf(TDateTime value);
 int MonthOf(TDateTime value);
 int DayOf(TDateTime value);
 TDateTime StartOfTheMonth(TDateTime value);
-TDateTime EndOfTheMonth(TDateTime value);   // the last day, 23:59:59.999
+TDateTime EndOfTheMonth(TDateTime value);  // the last day, 23:59:59.999
 TDateTime StartOfTheYear(TDateTime value);
 TDateTime EndOfTheYear(TDateTime value);

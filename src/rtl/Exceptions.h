@@ -7,24 +7,23 @@
 #include <stdexcept>
 
 class Exception : public std::runtime_error {
-public:
-  explicit Exception(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
+ public:
+  explicit Exception(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
   const QString& Message() const { return message_; }
 
-private:
+ private:
   QString message_;
 };
 
 // A text that is no number or no date.
 class EConvertError : public Exception {
-public:
+ public:
   using Exception::Exception;
 };
 
 // A file that cannot be read or written.
 class EFileError : public Exception {
-public:
+ public:
   using Exception::Exception;
 };
 

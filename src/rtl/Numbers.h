@@ -12,7 +12,9 @@ double StrToFloat(const QString& text, const TFormatSettings& fs = FormatSetting
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& fs = FormatSettings());
 double StrToFloatDef(const QString& text, double fallback, const TFormatSettings& fs = FormatSettings());
 // A number as the program reads amounts: 0 when the text does not read.
-inline double ReadNumber(const QString& text) { return StrToFloatDef(text, 0.0); }
+inline double ReadNumber(const QString& text) {
+  return StrToFloatDef(text, 0.0);
+}
 
 // Whole numbers (decimal, optional sign, surrounding blanks allowed; "$" hex as the runtime allows).
 int StrToInt(const QString& text);  // raises EConvertError

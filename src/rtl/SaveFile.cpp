@@ -220,9 +220,8 @@ int RemoveStaleTemporaryCopies(const QString& fileName) {
   for (const QFileInfo& entry : file.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
     const QString suffix = entry.fileName().mid(prefix.size());
     const bool ours = entry.fileName().startsWith(prefix) && suffix.size() == 6 &&
-                      std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-                        return c.unicode() < 128 && c.isLetterOrNumber();
-                      });
+                      std::all_of(suffix.begin(), suffix.end(),
+                                  [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
     if (!ours || entry.isSymLink() || entry.lastModified() >= saved)
       continue;
     if (QFile::remove(entry.absoluteFilePath()))

@@ -249,7 +249,8 @@ void TStringList::SortEntries(int from) {
       rank[byKey[k]] = k > 0 && keys[byKey[k - 1]].compare(keys[byKey[k]]) == 0 ? rank[byKey[k - 1]] : int(k);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank[textOf[a]] < rank[textOf[b]]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rank[textOf[a]] < rank[textOf[b]]; });
     QVector<Entry> sorted;
     sorted.reserve(n);
     for (int i : order) sorted.append(std::move(entries_[from + i]));

@@ -39,7 +39,7 @@ struct SaveOutcome {
   bool reportEveryFailure = true;
   bool backupRan = false;
   QStringList backupFailures;
-  QString error;  // German; empty when the file was written
+  QString error;               // German; empty when the file was written
   bool changedOnDisk = false;  // refused: another program wrote the file since it was read or written here
   bool Written() const { return error.isEmpty(); }
 };

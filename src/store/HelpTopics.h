@@ -23,8 +23,8 @@ inline const QString Restore = QStringLiteral("Datenwiederherstellung.htm");
 inline const QString FileProperties = QStringLiteral("Datei_Eigenschaften.htm");
 inline const QString Updates = QStringLiteral("AutoUpdates.htm");
 
-inline const QStringList All = {Index,  DataLocation, Booking, SplitBooking, Templates,      PaymentPlanning,
-                                Search, Export,       Import,  Attachments,  Restore,        FileProperties,
-                                Updates};
+inline const QStringList All = {Index,           DataLocation,   Booking, SplitBooking, Templates,
+                                PaymentPlanning, Search,         Export,  Import,       Attachments,
+                                Restore,         FileProperties, Updates};
 
 }  // namespace HelpTopics

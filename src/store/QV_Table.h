@@ -64,9 +64,9 @@ class TCSVTableList {
   TCSVTableList& operator=(const TCSVTableList&) = delete;
   ~TCSVTableList();
 
-  TFieldList Fieldlist;                                // owns the definitions, in header order
-  TStringList OrgList;                                 // header lines
-  TRecordLines DataList;                               // record lines; the position is the record index
+  TFieldList Fieldlist;   // owns the definitions, in header order
+  TStringList OrgList;    // header lines
+  TRecordLines DataList;  // record lines; the position is the record index
   TStringList CheckList{true, TDuplicates::dupIgnore, TCompareMode::Ordinal, true};
   QString FindField;
   QString FindText;

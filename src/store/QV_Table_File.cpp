@@ -5,8 +5,8 @@
 #include "rtl/Guid.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
-#include "store/QV_Table.h"
 #include "store/DataFileWriter.h"
+#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/TableFileCodec.h"
 
@@ -192,7 +192,8 @@ QString IncompleteFileMessage(const QString& fileName,
              "Die Datei \"%1\" ist unvollständig: Sie endet mitten in einer Zeile, wurde also beim Speichern "
              "oder Kopieren abgeschnitten. Was nach dieser Stelle stand, fehlt.\n\n"
              "Gelesen wurde:\n%2\n\n"
-             "Die letzte Zeile gehört zu \"%3\" und ist abgeschnitten; bitte prüfen Sie deren letzten Eintrag. "
+             "Die letzte Zeile gehört zu \"%3\" und ist abgeschnitten; bitte prüfen Sie deren letzten "
+             "Eintrag. "
              "Die Datei wird erst überschrieben, wenn Sie beim Speichern mit \"Ja\" zustimmen.")
       .arg(QDir::toNativeSeparators(fileName), read.join(u'\n'), last);
 }
@@ -259,11 +260,13 @@ bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
   // of an older version): read as one table, the tables behind the first would become its records.
   for (qsizetype i = 1; i < lines.size(); ++i) {
     QStringView line(lines[i]);
-    while (line.startsWith(QChar(0xFEFF)) || line.startsWith(u' ') || line.startsWith(u'\t')) line = line.sliced(1);
+    while (line.startsWith(QChar(0xFEFF)) || line.startsWith(u' ') || line.startsWith(u'\t'))
+      line = line.sliced(1);
     if (line.startsWith(kTableHeader))
       throw EFileError(DamagedFileMessage(
-          FName, QStringLiteral("In Zeile %1 beginnt eine zweite Tabelle; eine Datei dieser Art enthält nur eine.")
-                     .arg(i + 1)));
+          FName,
+          QStringLiteral("In Zeile %1 beginnt eine zweite Tabelle; eine Datei dieser Art enthält nur eine.")
+              .arg(i + 1)));
   }
   return ReadcsvFromStringList(lines, Standard);
 }
@@ -374,8 +377,9 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   for (size_t n = 0; n + 1 < spans.size(); ++n)
     if (spans[n].marker < 0) {
       Ui().ShowMessage(DamagedFileMessage(
-          fn, QStringLiteral("In Zeile %1 beginnt eine neue Tabelle mitten in den Kopfzeilen der Tabelle davor.")
-                  .arg(spans[n + 1].first + 1)));
+          fn,
+          QStringLiteral("In Zeile %1 beginnt eine neue Tabelle mitten in den Kopfzeilen der Tabelle davor.")
+              .arg(spans[n + 1].first + 1)));
       return false;
     }
 

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <numeric>
 
-
 namespace {
 
 bool IsDigit(QChar c) {
@@ -196,7 +195,8 @@ void TCSVTableList::SetSortedList(const QString& ASortField) {
   QStringList terms;
   for (const QString& item : SplitItems(u'+', FindText)) terms << AnsiLowerCase(Trim(item));
   const TCSVFieldDef2* findDef = FindField == kAllFields ? nullptr : FieldDef(FindField);
-  hasRelations_ = std::any_of(Fieldlist.begin(), Fieldlist.end(), [](const auto& def) { return IsRelational(def.get()); });
+  hasRelations_ = std::any_of(Fieldlist.begin(), Fieldlist.end(),
+                              [](const auto& def) { return IsRelational(def.get()); });
 
   for (int i = 0; i < count; ++i) {
     if (!FindText.isEmpty() && !RecordMatches(i, terms, findDef))

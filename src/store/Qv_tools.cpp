@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,8 +13,6 @@
 #include <QSysInfo>
 #include <QTextStream>
 #include <functional>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
@@ -84,8 +84,7 @@ QString GetItem(QChar sep, const QString& s, int n) {
   if (n < 1 || n > CountItems(sep, s))
     return QString();
   int start = 0;
-  for (int i = 1; i < n; ++i)
-    start = s.indexOf(sep, start) + 1;
+  for (int i = 1; i < n; ++i) start = s.indexOf(sep, start) + 1;
   const int end = s.indexOf(sep, start);
   return end < 0 ? s.mid(start) : s.mid(start, end - start);
 }
@@ -106,8 +105,7 @@ void SetItem(QChar sep, QString& s, const QString& item, int n) {
   if (n <= count) {
     QStringList items;
     items.reserve(count);
-    for (int i = 1; i <= count; ++i)
-      items << (i == n ? item : GetItem(sep, s, i));
+    for (int i = 1; i <= count; ++i) items << (i == n ? item : GetItem(sep, s, i));
     s = items.join(sep);
     return;
   }
@@ -146,7 +144,8 @@ void AddItemJoined(QChar sep, QString& s, const QString& item) {
 
 // ---------------------------------------------------------------- texts and numbers
 
-QString ReplaceAll(const QString& s, const QString& oldPattern, const QString& newPattern, bool caseSensitive) {
+QString ReplaceAll(const QString& s, const QString& oldPattern, const QString& newPattern,
+                   bool caseSensitive) {
   if (oldPattern.isEmpty())
     return s;
   QString result = s;
@@ -175,14 +174,18 @@ QString PadLeft(const QString& s, QChar ch, int width) {
   return s.size() >= width ? s : QString(width - s.size(), ch) + s;
 }
 
-QString TwoDigitText(int n) { return n < 10 ? "0" + QString::number(n) : QString::number(n); }
+QString TwoDigitText(int n) {
+  return n < 10 ? "0" + QString::number(n) : QString::number(n);
+}
 
 bool IsDate(const QString& s) {
   TDateTime value;
   return TryStrToDate(s, value);
 }
 
-bool IsDatePrefix(const QString& s) { return IsDate(s.left(10)); }
+bool IsDatePrefix(const QString& s) {
+  return IsDate(s.left(10));
+}
 
 QString FormatFileSize(qint64 size) {
   constexpr qint64 KiB = 1024, MiB = 1024 * 1024, GiB = 1024 * 1024 * 1024;
@@ -256,15 +259,13 @@ void SplitNumberedName(const QString& fileName, QString& stem, QString& ext) {
   const int dot = name.lastIndexOf('.');
   ext = dot > 0 ? name.mid(dot) : QString();
   QString base = dot > 0 ? name.left(dot) : name;
-  while (!base.isEmpty() && base.back().isDigit() && base.back().unicode() < 128)
-    base.chop(1);
+  while (!base.isEmpty() && base.back().isDigit() && base.back().unicode() < 128) base.chop(1);
   const QString dir = fileName.left(fileName.size() - name.size());
   stem = dir + base;
 }
 
 QString FirstFreeFrom(const QString& stem, const QString& ext, qint64 n) {
-  while (QFileInfo::exists(stem + QString::number(n) + ext))
-    ++n;
+  while (QFileInfo::exists(stem + QString::number(n) + ext)) ++n;
   return stem + QString::number(n) + ext;
 }
 }  // namespace
@@ -354,8 +355,7 @@ void WriteLinesToStream(const QStringList& lines, QIODevice& stream, QStringConv
   out.setEncoding(encoding);
   out.setGenerateByteOrderMark(stream.pos() == 0 && encoding != QStringConverter::Latin1 &&
                                encoding != QStringConverter::System);
-  for (const QString& line : lines)
-    out << line << '\n';
+  for (const QString& line : lines) out << line << '\n';
   out.flush();
 }
 
@@ -378,8 +378,8 @@ void CompareFiles(const QString& fileA, const QString& fileB) {
   QFile a(fileA), b(fileB);
   const QByteArray bytesA = a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
   const QByteArray bytesB = b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
-  QString text = QString::number(bytesA.size()) + ": Größe von " + fileA + "\r" + QString::number(bytesB.size()) +
-                 ": Größe von " + fileB;
+  QString text = QString::number(bytesA.size()) + ": Größe von " + fileA + "\r" +
+                 QString::number(bytesB.size()) + ": Größe von " + fileB;
   // The last byte of the shorter file is not compared, as the tool always did.
   const qsizetype limit = std::min(bytesA.size(), bytesB.size()) - 1;
   qsizetype diff = -1;
@@ -406,13 +406,21 @@ QString CurrentUserName() {
   return fromEnv.isEmpty() ? QStringLiteral("All Users") : fromEnv;
 }
 
-void SetCurrentUserNameForTests(const QString& name) { UserNameOverride() = name; }
+void SetCurrentUserNameForTests(const QString& name) {
+  UserNameOverride() = name;
+}
 
-QString ComputerName() { return QSysInfo::machineHostName().left(255); }
+QString ComputerName() {
+  return QSysInfo::machineHostName().left(255);
+}
 
-QString GetOSName() { return QStringLiteral("Linux"); }
+QString GetOSName() {
+  return QStringLiteral("Linux");
+}
 
-QString GetInstallMode() { return InstallMode; }
+QString GetInstallMode() {
+  return InstallMode;
+}
 
 namespace {
 std::function<void(const QString&)>& HelpHandler() {
@@ -421,7 +429,9 @@ std::function<void(const QString&)>& HelpHandler() {
 }
 }  // namespace
 
-void SetHelpTopicHandler(std::function<void(const QString&)> handler) { HelpHandler() = std::move(handler); }
+void SetHelpTopicHandler(std::function<void(const QString&)> handler) {
+  HelpHandler() = std::move(handler);
+}
 
 void ShowHelpTopic(const QString& topic) {
   // The help viewer registers itself once it exists; until then a help button shows nothing.

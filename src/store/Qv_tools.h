@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
-#include <QStringList>
 #include <QStringConverter>
+#include <QStringList>
 #include <functional>
 
 #include "rtl/FormatSettings.h"
@@ -16,19 +16,19 @@ class QIODevice;
 class TStringList;
 
 // Item-list separators in use.
-inline constexpr QChar SepList = QChar(1);   // field-name lists, choices, templates
-inline constexpr QChar SepLine = QChar(2);   // a line break inside a stored value
-inline constexpr QChar SepPerson = QChar(3); // person names, attachment paths
+inline constexpr QChar SepList = QChar(1);    // field-name lists, choices, templates
+inline constexpr QChar SepLine = QChar(2);    // a line break inside a stored value
+inline constexpr QChar SepPerson = QChar(3);  // person names, attachment paths
 
 // Unit state, set once by InitQvTools() and read by everybody.
 struct QvToolsState {
   TFormatSettings ToolsFormatSettings;  // "." ":" "dd.mm.yyyy" "hh:mm", no day or month names
-  QString IniPath;        // the settings file every settings routine opens
-  QString IniDir;         // its folder
-  QString ConfigDir;      // home + "/.config/" + program name
-  QString DocumentsDir;   // the user's documents folder
-  QString ResourcesDir;   // the resources folder, with a trailing "/"
-  QString ProgDataDir;    // set by the data state at start-up
+  QString IniPath;                      // the settings file every settings routine opens
+  QString IniDir;                       // its folder
+  QString ConfigDir;                    // home + "/.config/" + program name
+  QString DocumentsDir;                 // the user's documents folder
+  QString ResourcesDir;                 // the resources folder, with a trailing "/"
+  QString ProgDataDir;                  // set by the data state at start-up
   QString DefaultDataPath;
   QString ConfigFile;
   QString OSName;
@@ -54,7 +54,8 @@ void AddItemTerminated(QChar sep, QString& s, const QString& item);
 void AddItemJoined(QChar sep, QString& s, const QString& item);
 
 // Texts and numbers.
-QString ReplaceAll(const QString& s, const QString& oldPattern, const QString& newPattern, bool caseSensitive);
+QString ReplaceAll(const QString& s, const QString& oldPattern, const QString& newPattern,
+                   bool caseSensitive);
 int PosWholeWord(const QString& word, const QString& text);
 QString PadLeft(const QString& s, QChar ch, int width);
 QString TwoDigitText(int n);

@@ -263,14 +263,15 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
   struct FreeDecompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
   };
-  const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
+  const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+      libdeflate_alloc_decompressor());
   for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
        decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
     target.resize(qsizetype(room));
     size_t consumed = 0, produced = 0;
     const libdeflate_result result =
-        libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()), target.data(),
-                                      size_t(target.size()), &consumed, &produced);
+        libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()),
+                                      target.data(), size_t(target.size()), &consumed, &produced);
     if (result == LIBDEFLATE_SUCCESS && consumed == size_t(source.size())) {
       target.resize(qsizetype(produced));
       return true;

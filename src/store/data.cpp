@@ -98,15 +98,17 @@ bool MayWriteOverIncompleteFile(TCSVTableFile& tf, SaveFailureReport report) {
   if (report == SaveFailureReport::OncePerCause)
     return false;
   const int answer = Ui().MessageDlg(
-      QStringLiteral("Die Datei \"%1\" war beim Öffnen unvollständig. Soll sie jetzt mit dem gelesenen Stand "
-                     "und Ihren Änderungen überschrieben werden? Was nach der Abbruchstelle stand, ist dann "
-                     "endgültig verloren.\n\nMit \"Nein\" bleibt die Datei unverändert; Ihre Änderungen bleiben "
-                     "erhalten und lassen sich mit \"Speichern unter\" in eine andere Datei speichern.")
+      QStringLiteral(
+          "Die Datei \"%1\" war beim Öffnen unvollständig. Soll sie jetzt mit dem gelesenen Stand "
+          "und Ihren Änderungen überschrieben werden? Was nach der Abbruchstelle stand, ist dann "
+          "endgültig verloren.\n\nMit \"Nein\" bleibt die Datei unverändert; Ihre Änderungen bleiben "
+          "erhalten und lassen sich mit \"Speichern unter\" in eine andere Datei speichern.")
           .arg(QDir::toNativeSeparators(tf.Filename)),
       MsgKind::Confirmation, mbYes | mbNo);
   if (answer != mrYes) {
-    tf.LastSaveError = QStringLiteral("Die Datei \"%1\" wurde nicht überschrieben, weil sie beim Öffnen "
-                                      "unvollständig war.")
+    tf.LastSaveError = QStringLiteral(
+                           "Die Datei \"%1\" wurde nicht überschrieben, weil sie beim Öffnen "
+                           "unvollständig war.")
                            .arg(QDir::toNativeSeparators(tf.Filename));
     return false;
   }

@@ -152,11 +152,11 @@ enum class SaveFailureReport {
 
 // Saves the open database under the table file's own name: takes a snapshot of its text on the
 // window thread and hands it to the writer, which lets the automatic backup copy the file as it is
-// on disk and then writes it compressed (and encrypted when it has a password). The outcome comes back to the window thread (DeliverSaveOutcomes): a failed backup is
-// reported once per cause and does not stop the save; a failed save is reported, leaves the old
-// file intact and the data marked changed; a successful one clears the mark unless the data
-// changed after the snapshot. A file that another program wrote since it was opened or saved here
-// is not written over: the save fails, and "Speichern unter" is offered (TDataState::SaveAs).
+// on disk and then writes it compressed (and encrypted when it has a password). The outcome comes back to the
+// window thread (DeliverSaveOutcomes): a failed backup is reported once per cause and does not stop the save;
+// a failed save is reported, leaves the old file intact and the data marked changed; a successful one clears
+// the mark unless the data changed after the snapshot. A file that another program wrote since it was opened
+// or saved here is not written over: the save fails, and "Speichern unter" is offered (TDataState::SaveAs).
 // False when no database with a file name is open, or when the file was cut short when it was
 // opened and the user did not answer "Ja" to writing over it (the timer's saves never ask); the
 // data then stays marked changed.

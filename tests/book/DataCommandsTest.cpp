@@ -52,10 +52,11 @@ class DataCommandsTest : public ZahlungTest {
     transfer.KontoText = "Girokonto";
     ASSERT_TRUE(StoreBeleg(Data(), transfer).Stored);
     ZahlungRequest payment;
-    payment.Input = {ZtRegelAusgaben,
-                     "Girokonto",
-                     "Monatlich",
-                     {"1", EncodeDate(2024, 3, 10), "Versicherung", "Allianz", "Anna", "Versicherung", "", "30,00"}};
+    payment.Input = {
+        ZtRegelAusgaben,
+        "Girokonto",
+        "Monatlich",
+        {"1", EncodeDate(2024, 3, 10), "Versicherung", "Allianz", "Anna", "Versicherung", "", "30,00"}};
     ASSERT_TRUE(StoreZahlung(Data(), payment, QDate(2024, 3, 15)).Stored);
     AddPayee(Data(), "Vermieter");
     ASSERT_TRUE(FinishPendingSave());
@@ -244,17 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](DataCommandsTest& t) {
                       StoreAttachmentListCommand(Data(), *t.giro, t.IdOf("Miete"), {"/tmp/Rechnung.pdf"});
                     }},
-        CommandCase{
-            "planned payment",
-            [](DataCommandsTest&) {
-              ZahlungRequest payment;
-              payment.Input = {
-                  ZtRegelAusgaben,
-                  "Girokonto",
-                  "Jährlich",
-                  {"2", EncodeDate(2024, 4, 1), "Steuer", "Finanzamt", "Ben", "Steuern", "", "300,00"}};
-              StoreZahlung(Data(), payment, QDate(2024, 3, 15));
-            }},
+        CommandCase{"planned payment",
+                    [](DataCommandsTest&) {
+                      ZahlungRequest payment;
+                      payment.Input = {ZtRegelAusgaben,
+                                       "Girokonto",
+                                       "Jährlich",
+                                       {"2", EncodeDate(2024, 4, 1), "Steuer", "Finanzamt", "Ben", "Steuern",
+                                        "", "300,00"}};
+                      StoreZahlung(Data(), payment, QDate(2024, 3, 15));
+                    }},
         CommandCase{"delete planned payment",
                     [](DataCommandsTest& t) { DeletePaymentCommand(Data(), *t.zahlungen, 0); }},
         CommandCase{

@@ -9,9 +9,9 @@
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
 #include "book/Payees.h"
+#include "rtl/SaveFile.h"
 #include "store/QV_Table.h"
 #include "store/TableFileCodec.h"
-#include "rtl/SaveFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeldWriter.h"
 #include "support/ScriptedUiServices.h"
@@ -110,21 +110,55 @@ TEST_F(DatabaseFilesTest, ConversionOfOlderDataKeepsOrderIdsAndLeavesTheOldFiles
 // outside the definitions goes with it: the first save and open show the fields the conversion
 // showed.
 TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
-  const QByteArray idDef = "ID\x08" "1\x01" "Feldname\x08" "ID\x01" "Nr\x08" "1\n";
-  const QByteArray nameDef = "ID\x08" "1\x01" "Feldname\x08" "Name\x01" "Nr\x08" "2\n";
-  const QByteArray records = "@csv-datalist\n1\x08{X}\x01" "2\x08" "Alt\n";
+  const QByteArray idDef =
+      "ID\x08"
+      "1\x01"
+      "Feldname\x08"
+      "ID\x01"
+      "Nr\x08"
+      "1\n";
+  const QByteArray nameDef =
+      "ID\x08"
+      "1\x01"
+      "Feldname\x08"
+      "Name\x01"
+      "Nr\x08"
+      "2\n";
+  const QByteArray records =
+      "@csv-datalist\n1\x08{X}\x01"
+      "2\x08"
+      "Alt\n";
   const struct {
     const char* form;
     QByteArray header;
   } cases[] = {
       {"plain", "@csv-fielddef\n" + idDef + nameDef},
-      {"lower-case key", "@csv-fielddef\nID\x08" "1\x01" "feldname\x08" "ID\x01" "Nr\x08" "1\n" + nameDef},
+      {"lower-case key",
+       "@csv-fielddef\nID\x08"
+       "1\x01"
+       "feldname\x08"
+       "ID\x01"
+       "Nr\x08"
+       "1\n" +
+           nameDef},
       {"repeated", "@csv-fielddef\n" + idDef + nameDef + idDef},
-      {"a look-alike line above the definitions", "@csv-fieldrodef\n" + idDef + "@csv-fielddef\n" + idDef + nameDef},
+      {"a look-alike line above the definitions",
+       "@csv-fieldrodef\n" + idDef + "@csv-fielddef\n" + idDef + nameDef},
       // A table of today under an older name: its separators are text to the older reader.
-      {"today's separators", "@csv-fielddef\nID\x05" "1\x04" "Feldname\x05" "Name\x04" "Nr\x05" "2\n"},
-      {"today's separator in a field's name",
-       "@csv-fielddef\n" + idDef + "ID\x08" "1\x01" "Feldname\x08" "Na\x04me\x01" "Nr\x08" "2\n"},
+      {"today's separators",
+       "@csv-fielddef\nID\x05"
+       "1\x04"
+       "Feldname\x05"
+       "Name\x04"
+       "Nr\x05"
+       "2\n"},
+      {"today's separator in a field's name", "@csv-fielddef\n" + idDef +
+                                                  "ID\x08"
+                                                  "1\x01"
+                                                  "Feldname\x08"
+                                                  "Na\x04me\x01"
+                                                  "Nr\x08"
+                                                  "2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
@@ -427,7 +461,8 @@ TEST_F(DatabaseFilesTest, DamagedLaterHeadersKeepEveryAccountThroughABookingAndT
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
   AddNewKonto(tf, Data(), "Sparbuch.konto", EncodeDate(2024, 3, 4));
-  ASSERT_TRUE(Book("Kasse", "10,00").Stored && Book("Kasse", "5,50").Stored && Book("Sparbuch", "1,25").Stored);
+  ASSERT_TRUE(Book("Kasse", "10,00").Stored && Book("Kasse", "5,50").Stored &&
+              Book("Sparbuch", "1,25").Stored);
   ASSERT_TRUE(FinishPendingSave());
   const QByteArray text = tf.GetPlainText();
   const QStringList all{"Girokonto/1/0,00", "Kasse/3/-15,50", "Sparbuch/2/-1,25"};
@@ -486,7 +521,8 @@ TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJ
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
   const QStringList messages = TestUi().Texts("message");
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" ist unvollständig")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" ist unvollständig"))
+      << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains("Kasse.konto: 3 Datensätze")) << messages[0].toStdString();
 
   ASSERT_TRUE(Book("Kasse", "1,00").Stored);
@@ -543,7 +579,7 @@ TEST_F(DatabaseFilesTest, OpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) 
       "Haushalt.dbKonto.backup",                                // the user's own copies
       "Haushalt.dbKonto.sicher",
       "Haushalt.dbKonto.Kopie1",
-      "Haushalt.dbKonto.tallibo-temp-aBqxYz",                   // not hidden
+      "Haushalt.dbKonto.tallibo-temp-aBqxYz",  // not hidden
   };
   place(kept[0], 60);
   for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -3 * 24 * 3600);
@@ -619,7 +655,8 @@ TEST_F(DatabaseFilesTest, TheLockLastsWhileTheDatabaseIsOpenAndAKilledProgramsLo
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
   ReleaseDatabase(tf, Data());
   // No process of this number runs on this computer.
-  WriteBytes(DatabaseLockFileName(file), "2147483646\nTallibo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  WriteBytes(DatabaseLockFileName(file),
+             "2147483646\nTallibo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file)) << TestUi().Texts().join("|").toStdString();
   QLockFile other(DatabaseLockFileName(file));
   EXPECT_FALSE(other.tryLock(0));
@@ -646,8 +683,7 @@ TEST_F(DatabaseFilesTest, ASaveNeverWritesOverWhatAnotherProgramSaved) {
     std::function<void()> otherProgram;
   } cases[] = {
       // A save like ours: a new file of the same size renamed over it.
-      {"saved by rename, same size",
-       [&] { ASSERT_TRUE(WriteFileSafely(file, ReadBytes(file))); }},
+      {"saved by rename, same size", [&] { ASSERT_TRUE(WriteFileSafely(file, ReadBytes(file))); }},
       {"written in place, same size and time",
        [&] {
          const QDateTime time = QFileInfo(file).lastModified();

@@ -24,8 +24,7 @@ struct Database {
 
 QStringList AccountNames(const TDataState& data) {
   QStringList names;
-  for (const TKonto* k : data.KontoList)
-    names << k->KontoName;
+  for (const TKonto* k : data.KontoList) names << k->KontoName;
   return names;
 }
 
@@ -37,7 +36,8 @@ TEST(KontenDB, BindingFollowsTheTitles) {
                "Giro.2020.konto", "Kasse", "Sparbuch.konto"});
   auto& data = Data();
   BindDatabaseTables(db.tf, data);
-  EXPECT_EQ(AccountNames(data), (QStringList{"Girokonto", "Kategorien alt", "Giro.2020", "Kasse", "Sparbuch"}));
+  EXPECT_EQ(AccountNames(data),
+            (QStringList{"Girokonto", "Kategorien alt", "Giro.2020", "Kasse", "Sparbuch"}));
   EXPECT_EQ(data.ZahlungenTable, db.tables[0].get());
   EXPECT_EQ(data.KategorienTable, db.tables[2].get());
   EXPECT_EQ(data.EmpfaengerTable, db.tables[5].get());
@@ -64,9 +64,9 @@ TEST(KontenDB, DatabaseWithoutAccountsHasNoCurrentAccount) {
 
 TEST(KontenDB, FieldListsOfNewTables) {
   std::unique_ptr<TCSVTableList> konto(NewKontoTable("Reise.konto"));
-  const QStringList kontoFields{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus",
-                                "Bestand", "Buchungslink", "MWSt", "Person", "Splittbuchung", "Datalink",
-                                "Bildliste"};
+  const QStringList kontoFields{"Beleg",  "Datum",         "Buchungstext", "Kategorie",    "Empfänger",
+                                "Ein",    "Aus",           "Bestand",      "Buchungslink", "MWSt",
+                                "Person", "Splittbuchung", "Datalink",     "Bildliste"};
   for (int i = 0; i < kontoFields.size(); ++i)
     EXPECT_EQ(konto->GetNrStr(kontoFields[i]), QString::number(i + 1)) << kontoFields[i].toStdString();
   EXPECT_EQ(konto->TableName, "Reise.konto");

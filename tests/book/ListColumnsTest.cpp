@@ -33,7 +33,6 @@ TEST(ListColumns, ShareByContentCutsNoTextWhileAnotherColumnHasRoom) {
   for (const auto& c : cases) EXPECT_EQ(ShareByContent(c.wanted, c.room, 0), c.shares) << c.room;
 }
 
-
 // A window too narrow for the booking list: the amount columns give up the excess evenly, none
 // below the narrowest width; the other columns keep theirs.
 TEST(ListColumns, AmountColumnsGiveUpTheExcessEvenly) {

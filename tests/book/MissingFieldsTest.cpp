@@ -52,10 +52,11 @@ int StoreTransfer(MissingFieldBase& t) {
 
 int StorePayment(MissingFieldBase&) {
   ZahlungRequest request;
-  request.Input = {ZtRegelAusgaben,
-                   "Girokonto",
-                   "Monatlich",
-                   {"4", EncodeDate(2024, 4, 1), "Versicherung", "Allianz", "Anna", "Versicherung", "", "30,00"}};
+  request.Input = {
+      ZtRegelAusgaben,
+      "Girokonto",
+      "Monatlich",
+      {"4", EncodeDate(2024, 4, 1), "Versicherung", "Allianz", "Anna", "Versicherung", "", "30,00"}};
   const ZahlungOutcome out = StoreZahlung(Data(), request, QDate(2024, 3, 15));
   EXPECT_TRUE(out.Stored) << out.Refusal.toStdString();
   return out.Index;

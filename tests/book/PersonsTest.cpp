@@ -90,8 +90,8 @@ TEST_F(PersonsTest, PersonsTheBookingsUseJoinTheListOnce) {
   Add(*kasse, "ANNA");
   Add(*kasse, "");
   const int parts = Add(*kasse, SplittPerson);
-  kasse->sfc("Splittbuchung", JoinSplitField({{"Clara", "Brot", "Essen", "1,00"}, {"ben", "Kino", "", "2,00"}}),
-             parts);
+  kasse->sfc("Splittbuchung",
+             JoinSplitField({{"Clara", "Brot", "Essen", "1,00"}, {"ben", "Kino", "", "2,00"}}), parts);
   Add(*Data().ZahlungenTable, "Dora");
 
   EXPECT_EQ(AddUsedPersons(Data()), QStringList({"Ben", "Clara"}));

@@ -451,10 +451,15 @@ TEST(ImportContextTest, SollAndHabenAreFoundByHowTheirRowsAreFilled) {
   const Case cases[] = {
       {"side by side", {{"Datum", "", ""}, {"01.03.2024", "5,00", ""}, {"02.03.2024", "", "7,00"}}, 1, 2},
       {"a column of text and a later twin are passed by",
-       {{"Datum", "", "", "", ""}, {"01.03.2024", "x", "5,00", "", "1,00"}, {"02.03.2024", "", "", "7,00", ""}},
+       {{"Datum", "", "", "", ""},
+        {"01.03.2024", "x", "5,00", "", "1,00"},
+        {"02.03.2024", "", "", "7,00", ""}},
        2,
        3},
-      {"Haben before Soll", {{"Datum", "", ""}, {"01.03.2024", "", "5,00"}, {"02.03.2024", "7,00", ""}}, 1, 2},
+      {"Haben before Soll",
+       {{"Datum", "", ""}, {"01.03.2024", "", "5,00"}, {"02.03.2024", "7,00", ""}},
+       1,
+       2},
       {"far apart among empty columns", {wideTitles, wideFirst, wideSecond}, 251, 300},
   };
   for (const Case& c : cases) {

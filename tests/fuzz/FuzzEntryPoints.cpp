@@ -175,7 +175,8 @@ int PlainTableStarts(const QByteArray& bytes) {
     if (line.startsWith(mark))
       ++starts;
   }
-  const QByteArrayView head = bytes.startsWith(bom) ? QByteArrayView(bytes).sliced(bom.size()) : QByteArrayView(bytes);
+  const QByteArrayView head =
+      bytes.startsWith(bom) ? QByteArrayView(bytes).sliced(bom.size()) : QByteArrayView(bytes);
   return head.startsWith(mark) ? starts : -1;
 }
 
@@ -218,8 +219,8 @@ void CheckSavesKeepWhatIsShown(TCSVTableFile& database, TDataState& data, const 
           std::fprintf(stderr, "--\n");
           for (const ShownTable& t : *db)
             std::fprintf(stderr, "%s fields=%lld (%s) records=%lld in=%llu out=%llu\n", qPrintable(t.Title),
-                         (long long)t.Fields.size(), qPrintable(t.Fields.join(u',')), (long long)t.RecordIds.size(),
-                         (unsigned long long)t.In, (unsigned long long)t.Out);
+                         (long long)t.Fields.size(), qPrintable(t.Fields.join(u',')),
+                         (long long)t.RecordIds.size(), (unsigned long long)t.In, (unsigned long long)t.Out);
         }
       Violated("a saved database opens with other accounts, fields, records or sums than were shown");
     }

@@ -218,10 +218,10 @@ TEST_F(BackupRestoreTest, SettingThePasswordEncryptsTheDatabasesBackupCopies) {
     ASSERT_TRUE(file.SaveToFile(database, compressed));
     AutoBackup(database, settings, tmp.path(), backupAt);
   };
-  save("", false, At(4, 9));           // Montag, Montag/0900-Uhr: plain text
-  save("", true, At(5, 10));           // Dienstag, Dienstag/1000-Uhr: compressed
-  save("Alt12345", true, At(6, 11));   // Mittwoch, Mittwoch/1100-Uhr: the password so far
-  save("Fremd123", true, At(7, 12));   // Donnerstag, Donnerstag/1200-Uhr: an older one, not known
+  save("", false, At(4, 9));          // Montag, Montag/0900-Uhr: plain text
+  save("", true, At(5, 10));          // Dienstag, Dienstag/1000-Uhr: compressed
+  save("Alt12345", true, At(6, 11));  // Mittwoch, Mittwoch/1100-Uhr: the password so far
+  save("Fremd123", true, At(7, 12));  // Donnerstag, Donnerstag/1200-Uhr: an older one, not known
   file.TheTableList.clear();
   const QList<TFileInfo> copies = FindBackupCopies(database, base);
   ASSERT_EQ(copies.size(), 8);

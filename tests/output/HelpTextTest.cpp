@@ -40,8 +40,9 @@ TEST(HelpText, TidyBlankLinesShrinksRunsAndTrimsTheEnds) {
 }
 
 TEST(HelpText, PageHtmlKeepsTheMarkupButDropsScriptsAndPictures) {
-  const QString page = "<html><body><h1>Konten</h1><script>alert(1)</script><ul><li>eins</li></ul>"
-                       "<IMG SRC=\"file:///etc/bild.png\"><p>Text <img src=x.png/> weiter</p></body></html>";
+  const QString page =
+      "<html><body><h1>Konten</h1><script>alert(1)</script><ul><li>eins</li></ul>"
+      "<IMG SRC=\"file:///etc/bild.png\"><p>Text <img src=x.png/> weiter</p></body></html>";
   EXPECT_EQ(HelpPageHtml(page),
             "<html><body><h1>Konten</h1><ul><li>eins</li></ul><p>Text  weiter</p></body></html>");
 }

@@ -142,8 +142,8 @@ TEST(SaveFile, TheNewFileKeepsTheOldOnesPermissionsAndLinks) {
   QTemporaryDir dir;
   const QString file = dir.filePath("Haushalt.dbKonto");
   ASSERT_TRUE(WriteFileSafely(file, "alt"));
-  const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                      QFileDevice::WriteGroup;
+  const auto shared =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
   ASSERT_TRUE(QFile::setPermissions(file, shared));
   FileStamp written;
   ASSERT_TRUE(WriteFileSafely(file, "neu", nullptr, &written));

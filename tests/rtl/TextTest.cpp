@@ -110,8 +110,8 @@ TEST(Text, DecodeLinesMatchesDecodingThenSplitting) {
       "\r\n\r\n",
       "\n",
       "gr\xC3\xBC\xC3\x9F\ngr\xFC\xDF \x80",  // Windows-1252 in the second line: the whole text is read so
-      "ab\n\xC3",                          // a sequence cut off at the end
-      "\xC3\n\xBC",                        // a sequence cut by a line break is no UTF-8
+      "ab\n\xC3",                             // a sequence cut off at the end
+      "\xC3\n\xBC",                           // a sequence cut by a line break is no UTF-8
       "a\n\xEF\xBB\xBF"
       "b",  // a byte-order mark inside the text stays
       QByteArray("a\0b\nc", 5),

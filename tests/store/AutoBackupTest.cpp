@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
@@ -19,7 +19,7 @@ ScriptedUiServices& TestUi();
 namespace {
 
 class AutoBackupTest : public ::testing::Test {
-protected:
+ protected:
   QTemporaryDir tmp;
   QString data = tmp.path() + "/Dokumente";
   QString source = data + "/Kontendatei.dbKonto";
@@ -49,7 +49,9 @@ protected:
   }
 };
 
-const QDateTime Monday(int h, int m) { return QDateTime(QDate(2026, 12, 14), QTime(h, m)); }
+const QDateTime Monday(int h, int m) {
+  return QDateTime(QDate(2026, 12, 14), QTime(h, m));
+}
 
 }  // namespace
 
@@ -252,7 +254,7 @@ TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
 
 TEST(AutoBackupNames, WeekdaysAreGermanWhateverTheLocale) {
   QStringList names;
-  for (int d = 14; d <= 20; ++d)
-    names << BackupWeekdayName(QDate(2026, 12, d));
-  EXPECT_EQ(names, (QStringList{"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"}));
+  for (int d = 14; d <= 20; ++d) names << BackupWeekdayName(QDate(2026, 12, d));
+  EXPECT_EQ(names,
+            (QStringList{"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"}));
 }

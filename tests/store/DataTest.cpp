@@ -88,9 +88,10 @@ TEST_F(DataTest, FieldListsAndTitle) {
   EXPECT_EQ(KontoFieldList().split(QChar(1)),
             QStringList({"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus", "Bestand",
                          "Buchungslink", "MWSt", "Person", "Splittbuchung", "Datalink", "Bildliste"}));
-  EXPECT_EQ(ZahlungenFieldList.split(QChar(1)),
-            QStringList({"Zahlungstyp", "Konto", "Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein",
-                         "Aus", "Jahresbetrag", "Datum", "Wiederholung", "Buchungslink", "MWSt", "Person"}));
+  EXPECT_EQ(
+      ZahlungenFieldList.split(QChar(1)),
+      QStringList({"Zahlungstyp", "Konto", "Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein",
+                   "Aus", "Jahresbetrag", "Datum", "Wiederholung", "Buchungslink", "MWSt", "Person"}));
   // The names outside those lists: special tables, their fields, fields added on use, sections.
   EXPECT_EQ(QStringList({ZahlungenTitle, KategorienTitle, EmpfaengerTitle, KontoExtension, Field::Name,
                          Field::Mahndaten, Field::Plantag, Field::SplittID, KontoSection, PersonenSection}),
@@ -612,10 +613,9 @@ TEST_F(DataChangeTest, AFailedChangePutsBackTheSortedViewAndTellsTheWindows) {
   EXPECT_EQ(told, 1);
   ASSERT_EQ(konto.SortList().Count(), konto.DataList.Count());
   EXPECT_EQ(konto.SortList().ToQStringList(), viewBefore);
-  for (int i = 0; i < konto.SortList().Count(); ++i) EXPECT_LT(konto.SortList().Objects(i), konto.DataList.Count());
-  {
-    TDataChange nothingWritten;
-  }
+  for (int i = 0; i < konto.SortList().Count(); ++i)
+    EXPECT_LT(konto.SortList().Objects(i), konto.DataList.Count());
+  { TDataChange nothingWritten; }
   EXPECT_EQ(told, 1) << "a change that wrote nothing has nothing to rebuild";
   Data().TablesPutBack = nullptr;
 }

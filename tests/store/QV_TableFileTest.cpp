@@ -248,11 +248,19 @@ TEST_F(TableFileTest, UnusualTablesLoadAsTheyStand) {
 // begins before the table above reached its records would split that table from its field
 // definitions: the file is refused as damaged and nothing is added.
 TEST_F(TableFileTest, ATableBeginningInsideTheHeaderLinesOfTheOneAboveIsRefused) {
-  const QByteArray first = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05" "A\x04Nr\x05" "1\n";
-  const QByteArray rest = "@csv-Section:Options\nTableName=Giro\n@csv-datalist\n\x05" "0{A}\x04" "1\x05" "7\n";
+  const QByteArray first =
+      "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05"
+      "A\x04Nr\x05"
+      "1\n";
+  const QByteArray rest =
+      "@csv-Section:Options\nTableName=Giro\n@csv-datalist\n\x05"
+      "0{A}\x04"
+      "1\x05"
+      "7\n";
   const QByteArray second = "@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n";
-  for (const QByteArray& line : {QByteArray("@csv-quorvelan-file"), QByteArray("\xEF\xBB\xBF@csv-quorvelan-file"),
-                                 QByteArray(" @csv-quorvelan-file Kopie")}) {
+  for (const QByteArray& line :
+       {QByteArray("@csv-quorvelan-file"), QByteArray("\xEF\xBB\xBF@csv-quorvelan-file"),
+        QByteArray(" @csv-quorvelan-file Kopie")}) {
     SCOPED_TRACE(line.toStdString());
     const QByteArray bytes = first + line + "\n" + rest + second;
     WriteBytes(Path("split.dbKonto"), bytes);
@@ -261,8 +269,9 @@ TEST_F(TableFileTest, ATableBeginningInsideTheHeaderLinesOfTheOneAboveIsRefused)
     EXPECT_TRUE(loaded.TheTableList.isEmpty());
     EXPECT_EQ(TestUi().Texts("message").join("|").toStdString(),
               QString("Die Datei \"" + Path("split.dbKonto") +
-                          "\" ist beschädigt: In Zeile 4 beginnt eine neue Tabelle mitten in den Kopfzeilen der "
-                          "Tabelle davor. Die Datei wurde nicht geöffnet.").toStdString());
+                      "\" ist beschädigt: In Zeile 4 beginnt eine neue Tabelle mitten in den Kopfzeilen der "
+                      "Tabelle davor. Die Datei wurde nicht geöffnet.")
+                  .toStdString());
     EXPECT_EQ(ReadBytes(Path("split.dbKonto")), bytes);
 
     // After the records it starts the next table.
@@ -280,8 +289,11 @@ TEST_F(TableFileTest, ATableBeginningInsideTheHeaderLinesOfTheOneAboveIsRefused)
 // like the section's name does not take the booking after it.
 TEST_F(TableFileTest, TheFormsCleanUpNeverTouchesRecordLines) {
   const QByteArray bytes =
-      "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05" "1\n@csv-Section:Formulare\nID=1\n"
-      "@csv-datalist\n@csv-Section:Formulare\n\x05" "0{B}\x04" "1\x05Gl\xC3\xA4ubiger-ID DE98ZZZ09999999999\n";
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05"
+      "1\n@csv-Section:Formulare\nID=1\n"
+      "@csv-datalist\n@csv-Section:Formulare\n\x05"
+      "0{B}\x04"
+      "1\x05Gl\xC3\xA4ubiger-ID DE98ZZZ09999999999\n";
   WriteBytes(Path("forms.dbKonto"), bytes);
   ASSERT_TRUE(loaded.LoadFromFile(Path("forms.dbKonto"), ""));
   const TCSVTableList& t = *loaded.TheTableList[0];
@@ -302,9 +314,16 @@ TEST_F(TableFileTest, AByteOrderMarkAtALineStartIsNoPartOfTheLine) {
   } encodings[] = {{"Giro", "Giro"}, {"Gir\xE4", "Girä"}};
   for (const auto& encoding : encodings) {
     SCOPED_TRACE(encoding.shown.toStdString());
-    const QByteArray bytes = bom + "@csv-quorvelan-file\n" + bom + "@csv-fielddef\n" + bom + "Feldname\x05" "Ein\x04Nr\x05" "6\n" +
-                             bom + "@csv-Section:Options\n" + bom + "TableName=" + encoding.name + "\n" + bom +
-                             "@csv-datalist\n" + bom + "\x05" "0{A}\x04" "6\x05" "12,50\n";
+    const QByteArray bytes = bom + "@csv-quorvelan-file\n" + bom + "@csv-fielddef\n" + bom +
+                             "Feldname\x05"
+                             "Ein\x04Nr\x05"
+                             "6\n" +
+                             bom + "@csv-Section:Options\n" + bom + "TableName=" + encoding.name + "\n" +
+                             bom + "@csv-datalist\n" + bom +
+                             "\x05"
+                             "0{A}\x04"
+                             "6\x05"
+                             "12,50\n";
     WriteBytes(Path("bom.dbKonto"), bytes);
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
@@ -329,9 +348,16 @@ TEST_F(TableFileTest, OptionsHoldingSeparatorsAreShownAsTheyAreSaved) {
   const QByteArray values[] = {"Giro\x04konto", "Giro\x05konto", "Giro\x06konto", "Giro\rkonto"};
   for (const QByteArray& value : values) {
     SCOPED_TRACE(value.toHex().toStdString());
-    const QByteArray bytes = "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05" "Ein\x04Nr\x05" "6\n"
-                             "@csv-Section:Options\nTableName=" + value + "\n@csv-Section:anna\nSortField=" + value +
-                             "\n@csv-datalist\n\x05" "0{A}\x04" "6\x05" "12,50\n";
+    const QByteArray bytes =
+        "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05"
+        "Ein\x04Nr\x05"
+        "6\n"
+        "@csv-Section:Options\nTableName=" +
+        value + "\n@csv-Section:anna\nSortField=" + value +
+        "\n@csv-datalist\n\x05"
+        "0{A}\x04"
+        "6\x05"
+        "12,50\n";
     WriteBytes(Path("sep.dbKonto"), bytes);
     QString shownName, shownSort;
     for (int round = 0; round < 2; ++round) {
@@ -342,7 +368,8 @@ TEST_F(TableFileTest, OptionsHoldingSeparatorsAreShownAsTheyAreSaved) {
       if (round == 0) {
         shownName = t.TableName;
         shownSort = t.GetSectionKeyVal("anna", "SortField", QString());
-        EXPECT_FALSE(shownName.contains(QChar(4)) || shownName.contains(QChar(5)) || shownName.contains(QChar(6)));
+        EXPECT_FALSE(shownName.contains(QChar(4)) || shownName.contains(QChar(5)) ||
+                     shownName.contains(QChar(6)));
       }
       EXPECT_EQ(t.TableName, shownName);
       EXPECT_EQ(t.GetSectionKeyVal("anna", "SortField", QString()), shownSort);
@@ -361,7 +388,8 @@ TEST_F(TableFileTest, AFileThatEndsInsideALineIsNamedIncomplete) {
   const QByteArray whole = saved.GetPlainText();
   ASSERT_TRUE(whole.endsWith('\n'));
   const qsizetype inGiroRecords = whole.indexOf("Buchungstext 2") + 5;
-  const qsizetype inEmpfaengerHeader = whole.indexOf("Feldname", whole.indexOf("@csv-quorvelan-file", 10)) + 3;
+  const qsizetype inEmpfaengerHeader =
+      whole.indexOf("Feldname", whole.indexOf("@csv-quorvelan-file", 10)) + 3;
   struct Case {
     const char* name;
     QByteArray text;
@@ -375,7 +403,8 @@ TEST_F(TableFileTest, AFileThatEndsInsideALineIsNamedIncomplete) {
       {"cut inside the last record", whole.chopped(3), "", true,
        "Girokonto: 3 Datensätze\nEmpfaenger: 2 Datensätze\nKategorien: 0 Datensätze"},
       {"cut before the last line break", whole.chopped(1), "", true, ""},
-      {"cut inside a record of the first table", whole.left(inGiroRecords), "", true, "Girokonto: 2 Datensätze"},
+      {"cut inside a record of the first table", whole.left(inGiroRecords), "", true,
+       "Girokonto: 2 Datensätze"},
       {"cut inside the header of the second table", whole.left(inEmpfaengerHeader), "", true,
        "Girokonto: 3 Datensätze\nTabelle 2: 0 Datensätze"},
       {"encrypted, cut inside a record", whole.chopped(3), "geheim", true, ""},

@@ -153,7 +153,13 @@ TEST(TableRecordLines, ACopyKeepsItsLinesWhileTheTableChangesAndPutsThemBack) {
 // (in place or at the buffer's end) gives a new one, a move keeps it.
 TEST(TableRecordLines, AStampChangesWithEveryWriteAndMovesWithItsLine) {
   TRecordLines lines;
-  lines.SetStrings({"a\x04""1", "b\x04""2", "c\x04""3"});
+  lines.SetStrings(
+      {"a\x04"
+       "1",
+       "b\x04"
+       "2",
+       "c\x04"
+       "3"});
   const QList<quint32> loaded = lines.Stamps();
   EXPECT_EQ(QSet<quint32>(loaded.begin(), loaded.end()).size(), 3);
 
@@ -161,18 +167,26 @@ TEST(TableRecordLines, AStampChangesWithEveryWriteAndMovesWithItsLine) {
   lines.Reorder({2, 1, 0});
   EXPECT_EQ(lines.Stamps(), loaded);
 
-  lines.Put(1, "b\x04""9");                 // same length: rewritten in place
+  lines.Put(1,
+            "b\x04"
+            "9");  // same length: rewritten in place
   EXPECT_NE(lines.Stamp(1), loaded[1]);
-  lines.Put(0, "a\x04""much longer now");   // moved to the buffer's end
+  lines.Put(0,
+            "a\x04"
+            "much longer now");  // moved to the buffer's end
   EXPECT_NE(lines.Stamp(0), loaded[0]);
   EXPECT_EQ(lines.Stamp(2), loaded[2]);
 
   const TRecordLines kept = lines;
-  lines.Put(2, "c\x04""4");
+  lines.Put(2,
+            "c\x04"
+            "4");
   EXPECT_NE(lines.Stamp(2), kept.Stamp(2));
   lines = kept;  // put back: the lines are what they were, stamps included
   EXPECT_EQ(lines.Stamps(), kept.Stamps());
-  EXPECT_EQ(lines[2], "c\x04""3");
+  EXPECT_EQ(lines[2],
+            "c\x04"
+            "3");
 }
 
 }  // namespace

@@ -348,8 +348,9 @@ TEST(TableRecords, FieldsWrittenTogetherReadAsWrittenOneByOne) {
     for (int i = 0; i < 48; i += c.every)
       values.emplace_back(i, i % 5 == 0   ? QStringLiteral("%1,00").arg(i)
                              : i % 7 == 0 ? QString()
-                             : i % 2 == 0 ? QStringLiteral("-%1,50").arg(i)
-                                          : QStringLiteral("x") + F + "y" + L + QStringLiteral("z\n%1").arg(i));
+                             : i % 2 == 0
+                                 ? QStringLiteral("-%1,50").arg(i)
+                                 : QStringLiteral("x") + F + "y" + L + QStringLiteral("z\n%1").arg(i));
     const TRecordLines before = together->DataList;
     const QString fourth = before[4];
     const quint32 layout = together->DataList.Layout();

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "store/Qv_tools.h"
 #include "support/ScriptedUiServices.h"
@@ -33,9 +33,8 @@ TEST(ItemLists, CountAndGet) {
     int n;
     QString item;
   } cases[] = {
-      {"", 0, 1, ""},       {"#", 1, 1, ""},       {"a#b#", 2, 2, "b"}, {"a##b", 3, 2, ""},
-      {"a#b", 2, 3, ""},    {"a#b", 2, 0, ""},     {"a#b", 2, 2, "b"}, {"abc", 1, 1, "abc"},
-      {"a##b", 3, 3, "b"},
+      {"", 0, 1, ""},    {"#", 1, 1, ""},    {"a#b#", 2, 2, "b"},  {"a##b", 3, 2, ""},  {"a#b", 2, 3, ""},
+      {"a#b", 2, 0, ""}, {"a#b", 2, 2, "b"}, {"abc", 1, 1, "abc"}, {"a##b", 3, 3, "b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CountItems(H, c.list), c.count) << c.list.toStdString();
@@ -49,7 +48,7 @@ TEST(ItemLists, SetItem) {
     int n;
     QString expected;
   } cases[] = {
-      {"a#b#", 3, "a#b#x"}, {"", 1, "x"},     {"", 3, "##x"},     {"a#b", 4, "a#b##x"},
+      {"a#b#", 3, "a#b#x"}, {"", 1, "x"},      {"", 3, "##x"},       {"a#b", 4, "a#b##x"},
       {"a#b#", 1, "x#b"},   {"a#b", 2, "a#x"}, {"a##b", 2, "a#x#b"},
   };
   for (const auto& c : cases) {
@@ -134,8 +133,7 @@ TEST(Texts, FormatFileSizeAtItsBorders) {
       {qint64(1) << 30, "1024,00 MB"},
       {(qint64(1) << 30) + 1, "1,00 GB"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FormatFileSize(c.size), QString::fromUtf8(c.text)) << c.size;
+  for (const auto& c : cases) EXPECT_EQ(FormatFileSize(c.size), QString::fromUtf8(c.text)) << c.size;
 }
 
 TEST(Files, UniqueFileNames) {
@@ -189,7 +187,8 @@ TEST(Files, OpenDocumentHandsOnlyTheDocumentToTheDesktop) {
   OpenDocument("https://example.org/konto");
   OpenDocument("\"/tmp/datei.pdf\" --evil");
   OpenDocument("/tmp/a.pdf \"-x\"");
-  EXPECT_EQ(TestUi().Texts("url"), (QStringList{"https://example.org/konto", "/tmp/datei.pdf", "/tmp/a.pdf"}));
+  EXPECT_EQ(TestUi().Texts("url"),
+            (QStringList{"https://example.org/konto", "/tmp/datei.pdf", "/tmp/a.pdf"}));
 }
 
 TEST(Files, CompareFilesReportsTheFirstDifference) {

@@ -92,7 +92,8 @@ TEST(TableFileCodec, CompressesAtTheHighestLevelAndInflatesItsOwnStream) {
   // A stream cut short or with a wrong checksum does not inflate, whichever inflater saw it.
   QByteArray wrongSum = compressed;
   wrongSum[wrongSum.size() - 1] = char(wrongSum[wrongSum.size() - 1] ^ 0x55);
-  for (const QByteArray& damaged : {compressed.first(compressed.size() / 2), wrongSum, dense.first(dense.size() - 4)})
+  for (const QByteArray& damaged :
+       {compressed.first(compressed.size() / 2), wrongSum, dense.first(dense.size() - 4)})
     EXPECT_FALSE(DecompressStream(damaged, inflated));
 }
 
@@ -105,10 +106,8 @@ TEST(TableFileCodec, InflatingStopsJustBeyondTheCap) {
     qint64 maxSize;
     InflateResult result;
   } cases[] = {
-      {big.size(), InflateResult::Ok},
-      {big.size() + 1, InflateResult::Ok},
-      {big.size() - 1, InflateResult::TooLarge},
-      {0, InflateResult::TooLarge},
+      {big.size(), InflateResult::Ok},           {big.size() + 1, InflateResult::Ok},
+      {big.size() - 1, InflateResult::TooLarge}, {0, InflateResult::TooLarge},
       {16384, InflateResult::TooLarge},
   };
   for (const auto& c : cases) {
@@ -132,7 +131,9 @@ TEST(TableFileCodec, LargeCompressedTextsGiveTheLinesOfTheWholeText) {
   for (int n = 0; utf8.size() < 700000; ++n)
     utf8 += QByteArray::number(n) + (n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\r" : " Gr\xC3\xBC\xC3\x9F\n");
   QByteArray win1252 = utf8;
-  win1252 += "Stra\xDF" "e\n";
+  win1252 +=
+      "Stra\xDF"
+      "e\n";
   for (const QByteArray& text : {utf8, win1252}) {
     for (const QString& password : {QString(), QStringLiteral("geheim1")}) {
       CountingPrompt prompt{password};
@@ -330,10 +331,18 @@ TEST(TableFileCodec, DefaultPromptAsksUiServicesWithTheFileAndItsFolder) {
 // A compressed table file that is cut or damaged past its first line is named damaged at once: no
 // password is asked for it, and with a password, the right one is not called wrong.
 TEST(TableFileCodec, DamagedCompressedFilesAreToldWithoutAPromptAndTheRightPasswordIsNotCalledWrong) {
-  QByteArray text = "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05"
-                    "1\n@csv-datalist\n";
+  QByteArray text =
+      "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05"
+      "1\n@csv-datalist\n";
   for (int i = 0; i < 400; ++i)
-    text += QStringLiteral("\x05" "0{%1}\x04" "1\x05" "Buchung %2\n").arg(i).arg(i * 7919).toUtf8();
+    text += QStringLiteral(
+                "\x05"
+                "0{%1}\x04"
+                "1\x05"
+                "Buchung %2\n")
+                .arg(i)
+                .arg(i * 7919)
+                .toUtf8();
   const QByteArray compressed = CompressToMemory(text);
   const auto flipped = [](QByteArray bytes, qsizetype at) {
     bytes[at] = char(bytes[at] ^ 0x55);
@@ -342,7 +351,8 @@ TEST(TableFileCodec, DamagedCompressedFilesAreToldWithoutAPromptAndTheRightPassw
   const QString password = QStringLiteral("richtig");
   const QByteArray encrypted = EncodeTableFileBytes(text, true, password);
   const QString damaged = QStringLiteral("Die Datei \"%1\" ist beschädigt: ").arg(kFileName);
-  const QString wrong = QStringLiteral("Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!");
+  const QString wrong =
+      QStringLiteral("Entweder falsches Passwort oder die Datei ist keine Tallibo - Datei!");
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -352,18 +362,21 @@ TEST(TableFileCodec, DamagedCompressedFilesAreToldWithoutAPromptAndTheRightPassw
     QString message;
   } cases[] = {
       {"compressed, cut in the middle", compressed.left(compressed.size() / 2), password, 0, Status::Damaged,
-       damaged + "Ihre komprimierten Daten sind unvollständig oder fehlerhaft. Die Datei wurde nicht geöffnet."},
+       damaged +
+           "Ihre komprimierten Daten sind unvollständig oder fehlerhaft. Die Datei wurde nicht geöffnet."},
       {"compressed, cut before its checksum", compressed.chopped(2), password, 0, Status::Damaged, damaged},
-      {"compressed, a byte changed", flipped(compressed, compressed.size() * 2 / 3), password, 0, Status::Damaged,
-       damaged},
+      {"compressed, a byte changed", flipped(compressed, compressed.size() * 2 / 3), password, 0,
+       Status::Damaged, damaged},
       // Two files joined: the second one's tables would be lost without a word.
       {"compressed, another compressed file behind it", compressed + compressed, password, 0, Status::Damaged,
        damaged},
       {"encrypted, bytes behind it, the right password", encrypted + QByteArray(16, 'x'), password, 1,
        Status::Damaged, damaged},
-      {"encrypted, cut, the right password", encrypted.left(encrypted.size() / 2), password, 1, Status::Damaged,
-       damaged + "Das Passwort ist richtig, aber die verschlüsselten Daten sind unvollständig oder fehlerhaft. "
-                 "Die Datei wurde nicht geöffnet."},
+      {"encrypted, cut, the right password", encrypted.left(encrypted.size() / 2), password, 1,
+       Status::Damaged,
+       damaged +
+           "Das Passwort ist richtig, aber die verschlüsselten Daten sind unvollständig oder fehlerhaft. "
+           "Die Datei wurde nicht geöffnet."},
       {"encrypted, a byte changed, the right password", flipped(encrypted, encrypted.size() / 2), password, 1,
        Status::Damaged, damaged},
       {"encrypted, cut, a wrong password", encrypted.left(encrypted.size() / 2), QStringLiteral("falsch"), 1,

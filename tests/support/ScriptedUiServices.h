@@ -5,15 +5,15 @@
 
 #include <QCoreApplication>
 #include <QList>
-#include <QThread>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVector>
 #include <functional>
 #include <optional>
 
 class ScriptedUiServices : public UiServices {
-public:
+ public:
   struct Call {
     QString Kind;  // "message", "dialog", "input", "password", "open", "save", "dir", "url", "exec"
     QString Text;  // the text or prompt shown
@@ -78,7 +78,7 @@ public:
   }
   int ExecDialog(QDialog& dialog) override;
 
-private:
+ private:
   void NoteThread() {
     if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
       CalledOffWindowThread = true;

@@ -300,7 +300,8 @@ void Tf_Beleg::Load(const BelegInput& in) {
   edBetrag->setText(in.Betrag);
   cbEmpfaenger->setEditText(in.Empfaenger);
   // A person the list does not know (renamed, or from another database) stays the booking's.
-  if (!in.Person.isEmpty() && cbPerson->findText(in.Person, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+  if (!in.Person.isEmpty() &&
+      cbPerson->findText(in.Person, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
     cbPerson->addItem(in.Person);
   SelectText(cbPerson, in.Person);
   edBeleg->setText(in.Beleg);

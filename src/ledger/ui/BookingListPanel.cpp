@@ -325,7 +325,7 @@ void TBookingListPanel::FitAmountColumns(QVector<int>& widths) const {
     if (!IsAmountColumn(field))
       continue;
     const int text = field == Field::Bestand ? widest(summary_.LowestBalance, summary_.HighestBalance)
-                                         : widest(summary_.LowestAmount, summary_.HighestAmount);
+                                             : widest(summary_.LowestAmount, summary_.HighestAmount);
     widths[c] = std::max(widths[c], text + TListCellDelegate::AmountMargin(field) + 5);
   }
 }

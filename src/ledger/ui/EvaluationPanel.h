@@ -99,7 +99,7 @@ class TEvaluationPanel : public QWidget {
   bool Income() const;
 
   TCSVTableList* table_ = nullptr;  // the account evaluated at the last page entry
-  TStringList kategorien_;  // the categories offered at the last page entry
+  TStringList kategorien_;          // the categories offered at the last page entry
   QStringList persons_;
   EvaluationResult result_;
   TEvaluationHitModel* model_;

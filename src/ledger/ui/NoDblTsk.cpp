@@ -1,10 +1,10 @@
 #include "ledger/ui/NoDblTsk.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QThread>
-#include <QCoreApplication>
 
 #include "platform/UiServices.h"
 
@@ -15,8 +15,12 @@ const QByteArray kCloseCommand = QByteArrayLiteral("SC_CLOSE ");
 SingleInstanceGuard* theGuard = nullptr;
 }  // namespace
 
-SingleInstanceGuard* TheInstanceGuard() { return theGuard; }
-void SetTheInstanceGuard(SingleInstanceGuard* guard) { theGuard = guard; }
+SingleInstanceGuard* TheInstanceGuard() {
+  return theGuard;
+}
+void SetTheInstanceGuard(SingleInstanceGuard* guard) {
+  theGuard = guard;
+}
 
 SingleInstanceGuard::SingleInstanceGuard(const QString& folder, QObject* parent)
     : QObject(parent), folder_(folder) {
@@ -26,7 +30,9 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& folder, QObject* parent)
   lock_->setStaleLockTime(0);
 }
 
-SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
+SingleInstanceGuard::~SingleInstanceGuard() {
+  Release();
+}
 
 bool SingleInstanceGuard::Acquire(int waitMs) {
   if (holder_)
@@ -103,7 +109,12 @@ void SingleInstanceGuard::StartListening() {
           // Handled after the socket's signal has returned: closing may tear the server down.
           const int param = line.mid(kCloseCommand.size()).toInt();
           QMetaObject::invokeMethod(
-              this, [this, param] { if (OnCloseRequest) OnCloseRequest(param); }, Qt::QueuedConnection);
+              this,
+              [this, param] {
+                if (OnCloseRequest)
+                  OnCloseRequest(param);
+              },
+              Qt::QueuedConnection);
         }
       };
       connect(socket, &QLocalSocket::readyRead, this, readLines);

@@ -14,7 +14,7 @@
 
 class SingleInstanceGuard : public QObject {
   Q_OBJECT
-public:
+ public:
   // The parameter of the close request, as the running instance receives it.
   static constexpr int CloseRequestParam = 99;
 
@@ -29,7 +29,7 @@ public:
   // Called when another instance asks this one to close (with CloseRequestParam).
   std::function<void(int param)> OnCloseRequest;
 
-private:
+ private:
   bool SendCloseRequest();
   void StartListening();
 

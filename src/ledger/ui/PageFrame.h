@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 #include <QString>
 #include <QStyle>
+#include <QVBoxLayout>
 
 class QFrame;
 class QHBoxLayout;

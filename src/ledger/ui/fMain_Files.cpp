@@ -202,8 +202,8 @@ void Tfrm_Main::EigenschaftenPassword1Click() {
   QStringList failures;
   {
     const TBusyCursor busy;
-    failures = EncryptBackupCopies(TF->Filename, BackupFolder(Data().BackupPath, QvTools().ProgDataDir), before,
-                                   TF->PassWord);
+    failures = EncryptBackupCopies(TF->Filename, BackupFolder(Data().BackupPath, QvTools().ProgDataDir),
+                                   before, TF->PassWord);
   }
   if (!failures.isEmpty())
     Ui().ShowMessage(QStringLiteral("Nicht alle Sicherungskopien der Kontendatei sind mit dem Passwort "

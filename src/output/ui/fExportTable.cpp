@@ -256,5 +256,6 @@ void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
   if (!error.isEmpty())
     Ui().ShowMessage(error);
   else
-    Ui().ShowMessage(ExportDoneText(fileName) + (notice.isEmpty() ? QString() : QStringLiteral("\n\n") + notice));
+    Ui().ShowMessage(ExportDoneText(fileName) +
+                     (notice.isEmpty() ? QString() : QStringLiteral("\n\n") + notice));
 }

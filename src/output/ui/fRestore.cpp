@@ -275,9 +275,10 @@ void Tf_Restore::bnRestoreClick() {
   QByteArray content;
   QString cause;
   if (!ReadCopy(copy.FullName(), content, cause)) {
-    Ui().ShowMessage(QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2 Es wurde nichts "
-                                    "wiederhergestellt.")
-                         .arg(copy.FullName(), cause));
+    Ui().ShowMessage(
+        QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2 Es wurde nichts "
+                       "wiederhergestellt.")
+            .arg(copy.FullName(), cause));
     return;
   }
   const QString previous = host_.OpenFileName();

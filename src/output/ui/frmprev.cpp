@@ -241,9 +241,9 @@ void Tf_Preview::FitPageToView() {
 
 bool Tf_Preview::PrintRange(QPrinter& printer, int from, int to) {
   printer.setDocName(kJobTitle);
-  const std::unique_ptr<QProgressDialog> dialog =
-      NewProgressDialog(this, QStringLiteral("Drucken"), QStringLiteral("%1 Seiten werden gedruckt...").arg(to - from + 1),
-                        QStringLiteral("Abbrechen"), to - from + 1);
+  const std::unique_ptr<QProgressDialog> dialog = NewProgressDialog(
+      this, QStringLiteral("Drucken"), QStringLiteral("%1 Seiten werden gedruckt...").arg(to - from + 1),
+      QStringLiteral("Abbrechen"), to - from + 1);
   QProgressDialog& progress = *dialog;
   progress.setObjectName(QStringLiteral("PrintProgress"));
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())

@@ -3,9 +3,9 @@
 // filter, a full-text search and a back button. Pages are shown as formatted HTML from memory.
 
 #include <QDialog>
-#include <QTextBrowser>
 #include <QList>
 #include <QString>
+#include <QTextBrowser>
 #include <memory>
 #include <optional>
 

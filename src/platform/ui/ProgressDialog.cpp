@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
-std::unique_ptr<QProgressDialog> NewProgressDialog(QWidget* parent, const QString& title, const QString& label,
-                                                   const QString& cancelText, int maximum) {
+std::unique_ptr<QProgressDialog> NewProgressDialog(QWidget* parent, const QString& title,
+                                                   const QString& label, const QString& cancelText,
+                                                   int maximum) {
   auto dialog = std::make_unique<QProgressDialog>(label, cancelText, 0, maximum, parent);
   dialog->setWindowTitle(title);
   dialog->setWindowModality(Qt::WindowModal);

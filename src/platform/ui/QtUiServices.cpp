@@ -1,8 +1,8 @@
 // The Qt side of UiServices: German button captions, no title on plain messages, Esc and the
 // close button give Cancel.
 
-#include "platform/UiServices.h"
 #include "platform/OpenDocument.h"
+#include "platform/UiServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,7 +39,7 @@ const ButtonSpec kButtons[] = {
 };
 
 class QtUiServices : public UiServices {
-public:
+ public:
   void ShowMessage(const QString& text) override { MessageDlg(text, MsgKind::Information, mbOK, QString()); }
 
   int MessageDlg(const QString& text, MsgKind kind, int buttons, const QString& title) override {
@@ -47,10 +47,18 @@ public:
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     box.setText(text);
     switch (kind) {
-      case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
-      case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
-      case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
-      case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+      case MsgKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+      case MsgKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case MsgKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case MsgKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     if (buttons == 0)
       buttons = mbOK;
@@ -106,7 +114,7 @@ public:
     return result == QDialog::Rejected ? mrCancel : result;
   }
 
-private:
+ private:
   static bool Ask(const QString& caption, const QString& prompt, QString& value, QLineEdit::EchoMode echo) {
     QInputDialog dlg(ActiveParent());
     dlg.setWindowTitle(caption);
@@ -124,4 +132,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<UiServices> CreateQtUiServices() { return std::make_unique<QtUiServices>(); }
+std::unique_ptr<UiServices> CreateQtUiServices() {
+  return std::make_unique<QtUiServices>();
+}

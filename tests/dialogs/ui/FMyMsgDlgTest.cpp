@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "dialogs/ui/FMyMsgDlg.h"
 #include "support/ScriptedUiServices.h"
@@ -20,7 +20,8 @@ TEST(MyMessageDlg, ShowsTheQuestionAndReturnsTheAnswerWithTheCheckBox) {
     return dlg.result();
   };
   bool checked = false;
-  EXPECT_EQ(MyMessageDlg("Rückfrage vor Löschen", "Zeile 1\r\rZeile 2", "Gegenbuchung löschen", checked), mrYes);
+  EXPECT_EQ(MyMessageDlg("Rückfrage vor Löschen", "Zeile 1\r\rZeile 2", "Gegenbuchung löschen", checked),
+            mrYes);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(boxVisible);
   EXPECT_EQ(shownText, "Zeile 1\n\nZeile 2");

@@ -18,8 +18,8 @@
 #include "dialogs/ui/fBeleg.h"
 #include "dialogs/ui/fChooseKat.h"
 #include "ledger/ui/BookingListPanel.h"
-#include "ledger/ui/EvaluationPanel.h"
 #include "ledger/ui/BookingsPage.h"
+#include "ledger/ui/EvaluationPanel.h"
 #include "ledger/ui/fMain.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -132,7 +132,8 @@ TEST_F(MainWindowEvaluationTest, EditAndGoToABookingOfTheResult) {
 
   page->GehezuEintrag1->trigger();
   EXPECT_EQ(window.CurrentPageName(), "Buchungen");
-  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.Buchungen->BookingList->GetBillDataPos()), "Milch");
+  EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", window.Buchungen->BookingList->GetBillDataPos()),
+            "Milch");
 }
 
 TEST_F(MainWindowEvaluationTest, ChosenCategoriesAreMatchedExactlyAndCharted) {

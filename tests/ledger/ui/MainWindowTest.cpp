@@ -817,7 +817,8 @@ TEST_F(MainWindowTest, SettingThePasswordEncryptsTheBackupCopies) {
   FinishPendingSave();
   const QString daily = QvTools().ProgDataDir + "/TalliboBackup/Montag/Kontendatei.dbKonto";
   const PasswordPrompt none = [](const QString&) { return std::optional<QString>(); };
-  ASSERT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, QString(), none).status, DecodedTableFile::Status::Ok);
+  ASSERT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, QString(), none).status,
+            DecodedTableFile::Status::Ok);
 
   TestUi().DialogHandler = [&](QDialog&) {
     window.TF->PassWord = "geheim12";
@@ -829,8 +830,10 @@ TEST_F(MainWindowTest, SettingThePasswordEncryptsTheBackupCopies) {
       action->trigger();
   EXPECT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, QString(), none).status,
             DecodedTableFile::Status::Cancelled);
-  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, "geheim12", none).status, DecodedTableFile::Status::Ok);
-  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(file), file, "geheim12", none).status, DecodedTableFile::Status::Ok);
+  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(daily), daily, "geheim12", none).status,
+            DecodedTableFile::Status::Ok);
+  EXPECT_EQ(DecodeTableFileBytes(ReadBytes(file), file, "geheim12", none).status,
+            DecodedTableFile::Status::Ok);
   EXPECT_TRUE(TestUi().Texts("message").isEmpty()) << TestUi().Texts().join("|").toStdString();
 }
 

@@ -1,19 +1,19 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "ledger/ui/NoDblTsk.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
-const QString kQuestion = QStringLiteral("Das Programm Tallibo läuft bereits! Soll es beendet und neu gestartet werden?");
+const QString kQuestion =
+    QStringLiteral("Das Programm Tallibo läuft bereits! Soll es beendet und neu gestartet werden?");
 
 void Spin(int ms) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 }  // namespace
 

@@ -4,16 +4,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextList>
-#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextList>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "output/HelpContainer.h"
 #include "output/HelpText.h"
@@ -254,11 +254,13 @@ TEST(ShippedHelp, EveryTopicTheProgramOpensIsAPageOfTheBuiltContainerAndTheIndex
   EXPECT_GE(pages.size(), HelpTopics::All.size());
   for (const QString& page : pages) {
     const QString text = help.ReadHelpText(page).value_or(QString());
-    EXPECT_GE(FindTocNodeForTopic(toc, page), 0) << qPrintable(page) << " is missing from the table of contents";
+    EXPECT_GE(FindTocNodeForTopic(toc, page), 0)
+        << qPrintable(page) << " is missing from the table of contents";
     EXPECT_TRUE(text.contains("<h1>")) << qPrintable(page);
     EXPECT_GT(HtmlToText(text).size(), 400) << qPrintable(page) << " says too little";
     if (page != HelpTopics::Index) {
-      EXPECT_TRUE(index.contains(QString("href=\"%1\"").arg(page))) << "index.htm does not link " << qPrintable(page);
+      EXPECT_TRUE(index.contains(QString("href=\"%1\"").arg(page)))
+          << "index.htm does not link " << qPrintable(page);
     }
   }
   EXPECT_EQ(ApplyHelpCaptionList(help.ReadHelpText("CHLanguage.txt")).Print, "Thema drucken");
@@ -267,7 +269,8 @@ TEST(ShippedHelp, EveryTopicTheProgramOpensIsAPageOfTheBuiltContainerAndTheIndex
 // A topic written as a literal anywhere in the sources would escape the check above: topics are
 // named in the one list only.
 TEST(ShippedHelp, TopicNamesAreWrittenOnlyInTheTopicList) {
-  const QRegularExpression literal(QStringLiteral("\"([^\"\\s*/\\\\]+\\.htm)\""), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression literal(QStringLiteral("\"([^\"\\s*/\\\\]+\\.htm)\""),
+                                   QRegularExpression::CaseInsensitiveOption);
   const QString srcDir = TALLIBO_SOURCE_DIR "/src";
   QStringList listed;
   QStringList outside;

@@ -383,7 +383,9 @@ TEST_F(PrintPreviewTest, LargeAmountsArePrintedWholeInEveryMode) {
        [&] { return OverviewDocument(overview, Now()); },
        {"250.000,00 €", "-1.234.567,89 €", "-10.234.567,89 €"}},
       {pmGefundenListe,
-       [&] { return SearchResultDocument({income, expense}, QString(), Now()); },
+       [&] {
+         return SearchResultDocument({income, expense}, QString(), Now());
+       },
        {"250.000,00 €", "-1.234.567,89 €"}},
       {pmBeleg, [&] { return *ReceiptDocument(*konto, 2, "Giro.konto", Now()); }, {"1.234.567,89 €"}},
   };
