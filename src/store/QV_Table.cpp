@@ -441,6 +441,14 @@ void TCSVTableList::SetFieldValues(const TCSVFieldDef2* def,
                                    const std::vector<std::pair<int, QString>>& values) {
   if (!def || def->Nr.isEmpty())
     return;
+  // Edits are taken from the lines as they are now: one pass needs each line once, in order.
+  if (std::adjacent_find(values.begin(), values.end(),
+                         [](const auto& a, const auto& b) { return a.first >= b.first; }) != values.end()) {
+    for (const auto& [idx, value] : values)
+      if (idx >= 0 && idx < DataList.Count())
+        SetFieldInRecord(idx, def, value);
+    return;
+  }
   std::vector<TRecordLines::Edit> edits;
   edits.reserve(values.size());
   for (const auto& [idx, value] : values) {

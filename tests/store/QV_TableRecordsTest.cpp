@@ -328,9 +328,11 @@ TEST(TableRecords, FieldsWrittenTogetherReadAsWrittenOneByOne) {
   // and a line break. A few of them are written line by line, many rebuild the lines at once.
   struct Case {
     const char* what;
-    int every;  // every n-th record is written
+    int every;               // every n-th record is written
+    bool backwards = false;  // and a line twice
   };
-  for (const Case& c : {Case{"a few", 16}, Case{"many", 2}, Case{"all", 1}}) {
+  for (const Case& c :
+       {Case{"a few", 16}, Case{"many", 2}, Case{"all", 1}, Case{"backwards, one twice", 1, true}}) {
     const auto filled = [] {
       auto t = TableWithFields({{"Name", "1"}, {"Bestand", "8"}});
       for (int i = 0; i < 48; ++i) {
@@ -351,6 +353,10 @@ TEST(TableRecords, FieldsWrittenTogetherReadAsWrittenOneByOne) {
                              : i % 2 == 0
                                  ? QStringLiteral("-%1,50").arg(i)
                                  : QStringLiteral("x") + F + "y" + L + QStringLiteral("z\n%1").arg(i));
+    if (c.backwards) {
+      std::reverse(values.begin(), values.end());
+      values.emplace_back(40, QStringLiteral("12.345,67"));
+    }
     const TRecordLines before = together->DataList;
     const QString fourth = before[4];
     const quint32 layout = together->DataList.Layout();
