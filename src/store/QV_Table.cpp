@@ -627,6 +627,15 @@ QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& K
 
 // --- maintenance of older tables -------------------------------------------------------------
 
+// Blank lines after the last record belong to no table when a file is read (the writer never
+// writes them); a table read in another way drops them too, so its first save and open agree.
+void TCSVTableList::DropTrailingBlankRecords() {
+  const auto blank = [](const QString& line) {
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+  };
+  while (DataList.Count() > 0 && blank(DataList[DataList.Count() - 1])) DataList.Delete(DataList.Count() - 1);
+}
+
 void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
   NoteTableWrite(this);
   const auto replaceAll = [](auto& list, QChar from, QChar to) {
@@ -650,6 +659,7 @@ void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
         for (QString* text : {&def->id, &def->Feldname, &def->Nr, &def->Vorgaben, &def->ColorCondition,
                               &def->Formula, &def->Symbol})
           text->replace(sep, u' ');
+      DropTrailingBlankRecords();
     }
   for (int n = 0; n < 3; ++n)
     if (olds[n] != news[n]) {

@@ -228,6 +228,7 @@ class TCSVTableList {
   void ReadFieldDefs();
   // The header lines [first, end) that define the fields.
   std::pair<int, int> FieldDefLines() const;
+  void DropTrailingBlankRecords();
   std::unique_ptr<TCSVFieldDef2> ParseFieldDef(const QString& FDescr) const;
   QString CleanValue(const QString& value) const;
   QString CleanHeaderValue(const QString& value) const;

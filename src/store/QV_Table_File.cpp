@@ -212,6 +212,7 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
   OrgList.SetStrings(marker < 0 ? sl : sl.mid(0, marker));
   if (marker >= 0)
     DataList.SetStrings(sl.mid(marker + 1));
+  DropTrailingBlankRecords();
   ReadFieldDefs();
   return true;
 }

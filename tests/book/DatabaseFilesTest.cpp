@@ -131,6 +131,7 @@ TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
   const struct {
     const char* form;
     QByteArray header;
+    QByteArray after = {};  // behind the records
   } cases[] = {
       {"plain", "@csv-fielddef\n" + idDef + nameDef},
       {"lower-case key",
@@ -159,20 +160,26 @@ TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
                                                   "Na\x04me\x01"
                                                   "Nr\x08"
                                                   "2\n"},
+      // No record is blank: blank lines at the end are no records, now or after the save.
+      {"blank lines after the last record", "@csv-fielddef\n" + idDef + nameDef, " \n\t\n\n"},
+      {"blank lines after the last record of a table without identifiers", "@csv-fielddef\n" + nameDef,
+       " \n\n"},
+      {"a last line of today's separator only", "@csv-fielddef\n" + nameDef, "\x04\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
     const QString folder = DataDir() + "/" + c.form;
     ASSERT_TRUE(QDir().mkpath(folder));
-    WriteBytes(folder + "/Bank.konto", "\xEF\xBB\xBF@csv-quorvelan-file\n" + c.header + records);
+    WriteBytes(folder + "/Bank.konto", "\xEF\xBB\xBF@csv-quorvelan-file\n" + c.header + records + c.after);
     ConvertOldData(tf, Data(), folder, QString(), EncodeDate(2024, 3, 4));
     const TCSVTableList* bank = Data().KontoList.value(0) ? Data().KontoList[0]->csvlKonto : nullptr;
     ASSERT_TRUE(bank);
+    const int recordsShown = bank->DataList.Count();
     QStringList shown;
     for (const auto& def : bank->Fieldlist) shown << def->Feldname;
     const bool olderForm = shown == QStringList{"Name"};
     EXPECT_TRUE(olderForm || QByteArray(c.form).startsWith("today's")) << shown.join(',').toStdString();
-    if (olderForm) {
+    if (olderForm && c.header.contains(idDef)) {
       EXPECT_EQ(bank->RecordID(0), "{X}");
     }
 
@@ -183,6 +190,7 @@ TEST_F(DatabaseFilesTest, ConvertedOlderDataKeepsItsFieldsThroughTheFirstSave) {
     QStringList reopened;
     for (const auto& def : bank->Fieldlist) reopened << def->Feldname;
     EXPECT_EQ(reopened, shown);
+    EXPECT_EQ(bank->DataList.Count(), recordsShown);
     if (olderForm) {
       EXPECT_EQ(bank->gfc("Name", 0), "Alt");
     }

@@ -222,6 +222,14 @@ void CheckSavesKeepWhatIsShown(TCSVTableFile& database, TDataState& data, const 
                          (long long)t.Fields.size(), qPrintable(t.Fields.join(u',')),
                          (long long)t.RecordIds.size(), (unsigned long long)t.In, (unsigned long long)t.Out);
         }
+      if (std::getenv("TALLIBO_FUZZ_VERBOSE"))
+        for (size_t t = 0; t < std::min(shown.size(), reopened->size()); ++t)
+          for (const QString& id : shown[t].RecordIds)
+            if ((*reopened)[t].RecordIds.count(id) != shown[t].RecordIds.count(id))
+              std::fprintf(stderr, "%s: record %s shown %lld times, reopened %lld\n",
+                           qPrintable(shown[t].Title), qPrintable(id),
+                           (long long)shown[t].RecordIds.count(id),
+                           (long long)(*reopened)[t].RecordIds.count(id));
       Violated("a saved database opens with other accounts, fields, records or sums than were shown");
     }
   }
