@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace {
 
@@ -165,12 +166,22 @@ QString TCSVTableList::FieldDefLine(const QString& input) const {
 TCSVFieldDef2* TCSVTableList::AddField(const QString& FName) {
   if (TCSVFieldDef2* existing = FieldDef(FName))
     return existing;
-  // After the highest number in use, so that no number is given twice.
-  int highest = 0;
-  for (const auto& def : Fieldlist) highest = std::max(highest, StrToIntDef(def->Nr, 0));
-  const QString line = FieldDefLine(FName + TrennDef + QString::number(highest + 1));
+  const QString line = FieldDefLine(FName + TrennDef + NextFieldNumber());
   AddToOrgList(line);
   return AddFieldDef(line);
+}
+
+QString TCSVTableList::NextFieldNumber() const {
+  // After the highest number in use, so that no number is given twice.
+  qint64 highest = 0;
+  for (const auto& def : Fieldlist) highest = std::max(highest, StrToInt64Def(def->Nr, 0));
+  if (highest < std::numeric_limits<qint64>::max())
+    return QString::number(highest + 1);
+  // Nothing is after the largest number: the first one that is free.
+  for (qint64 n = 1;; ++n)
+    if (std::none_of(Fieldlist.begin(), Fieldlist.end(),
+                     [n](const auto& def) { return def->Nr == QString::number(n); }))
+      return QString::number(n);
 }
 
 void TCSVTableList::NewcsvList(const QString& FieldDefStr) {

@@ -114,6 +114,8 @@ class TCSVTableList {
   // The definition of field FName; a table without it gets it as a plain text field with the next
   // free number (in the definitions that are saved too).
   TCSVFieldDef2* AddField(const QString& FName);
+  // A number after every field's number.
+  QString NextFieldNumber() const;
   void AddToOrgList(const QString& S);
   // The first definition whose name equals FName ignoring case; nullptr when none.
   TCSVFieldDef2* FieldDef(const QString& FName) const;
@@ -205,6 +207,8 @@ class TCSVTableList {
   // --- maintenance (kept for tables of other programs; the ledger does not use them) ---
   void ChangeFieldAtOrgList(const QString& FnOld, const QString& T);
   void ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFieldDef2& csvField);
+  // The definition line the program writes for csvField (all sixteen keys).
+  QString DefinitionLine(const TCSVFieldDef2& csvField) const;
   void UpdateFieldDef();
   void dfc(const QString& FldName, int Idx);
   QString AListgfc(const QStringList& AList, const QString& FldName, int Idx) const;

@@ -49,8 +49,7 @@ void TCSVTableList::ChangeFieldAtOrgList(const QString& FnOld, const QString& T)
     }
 }
 
-void TCSVTableList::ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFieldDef2& csvField) {
-  NoteTableWrite(this);
+QString TCSVTableList::DefinitionLine(const TCSVFieldDef2& csvField) const {
   const auto pair = [this](const char* key, const QString& value) {
     return QLatin1String(key) + SepCont + value;
   };
@@ -71,12 +70,17 @@ void TCSVTableList::ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFiel
                              pair("Formula", csvField.Formula),
                              pair("PersonalData", number(csvField.PersonalData)),
                              pair("Symbol", csvField.Symbol)};
+  return pairs.join(SepFields);
+}
+
+void TCSVTableList::ChangeFieldDefAtOrgList(const QString& FnOld, const TCSVFieldDef2& csvField) {
+  NoteTableWrite(this);
   const int marker = OrgList.IndexOf(kFieldDefMarker);
   if (marker < 0)
     return;
   for (int i = marker + 1; i < OrgList.Count(); ++i)
     if (SameText(SecondPairValue(OrgList[i], SepFields, SepCont), FnOld)) {
-      OrgList.Put(i, pairs.join(SepFields));
+      OrgList.Put(i, DefinitionLine(csvField));
       return;
     }
 }

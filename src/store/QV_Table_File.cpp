@@ -239,7 +239,30 @@ bool TCSVTableList::ReadcsvFromUtf8Lines(const QByteArray& text, const QList<QBy
 void TCSVTableList::ReadFieldDefs() {
   CheckFieldDefInOrglist();
   const auto [first, end] = FieldDefLines();
-  for (int i = first; i < end; ++i) AddFieldDef(OrgList[i]);
+  // A damaged header may give two fields one number: writing one would change the other (a
+  // running balance written over the expenses). The later field gets a number of its own and a
+  // copy of the values both showed, so each keeps what it showed and they part from here on.
+  QHash<QString, const TCSVFieldDef2*> holders;
+  std::vector<std::pair<int, TCSVFieldDef2*>> sharing;
+  for (int i = first; i < end; ++i) {
+    TCSVFieldDef2* def = AddFieldDef(OrgList[i]);
+    if (!def || def->Nr.isEmpty())
+      continue;
+    if (holders.contains(def->Nr))
+      sharing.emplace_back(i, def);
+    else
+      holders.insert(def->Nr, def);
+  }
+  for (const auto& [line, def] : sharing) {
+    const TCSVFieldDef2* holder = holders.value(def->Nr);
+    std::vector<std::pair<int, QString>> values;
+    values.reserve(DataList.Count());
+    for (int idx = 0; idx < DataList.Count(); ++idx)
+      values.emplace_back(idx, QString::fromUtf8(FieldView(holder, idx)));
+    def->Nr = NextFieldNumber();
+    OrgList.Put(line, DefinitionLine(*def));
+    SetFieldValues(def, values);
+  }
   // The identifier index is built when it is first asked for.
 }
 

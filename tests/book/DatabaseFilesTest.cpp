@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <functional>
 
+#include "book/BookingBalance.h"
 #include "book/BookingEntry.h"
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
@@ -460,6 +461,15 @@ BelegOutcome Book(const QString& konto, const QString& amount) {
   return StoreBeleg(Data(), request);
 }
 
+// A new database saved as file whose "Kasse" holds two expenses; its text.
+QByteArray SavedWithKasse(TCSVTableFile& tf, const QString& file) {
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  EXPECT_TRUE(Book("Kasse", "10,00").Stored && Book("Kasse", "5,50").Stored);
+  EXPECT_TRUE(FinishPendingSave());
+  return tf.GetPlainText();
+}
+
 }  // namespace
 
 // Every later table header that is not exactly the header still starts its table: through the
@@ -512,15 +522,65 @@ TEST_F(DatabaseFilesTest, DamagedLaterHeadersKeepEveryAccountThroughABookingAndT
   }
 }
 
+// A damaged header that gives two fields of every account one number: the show after the open
+// writes the running balances, and the expenses stay what the open showed, through a booking, the
+// save and the next open.
+TEST_F(DatabaseFilesTest, TwoFieldsSharingOneNumberPartAtTheOpen) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const TCSVTableList& before = *Data().KontoList[1]->csvlKonto;
+  const QByteArray aus = before.GetNrStr(Field::Aus).toUtf8(),
+                   bestand = before.GetNrStr(Field::Bestand).toUtf8();
+  ASSERT_NE(aus, bestand);
+  // Each record's value by its identifier (the show sorts the records).
+  const auto column = [](const QString& field) {
+    const TCSVTableList& t = *Data().KontoList[1]->csvlKonto;
+    QStringList values;
+    for (int i = 0; i < t.DataList.Count(); ++i) values << t.RecordID(i) + ":" + t.gfc(field, i);
+    values.sort();
+    return values;
+  };
+  const QStringList expenses = column(Field::Aus), balances = column(Field::Bestand);
+  ASSERT_EQ(expenses.size(), 3);
+  ASSERT_TRUE(expenses.filter(":10,00").size() == 1 && expenses.filter(":5,50").size() == 1);
+  ASSERT_NE(balances, expenses);
+  const struct {
+    const char* form;
+    QByteArray field, number;
+    QStringList shown;  // the expenses the open shows
+  } cases[] = {
+      {"the balance has the number of the expenses", "Bestand", aus, expenses},
+      {"the expenses have the number of the balance", "Aus", bestand, balances},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    QByteArray damaged = text;
+    const QByteArray def = "Feldname\x05" + c.field + "\x04Nr\x05";
+    damaged.replace(def + (c.field == "Aus" ? aus : bestand) + "\x04", def + c.number + "\x04");
+    ASSERT_NE(damaged, text);
+    WriteBytes(file, damaged);
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    ASSERT_EQ(column(Field::Aus), c.shown);
+    // The account is shown: its running balances are written.
+    RefreshBookingList(*Data().KontoList[1]->csvlKonto, Field::Datum, TBookingPeriod{}, QString());
+    EXPECT_EQ(column(Field::Aus), c.shown);
+    ASSERT_TRUE(Book("Kasse", "1,00").Stored);
+    ASSERT_TRUE(FinishPendingSave());
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    QStringList after = column(Field::Aus);
+    for (const QString& shown : c.shown) EXPECT_TRUE(after.removeOne(shown)) << shown.toStdString();
+    EXPECT_EQ(after.size(), 1);
+    EXPECT_TRUE(after.value(0).endsWith(":1,00"));
+    const TCSVTableList& kasse = *Data().KontoList[1]->csvlKonto;
+    EXPECT_NE(kasse.GetNrStr(Field::Aus), kasse.GetNrStr(Field::Bestand));
+  }
+}
+
 // A plain file cut inside a line opens with what it holds and says so; it is written over only
 // after "Ja". "Nein" keeps the file as it is and the change in memory; the timer never asks.
 TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJa) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
-  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
-  AddNewKonto(tf, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
-  ASSERT_TRUE(Book("Kasse", "10,00").Stored && Book("Kasse", "5,50").Stored);
-  ASSERT_TRUE(FinishPendingSave());
-  const QByteArray text = tf.GetPlainText();
+  const QByteArray text = SavedWithKasse(tf, file);
   // Cut inside the amount of the last booking of "Kasse", the last table.
   const QByteArray cut = text.left(text.lastIndexOf("5,5") + 1);
   WriteBytes(file, cut);
