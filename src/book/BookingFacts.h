@@ -30,15 +30,16 @@ bool IsDigitKey(QStringView key);
 // is not blank counts as income, every other one as expense.
 bool IsBlankAmount(QStringView s);
 
+// One for every record of a large account: the flags stand together, so that they share one word.
 struct TBookingFacts {
   qint64 Day = 0;           // Julian day of "Datum" (today when empty or unreadable)
   TMoney Amount;            // "Ein" when Income, else "Aus"
-  bool Income = false;      // "Ein" is not blank
   qint64 BelegNumber = -1;  // "Beleg" when it is 1 to 8 digits, else -1 and BelegText holds it
   QString BelegText;
+  TMoney StoredBalance;
+  bool Income = false;  // "Ein" is not blank
   // When read with the stored balances: "Bestand" holds exactly the text of StoredBalance cents.
   bool BalanceWritten = false;
-  TMoney StoredBalance;
   // Read with the stored balances: without BalanceWritten the line holds no text of any balance.
   bool BalanceRead = false;
 

@@ -38,8 +38,11 @@ void FillSortList(TCSVTableList& csvl, std::vector<std::pair<QString, int>>& ent
   list.Duplicates = TDuplicates::dupAccept;
   list.SetCaseSensitive(false);
   list.SetCompareMode(digits ? TCompareMode::Ordinal : TCompareMode::Locale);
+  list.Reserve(int(entries.size()));
   list.BeginBulk();
-  for (auto& [key, index] : entries) list.AddObject(key, index);
+  for (auto& [key, index] : entries) list.AddObject(std::move(key), index);
+  // The keys are the list's now: the room they took goes before the list is sorted.
+  entries = {};
   list.EndBulk();
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "rtl/Exceptions.h"
 #include "rtl/SaveFile.h"
@@ -80,6 +81,14 @@ int TStringList::Add(const QString& text) {
   return AddObject(text, 0);
 }
 
+int TStringList::AddObject(QString&& text, int object) {
+  if (!sorted_ || bulk_) {
+    entries_.append({std::move(text), object});
+    return Count() - 1;
+  }
+  return AddObject(std::as_const(text), object);
+}
+
 int TStringList::AddObject(const QString& text, int object) {
   if (!sorted_ || bulk_) {
     entries_.append({text, object});
@@ -116,9 +125,32 @@ void TStringList::EndBulk() {
   // The new entries end up where one Add after another would have put them: a later one before
   // equal earlier ones and before equal entries that were already there; for dupIgnore only the
   // first one of equal keys stays.
+  bool duplicate = false;
+  if (bulkStart_ == 0) {
+    // Nothing was there before: each run of equal keys is turned round or cut to its first entry
+    // where it stands, without a second list.
+    int kept = 0;
+    for (int start = 0; start < Count();) {
+      int end = start + 1;
+      while (end < Count() && CompareStrings(entries_[start].Text, entries_[end].Text) == 0) ++end;
+      duplicate = duplicate || end - start > 1;
+      if (Duplicates == TDuplicates::dupAccept) {
+        std::reverse(entries_.begin() + start, entries_.begin() + end);
+        kept = end;
+      } else {
+        if (kept != start)
+          entries_[kept] = std::move(entries_[start]);
+        ++kept;
+      }
+      start = end;
+    }
+    entries_.resize(kept);
+    if (duplicate && Duplicates == TDuplicates::dupError)
+      DuplicateError();
+    return;
+  }
   QVector<Entry> added;
   added.reserve(Count() - bulkStart_);
-  bool duplicate = false;
   for (int start = bulkStart_; start < Count();) {
     int end = start + 1;
     while (end < Count() && CompareStrings(entries_[start].Text, entries_[end].Text) == 0) ++end;

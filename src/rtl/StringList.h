@@ -55,6 +55,7 @@ class TStringList {
   // sorted list). dupError raises Exception. On an unsorted list the entry is appended.
   int Add(const QString& text);
   int AddObject(const QString& text, int object);
+  int AddObject(QString&& text, int object);
   // Appends without keeping order; call Sort() afterwards.
   void AddUnsorted(const QString& text, int object = 0);
   // Between BeginBulk and EndBulk, Add and AddObject on a sorted list only append (their result
@@ -63,6 +64,8 @@ class TStringList {
   // duplicates). Find must not be used in between.
   void BeginBulk();
   void EndBulk();
+  // Room for count entries in all, so that adding them one by one does not move the list.
+  void Reserve(int count) { entries_.reserve(count); }
   void Append(const QString& text) { AddUnsorted(text); }
   void Insert(int index, const QString& text);  // unsorted lists only
   void InsertObject(int index, const QString& text, int object);

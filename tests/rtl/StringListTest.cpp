@@ -78,37 +78,45 @@ TEST(StringList, CompareModes) {
   EXPECT_EQ(ascii.ToQStringList(), QStringList({"a", "Ä", "b", "B", "z"}));
 }
 
+// Into an empty list (sorted where it stands) and into a list with entries before the bulk.
 TEST(StringList, BulkAddGivesTheSameListAsAddOneByOne) {
-  for (TDuplicates rule : {TDuplicates::dupAccept, TDuplicates::dupIgnore}) {
-    for (TCompareMode mode : {TCompareMode::Locale, TCompareMode::Ascii}) {
-      TStringList single(true, rule, mode), bulk(true, rule, mode);
-      QRandomGenerator random(7);
-      const QStringList keys = {"a", "A", "ä", "b", "Bb", "c", "C", "d"};
-      for (int i = 0; i < 40; ++i) {  // some entries before the bulk
-        const QString key = keys[random.bounded(keys.size())];
-        single.AddObject(key, i);
-        bulk.AddObject(key, i);
+  for (int before : {0, 40})
+    for (TDuplicates rule : {TDuplicates::dupAccept, TDuplicates::dupIgnore}) {
+      for (TCompareMode mode : {TCompareMode::Locale, TCompareMode::Ascii}) {
+        TStringList single(true, rule, mode), bulk(true, rule, mode);
+        QRandomGenerator random(7);
+        const QStringList keys = {"a", "A", "ä", "b", "Bb", "c", "C", "d"};
+        for (int i = 0; i < before; ++i) {
+          const QString key = keys[random.bounded(keys.size())];
+          single.AddObject(key, i);
+          bulk.AddObject(key, i);
+        }
+        bulk.BeginBulk();
+        for (int i = before; i < 400; ++i) {
+          const QString key = keys[random.bounded(keys.size())];
+          single.AddObject(key, i);
+          bulk.AddObject(key, i);
+        }
+        bulk.EndBulk();
+        EXPECT_EQ(Dump(bulk), Dump(single)) << before;
       }
-      bulk.BeginBulk();
-      for (int i = 40; i < 400; ++i) {
-        const QString key = keys[random.bounded(keys.size())];
-        single.AddObject(key, i);
-        bulk.AddObject(key, i);
-      }
-      bulk.EndBulk();
-      EXPECT_EQ(Dump(bulk), Dump(single));
     }
-  }
 }
 
 TEST(StringList, BulkAddWithDupErrorRaisesAndKeepsOneOfEach) {
-  TStringList list(true, TDuplicates::dupError);
-  list.Add("a");
-  list.BeginBulk();
-  list.Add("b");
-  list.Add("A");
-  EXPECT_THROW(list.EndBulk(), Exception);
-  EXPECT_EQ(list.ToQStringList(), QStringList({"a", "b"}));
+  for (const bool empty : {false, true}) {
+    TStringList list(true, TDuplicates::dupError);
+    if (!empty)
+      list.Add("a");
+    list.BeginBulk();
+    list.Add("b");
+    list.Add("A");
+    if (empty)
+      list.Add("a");
+    EXPECT_THROW(list.EndBulk(), Exception);
+    // The entry that was there first, or else the first one added.
+    EXPECT_EQ(list.ToQStringList(), QStringList({empty ? "A" : "a", "b"}));
+  }
 }
 
 TEST(StringList, SortIsStableAndSortedListsRefuseEdits) {
