@@ -7,6 +7,8 @@
 //
 // tallibo_window_bench [--quick] [bookings ...]   (default 10000 100000 300000; --quick runs the
 // largest size once instead of the best of three)
+// tallibo_window_bench --write bookings file      (the database alone, to profile
+// tallibo_window_bench --open-once file or --start-once file)
 //
 // The opening is timed in a fresh process, once, as a user meets it; the other steps take the best
 // of their runs.
@@ -418,6 +420,12 @@ int main(int argc, char** argv) {
     return OpenOnce(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--start-once") == 0)
     return StartOnce(QString::fromLocal8Bit(argv[2]));
+  // The database of a size, kept for a profiler run of --open-once or --start-once.
+  qsizetype textSize = 0;
+  if (argc == 4 && qstrcmp(argv[1], "--write") == 0)
+    return WriteCompressedDatabase(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt(), textSize)
+               ? 0
+               : 1;
   std::vector<int> sizes;
   bool quick = false;
   for (int i = 1; i < argc; ++i) {

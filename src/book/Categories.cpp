@@ -164,15 +164,16 @@ void ForEachDistinctBookingCategory(const TCSVTableList& table,
   const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
   // Views into the record bytes, which stay as they are while the table is read.
   QSet<QByteArrayView> met;
+  const QByteArray split = KatSplittbuchung.toUtf8();
   const int count = table.DataList.Count();
   for (int i = 0; i < count; ++i) {
     const QUtf8StringView category = table.FieldView(def, i);
     const QByteArrayView bytes(category.data(), category.size());
-    if (!met.contains(bytes)) {
-      met.insert(bytes);
+    const qsizetype known = met.size();
+    met.insert(bytes);
+    if (met.size() != known)
       visit(category.toString());
-    }
-    if (partsDef && QAnyStringView(category) == KatSplittbuchung)
+    if (partsDef && bytes == QByteArrayView(split))
       for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false)))
         visit(part.Kategorie);
   }

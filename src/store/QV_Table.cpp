@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -22,6 +23,26 @@ const QString kHeaderPrefix = QStringLiteral("@csv-");
 // Where the value of field nr starts and ends in a record line: either the line begins with
 // nr SepCont, or the first SepFields nr SepCont in it. The separators in the search keep field 1
 // apart from field 11. Lines are read as text or as their UTF-8 bytes (the separators are ASCII).
+qsizetype IndexOf(QStringView line, QChar c, qsizetype from) {
+  return line.indexOf(c, from);
+}
+
+// Bytes are searched for directly: the records of a large table are read this way many times.
+qsizetype IndexOf(QByteArrayView line, char c, qsizetype from) {
+  if (from >= line.size())
+    return -1;
+  const void* at = std::memchr(line.data() + from, c, size_t(line.size() - from));
+  return at ? static_cast<const char*>(at) - line.data() : -1;
+}
+
+bool SameAt(QStringView line, qsizetype at, QStringView nr) {
+  return line.sliced(at, nr.size()) == nr;
+}
+
+bool SameAt(QByteArrayView line, qsizetype at, QByteArrayView nr) {
+  return std::memcmp(line.data() + at, nr.data(), size_t(nr.size())) == 0;
+}
+
 template <typename View, typename Char>
 bool LocateField(View line, View nr, Char sepFields, Char sepCont, qsizetype& start, qsizetype& end) {
   if (nr.isEmpty())
@@ -32,8 +53,8 @@ bool LocateField(View line, View nr, Char sepFields, Char sepCont, qsizetype& st
     at = n + 1;
   } else {
     // Field by field: a separator, the number, SepCont.
-    for (qsizetype p = line.indexOf(sepFields); p >= 0; p = line.indexOf(sepFields, p + 1))
-      if (p + n + 1 < line.size() && line[p + n + 1] == sepCont && line.sliced(p + 1, n) == nr) {
+    for (qsizetype p = IndexOf(line, sepFields, 0); p >= 0; p = IndexOf(line, sepFields, p + 1))
+      if (p + n + 1 < line.size() && line[p + n + 1] == sepCont && SameAt(line, p + 1, nr)) {
         at = p + n + 2;
         break;
       }
@@ -41,7 +62,7 @@ bool LocateField(View line, View nr, Char sepFields, Char sepCont, qsizetype& st
       return false;
   }
   start = at;
-  end = line.indexOf(sepFields, at);
+  end = IndexOf(line, sepFields, at);
   if (end < 0)
     end = line.size();
   return true;

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -175,7 +176,7 @@ class TCSVTableList {
   bool ReadcsvFromStringList(const QStringList& sl, bool Standard = false);
   // The same for lines that are views into text (a loaded file's UTF-8): the records keep their
   // bytes, shared with text.
-  bool ReadcsvFromUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines);
+  bool ReadcsvFromUtf8Lines(const QByteArray& text, std::span<const QByteArrayView> lines);
   bool ReadCsvFromFile(const QString& FName, bool Standard = false);
   // Appends the table's text as UTF-8 (LF after every line); a byte-order mark goes first when
   // the stream is still empty.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "rtl/HugePages.h"
+
 namespace {
 
 // Garbage below this is never worth a compaction of its own.
@@ -203,11 +205,12 @@ void TRecordLines::SetStrings(const QStringList& lines) {
   }
 }
 
-void TRecordLines::SetUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines) {
+void TRecordLines::SetUtf8Lines(const QByteArray& text, std::span<const QByteArrayView> lines) {
   Clear();
   qsizetype size = 0;
   for (const QByteArrayView line : lines) size += line.size();
   spans_.reserve(lines.size());
+  AdviseHugePages(spans_.constData(), spans_.capacity() * qsizetype(sizeof(Span)), true);
   if (size * 2 >= text.size()) {
     buffer_ = text;
     for (const QByteArrayView line : lines) spans_.append({line.data() - text.constData(), line.size()});

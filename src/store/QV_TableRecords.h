@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 class TCSVTableList;
@@ -63,7 +64,7 @@ class TRecordLines {
   void SetStrings(const QStringList& lines);
   // Takes the lines (views into text) without decoding them. The text is shared when these lines
   // fill most of it, else their bytes are copied so that the rest of the text can go.
-  void SetUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines);
+  void SetUtf8Lines(const QByteArray& text, std::span<const QByteArrayView> lines);
 
   // A number that changes whenever line index is written (put, appended, inserted, loaded) and
   // stays while it is only moved: a caller that kept the stamps finds the lines changed since.

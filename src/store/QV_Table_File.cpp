@@ -3,6 +3,7 @@
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Guid.h"
+#include "rtl/HugePages.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/DataFileWriter.h"
@@ -29,8 +30,16 @@ QByteArray ReadWholeFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
+  // Read into room of the file's size: a large file is read in one go, without growing.
+  QByteArray bytes(file.size(), Qt::Uninitialized);
+  AdviseHugePages(bytes.constData(), bytes.size(), true);
+  const qint64 read = file.read(bytes.data(), bytes.size());
+  if (read >= 0 && read < bytes.size())
+    bytes.truncate(read);
+  // A file that is not of the size it tells (a pipe, a file that grows) is read to its end.
+  if (read >= 0)
+    bytes += file.readAll();
+  if (read < 0 || file.error() != QFileDevice::NoError)
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
   return bytes;
 }
@@ -89,7 +98,7 @@ struct FileOptions {
 
 // Builds one table of a file from its lines (views into text), with its options and the user's
 // view settings.
-std::unique_ptr<TCSVTableList> ReadTable(const QByteArray& text, const QList<QByteArrayView>& lines,
+std::unique_ptr<TCSVTableList> ReadTable(const QByteArray& text, std::span<const QByteArrayView> lines,
                                          const QString& user, FileOptions& options) {
   auto t = std::make_unique<TCSVTableList>(QChar(4), QChar(5), QChar(6));
   t->ReadcsvFromUtf8Lines(text, lines);
@@ -163,15 +172,25 @@ std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByte
 }
 
 // The lines of one table, with the section "Formulare" of its header lines cleaned up: a line
-// containing "ID" right after the section's name line goes. Record lines are never touched.
-QList<QByteArrayView> TableLinesCleanedUp(const QList<QByteArrayView>& lines, const TableSpan& span) {
-  QList<QByteArrayView> table = lines.mid(span.first, span.end - span.first);
+// containing "ID" right after the section's name line goes. Record lines are never touched. The
+// lines are those of the file, unless a line goes: then they are copied into room.
+std::span<const QByteArrayView> TableLinesCleanedUp(const QList<QByteArrayView>& lines, const TableSpan& span,
+                                                    QList<QByteArrayView>& room) {
+  std::span<const QByteArrayView> table(lines.constData() + span.first, span.end - span.first);
   const qsizetype headerEnd = (span.marker < 0 ? span.end : span.marker) - span.first;
   const QByteArray forms = kFormsSection.toUtf8();
-  for (qsizetype i = headerEnd - 2; i >= 0; --i)
-    if (table[i] == QByteArrayView(forms) && table[i + 1].contains(QByteArrayView("ID")))
-      table.removeAt(i + 1);
-  return table;
+  const auto goes = [&](qsizetype i) {
+    return table[i] == QByteArrayView(forms) && table[i + 1].contains(QByteArrayView("ID"));
+  };
+  qsizetype i = headerEnd - 2;
+  while (i >= 0 && !goes(i)) --i;
+  if (i < 0)
+    return table;
+  room = QList<QByteArrayView>(table.begin(), table.end());
+  for (; i >= 0; --i)
+    if (goes(i))
+      room.removeAt(i + 1);
+  return room;
 }
 
 // Names the file as cut short and what of it was read.
@@ -217,21 +236,21 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
   return true;
 }
 
-bool TCSVTableList::ReadcsvFromUtf8Lines(const QByteArray& text, const QList<QByteArrayView>& lines) {
+bool TCSVTableList::ReadcsvFromUtf8Lines(const QByteArray& text, std::span<const QByteArrayView> lines) {
   ResetLists();
   const QByteArray header = kTableHeader.toUtf8(), marker = kDataMarker.toUtf8();
-  if (lines.isEmpty() || lines.first() != QByteArrayView(header)) {
+  if (lines.empty() || lines.front() != QByteArrayView(header)) {
     DataList.SetUtf8Lines(text, lines);
     return false;
   }
   // Only the few header lines become strings; the records stay in the text.
   qsizetype first = 0;
   QStringList headerLines;
-  while (first < lines.size() && lines[first] != QByteArrayView(marker))
+  while (first < qsizetype(lines.size()) && lines[first] != QByteArrayView(marker))
     headerLines.append(QString::fromUtf8(lines[first++]));
   OrgList.SetStrings(headerLines);
-  if (first < lines.size())
-    DataList.SetUtf8Lines(text, lines.mid(first + 1));
+  if (first < qsizetype(lines.size()))
+    DataList.SetUtf8Lines(text, lines.subspan(first + 1));
   ReadFieldDefs();
   return true;
 }
@@ -411,8 +430,10 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   const QString user = CurrentUserName();
   FileOptions options{CurrentFileType, OpenInNetModeOnly};
   std::vector<std::unique_ptr<TCSVTableList>> tables;
-  for (const TableSpan& span : spans)
-    tables.push_back(ReadTable(text, TableLinesCleanedUp(lines, span), user, options));
+  for (const TableSpan& span : spans) {
+    QList<QByteArrayView> room;
+    tables.push_back(ReadTable(text, TableLinesCleanedUp(lines, span, room), user, options));
+  }
 
   // The writer ends every line with a line break, the last one too: a text that ends without one
   // was cut inside its last line. (A compressed file that is cut does not inflate at all.)

@@ -11,6 +11,7 @@
 
 #include "platform/UiServices.h"
 #include "rtl/Exceptions.h"
+#include "rtl/HugePages.h"
 #include "rtl/Text.h"
 #include "store/Qv_tools.h"
 #include "store/uCoded.h"
@@ -188,15 +189,23 @@ QString DamagedFileMessage(const QString& fileName, const QString& what) {
 }
 
 QList<QByteArrayView> TextLines(QByteArrayView text) {
-  QList<QByteArrayView> lines;
-  lines.reserve(std::count(text.begin(), text.end(), '\n') + 1);
+  if (text.isEmpty())
+    return {};
   const char* const end = text.data() + text.size();
+  qsizetype count = 1;
+  for (const char* lf = text.data(); (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
+    ++count;
+  QList<QByteArrayView> lines;
+  lines.reserve(count);
+  AdviseHugePages(lines.constData(), lines.capacity() * qsizetype(sizeof(QByteArrayView)), true);
   const char* start = text.data();
+  // Most texts hold no CR at all: then only LF ends a line.
+  const bool anyCr = std::memchr(start, '\r', text.size()) != nullptr;
   while (start < end) {
     const char* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
     if (!lf)
       lf = end;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', lf - start));
+    const char* cr = anyCr ? static_cast<const char*>(std::memchr(start, '\r', lf - start)) : nullptr;
     const char* lineEnd = cr ? cr : lf;
     lines.append(QByteArrayView(start, lineEnd - start));
     start = lineEnd + 1;
@@ -268,6 +277,7 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
   for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
        decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
     target.resize(qsizetype(room));
+    AdviseHugePages(target.constData(), target.size());
     size_t consumed = 0, produced = 0;
     const libdeflate_result result =
         libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()),

@@ -321,6 +321,7 @@ TEST_F(MainWindowBookingsTest, ADeletionWhoseSaveFailsIsSavedLater) {
   TCSVTableFile reread;
   ASSERT_TRUE(reread.LoadFromFile(file, QString()));
   EXPECT_FALSE(QString::fromUtf8(reread.GetPlainText()).contains("Wocheneinkauf"));
+  qDeleteAll(reread.TheTableList);
 }
 
 // Bookings made while the disk is slow keep the window going; the file then holds all of them.
