@@ -8,7 +8,7 @@
 // tallibo_window_bench [--quick] [bookings ...]   (default 10000 100000 300000; --quick runs the
 // largest size once instead of the best of three)
 // tallibo_window_bench --write bookings file      (the database alone, to profile
-// tallibo_window_bench --open-once file or --start-once file)
+// tallibo_window_bench --open-once, --open-in-window or --start-once file)
 //
 // The opening is timed in a fresh process, once, as a user meets it; the other steps take the best
 // of their runs.
@@ -75,7 +75,7 @@ struct TStep {
   double aim;
 };
 std::vector<TStep> steps;
-QString memoryLine;
+QString notes;  // figures printed after the steps
 
 void Row(const QString& what, double ms, double /*baseline*/, double aim) {
   steps.push_back({what, ms, aim});
@@ -170,9 +170,11 @@ void SetUpHome(const QTemporaryDir& home, const QString& database) {
 }
 
 // The number a child process of this program prints when started with option and the database.
-std::optional<double> FigureOfFreshProcess(const QString& option, const QString& fn) {
+std::optional<double> FigureOfFreshProcess(const QString& option, const QString& fn,
+                                           const QString& more = QString()) {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {option, fn});
+  child.start(QCoreApplication::applicationFilePath(),
+              QStringList{option, fn} + (more.isEmpty() ? QStringList() : QStringList{more}));
   child.waitForFinished(-1);
   bool read = false;
   const double figure = child.readAllStandardOutput().trimmed().toDouble(&read);
@@ -197,16 +199,32 @@ int BenchOneSize(int bookings) {
   // Opening the database: load, bind, category and payee lists; the first open of a fresh process.
   const std::optional<double> open = FigureOfFreshProcess(QStringLiteral("--open-once"), fn);
   // The memory the window process holds after the first painted list, minus before the load, as
-  // a multiple of the text: a fresh process, as a user starts it.
-  const std::optional<double> grown = FigureOfFreshProcess(QStringLiteral("--start-once"), fn);
-  if (!open || !grown) {
+  // a multiple of the text: a fresh process whose window is up (on the new database of a first
+  // start) opens the database. And the whole start on it, the window's own memory included.
+  const std::optional<double> grown = FigureOfFreshProcess(QStringLiteral("--open-in-window"), fn);
+  const std::optional<double> whole = FigureOfFreshProcess(QStringLiteral("--start-once"), fn);
+  if (!open || !grown || !whole) {
     std::fprintf(stderr, "a child process failed\n");
     return 1;
   }
   Row("open a database (LoadKontenDB), fresh process", *open, baseline, 1.5);
-  memoryLine = QStringLiteral("memory after the first paint minus before: %1 MB, %2x the text (aim <= 3x)")
-                   .arg(*grown / 1e6, 0, 'f', 1)
-                   .arg(*grown / double(textSize), 0, 'f', 2);
+  // The baseline above is taken in this process, where the memory it fills was filled before; in
+  // a fresh process the system first provides that memory as well.
+  const std::optional<double> freshInflate =
+      FigureOfFreshProcess(QStringLiteral("--inflate-once"), fn, QString::number(textSize));
+  const auto megabytes = [&](double bytes) {
+    return QStringLiteral("%1 MB, %2x the text")
+        .arg(bytes / 1e6, 0, 'f', 1)
+        .arg(bytes / double(textSize), 0, 'f', 2);
+  };
+  if (freshInflate)
+    notes = QStringLiteral("open in a fresh process over read and inflate in a fresh process (%1 ms): %2x\n")
+                .arg(*freshInflate, 0, 'f', 1)
+                .arg(*open / *freshInflate, 0, 'f', 2);
+  notes += QStringLiteral(
+               "memory after the first paint minus before the load: %1 (aim <= 3x)\n"
+               "memory of the whole start, the window's own included: %2")
+               .arg(megabytes(*grown), megabytes(*whole));
 
   // The start on a file that another program wrote: every balance is new to the program.
   {
@@ -368,7 +386,7 @@ int BenchOneSize(int bookings) {
   const double fastest = std::min(baseline, inflate());
   std::printf("%-44s %9.1f ms\n", "baseline: read and inflate with zlib", fastest);
   for (const TStep& step : steps) Report(qPrintable(step.what), step.ms, fastest, step.aim);
-  std::printf("%s\n", qPrintable(memoryLine));
+  std::printf("%s\n", qPrintable(notes));
   std::fflush(stdout);
   return 0;
 }
@@ -392,8 +410,44 @@ int OpenOnce(const QString& fn) {
   return 0;
 }
 
-// The child process of the memory figure: starts the window on the database up to the first
-// painted list and prints how many bytes the process grew by from before the load.
+// The child process of the baseline in a fresh process: reads and inflates the database once and
+// prints the thread's CPU milliseconds.
+int InflateOnce(const QString& fn, qsizetype textSize) {
+  const double start = ThreadCpuMs();
+  const qsizetype size = ReadAndInflate(fn, textSize);
+  const double ms = ThreadCpuMs() - start;
+  if (size != textSize)
+    return 1;
+  std::printf("%.3f\n", ms);
+  return 0;
+}
+
+// The child process of the memory figure: the window of a first start, painted, opens the
+// database up to the first painted list; prints how many bytes the process grew by from before
+// the load.
+int OpenInWindow(const QString& fn) {
+  QTemporaryDir home;
+  SetUpHome(home, QString());
+  qint64 before = 0, after = 0;
+  {
+    Tfrm_Main window;
+    window.resize(1200, 800);
+    window.show();
+    Paint(&window);
+    before = ResidentBytes();
+    if (!window.OpenKontenDBFile(fn))
+      return 1;
+    Paint(&window);
+    after = ResidentBytes();
+  }
+  FinishPendingSave();
+  ResetData();
+  std::printf("%lld\n", qlonglong(after - before));
+  return 0;
+}
+
+// The child process of the whole start: starts the window on the database up to the first
+// painted list and prints how many bytes the process grew by from before the window.
 int StartOnce(const QString& fn) {
   QTemporaryDir home;
   SetUpHome(home, fn);
@@ -420,6 +474,10 @@ int main(int argc, char** argv) {
     return OpenOnce(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--start-once") == 0)
     return StartOnce(QString::fromLocal8Bit(argv[2]));
+  if (argc == 4 && qstrcmp(argv[1], "--inflate-once") == 0)
+    return InflateOnce(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+  if (argc == 3 && qstrcmp(argv[1], "--open-in-window") == 0)
+    return OpenInWindow(QString::fromLocal8Bit(argv[2]));
   // The database of a size, kept for a profiler run of --open-once or --start-once.
   qsizetype textSize = 0;
   if (argc == 4 && qstrcmp(argv[1], "--write") == 0)
