@@ -167,11 +167,15 @@ ShownDatabase WhatPagesShow(const TCSVTableFile& tf) {
 int PlainTableStarts(const QByteArray& bytes) {
   static const QByteArray mark = QByteArrayLiteral("@csv-quorvelan-file");
   static const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+  // Lines end at LF, CR LF or a lone CR; a line starts a table after its byte-order marks and
+  // then blanks.
+  QByteArray lines = bytes;
+  lines.replace("\r\n", "\n").replace('\r', '\n');
   int starts = 0;
-  for (const QByteArray& text : bytes.split('\n')) {
+  for (const QByteArray& text : lines.split('\n')) {
     QByteArrayView line(text);
-    while (line.startsWith(bom) || line.startsWith(' ') || line.startsWith('\t') || line.startsWith('\r'))
-      line = line.startsWith(bom) ? line.sliced(bom.size()) : line.sliced(1);
+    while (line.startsWith(bom)) line = line.sliced(bom.size());
+    while (line.startsWith(' ') || line.startsWith('\t')) line = line.sliced(1);
     if (line.startsWith(mark))
       ++starts;
   }
