@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <algorithm>
 
 #include "book/BookingSearch.h"
 #include "output/BackupRestore.h"
+#include "rtl/HugePages.h"
 #include "rtl/Numbers.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
@@ -162,6 +164,7 @@ TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& c
   table.Rows.reserve(hits.size());
   for (const SearchHit& hit : hits) {
     QStringList row;
+    row.reserve(columns.size());
     for (const int column : columns) row << SearchCellText(hit, column);
     table.Rows << row;
   }
@@ -229,8 +232,15 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
   const QChar separator = options.Separator;
   const QStringView specials(&separator, 1);
   // One text for the whole file, converted once: a large export makes no string per value. It
-  // starts with the byte-order mark.
-  QString text(1, QChar(0xFEFF));
+  // starts with the byte-order mark. Its room is taken once, for the cells, their separators and
+  // quotes (values that need more grow it).
+  qsizetype room = 2;
+  for (const QStringList& row : table.Rows)
+    for (const QString& cell : row) room += cell.size() + 4;
+  QString text;
+  text.reserve(room);
+  AdviseHugePages(text.constData(), room * qsizetype(sizeof(QChar)));
+  text += QChar(0xFEFF);
   const auto field = [&](const QString& cell) {
     QString value = cell;
     if (std::find(value.cbegin(), value.cend(), SepLine) != value.cend())
@@ -258,7 +268,12 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
   if (options.Header)
     line(table.Titles);
   for (const QStringList& row : table.Rows) line(row);
-  return text.toUtf8();
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
+  AdviseHugePages(bytes.constData(), bytes.size());
+  bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.constData());
+  bytes.squeeze();
+  return bytes;
 }
 
 QByteArray ExportGridRtf(const TExportTable& table, bool header) {
