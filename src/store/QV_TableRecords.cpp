@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "rtl/HugePages.h"
 
@@ -51,14 +52,20 @@ TRecordLines::Span TRecordLines::Store(QByteArrayView bytes) {
 }
 
 void TRecordLines::Compact(qsizetype extra) {
+  // The lines and their spans are written anew, whole: a large table's fresh room is provided
+  // at once (and the spans of a list shared with a copy are not copied first to be rewritten).
   QByteArray fresh;
   fresh.reserve(live_ + extra);
-  for (Span& span : spans_) {
-    const qsizetype offset = fresh.size();
+  AdviseHugePages(fresh.constData(), live_ + extra, true);
+  QList<Span> spans;
+  spans.reserve(spans_.size() + 1);
+  AdviseHugePages(spans.constData(), spans_.size() * qsizetype(sizeof(Span)), true);
+  for (const Span& span : std::as_const(spans_)) {
+    spans.append({fresh.size(), span.length, span.stamp});
     fresh.append(buffer_.constData() + span.offset, span.length);
-    span.offset = offset;
   }
   buffer_ = std::move(fresh);
+  spans_ = std::move(spans);
 }
 
 void TRecordLines::Put(int index, const QString& line) {
