@@ -661,11 +661,13 @@ QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& K
 
 // Blank lines after the last record belong to no table when a file is read (the writer never
 // writes them); a table read in another way drops them too, so its first save and open agree.
-void TCSVTableList::DropTrailingBlankRecords() {
-  const auto blank = [](const QString& line) {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+void TCSVTableList::DropBlankRecords() {
+  const auto blank = [](QByteArrayView line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
   };
-  while (DataList.Count() > 0 && blank(DataList[DataList.Count() - 1])) DataList.Delete(DataList.Count() - 1);
+  for (int i = DataList.Count() - 1; i >= 0; --i)
+    if (blank(DataList.Utf8(i)))
+      DataList.Delete(i);
 }
 
 void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
@@ -691,7 +693,7 @@ void TCSVTableList::ChangeSeparators(QChar Sep1, QChar Sep2, QChar Sep3) {
         for (QString* text : {&def->id, &def->Feldname, &def->Nr, &def->Vorgaben, &def->ColorCondition,
                               &def->Formula, &def->Symbol})
           text->replace(sep, u' ');
-      DropTrailingBlankRecords();
+      DropBlankRecords();
     }
   for (int n = 0; n < 3; ++n)
     if (olds[n] != news[n]) {

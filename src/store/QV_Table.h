@@ -233,7 +233,9 @@ class TCSVTableList {
   void ReadFieldDefs();
   // The header lines [first, end) that define the fields.
   std::pair<int, int> FieldDefLines() const;
-  void DropTrailingBlankRecords();
+  // A blank line holds no record (the writer writes none): wherever it stands among the records,
+  // it goes, so that what is shown is what a save and the next open show.
+  void DropBlankRecords();
   std::unique_ptr<TCSVFieldDef2> ParseFieldDef(const QString& FDescr) const;
   QString CleanValue(const QString& value) const;
   QString CleanHeaderValue(const QString& value) const;

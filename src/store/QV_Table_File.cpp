@@ -231,7 +231,7 @@ bool TCSVTableList::ReadcsvFromStringList(const QStringList& sl, bool /*Standard
   OrgList.SetStrings(marker < 0 ? sl : sl.mid(0, marker));
   if (marker >= 0)
     DataList.SetStrings(sl.mid(marker + 1));
-  DropTrailingBlankRecords();
+  DropBlankRecords();
   ReadFieldDefs();
   return true;
 }
@@ -251,6 +251,7 @@ bool TCSVTableList::ReadcsvFromUtf8Lines(const QByteArray& text, std::span<const
   OrgList.SetStrings(headerLines);
   if (first < qsizetype(lines.size()))
     DataList.SetUtf8Lines(text, lines.subspan(first + 1));
+  DropBlankRecords();
   ReadFieldDefs();
   return true;
 }

@@ -576,6 +576,31 @@ TEST_F(DatabaseFilesTest, TwoFieldsSharingOneNumberPartAtTheOpen) {
   }
 }
 
+// Blank lines among the records (a file edited by hand) hold no booking: the open shows none for
+// them. (Shown, they were sorted last as dated today, saved there and dropped by the next open.)
+TEST_F(DatabaseFilesTest, BlankLinesAmongTheRecordsAreNoBookings) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  QByteArray text = SavedWithKasse(tf, file);
+  const QStringList all = AccountsWithCounts();
+  // Before the second booking of "Kasse", the last table.
+  const qsizetype second = text.lastIndexOf(
+      "\n\x05"
+      "0{",
+      text.lastIndexOf("5,50"));
+  ASSERT_GT(second, 0);
+  text.insert(second + 1, QByteArray("\n \t\n"));
+  WriteBytes(file, text);
+  // A day later: a line without a date counts as dated today, so the show sorts it last.
+  clock->set(Monday().addDays(1));
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_EQ(AccountsWithCounts(), all);
+  RefreshBookingList(*Data().KontoList[1]->csvlKonto, Field::Datum, TBookingPeriod{}, QString());
+  tf.IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  EXPECT_EQ(AccountsWithCounts(), all);
+}
+
 // A plain file cut inside a line opens with what it holds and says so; it is written over only
 // after "Ja". "Nein" keeps the file as it is and the change in memory; the timer never asks.
 TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJa) {

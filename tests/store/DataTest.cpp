@@ -295,7 +295,8 @@ TEST_F(SaveDataFileTest, AFailureComesBackThroughTheEventLoopToTheWindowThread) 
   ASSERT_TRUE(SaveDataFile(SaveFailureReport::OncePerCause));
   QElapsedTimer waited;
   waited.start();
-  while (TestUi().Texts("message").isEmpty() && waited.elapsed() < 10000)
+  // The writer goes idle on its own thread, maybe only after the message arrived.
+  while ((TestUi().Texts("message").isEmpty() || SavePending()) && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_FALSE(TestUi().CalledOffWindowThread);
