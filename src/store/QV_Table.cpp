@@ -20,9 +20,6 @@ const QString kSectionPrefix = QStringLiteral("@csv-Section:");
 const QString kFieldDefMarker = QStringLiteral("@csv-fielddef");
 const QString kHeaderPrefix = QStringLiteral("@csv-");
 
-// Where the value of field nr starts and ends in a record line: either the line begins with
-// nr SepCont, or the first SepFields nr SepCont in it. The separators in the search keep field 1
-// apart from field 11. Lines are read as text or as their UTF-8 bytes (the separators are ASCII).
 qsizetype IndexOf(QStringView line, QChar c, qsizetype from) {
   return line.indexOf(c, from);
 }
@@ -43,6 +40,9 @@ bool SameAt(QByteArrayView line, qsizetype at, QByteArrayView nr) {
   return std::memcmp(line.data() + at, nr.data(), size_t(nr.size())) == 0;
 }
 
+// Where the value of field nr starts and ends in a record line: either the line begins with
+// nr SepCont, or the first SepFields nr SepCont in it. The separators in the search keep field 1
+// apart from field 11. Lines are read as text or as their UTF-8 bytes (the separators are ASCII).
 template <typename View, typename Char>
 bool LocateField(View line, View nr, Char sepFields, Char sepCont, qsizetype& start, qsizetype& end) {
   if (nr.isEmpty())
@@ -659,8 +659,8 @@ QString TCSVTableList::GetSectionKeyVal(const QString& Secname, const QString& K
 
 // --- maintenance of older tables -------------------------------------------------------------
 
-// Blank lines after the last record belong to no table when a file is read (the writer never
-// writes them); a table read in another way drops them too, so its first save and open agree.
+// Blank lines belong to no table when a file is read (the writer never writes them); a table read
+// in another way drops them too, so its first save and open agree.
 void TCSVTableList::DropBlankRecords() {
   const auto blank = [](QByteArrayView line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });

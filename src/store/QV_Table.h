@@ -115,7 +115,7 @@ class TCSVTableList {
   // The definition of field FName; a table without it gets it as a plain text field with the next
   // free number (in the definitions that are saved too).
   TCSVFieldDef2* AddField(const QString& FName);
-  // A number after every field's number.
+  // A field number that no definition has (the one after the highest).
   QString NextFieldNumber() const;
   void AddToOrgList(const QString& S);
   // The first definition whose name equals FName ignoring case; nullptr when none.
