@@ -172,8 +172,10 @@ std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByte
 }
 
 // The lines of one table, with the section "Formulare" of its header lines cleaned up: a line
-// containing "ID" right after the section's name line goes. Record lines are never touched. The
-// lines are those of the file, unless a line goes: then they are copied into room.
+// containing "ID" right after the section's name line goes. When the line then after the name
+// holds "ID" too, an empty line goes before it, so that the next open after a save does not take
+// that one as well. Record lines are never touched. The lines are those of the file, unless a line
+// goes: then they are copied into room.
 std::span<const QByteArrayView> TableLinesCleanedUp(const QList<QByteArrayView>& lines, const TableSpan& span,
                                                     QList<QByteArrayView>& room) {
   std::span<const QByteArrayView> table(lines.constData() + span.first, span.end - span.first);
@@ -188,8 +190,11 @@ std::span<const QByteArrayView> TableLinesCleanedUp(const QList<QByteArrayView>&
     return table;
   room = QList<QByteArrayView>(table.begin(), table.end());
   for (; i >= 0; --i)
-    if (goes(i))
+    if (goes(i)) {
       room.removeAt(i + 1);
+      if (i + 1 < room.size() && room[i + 1].contains(QByteArrayView("ID")))
+        room.insert(i + 1, QByteArrayView(""));
+    }
   return room;
 }
 

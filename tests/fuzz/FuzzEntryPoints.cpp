@@ -94,7 +94,24 @@ void CheckRoundTrip(TCSVTableFile& tf) {
   if (!loaded)
     Violated("the saved text does not load");
   const bool sameTables = again.TheTableList.size() == tf.TheTableList.size();
-  const bool sameText = again.GetPlainText() == text;
+  const QByteArray second = again.GetPlainText();
+  const bool sameText = second == text;
+  if (!sameText && std::getenv("TALLIBO_FUZZ_VERBOSE")) {
+    // Where the two texts part, and their lines there.
+    qsizetype at = 0;
+    while (at < text.size() && at < second.size() && text[at] == second[at]) ++at;
+    const qsizetype from = text.lastIndexOf('\n', at) + 1;
+    if (const char* dump = std::getenv("TALLIBO_FUZZ_DUMP")) {
+      QFile a(QString::fromLocal8Bit(dump) + ".1"), b(QString::fromLocal8Bit(dump) + ".2");
+      if (a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly)) {
+        a.write(text);
+        b.write(second);
+      }
+    }
+    std::fprintf(stderr, "saved texts part at byte %lld:\n  first:  %s\n  second: %s\n", (long long)at,
+                 text.mid(from, text.indexOf('\n', at) - from).toPercentEncoding(" =").constData(),
+                 second.mid(from, second.indexOf('\n', at) - from).toPercentEncoding(" =").constData());
+  }
   FreeTables(again);
   if (!sameTables)
     Violated("the saved text loads with another number of tables");

@@ -302,6 +302,25 @@ TEST_F(TableFileTest, TheFormsCleanUpNeverTouchesRecordLines) {
   EXPECT_EQ(t.gfc("Text", 1), QString::fromUtf8("Gläubiger-ID DE98ZZZ09999999999"));
 }
 
+// The clean-up takes one line at the first open; a line after it that holds "ID" as well stays
+// through every later save and open.
+TEST_F(TableFileTest, TheFormsCleanUpTakesOneLineOnceNotOneAtEverySave) {
+  const QByteArray bytes =
+      "@csv-quorvelan-file\n@csv-fielddef\nFeldname\x05Text\x04Nr\x05"
+      "1\n@csv-Section:Formulare\nID=1\nFormID=7\nIDs=2\n@csv-datalist\n";
+  WriteBytes(Path("forms.dbKonto"), bytes);
+  for (int open = 1; open <= 3; ++open) {
+    SCOPED_TRACE(open);
+    ASSERT_TRUE(loaded.LoadFromFile(Path("forms.dbKonto"), ""));
+    const QStringList header = loaded.TheTableList[0]->OrgList.ToQStringList();
+    EXPECT_FALSE(header.contains("ID=1"));
+    EXPECT_TRUE(header.contains("FormID=7") && header.contains("IDs=2"));
+    ASSERT_TRUE(loaded.SaveToFile(Path("forms.dbKonto"), false));
+    qDeleteAll(loaded.TheTableList);
+    loaded.TheTableList.clear();
+  }
+}
+
 // Files joined one after the other leave byte-order marks at the start of lines. They are no part
 // of the line, as at the start of the file, so every line reads the same before and after a save.
 TEST_F(TableFileTest, AByteOrderMarkAtALineStartIsNoPartOfTheLine) {
