@@ -26,9 +26,13 @@ void FillPayeeList(TDataState& data) {
   if (!data.EmpfaengerList.IsEmpty() || !data.EmpfaengerTable)
     return;
   const TCSVTableList& table = *data.EmpfaengerTable;
+  // The names met so far, sorted by the payee list's own rule: a name is looked up by halves
+  // instead of against every name before it.
+  TStringList seen(true, TDuplicates::dupIgnore, data.EmpfaengerList.CompareMode(),
+                   data.EmpfaengerList.CaseSensitive());
   for (int i = 0; i < table.DataList.Count(); ++i) {
     const QString name = table.gfc(Field::Name, i);
-    if (!Trim(name).isEmpty() && data.EmpfaengerList.IndexOf(name) < 0)
+    if (!Trim(name).isEmpty() && seen.Add(name) >= 0)
       data.EmpfaengerList.Add(name);
   }
 }

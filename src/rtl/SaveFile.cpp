@@ -1,14 +1,15 @@
 #include "rtl/SaveFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,17 +216,29 @@ int RemoveStaleTemporaryCopies(const QString& fileName) {
   if (!file.exists())
     return 0;
   const QDateTime saved = file.lastModified();
-  const QString prefix = QStringLiteral(".") + file.fileName() + kTemporaryMark;
+  const QByteArray folder = QFile::encodeName(file.absolutePath());
+  const QByteArray prefix = QFile::encodeName(QStringLiteral(".") + file.fileName() + kTemporaryMark);
+  const auto sixLettersOrDigits = [](const char* suffix) {
+    return std::strlen(suffix) == 6 && std::all_of(suffix, suffix + 6, [](char c) {
+             return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+  };
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir)
+    return 0;
+  // Only the names are read of a folder's entries: a folder of many files is passed over quickly,
+  // and only a name of a temporary copy is looked at more closely.
   int removed = 0;
-  for (const QFileInfo& entry : file.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
-    const QString suffix = entry.fileName().mid(prefix.size());
-    const bool ours = entry.fileName().startsWith(prefix) && suffix.size() == 6 &&
-                      std::all_of(suffix.begin(), suffix.end(),
-                                  [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
-    if (!ours || entry.isSymLink() || entry.lastModified() >= saved)
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0 ||
+        !sixLettersOrDigits(entry->d_name + prefix.size()))
       continue;
-    if (QFile::remove(entry.absoluteFilePath()))
+    const QFileInfo copy(QFile::decodeName(folder + '/' + entry->d_name));
+    if (!copy.isFile() || copy.isSymLink() || copy.lastModified() >= saved)
+      continue;
+    if (QFile::remove(copy.absoluteFilePath()))
       ++removed;
   }
+  ::closedir(dir);
   return removed;
 }

@@ -98,10 +98,11 @@ QByteArray Utf8TextOf(QByteArray bytes) {
 }
 
 // Inflates a zlib stream into text (see Utf8TextOf). False when the stream is damaged or ends early.
+// The text keeps the room it was inflated into: the part never written takes no memory, while
+// moving the text into room of its size costs more than the inflate itself.
 bool InflateText(const QByteArray& source, QByteArray& text) {
   if (!DecompressStream(source, text))
     return false;
-  text.squeeze();
   text = Utf8TextOf(std::move(text));
   return true;
 }
