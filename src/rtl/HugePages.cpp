@@ -1,29 +1,55 @@
 #include "rtl/HugePages.h"
 
+#include <algorithm>
+#include <limits>
+
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
 #endif
 
-void AdviseHugePages(const void* data, qsizetype bytes, bool filled) {
+namespace {
+constexpr qsizetype kHuge = qsizetype(2) << 20, kPage = 4096;
+}
+
+qsizetype HugePageRoom(qsizetype bytes) {
+  if (bytes < kHuge / 2 || bytes > std::numeric_limits<qsizetype>::max() / 2)
+    return bytes;
+  // A page less than the whole blocks leaves room for the allocator's header.
+  return (bytes + kPage + kHuge - 1) / kHuge * kHuge - kPage;
+}
+
+void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-  constexpr quintptr kHuge = quintptr(2) << 20, kPage = 4096;
-  if (!data || bytes < qsizetype(64 * kPage))
+  if (!data || room < 64 * kPage)
     return;
-  const quintptr from = (quintptr(data) + kHuge - 1) & ~(kHuge - 1);
-  const quintptr to = (quintptr(data) + quintptr(bytes)) & ~(kHuge - 1);
-  if (to > from)
+  const quintptr begin = quintptr(data), end = begin + quintptr(room);
+  // The allocator's header and the end of the last page lie within a page of the buffer: the
+  // blocks they share with it are the buffer's own.
+  quintptr from = begin & ~quintptr(kHuge - 1);
+  if (begin - from >= quintptr(kPage))
+    from += kHuge;
+  quintptr to = (end + kHuge - 1) & ~quintptr(kHuge - 1);
+  if (to - end > quintptr(kPage))
+    to -= kHuge;
+  if (to > from) {
     madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-  if (filled) {
-    const quintptr first = (quintptr(data) + kPage - 1) & ~(kPage - 1);
-    const quintptr last = (quintptr(data) + quintptr(bytes)) & ~(kPage - 1);
-    if (last > first)
-      madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    // The allocator wrote its header before the advice came: that block has a small page already
+    // and would stay on small pages, unless it is made one large page now.
+    if (from < begin)
+      madvise(reinterpret_cast<void*>(from), kHuge, MADV_COLLAPSE);
   }
+#ifdef MADV_POPULATE_WRITE
+  const quintptr first = (begin + kPage - 1) & ~quintptr(kPage - 1);
+  const quintptr last = (begin + quintptr(std::min(filled, room))) & ~quintptr(kPage - 1);
+  if (last > first)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
 #else
   Q_UNUSED(data);
-  Q_UNUSED(bytes);
+  Q_UNUSED(room);
   Q_UNUSED(filled);
 #endif
 }

@@ -6,7 +6,19 @@
 
 #include <QtGlobal>
 
-// Asks for large pages behind the whole 2 MB blocks of [data, data + bytes) that are not yet
-// touched. With `filled` the caller is about to write the whole range: its pages are provided
-// at once. Only hints: without the system's support nothing changes.
-void AdviseHugePages(const void* data, qsizetype bytes, bool filled = false);
+// The room to reserve for a buffer of `bytes`. A large buffer is rounded up so that it takes whole
+// 2 MB blocks of memory, which the system places on a 2 MB boundary: large pages can then back
+// it from its first byte to its last, not only the blocks that happen to lie wholly inside it.
+qsizetype HugePageRoom(qsizetype bytes);
+// The same for a list of `count` elements of T.
+template <typename T>
+qsizetype HugePageCount(qsizetype count) {
+  return HugePageRoom(count * qsizetype(sizeof(T))) / qsizetype(sizeof(T));
+}
+
+// Asks for large pages behind the buffer [data, data + room) that is not yet touched: its whole
+// 2 MB blocks, and the blocks of a buffer of HugePageRoom's size from end to end. A buffer that
+// stays gives its filled part as its room: a large page only partly filled is memory held for
+// nothing. The first `filled` bytes, which the caller is about to write, are provided at once.
+// Only hints: without the system's support nothing changes.
+void AdviseHugePages(const void* data, qsizetype room, qsizetype filled = 0);

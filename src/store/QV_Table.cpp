@@ -36,8 +36,13 @@ bool SameAt(QStringView line, qsizetype at, QStringView nr) {
   return line.sliced(at, nr.size()) == nr;
 }
 
+// Field numbers are a byte or two: compared in place, without a call.
 bool SameAt(QByteArrayView line, qsizetype at, QByteArrayView nr) {
-  return std::memcmp(line.data() + at, nr.data(), size_t(nr.size())) == 0;
+  const char* bytes = line.data() + at;
+  for (qsizetype i = 0; i < nr.size(); ++i)
+    if (bytes[i] != nr[i])
+      return false;
+  return true;
 }
 
 // Where the value of field nr starts and ends in a record line: either the line begins with

@@ -55,11 +55,12 @@ void TRecordLines::Compact(qsizetype extra) {
   // The lines and their spans are written anew, whole: a large table's fresh room is provided
   // at once (and the spans of a list shared with a copy are not copied first to be rewritten).
   QByteArray fresh;
-  fresh.reserve(live_ + extra);
-  AdviseHugePages(fresh.constData(), live_ + extra, true);
+  fresh.reserve(HugePageRoom(live_ + extra));
+  AdviseHugePages(fresh.constData(), live_ + extra, live_ + extra);
   QList<Span> spans;
-  spans.reserve(spans_.size() + 1);
-  AdviseHugePages(spans.constData(), spans_.size() * qsizetype(sizeof(Span)), true);
+  spans.reserve(HugePageCount<Span>(spans_.size() + 1));
+  AdviseHugePages(spans.constData(), spans_.size() * qsizetype(sizeof(Span)),
+                  spans_.size() * qsizetype(sizeof(Span)));
   for (const Span& span : std::as_const(spans_)) {
     spans.append({fresh.size(), span.length, span.stamp});
     fresh.append(buffer_.constData() + span.offset, span.length);
@@ -216,13 +217,15 @@ void TRecordLines::SetUtf8Lines(const QByteArray& text, std::span<const QByteArr
   Clear();
   qsizetype size = 0;
   for (const QByteArrayView line : lines) size += line.size();
-  spans_.reserve(lines.size());
-  AdviseHugePages(spans_.constData(), spans_.capacity() * qsizetype(sizeof(Span)), true);
+  spans_.reserve(HugePageCount<Span>(lines.size()));
+  AdviseHugePages(spans_.constData(), lines.size() * qsizetype(sizeof(Span)),
+                  lines.size() * qsizetype(sizeof(Span)));
   if (size * 2 >= text.size()) {
     buffer_ = text;
     for (const QByteArrayView line : lines) spans_.append({line.data() - text.constData(), line.size()});
   } else {
-    buffer_.reserve(size);
+    buffer_.reserve(HugePageRoom(size));
+    AdviseHugePages(buffer_.constData(), size, size);
     for (const QByteArrayView line : lines) {
       spans_.append({buffer_.size(), line.size()});
       buffer_.append(line.data(), line.size());

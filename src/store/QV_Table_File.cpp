@@ -31,8 +31,10 @@ QByteArray ReadWholeFile(const QString& fileName) {
   if (!file.open(QIODevice::ReadOnly))
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
   // Read into room of the file's size: a large file is read in one go, without growing.
-  QByteArray bytes(file.size(), Qt::Uninitialized);
-  AdviseHugePages(bytes.constData(), bytes.size(), true);
+  QByteArray bytes;
+  bytes.reserve(HugePageRoom(file.size()));
+  bytes.resize(file.size());
+  AdviseHugePages(bytes.constData(), bytes.capacity(), bytes.size());
   const qint64 read = file.read(bytes.data(), bytes.size());
   if (read >= 0 && read < bytes.size())
     bytes.truncate(read);

@@ -197,8 +197,9 @@ QList<QByteArrayView> TextLines(QByteArrayView text) {
   for (const char* lf = text.data(); (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
     ++count;
   QList<QByteArrayView> lines;
-  lines.reserve(count);
-  AdviseHugePages(lines.constData(), lines.capacity() * qsizetype(sizeof(QByteArrayView)), true);
+  lines.reserve(HugePageCount<QByteArrayView>(count));
+  AdviseHugePages(lines.constData(), lines.capacity() * qsizetype(sizeof(QByteArrayView)),
+                  count * qsizetype(sizeof(QByteArrayView)));
   const char* start = text.data();
   // Most texts hold no CR at all: then only LF ends a line.
   const bool anyCr = std::memchr(start, '\r', text.size()) != nullptr;
@@ -277,8 +278,10 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
       libdeflate_alloc_decompressor());
   for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
        decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
-    target.resize(qsizetype(room));
-    AdviseHugePages(target.constData(), target.size());
+    target.clear();
+    target.reserve(HugePageRoom(qsizetype(room)));
+    target.resize(target.capacity());
+    AdviseHugePages(target.constData(), target.capacity());
     size_t consumed = 0, produced = 0;
     const libdeflate_result result =
         libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()),

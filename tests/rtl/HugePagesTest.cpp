@@ -1,0 +1,44 @@
+// Room for large buffers and the advice for their pages.
+
+#include "rtl/HugePages.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+namespace {
+
+constexpr qsizetype kMB = 1 << 20;
+
+TEST(HugePages, LargeRoomIsWholeBlocksLessOnePageSmallRoomStaysAsAsked) {
+  const struct {
+    qsizetype asked, room;
+  } cases[] = {
+      {0, 0},
+      {4096, 4096},
+      {kMB - 1, kMB - 1},                // below half a block: as asked
+      {kMB, 2 * kMB - 4096},             // one block
+      {2 * kMB - 4096, 2 * kMB - 4096},  // fits one block exactly
+      {2 * kMB - 4095, 4 * kMB - 4096},  // a byte more takes the next
+      {15 * kMB + 17, 16 * kMB - 4096},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HugePageRoom(c.asked), c.room) << c.asked;
+  EXPECT_EQ(HugePageCount<qint64>(kMB / 8), (2 * kMB - 4096) / 8);
+}
+
+// Only a hint: whatever the system does with the pages, a buffer written before and after the
+// advice holds what was written, the block it shares with the allocator's header included.
+TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
+  QByteArray bytes;
+  bytes.reserve(HugePageRoom(5 * kMB));
+  bytes.resize(5 * kMB);
+  for (qsizetype i = 0; i < 4096; ++i) bytes[i] = char(i * 7);
+  AdviseHugePages(bytes.constData(), bytes.capacity(), bytes.size());
+  for (qsizetype i = 4096; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+  for (qsizetype i = 0; i < bytes.size(); ++i)
+    if (bytes[i] != char(i * 7))
+      FAIL() << "byte " << i;
+  AdviseHugePages(nullptr, 8 * kMB, 8 * kMB);  // nothing to advise
+}
+
+}  // namespace
