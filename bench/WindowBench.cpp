@@ -10,8 +10,8 @@
 // tallibo_window_bench --write bookings file      (the database alone, to profile
 // tallibo_window_bench --open-once, --open-in-window or --start-once file)
 //
-// The opening is timed in a fresh process, once, as a user meets it; the other steps take the best
-// of their runs.
+// The opening is timed in fresh processes, each opening once as a user meets it (the median of
+// five, of one with --quick at the largest size); the other steps take the best of their runs.
 
 #include "AccountDatabaseGenerator.h"
 #include "BenchSupport.h"
@@ -51,6 +51,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -169,16 +170,24 @@ void SetUpHome(const QTemporaryDir& home, const QString& database) {
   ini.UpdateFile();
 }
 
-// The number a child process of this program prints when started with option and the database.
+// The number a child process of this program prints when started with option and the database;
+// with several processes, the median of their numbers (a fresh process on this machine varies by
+// a quarter from one to the next).
 std::optional<double> FigureOfFreshProcess(const QString& option, const QString& fn,
-                                           const QString& more = QString()) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(),
-              QStringList{option, fn} + (more.isEmpty() ? QStringList() : QStringList{more}));
-  child.waitForFinished(-1);
-  bool read = false;
-  const double figure = child.readAllStandardOutput().trimmed().toDouble(&read);
-  return read ? std::optional<double>(figure) : std::nullopt;
+                                           const QString& more = QString(), int processes = 1) {
+  std::vector<double> figures;
+  for (int i = 0; i < processes; ++i) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{option, fn} + (more.isEmpty() ? QStringList() : QStringList{more}));
+    child.waitForFinished(-1);
+    bool read = false;
+    figures.push_back(child.readAllStandardOutput().trimmed().toDouble(&read));
+    if (!read)
+      return std::nullopt;
+  }
+  std::sort(figures.begin(), figures.end());
+  return figures[figures.size() / 2];
 }
 
 int BenchOneSize(int bookings) {
@@ -197,7 +206,9 @@ int BenchOneSize(int bookings) {
               qlonglong(QFile(fn).size()), runs);
 
   // Opening the database: load, bind, category and payee lists; the first open of a fresh process.
-  const std::optional<double> open = FigureOfFreshProcess(QStringLiteral("--open-once"), fn);
+  const int processes = 2 * runs - 1;
+  const std::optional<double> open =
+      FigureOfFreshProcess(QStringLiteral("--open-once"), fn, QString(), processes);
   // The memory the window process holds after the first painted list, minus before the load, as
   // a multiple of the text: a fresh process whose window is up (on the new database of a first
   // start) opens the database. And the whole start on it, the window's own memory included.
@@ -211,7 +222,7 @@ int BenchOneSize(int bookings) {
   // The baseline above is taken in this process, where the memory it fills was filled before; in
   // a fresh process the system first provides that memory as well.
   const std::optional<double> freshInflate =
-      FigureOfFreshProcess(QStringLiteral("--inflate-once"), fn, QString::number(textSize));
+      FigureOfFreshProcess(QStringLiteral("--inflate-once"), fn, QString::number(textSize), processes);
   const auto megabytes = [&](double bytes) {
     return QStringLiteral("%1 MB, %2x the text")
         .arg(bytes / 1e6, 0, 'f', 1)
@@ -422,42 +433,25 @@ int InflateOnce(const QString& fn, qsizetype textSize) {
   return 0;
 }
 
-// The child process of the memory figure: the window of a first start, painted, opens the
-// database up to the first painted list; prints how many bytes the process grew by from before
-// the load.
-int OpenInWindow(const QString& fn) {
+// The child processes of the memory figures: how many bytes the process grew by up to the first
+// painted list. With `fromTheLoad` the window of a first start, painted, opens the database, and
+// the growth counts from before the load; otherwise the window starts on the database, and it
+// counts from before the window.
+int WindowMemory(const QString& fn, bool fromTheLoad) {
   QTemporaryDir home;
-  SetUpHome(home, QString());
-  qint64 before = 0, after = 0;
+  SetUpHome(home, fromTheLoad ? QString() : fn);
+  qint64 before = ResidentBytes(), after = 0;
   {
     Tfrm_Main window;
     window.resize(1200, 800);
     window.show();
     Paint(&window);
-    before = ResidentBytes();
-    if (!window.OpenKontenDBFile(fn))
-      return 1;
-    Paint(&window);
-    after = ResidentBytes();
-  }
-  FinishPendingSave();
-  ResetData();
-  std::printf("%lld\n", qlonglong(after - before));
-  return 0;
-}
-
-// The child process of the whole start: starts the window on the database up to the first
-// painted list and prints how many bytes the process grew by from before the window.
-int StartOnce(const QString& fn) {
-  QTemporaryDir home;
-  SetUpHome(home, fn);
-  const qint64 before = ResidentBytes();
-  qint64 after = 0;
-  {
-    Tfrm_Main window;
-    window.resize(1200, 800);
-    window.show();
-    Paint(&window);
+    if (fromTheLoad) {
+      before = ResidentBytes();
+      if (!window.OpenKontenDBFile(fn))
+        return 1;
+      Paint(&window);
+    }
     after = ResidentBytes();
   }
   FinishPendingSave();
@@ -473,11 +467,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0)
     return OpenOnce(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--start-once") == 0)
-    return StartOnce(QString::fromLocal8Bit(argv[2]));
+    return WindowMemory(QString::fromLocal8Bit(argv[2]), false);
   if (argc == 4 && qstrcmp(argv[1], "--inflate-once") == 0)
     return InflateOnce(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
   if (argc == 3 && qstrcmp(argv[1], "--open-in-window") == 0)
-    return OpenInWindow(QString::fromLocal8Bit(argv[2]));
+    return WindowMemory(QString::fromLocal8Bit(argv[2]), true);
   // The database of a size, kept for a profiler run of --open-once or --start-once.
   qsizetype textSize = 0;
   if (argc == 4 && qstrcmp(argv[1], "--write") == 0)
