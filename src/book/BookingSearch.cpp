@@ -6,6 +6,7 @@
 #include "book/KontenDB.h"
 #include "book/SplitBooking.h"
 #include "rtl/Clock.h"
+#include "rtl/HugePages.h"
 #include "rtl/Money.h"
 #include "rtl/Numbers.h"
 #include "store/FieldNames.h"
@@ -57,7 +58,7 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
   const auto add = [&result](SearchHit hit, const QString& amount) {
     hit.Amount = TMoney::FromStored(amount);
     result.Sum += hit.Amount;
-    result.Hits << hit;
+    result.Hits.append(std::move(hit));
   };
 
   // Every field a hit needs, read in one pass over each record line. A split booking counts in
@@ -69,9 +70,13 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
               def(Field::Kategorie), def(Field::Empfaenger), def(options.Income ? Field::Ein : Field::Aus),
               def(Field::Splittbuchung)});
   QStringView values[kFields];
-  // "*" lists about every booking: the list is made once at its size, not grown hit by hit.
-  if (term == QLatin1String("*"))
-    result.Hits.reserve(table.DataList.Count());
+  // "*" lists about every booking: the list is made once at its size, not grown hit by hit, in
+  // room that large pages can back (the part no hit fills takes no memory).
+  if (term == QLatin1String("*")) {
+    const qsizetype count = table.DataList.Count();
+    result.Hits.reserve(HugePageCount<SearchHit>(count));
+    AdviseHugePages(result.Hits.constData(), count * qsizetype(sizeof(SearchHit)));
+  }
   const auto hitOf = [&values, &table](int k) {
     SearchHit hit;
     hit.Beleg = values[kBeleg].toString();
@@ -103,13 +108,13 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
         hit.Kategorie = part.Kategorie;
         hit.Split = true;
         hit.SplittID = r + 1;
-        add(hit, amount);
+        add(std::move(hit), amount);
       }
       continue;
     }
     SearchHit hit = hitOf(k);
     hit.Split = !values[kParts].isEmpty();
-    add(hit, values[kAmount].toString());
+    add(std::move(hit), values[kAmount].toString());
   }
   return result;
 }

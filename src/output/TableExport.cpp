@@ -231,16 +231,26 @@ QString DelimitedValue(const QString& value, QStringView specials) {
 QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options) {
   const QChar separator = options.Separator;
   const QStringView specials(&separator, 1);
-  // One text for the whole file, converted once: a large export makes no string per value. It
-  // starts with the byte-order mark. Its room is taken once, for the cells, their separators and
-  // quotes (values that need more grow it).
-  qsizetype room = 2;
+  // The file is written as UTF-8 line by line into room taken once, for the cells, their
+  // separators and quotes (lines that need more grow it): a large export makes no string per
+  // value and no second copy of itself. It starts with the byte-order mark.
+  qsizetype room = 3;
   for (const QStringList& row : table.Rows)
     for (const QString& cell : row) room += cell.size() + 4;
-  QString text;
-  text.reserve(room);
-  AdviseHugePages(text.constData(), room * qsizetype(sizeof(QChar)));
-  text += QChar(0xFEFF);
+  QByteArray bytes;
+  bytes.reserve(HugePageRoom(room));
+  bytes.resize(room);
+  AdviseHugePages(bytes.constData(), room);
+  qsizetype used = 0;
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  QString text(QChar(0xFEFF));  // the line being made
+  const auto flush = [&] {
+    const qsizetype needed = encoder.requiredSpace(text.size());
+    if (bytes.size() - used < needed)
+      bytes.resize(std::max(bytes.size() * 2, used + needed));
+    used = encoder.appendToBuffer(bytes.data() + used, text) - bytes.constData();
+    text.resize(0);
+  };
   const auto field = [&](const QString& cell) {
     QString value = cell;
     if (std::find(value.cbegin(), value.cend(), SepLine) != value.cend())
@@ -264,15 +274,13 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
       field(col == table.AmountColumn ? values[col] : SpreadsheetText(values[col]));
     }
     text += u'\n';
+    flush();
   };
   if (options.Header)
     line(table.Titles);
   for (const QStringList& row : table.Rows) line(row);
-  QStringEncoder encoder(QStringEncoder::Utf8);
-  QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
-  AdviseHugePages(bytes.constData(), bytes.size());
-  bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.constData());
-  bytes.squeeze();
+  flush();  // the byte-order mark of an export without lines
+  bytes.truncate(used);
   return bytes;
 }
 

@@ -256,6 +256,22 @@ TEST(TableExportTest, CsvQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(ExportGridCsv(table, {efCsv, false, u';', true}), "\xEF\xBB\xBF\"12,50\";\"x'y\"\n");
 }
 
+// Lines longer in UTF-8 than their characters (euro signs take three bytes, quotes are doubled)
+// and a header the room was not taken for come out whole; an export without lines is the
+// byte-order mark alone.
+TEST(TableExportTest, CsvLinesLongerThanTheirCharactersComeOutWhole) {
+  TExportTable table;
+  table.Titles = {QString(3000, u'T')};
+  table.Rows = {{QString(2000, QChar(0x20AC))}, {QString(1500, u'"')}, {"Straße"}};
+  const QByteArray csv = ExportGridCsv(table, {efCsv, true, u';', false});
+  const QByteArray expected = "\xEF\xBB\xBF" + QByteArray(3000, 'T') + "\n" +
+                              QString(2000, QChar(0x20AC)).toUtf8() + "\n\"" + QByteArray(3000, '"') +
+                              "\"\nStra\xC3\x9F"
+                              "e\n";
+  EXPECT_EQ(csv, expected);
+  EXPECT_EQ(ExportGridCsv(TExportTable(), {efCsv, false, u';', false}), "\xEF\xBB\xBF");
+}
+
 // --- RTF ----------------------------------------------------------------------------------
 
 TEST(TableExportTest, RtfEscapesSpecialCharactersAndKeepsItsCodePage) {
