@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "book/BookingEntry.h"
@@ -125,27 +126,31 @@ int DayNumber(TDateTime date) {
   return static_cast<int>(std::floor(date));
 }
 
-// The account's bookings as the duplicate checks compare them; each may match one statement row.
+// The account's bookings dated from one day to another, as the duplicate checks compare them;
+// each may match one statement row.
 class TBookedIndex {
  public:
-  explicit TBookedIndex(const TCSVTableList& konto) {
+  TBookedIndex(const TCSVTableList& konto, int fromDay, int toDay) {
     const auto def = [&konto](const QString& name) { return konto.FieldDef(name); };
-    enum { kDatum, kEin, kAus, kText, kFields };
-    const TFieldScanner scanner(
-        konto, {def(Field::Datum), def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
+    enum { kEin, kAus, kText, kFields };
+    // The date is read first: only the bookings of the days are read further.
+    const TFieldScanner dateScanner(konto, {def(Field::Datum)});
+    const TFieldScanner scanner(konto, {def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
     // Many bookings share a date: each stored date is read once (nothing when it does not read).
     QHash<QString, std::optional<TDateTime>> dates;
+    QStringView stored;
     QStringView values[kFields];
-    for (int i = 0; i < konto.DataList.Count(); ++i) {
-      scanner.Scan(konto, i, values);
-      const QString stored = values[kDatum].toString();
-      auto datum = dates.constFind(stored);
+    for (int i = 0; fromDay <= toDay && i < konto.DataList.Count(); ++i) {
+      dateScanner.Scan(konto, i, &stored);
+      const QString text = stored.toString();
+      auto datum = dates.constFind(text);
       if (datum == dates.constEnd()) {
         TDateTime date;
-        datum = dates.insert(stored, TryStrToDate(stored, date) ? std::optional(date) : std::nullopt);
+        datum = dates.insert(text, TryStrToDate(text, date) ? std::optional(date) : std::nullopt);
       }
-      if (!*datum)
+      if (!*datum || DayNumber(**datum) < fromDay || DayNumber(**datum) > toDay)
         continue;
+      scanner.Scan(konto, i, values);
       const QStringView einText = values[kEin], ausText = values[kAus];
       const std::optional<TMoney> ein = einText.isEmpty() ? TMoney() : TMoney::FromText(einText);
       const std::optional<TMoney> aus = ausText.isEmpty() ? TMoney() : TMoney::FromText(ausText);
@@ -309,13 +314,17 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   textLikeCols << empfaengerCol << auftraggeberCol << typeCol << kategorieCol;
   const TAmountForm einForm = AmountForm(grid, einCol), ausForm = AmountForm(grid, ausCol),
                     betragForm = AmountForm(grid, betragCol);
-  TBookedIndex booked(konto);
   const TPendingRowCheck pending(grid);
   // The statement's days of each row, for the check against bookings a few days apart.
   QHash<int, QList<int>> rowDays;
+  // Each row's other date, and the first and last day of the bookable rows' dates.
+  QStringList otherDates;
+  int firstDay = std::numeric_limits<int>::max(), lastDay = std::numeric_limits<int>::min();
   TStatementPlan plan;
   plan.Person = CleanImportCell(person);
   const int total = std::max(0, grid.RowCount() - 1);
+  plan.Rows.reserve(total);
+  otherDates.reserve(total);
   for (int r = 1; r < grid.RowCount(); ++r) {
     if (!Report(progress, r - 1, total))
       return CancelledPlan();
@@ -439,21 +448,37 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 
     // A pending row comes again booked, with its booking day: whatever else it lacks now.
     row.Problem = row.Pending ? PendingRowProblem : problems.join(QStringLiteral("; "));
-    if (row.Bookable()) {
-      // A booking of either date counts: an earlier import may have taken the value date.
-      for (const QString& datum : {row.Datum, otherDate}) {
-        if (!datum.isEmpty() && booked.TakeExact(datum, row.Amount, row.Buchungstext)) {
-          row.Duplicate = true;
-          row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
-          break;
+    if (row.Bookable())
+      for (const QString& datum : {row.Datum, otherDate})
+        if (!datum.isEmpty()) {
+          const int day = DayNumber(StrToDate(datum));
+          firstDay = std::min(firstDay, day);
+          lastDay = std::max(lastDay, day);
         }
+    plan.Rows.append(std::move(row));
+    otherDates.append(std::move(otherDate));
+  }
+  // Only the bookings of the statement's days and of the days around them that the check for
+  // bookings a few days apart looks at can be taken: a long account is not read whole.
+  TBookedIndex booked(konto,
+                      firstDay == std::numeric_limits<int>::max() ? 0 : firstDay - PossibleDuplicateDays,
+                      lastDay == std::numeric_limits<int>::min() ? -1 : lastDay + PossibleDuplicateDays);
+  for (int i = 0; i < plan.Rows.size(); ++i) {
+    TStatementRow& row = plan.Rows[i];
+    if (!row.Bookable())
+      continue;
+    // A booking of either date counts: an earlier import may have taken the value date.
+    for (const QString& datum : {row.Datum, otherDates[i]}) {
+      if (!datum.isEmpty() && booked.TakeExact(datum, row.Amount, row.Buchungstext)) {
+        row.Duplicate = true;
+        row.Problem = QStringLiteral("bereits gebucht (Datum, Betrag und Text gleich)");
+        break;
       }
-      if (!row.Duplicate)
-        for (const QString& datum : {row.Datum, otherDate})
-          if (!datum.isEmpty())
-            rowDays[plan.Rows.size()] << DayNumber(StrToDate(datum));
     }
-    plan.Rows << row;
+    if (!row.Duplicate)
+      for (const QString& datum : {row.Datum, otherDates[i]})
+        if (!datum.isEmpty())
+          rowDays[i] << DayNumber(StrToDate(datum));
   }
   // Exact duplicates first took their bookings; a booking left may still be one the user booked
   // by hand or edited since (a shortened text, another day).
