@@ -8,7 +8,7 @@
 // tallibo_window_bench [--quick] [bookings ...]   (default 10000 100000 300000; --quick runs the
 // largest size once instead of the best of three)
 // tallibo_window_bench --write bookings file      (the database alone, to profile
-// tallibo_window_bench --open-once, --open-twice, --open-in-window or --start-once file)
+// tallibo_window_bench --open-once, --open-in-window or --start-once file)
 //
 // The opening is timed in fresh processes, each opening once as a user meets it (the median of
 // five, of one with --quick at the largest size); the other steps take the best of their runs.
@@ -171,8 +171,8 @@ void SetUpHome(const QTemporaryDir& home, const QString& database) {
 }
 
 // The number a child process of this program prints when started with option and the database;
-// with several processes, the median of their numbers (a fresh process on this machine varies by
-// a quarter from one to the next).
+// with several processes, the median of their numbers (one fresh process can differ from the
+// next by a quarter and more).
 std::optional<double> FigureOfFreshProcess(const QString& option, const QString& fn,
                                            const QString& more = QString(), int processes = 1) {
   std::vector<double> figures;
@@ -186,6 +186,8 @@ std::optional<double> FigureOfFreshProcess(const QString& option, const QString&
     if (!read)
       return std::nullopt;
   }
+  if (figures.empty())
+    return std::nullopt;
   std::sort(figures.begin(), figures.end());
   return figures[figures.size() / 2];
 }
@@ -232,12 +234,6 @@ int BenchOneSize(int bookings) {
     notes = QStringLiteral("open in a fresh process over read and inflate in a fresh process (%1 ms): %2x\n")
                 .arg(*freshInflate, 0, 'f', 1)
                 .arg(*open / *freshInflate, 0, 'f', 2);
-  // The open's own work, the memory the system provides first left out: the second open of a process.
-  if (const std::optional<double> again =
-          FigureOfFreshProcess(QStringLiteral("--open-twice"), fn, QString(), processes))
-    notes += QStringLiteral("the second open in the same process: %1 ms, %2x the baseline\n")
-                 .arg(*again, 0, 'f', 1)
-                 .arg(*again / baseline, 0, 'f', 2);
   notes += QStringLiteral(
                "memory after the first paint minus before the load: %1 (aim <= 3x)\n"
                "memory of the whole start, the window's own included: %2")
@@ -410,22 +406,19 @@ int BenchOneSize(int bookings) {
 
 }  // namespace
 
-// The child process of the opening: opens the database `opens` times and prints the window
-// thread's CPU milliseconds of the last open (the second one finds its memory provided).
-int OpenOnce(const QString& fn, int opens) {
+// The child process of the opening: opens the database once and prints the window thread's CPU
+// milliseconds.
+int OpenOnce(const QString& fn) {
   QTemporaryDir home;
   SetUpHome(home, fn);
-  double ms = 0;
-  for (int i = 0; i < opens; ++i) {
-    TCSVTableFile tf;
-    const double start = ThreadCpuMs();
-    const bool opened = LoadKontenDB(tf, Data(), fn);
-    ms = ThreadCpuMs() - start;
-    ReleaseDatabase(tf, Data());
-    ResetData();
-    if (!opened)
-      return 1;
-  }
+  TCSVTableFile tf;
+  const double start = ThreadCpuMs();
+  const bool opened = LoadKontenDB(tf, Data(), fn);
+  const double ms = ThreadCpuMs() - start;
+  ReleaseDatabase(tf, Data());
+  ResetData();
+  if (!opened)
+    return 1;
   std::printf("%.3f\n", ms);
   return 0;
 }
@@ -473,8 +466,8 @@ int main(int argc, char** argv) {
   UseOffscreenPlatform();
   QApplication app(argc, argv);
   SetCurrentUserNameForTests(QStringLiteral("bench"));
-  if (argc == 3 && (qstrcmp(argv[1], "--open-once") == 0 || qstrcmp(argv[1], "--open-twice") == 0))
-    return OpenOnce(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[1], "--open-twice") == 0 ? 2 : 1);
+  if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0)
+    return OpenOnce(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--start-once") == 0)
     return WindowMemory(QString::fromLocal8Bit(argv[2]), false);
   if (argc == 4 && qstrcmp(argv[1], "--inflate-once") == 0)

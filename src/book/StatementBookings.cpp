@@ -315,7 +315,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   const TAmountForm einForm = AmountForm(grid, einCol), ausForm = AmountForm(grid, ausCol),
                     betragForm = AmountForm(grid, betragCol);
   const TPendingRowCheck pending(grid);
-  // The statement's days of each row, for the check against bookings a few days apart.
+  // The statement's days of each bookable row, for the check against bookings a few days apart.
   QHash<int, QList<int>> rowDays;
   // Each row's other date, and the first and last day of the bookable rows' dates.
   QStringList otherDates;
@@ -452,6 +452,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       for (const QString& datum : {row.Datum, otherDate})
         if (!datum.isEmpty()) {
           const int day = DayNumber(StrToDate(datum));
+          rowDays[plan.Rows.size()] << day;
           firstDay = std::min(firstDay, day);
           lastDay = std::max(lastDay, day);
         }
@@ -475,10 +476,6 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
         break;
       }
     }
-    if (!row.Duplicate)
-      for (const QString& datum : {row.Datum, otherDates[i]})
-        if (!datum.isEmpty())
-          rowDays[i] << DayNumber(StrToDate(datum));
   }
   // Exact duplicates first took their bookings; a booking left may still be one the user booked
   // by hand or edited since (a shortened text, another day).

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 
 #include "book/BookingSearch.h"
 #include "output/BackupRestore.h"
@@ -241,16 +242,10 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
   bytes.reserve(HugePageRoom(room));
   bytes.resize(room);
   AdviseHugePages(bytes.constData(), room);
-  qsizetype used = 0;
+  std::memcpy(bytes.data(), "\xEF\xBB\xBF", 3);
+  qsizetype used = 3;
   QStringEncoder encoder(QStringEncoder::Utf8);
-  QString text(QChar(0xFEFF));  // the line being made
-  const auto flush = [&] {
-    const qsizetype needed = encoder.requiredSpace(text.size());
-    if (bytes.size() - used < needed)
-      bytes.resize(std::max(bytes.size() * 2, used + needed));
-    used = encoder.appendToBuffer(bytes.data() + used, text) - bytes.constData();
-    text.resize(0);
-  };
+  QString text;  // the line being made
   const auto field = [&](const QString& cell) {
     QString value = cell;
     if (std::find(value.cbegin(), value.cend(), SepLine) != value.cend())
@@ -274,12 +269,15 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
       field(col == table.AmountColumn ? values[col] : SpreadsheetText(values[col]));
     }
     text += u'\n';
-    flush();
+    const qsizetype needed = encoder.requiredSpace(text.size());
+    if (bytes.size() - used < needed)
+      bytes.resize(std::max(bytes.size() * 2, used + needed));
+    used = encoder.appendToBuffer(bytes.data() + used, text) - bytes.constData();
+    text.resize(0);
   };
   if (options.Header)
     line(table.Titles);
   for (const QStringList& row : table.Rows) line(row);
-  flush();  // the byte-order mark of an export without lines
   bytes.truncate(used);
   return bytes;
 }

@@ -1,5 +1,6 @@
 #include "rtl/HugePages.h"
 
+#include <QFile>
 #include <algorithm>
 #include <limits>
 
@@ -12,7 +13,24 @@
 
 namespace {
 constexpr qsizetype kHuge = qsizetype(2) << 20, kPage = 4096;
+
+#ifdef Q_OS_LINUX
+// Whether the system gives large pages to memory that asks for them and may gather memory for
+// them when asked: a block is only made one large page where the system's own settings allow it.
+bool SystemAllowsHugePages() {
+  static const bool allowed = [] {
+    for (const char* setting :
+         {"/sys/kernel/mm/transparent_hugepage/enabled", "/sys/kernel/mm/transparent_hugepage/defrag"}) {
+      QFile file(QString::fromLatin1(setting));
+      if (!file.open(QIODevice::ReadOnly) || file.readAll().contains("[never]"))
+        return false;
+    }
+    return true;
+  }();
+  return allowed;
 }
+#endif
+}  // namespace
 
 qsizetype HugePageRoom(qsizetype bytes) {
   if (bytes < kHuge / 2 || bytes > std::numeric_limits<qsizetype>::max() / 2)
@@ -38,12 +56,12 @@ void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
     madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     // The allocator wrote its header before the advice came: that block has a small page already
     // and would stay on small pages, unless it is made one large page now.
-    if (from < begin)
+    if (from < begin && SystemAllowsHugePages())
       madvise(reinterpret_cast<void*>(from), kHuge, MADV_COLLAPSE);
   }
 #ifdef MADV_POPULATE_WRITE
   const quintptr first = (begin + kPage - 1) & ~quintptr(kPage - 1);
-  const quintptr last = (begin + quintptr(std::min(filled, room))) & ~quintptr(kPage - 1);
+  const quintptr last = (begin + quintptr(std::clamp<qsizetype>(filled, 0, room))) & ~quintptr(kPage - 1);
   if (last > first)
     madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif

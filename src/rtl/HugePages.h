@@ -17,8 +17,9 @@ qsizetype HugePageCount(qsizetype count) {
 }
 
 // Asks for large pages behind the buffer [data, data + room) that is not yet touched: its whole
-// 2 MB blocks, and the blocks of a buffer of HugePageRoom's size from end to end. A buffer that
-// stays gives its filled part as its room: a large page only partly filled is memory held for
-// nothing. The first `filled` bytes, which the caller is about to write, are provided at once.
-// Only hints: without the system's support nothing changes.
+// 2 MB blocks, and the blocks of a buffer of HugePageRoom's size from end to end (the block the
+// allocator's header shares with it is made one large page, where the system's settings allow
+// large pages). A buffer that stays and knows its filled part gives that as its room: a large page
+// only partly filled is memory held for nothing. The first `filled` bytes, which the caller is
+// about to write, are provided at once. Nothing of the buffer's contents changes.
 void AdviseHugePages(const void* data, qsizetype room, qsizetype filled = 0);

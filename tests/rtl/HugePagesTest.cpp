@@ -26,8 +26,8 @@ TEST(HugePages, LargeRoomIsWholeBlocksLessOnePageSmallRoomStaysAsAsked) {
   EXPECT_EQ(HugePageCount<qint64>(kMB / 8), (2 * kMB - 4096) / 8);
 }
 
-// Only a hint: whatever the system does with the pages, a buffer written before and after the
-// advice holds what was written, the block it shares with the allocator's header included.
+// Whatever the system does with the pages (a block already touched may be made one large page), a
+// buffer written before and after the advice holds what was written.
 TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
   QByteArray bytes;
   bytes.reserve(HugePageRoom(5 * kMB));
