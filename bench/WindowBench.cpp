@@ -340,8 +340,7 @@ int BenchOneSize(int bookings) {
   const double csv = Best([] {},
                           [&] {
                             QString notice;
-                            const QByteArray bytes =
-                                ExportBytes(ExportTableOfHits(hits, columns), {}, &notice);
+                            const QByteArray bytes = ExportHitsBytes(hits, columns, {}, &notice);
                             WriteExportFile(exported, bytes);
                           });
   Row("export all hits as CSV", csv, baseline, 2);

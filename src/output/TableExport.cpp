@@ -158,9 +158,17 @@ QChar ExportSeparator(int choice, const QString& other) {
   }
 }
 
+namespace {
+QStringList HitTitles(const QList<int>& columns) {
+  QStringList titles;
+  for (const int column : columns) titles << SearchColumnTitles().value(column);
+  return titles;
+}
+}  // namespace
+
 TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& columns) {
   TExportTable table;
-  for (const int column : columns) table.Titles << SearchColumnTitles().value(column);
+  table.Titles = HitTitles(columns);
   table.AmountColumn = columns.indexOf(SearchAmountColumn);
   table.Rows.reserve(hits.size());
   for (const SearchHit& hit : hits) {
@@ -229,15 +237,24 @@ QString DelimitedValue(const QString& value, QStringView specials) {
   return quoted;
 }
 
-QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options) {
+namespace {
+
+// The cells of a hit in the chosen columns, as a row of a table gives them.
+struct THitCells {
+  const SearchHit& hit;
+  const QList<int>& columns;
+  qsizetype size() const { return columns.size(); }
+  QString operator[](qsizetype col) const { return SearchCellText(hit, columns[col]); }
+};
+
+// The CSV of the lines that lines(line) hands to line, each a row of cells (see ExportGridCsv).
+// It is written as UTF-8 line by line into room taken once (`room` bytes: lines that need more
+// grow it), so a large export makes no second copy of itself. It starts with the byte-order mark.
+template <typename Lines>
+QByteArray CsvBytes(qsizetype room, int amountColumn, const TExportOptions& options, const Lines& lines) {
   const QChar separator = options.Separator;
   const QStringView specials(&separator, 1);
-  // The file is written as UTF-8 line by line into room taken once, for the cells, their
-  // separators and quotes (lines that need more grow it): a large export makes no string per
-  // value and no second copy of itself. It starts with the byte-order mark.
-  qsizetype room = 3;
-  for (const QStringList& row : table.Rows)
-    for (const QString& cell : row) room += cell.size() + 4;
+  room += 3;
   QByteArray bytes;
   bytes.reserve(HugePageRoom(room));
   bytes.resize(room);
@@ -262,11 +279,11 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
         text[i] = u'\'';
     text += u'"';
   };
-  const auto line = [&](const QStringList& values) {
-    for (int col = 0; col < values.size(); ++col) {
+  lines([&](const auto& values) {
+    for (qsizetype col = 0; col < values.size(); ++col) {
       if (col > 0)
         text += separator;
-      field(col == table.AmountColumn ? values[col] : SpreadsheetText(values[col]));
+      field(col == amountColumn ? values[col] : SpreadsheetText(values[col]));
     }
     text += u'\n';
     const qsizetype needed = encoder.requiredSpace(text.size());
@@ -274,12 +291,23 @@ QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& option
       bytes.resize(std::max(bytes.size() * 2, used + needed));
     used = encoder.appendToBuffer(bytes.data() + used, text) - bytes.constData();
     text.resize(0);
-  };
-  if (options.Header)
-    line(table.Titles);
-  for (const QStringList& row : table.Rows) line(row);
+  });
   bytes.truncate(used);
   return bytes;
+}
+
+}  // namespace
+
+QByteArray ExportGridCsv(const TExportTable& table, const TExportOptions& options) {
+  // Room for the cells, their separators and quotes.
+  qsizetype room = 0;
+  for (const QStringList& row : table.Rows)
+    for (const QString& cell : row) room += cell.size() + 4;
+  return CsvBytes(room, table.AmountColumn, options, [&](const auto& line) {
+    if (options.Header)
+      line(table.Titles);
+    for (const QStringList& row : table.Rows) line(row);
+  });
 }
 
 QByteArray ExportGridRtf(const TExportTable& table, bool header) {
@@ -384,6 +412,27 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
     default:
       return ExportGridCsv(table, options);
   }
+}
+
+QByteArray ExportHitsBytes(const QList<SearchHit>& hits, const QList<int>& columns,
+                           const TExportOptions& options, QString* notice) {
+  if (options.Format == efRtf || options.Format == efWord || options.Format == efExcel ||
+      options.Format == efHtml)
+    return ExportBytes(ExportTableOfHits(hits, columns), options, notice);
+  if (notice)
+    notice->clear();
+  // A CSV file is written from the hits straight away, without a table of their texts first.
+  const int amountColumn = columns.indexOf(SearchAmountColumn);
+  qsizetype room = 0;
+  for (const SearchHit& hit : hits)
+    for (const int column : columns)
+      room += (column == SearchAmountColumn ? 16 : SearchCellText(hit, column).size()) + 4;
+  const QStringList titles = HitTitles(columns);
+  return CsvBytes(room, amountColumn, options, [&](const auto& line) {
+    if (options.Header)
+      line(titles);
+    for (const SearchHit& hit : hits) line(THitCells{hit, columns});
+  });
 }
 
 QString RefusedExportTarget(const QString& fileName, const QString& database, const QString& backupFolder,

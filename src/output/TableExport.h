@@ -80,6 +80,10 @@ QByteArray ExportGridHtml(const TExportTable& table, bool header);
 // The bytes of the chosen form; *notice receives what the user should know about the result
 // ("" when nothing).
 QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options, QString* notice);
+// The same for the hits in the chosen columns (ExportTableOfHits); a CSV file is written from the
+// hits without the table.
+QByteArray ExportHitsBytes(const QList<SearchHit>& hits, const QList<int>& columns,
+                           const TExportOptions& options, QString* notice);
 
 // What is written: an export or the PDF file of a print; the refusal names it.
 enum TExportTarget : int { etExport = 0, etPdf };

@@ -210,10 +210,29 @@ TEST(TableExportTest, CsvIsReadBackByPythonsCsvModule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QByteArray csv = ExportGridCsv(ExportTableOfHits(Hits(), c.columns), c.options);
+    QString notice = "alt";
+    EXPECT_EQ(ExportHitsBytes(Hits(), c.columns, c.options, &notice), csv) << "written from the hits";
+    EXPECT_EQ(notice, QString());
     const auto output = RunPython(kReadCsv, {QString(c.options.Separator)}, csv);
     ASSERT_TRUE(output);
     EXPECT_EQ(JsonRows(*output), c.expected);
   }
+}
+
+// The hits give every form the bytes and the notice of their table, formulas, quotes and line
+// breaks included.
+TEST(TableExportTest, HitsAreExportedAsTheirTable) {
+  QList<SearchHit> hits = Hits();
+  hits << Hit("4", "05.02.2024", "=1+1 \"zitiert\"", QString("Zeile") + SepLine + "zwei", -99);
+  for (const int format : {efCsv, efRtf, efWord, efExcel, efHtml})
+    for (const bool header : {true, false}) {
+      SCOPED_TRACE(format * 2 + header);
+      const TExportOptions options{format, header, u';', !header};
+      QString fromTable, fromHits = "alt";
+      const QByteArray expected = ExportBytes(ExportTableOfHits(hits, {0, 3, 5, 6}), options, &fromTable);
+      EXPECT_EQ(ExportHitsBytes(hits, {0, 3, 5, 6}, options, &fromHits), expected);
+      EXPECT_EQ(fromHits, fromTable);
+    }
 }
 
 // A bank statement's text such as "=1+1" must not be computed when the file is opened: texts that a

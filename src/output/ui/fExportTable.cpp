@@ -250,7 +250,7 @@ void ExportSearchHits(const QList<SearchHit>& hits, QWidget* owner) {
   QString error;
   {
     const TBusyCursor busy;
-    const QByteArray bytes = ExportBytes(ExportTableOfHits(hits, dialog.TickedColumns()), options, &notice);
+    const QByteArray bytes = ExportHitsBytes(hits, dialog.TickedColumns(), options, &notice);
     error = WriteExportFile(fileName, bytes);
   }
   if (!error.isEmpty())
