@@ -416,8 +416,7 @@ QByteArray ExportBytes(const TExportTable& table, const TExportOptions& options,
 
 QByteArray ExportHitsBytes(const QList<SearchHit>& hits, const QList<int>& columns,
                            const TExportOptions& options, QString* notice) {
-  if (options.Format == efRtf || options.Format == efWord || options.Format == efExcel ||
-      options.Format == efHtml)
+  if (options.Format != efCsv)
     return ExportBytes(ExportTableOfHits(hits, columns), options, notice);
   if (notice)
     notice->clear();
