@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/Application.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Text.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   if (!guard.Acquire())
     return 0;
   SetTheInstanceGuard(&guard);
+  // The German sorting is loaded while the window is made.
+  StartLoadingGermanCollation();
 
   QApplication::setApplicationDisplayName(QStringLiteral("Tallibo"));
   int result = 0;

@@ -157,6 +157,8 @@ void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
 }
 
 bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
+  // The lists of categories and payees are sorted in German once the file is read.
+  StartLoadingGermanCollation();
   // Refused before anything is released: the database open now stays open.
   std::unique_ptr<QLockFile> lock;
   if (HoldsDatabaseLock(data, fn)) {

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <utility>
 
 int Pos(const QString& sub, const QString& s, int offset) {
   if (sub.isEmpty() || offset < 1 || offset > s.size())
@@ -103,18 +107,36 @@ bool SameText(const QString& a, const QString& b) {
 }
 
 namespace {
+QCollator MakeGermanCollator(Qt::CaseSensitivity sensitivity) {
+  QCollator c(QLocale(QLocale::German, QLocale::Germany));
+  c.setCaseSensitivity(sensitivity);
+  return c;
+}
+
+// The first German comparison of a process loads the collation data (about 1.5 ms); loaded once,
+// it serves every collator made after it, on any thread. Made at its first use, the loading is
+// waited for at exit before what it uses is torn down.
+struct CollationLoading {
+  std::mutex mutex;
+  bool started = false;
+  std::future<void> done;
+};
+CollationLoading& Loading() {
+  static CollationLoading loading;
+  return loading;
+}
+
+void WaitForCollationData() {
+  CollationLoading& loading = Loading();
+  std::lock_guard<std::mutex> lock(loading.mutex);
+  if (loading.done.valid())
+    loading.done.get();
+}
+
 // Collators are not cheap to make and not safe to share between threads.
 const QCollator& GermanCollator(bool caseSensitive) {
-  thread_local QCollator sensitive = [] {
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseSensitive);
-    return c;
-  }();
-  thread_local QCollator insensitive = [] {
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-  }();
+  thread_local QCollator sensitive = (WaitForCollationData(), MakeGermanCollator(Qt::CaseSensitive));
+  thread_local QCollator insensitive = MakeGermanCollator(Qt::CaseInsensitive);
   return caseSensitive ? sensitive : insensitive;
 }
 
@@ -131,6 +153,20 @@ int AnsiCompareText(const QString& a, const QString& b) {
 }
 bool AnsiSameText(const QString& a, const QString& b) {
   return AnsiCompareText(a, b) == 0;
+}
+
+void StartLoadingGermanCollation() {
+  CollationLoading& loading = Loading();
+  std::lock_guard<std::mutex> lock(loading.mutex);
+  if (std::exchange(loading.started, true))
+    return;
+  try {
+    loading.done = std::async(std::launch::async, [] {
+      MakeGermanCollator(Qt::CaseInsensitive).compare(QStringLiteral("a"), QStringLiteral("b"));
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: the first comparison loads the data as it always did.
+  }
 }
 
 QCollatorSortKey GermanSortKey(const QString& s, bool caseSensitive) {

@@ -32,6 +32,9 @@ bool SameText(const QString& a, const QString& b);
 int AnsiCompareStr(const QString& a, const QString& b);   // German collation, case counts
 int AnsiCompareText(const QString& a, const QString& b);  // German collation, case ignored
 bool AnsiSameText(const QString& a, const QString& b);
+// Loads the German collation's data on a thread of its own, once per process, so that the first
+// German comparison does not wait for it: for a step that reads a file before it compares.
+void StartLoadingGermanCollation();
 // The German collation's sort key of s: comparing two keys gives the order of AnsiCompareStr
 // (caseSensitive) or AnsiCompareText; for sorting many texts at once.
 QCollatorSortKey GermanSortKey(const QString& s, bool caseSensitive);

@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 TEST(Text, PosAndCopyCountFromOne) {
   EXPECT_EQ(Pos("b", "abcb"), 2);
@@ -47,6 +49,20 @@ TEST(Text, Comparisons) {
   EXPECT_LT(AnsiCompareText("Arger", "Ärger"), 0);
   EXPECT_LT(AnsiCompareText("Ärger", "Argument"), 0);
   EXPECT_GT(CompareStr("Ärger", "Bank"), 0);
+}
+
+// The collation data may still be loading when threads compare for the first time.
+TEST(Text, GermanOrderHoldsOnEveryThreadWhileTheCollationLoads) {
+  StartLoadingGermanCollation();
+  StartLoadingGermanCollation();  // once per process; a second call changes nothing
+  std::vector<int> orders(4, 0);
+  std::vector<std::thread> threads;
+  for (int& order : orders)
+    threads.emplace_back(
+        [&order] { order = AnsiCompareText("Ärger", "Bank") + 2 * AnsiCompareStr("ärger", "Ärger"); });
+  for (std::thread& thread : threads) thread.join();
+  for (const int order : orders) EXPECT_EQ(order, -1 + 2 * AnsiCompareStr("ärger", "Ärger"));
+  EXPECT_LT(AnsiCompareText("Ärger", "Bank"), 0);
 }
 
 TEST(Text, Win1252RoundTripIncludingEuroAndHighBytes) {
