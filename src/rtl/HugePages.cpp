@@ -32,8 +32,9 @@ bool SystemAllowsHugePages() {
 #endif
 }  // namespace
 
-qsizetype HugePageRoom(qsizetype bytes) {
-  if (bytes < kHuge / 2 || bytes > std::numeric_limits<qsizetype>::max() / 2)
+qsizetype HugePageRoom(qsizetype bytes, BufferLife life) {
+  if (bytes < (life == BufferLife::Brief ? kHuge / 8 : kHuge / 2) ||
+      bytes > std::numeric_limits<qsizetype>::max() / 2)
     return bytes;
   // A page less than the whole blocks leaves room for the allocator's header.
   return (bytes + kPage + kHuge - 1) / kHuge * kHuge - kPage;

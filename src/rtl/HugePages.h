@@ -6,14 +6,20 @@
 
 #include <QtGlobal>
 
+// How long a buffer lives: one that is freed before the step that made it ends (the file's bytes,
+// the index of its lines) may take a large page from an eighth of one on, since the page costs
+// less than the small pages it replaces and holds nothing afterwards. A buffer that stays takes
+// large pages only from half of one on.
+enum class BufferLife { Stays, Brief };
+
 // The room to reserve for a buffer of `bytes`. A large buffer is rounded up so that it takes whole
 // 2 MB blocks of memory, which the system places on a 2 MB boundary: large pages can then back
 // it from its first byte to its last, not only the blocks that happen to lie wholly inside it.
-qsizetype HugePageRoom(qsizetype bytes);
+qsizetype HugePageRoom(qsizetype bytes, BufferLife life = BufferLife::Stays);
 // The same for a list of `count` elements of T.
 template <typename T>
-qsizetype HugePageCount(qsizetype count) {
-  return HugePageRoom(count * qsizetype(sizeof(T))) / qsizetype(sizeof(T));
+qsizetype HugePageCount(qsizetype count, BufferLife life = BufferLife::Stays) {
+  return HugePageRoom(count * qsizetype(sizeof(T)), life) / qsizetype(sizeof(T));
 }
 
 // Asks for large pages behind the buffer [data, data + room) that is not yet touched: its whole

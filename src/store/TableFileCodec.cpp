@@ -197,7 +197,7 @@ QList<QByteArrayView> TextLines(QByteArrayView text) {
   for (const char* lf = text.data(); (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
     ++count;
   QList<QByteArrayView> lines;
-  lines.reserve(HugePageCount<QByteArrayView>(count));
+  lines.reserve(HugePageCount<QByteArrayView>(count, BufferLife::Brief));
   AdviseHugePages(lines.constData(), lines.capacity() * qsizetype(sizeof(QByteArrayView)),
                   count * qsizetype(sizeof(QByteArrayView)));
   const char* start = text.data();

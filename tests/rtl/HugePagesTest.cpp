@@ -26,6 +26,21 @@ TEST(HugePages, LargeRoomIsWholeBlocksLessOnePageSmallRoomStaysAsAsked) {
   EXPECT_EQ(HugePageCount<qint64>(kMB / 8), (2 * kMB - 4096) / 8);
 }
 
+// A buffer freed soon takes a whole block from a quarter of a megabyte on.
+TEST(HugePages, BriefBufferTakesABlockFromAQuarterMegabyte) {
+  const struct {
+    qsizetype asked, room;
+  } cases[] = {
+      {kMB / 4 - 1, kMB / 4 - 1},
+      {kMB / 4, 2 * kMB - 4096},
+      {kMB, 2 * kMB - 4096},
+      {2 * kMB - 4095, 4 * kMB - 4096},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HugePageRoom(c.asked, BufferLife::Brief), c.room) << c.asked;
+  EXPECT_EQ(HugePageCount<qint64>(kMB / 32, BufferLife::Brief), (2 * kMB - 4096) / 8);
+  EXPECT_EQ(HugePageCount<qint64>(kMB / 32), kMB / 32);
+}
+
 // Whatever the system does with the pages (a block already touched may be made one large page), a
 // buffer written before and after the advice holds what was written.
 TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
