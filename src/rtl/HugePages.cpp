@@ -72,3 +72,27 @@ void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
   Q_UNUSED(filled);
 #endif
 }
+
+void SizeOnLargePages(QByteArray& bytes, qsizetype size, qsizetype room, BufferLife life) {
+  bytes = QByteArray();
+  room = std::max(room, size);
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+  if (HugePageRoom(room, life) != room) {
+    const qsizetype blocks = (room + kHuge - 1) / kHuge * kHuge;
+    bytes.reserve(blocks + kHuge);
+    const quintptr begin = quintptr(bytes.constData());
+    const quintptr aligned = (begin + kHuge - 1) & ~quintptr(kHuge - 1);
+    madvise(reinterpret_cast<void*>(aligned), size_t(blocks), MADV_HUGEPAGE);
+    const qsizetype skip = qsizetype(aligned - begin);
+    bytes.resize(skip + size);
+    // Removed from the front, bytes are skipped, not moved: the data now starts at the boundary.
+    if (skip > 0 && size > 0)
+      bytes.remove(0, skip);
+    return;
+  }
+#else
+  Q_UNUSED(life);
+#endif
+  bytes.reserve(room);
+  bytes.resize(size);
+}

@@ -4,6 +4,7 @@
 // kernel backs a range it is told about with 2 MB pages instead, where it allows that, and can
 // provide the pages of a range in one call.
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // How long a buffer lives: one that is freed before the step that made it ends (the file's bytes,
@@ -29,3 +30,11 @@ qsizetype HugePageCount(qsizetype count, BufferLife life = BufferLife::Stays) {
 // only partly filled is memory held for nothing. The first `filled` bytes, which the caller is
 // about to write, are provided at once. Nothing of the buffer's contents changes.
 void AdviseHugePages(const void* data, qsizetype room, qsizetype filled = 0);
+
+// Makes `bytes` `size` bytes long (their contents undefined) in room for at least `room` bytes
+// that begins on a 2 MB boundary, each of its blocks asked for as a large page before anything
+// touches it: the allocator's header lies before the room, in a block of its own, so no block of
+// the buffer has to be made one large page afterwards. The skipped start is reserved but never
+// touched, so it takes no memory; capacity() counts it, so the room is what is asked, not
+// capacity(). A room too small for large pages (see HugePageRoom) is reserved as it is.
+void SizeOnLargePages(QByteArray& bytes, qsizetype size, qsizetype room, BufferLife life);

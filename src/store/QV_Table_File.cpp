@@ -32,9 +32,7 @@ QByteArray ReadWholeFile(const QString& fileName) {
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
   // Read into room of the file's size: a large file is read in one go, without growing.
   QByteArray bytes;
-  bytes.reserve(HugePageRoom(file.size(), BufferLife::Brief));
-  bytes.resize(file.size());
-  AdviseHugePages(bytes.constData(), bytes.capacity(), bytes.size());
+  SizeOnLargePages(bytes, file.size(), file.size(), BufferLife::Brief);
   const qint64 read = file.read(bytes.data(), bytes.size());
   if (read >= 0 && read < bytes.size())
     bytes.truncate(read);

@@ -56,4 +56,36 @@ TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
   AdviseHugePages(nullptr, 8 * kMB, 8 * kMB);  // nothing to advise
 }
 
+// A large buffer starts on a block boundary and takes what it was sized for, and more up to its
+// room without moving; a small one is plain room. Either holds what is written and grows on.
+TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
+  const struct {
+    qsizetype size, room;
+    BufferLife life;
+    bool aligned;
+  } cases[] = {
+      {3 * kMB, 5 * kMB, BufferLife::Stays, true},
+      {kMB / 2, kMB / 2, BufferLife::Brief, true},
+      {kMB / 2, kMB / 2, BufferLife::Stays, false},
+      {0, 0, BufferLife::Brief, false},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes("old");
+    SizeOnLargePages(bytes, c.size, c.room, c.life);
+    ASSERT_EQ(bytes.size(), c.size);
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(quintptr(bytes.constData()) % (2 * kMB) == 0, c.aligned) << c.size;
+#endif
+    const char* const start = bytes.constData();
+    for (qsizetype i = 0; i < c.size; ++i) bytes.data()[i] = char(i * 7);
+    bytes.resize(c.room);
+    EXPECT_EQ(bytes.constData(), start) << "moved within its room: " << c.size;
+    bytes.append("end");
+    for (qsizetype i = 0; i < c.size; ++i)
+      if (bytes[i] != char(i * 7))
+        FAIL() << "byte " << i << " of " << c.size;
+    EXPECT_TRUE(bytes.endsWith("end"));
+  }
+}
+
 }  // namespace
