@@ -42,7 +42,8 @@ qsizetype HugePageRoom(qsizetype bytes, BufferLife life) {
 
 void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-  if (!data || room < 64 * kPage)
+  // From 16 pages on, providing the pages in one call is cheaper than a fault for each.
+  if (!data || room < 16 * kPage)
     return;
   const quintptr begin = quintptr(data), end = begin + quintptr(room);
   // The allocator's header and the end of the last page lie within a page of the buffer: the

@@ -44,15 +44,17 @@ TEST(HugePages, BriefBufferTakesABlockFromAQuarterMegabyte) {
 // Whatever the system does with the pages (a block already touched may be made one large page), a
 // buffer written before and after the advice holds what was written.
 TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
-  QByteArray bytes;
-  bytes.reserve(HugePageRoom(5 * kMB));
-  bytes.resize(5 * kMB);
-  for (qsizetype i = 0; i < 4096; ++i) bytes[i] = char(i * 7);
-  AdviseHugePages(bytes.constData(), bytes.capacity(), bytes.size());
-  for (qsizetype i = 4096; i < bytes.size(); ++i) bytes[i] = char(i * 7);
-  for (qsizetype i = 0; i < bytes.size(); ++i)
-    if (bytes[i] != char(i * 7))
-      FAIL() << "byte " << i;
+  for (const qsizetype size : {5 * kMB, kMB / 10}) {  // large pages, or small pages provided at once
+    QByteArray bytes;
+    bytes.reserve(HugePageRoom(size));
+    bytes.resize(size);
+    for (qsizetype i = 0; i < 4096; ++i) bytes[i] = char(i * 7);
+    AdviseHugePages(bytes.constData(), bytes.capacity(), bytes.size());
+    for (qsizetype i = 4096; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+      if (bytes[i] != char(i * 7))
+        FAIL() << "byte " << i << " of " << size;
+  }
   AdviseHugePages(nullptr, 8 * kMB, 8 * kMB);  // nothing to advise
 }
 
