@@ -74,9 +74,8 @@ void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
 #endif
 }
 
-void SizeOnLargePages(QByteArray& bytes, qsizetype size, qsizetype room, BufferLife life) {
+void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life) {
   bytes = QByteArray();
-  room = std::max(room, size);
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
   if (HugePageRoom(room, life) != room) {
     const qsizetype blocks = (room + kHuge - 1) / kHuge * kHuge;
@@ -85,9 +84,11 @@ void SizeOnLargePages(QByteArray& bytes, qsizetype size, qsizetype room, BufferL
     const quintptr aligned = (begin + kHuge - 1) & ~quintptr(kHuge - 1);
     madvise(reinterpret_cast<void*>(aligned), size_t(blocks), MADV_HUGEPAGE);
     const qsizetype skip = qsizetype(aligned - begin);
-    bytes.resize(skip + size);
+    // The terminating zero goes behind the last block, which is not advised: it takes a small
+    // page there, not a large one in a block the data may never reach.
+    bytes.resize(skip + blocks);
     // Removed from the front, bytes are skipped, not moved: the data now starts at the boundary.
-    if (skip > 0 && size > 0)
+    if (skip > 0)
       bytes.remove(0, skip);
     return;
   }
@@ -95,5 +96,5 @@ void SizeOnLargePages(QByteArray& bytes, qsizetype size, qsizetype room, BufferL
   Q_UNUSED(life);
 #endif
   bytes.reserve(room);
-  bytes.resize(size);
+  bytes.resize(room);
 }

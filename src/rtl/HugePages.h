@@ -31,10 +31,10 @@ qsizetype HugePageCount(qsizetype count, BufferLife life = BufferLife::Stays) {
 // about to write, are provided at once. Nothing of the buffer's contents changes.
 void AdviseHugePages(const void* data, qsizetype room, qsizetype filled = 0);
 
-// Makes `bytes` `size` bytes long (their contents undefined) in room for at least `room` bytes
-// that begins on a 2 MB boundary, each of its blocks asked for as a large page before anything
-// touches it: the allocator's header lies before the room, in a block of its own, so no block of
-// the buffer has to be made one large page afterwards. The skipped start is reserved but never
-// touched, so it takes no memory; capacity() counts it, so the room is what is asked, not
-// capacity(). A room too small for large pages (see HugePageRoom) is reserved as it is.
-void SizeOnLargePages(QByteArray& bytes, qsizetype size, qsizetype room, BufferLife life);
+// Makes `bytes` at least `room` bytes long (their contents undefined) in room that begins on a
+// 2 MB boundary, each of its blocks asked for as a large page before anything touches it: the
+// allocator's header lies before the room, in a block of its own, so no block of the buffer has
+// to be made one large page afterwards. A large room is rounded up to whole blocks. The skipped
+// start is reserved but never touched, so it takes no memory; capacity() counts it, so the room is
+// size(), not capacity(). A room too small for large pages (see HugePageRoom) is reserved as it is.
+void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life);

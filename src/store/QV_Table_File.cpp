@@ -32,9 +32,9 @@ QByteArray ReadWholeFile(const QString& fileName) {
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
   // Read into room of the file's size: a large file is read in one go, without growing.
   QByteArray bytes;
-  SizeOnLargePages(bytes, file.size(), file.size(), BufferLife::Brief);
-  const qint64 read = file.read(bytes.data(), bytes.size());
-  if (read >= 0 && read < bytes.size())
+  SizeOnLargePages(bytes, file.size(), BufferLife::Brief);
+  const qint64 read = file.read(bytes.data(), std::min(bytes.size(), file.size()));
+  if (read >= 0)
     bytes.truncate(read);
   // A file that is not of the size it tells (a pipe, a file that grows) is read to its end.
   if (read >= 0)

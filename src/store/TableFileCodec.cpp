@@ -278,7 +278,7 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
       libdeflate_alloc_decompressor());
   for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
        decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
-    SizeOnLargePages(target, qsizetype(room), qsizetype(room), BufferLife::Stays);
+    SizeOnLargePages(target, qsizetype(room), BufferLife::Stays);
     size_t consumed = 0, produced = 0;
     const libdeflate_result result =
         libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()),

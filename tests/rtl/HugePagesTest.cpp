@@ -58,34 +58,32 @@ TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
   AdviseHugePages(nullptr, 8 * kMB, 8 * kMB);  // nothing to advise
 }
 
-// A large buffer starts on a block boundary and takes what it was sized for, and more up to its
-// room without moving; a small one is plain room. Either holds what is written and grows on.
+// A large buffer starts on a block boundary and is sized to its whole blocks; a small one is
+// plain room of its size. Either holds what is written, and grows on without moving first.
 TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
   const struct {
-    qsizetype size, room;
+    qsizetype room, size;
     BufferLife life;
     bool aligned;
   } cases[] = {
-      {3 * kMB, 5 * kMB, BufferLife::Stays, true},
-      {kMB / 2, kMB / 2, BufferLife::Brief, true},
+      {3 * kMB, 4 * kMB, BufferLife::Stays, true},
+      {kMB / 2, 2 * kMB, BufferLife::Brief, true},
       {kMB / 2, kMB / 2, BufferLife::Stays, false},
       {0, 0, BufferLife::Brief, false},
   };
   for (const auto& c : cases) {
     QByteArray bytes("old");
-    SizeOnLargePages(bytes, c.size, c.room, c.life);
-    ASSERT_EQ(bytes.size(), c.size);
+    SizeOnLargePages(bytes, c.room, c.life);
+    ASSERT_EQ(bytes.size(), c.size) << c.room;
 #ifdef Q_OS_LINUX
-    EXPECT_EQ(quintptr(bytes.constData()) % (2 * kMB) == 0, c.aligned) << c.size;
+    EXPECT_EQ(quintptr(bytes.constData()) % (2 * kMB) == 0, c.aligned) << c.room;
 #endif
-    const char* const start = bytes.constData();
     for (qsizetype i = 0; i < c.size; ++i) bytes.data()[i] = char(i * 7);
-    bytes.resize(c.room);
-    EXPECT_EQ(bytes.constData(), start) << "moved within its room: " << c.size;
+    bytes.truncate(c.room);
     bytes.append("end");
-    for (qsizetype i = 0; i < c.size; ++i)
+    for (qsizetype i = 0; i < c.room; ++i)
       if (bytes[i] != char(i * 7))
-        FAIL() << "byte " << i << " of " << c.size;
+        FAIL() << "byte " << i << " of " << c.room;
     EXPECT_TRUE(bytes.endsWith("end"));
   }
 }
