@@ -18,8 +18,12 @@ QString TRecordLines::Strings(int index) const {
 }
 
 quint32 TRecordLines::NextStamp() {
+  return NextStamps(1);
+}
+
+quint32 TRecordLines::NextStamps(quint32 count) {
   static std::atomic<quint32> next{0};
-  return ++next;
+  return next.fetch_add(count) + 1;
 }
 
 QList<quint32> TRecordLines::Stamps() const {
@@ -220,14 +224,16 @@ void TRecordLines::SetUtf8Lines(const QByteArray& text, std::span<const QByteArr
   spans_.reserve(HugePageCount<Span>(lines.size()));
   AdviseHugePages(spans_.constData(), lines.size() * qsizetype(sizeof(Span)),
                   lines.size() * qsizetype(sizeof(Span)));
+  quint32 stamp = NextStamps(quint32(lines.size()));
   if (size * 2 >= text.size()) {
     buffer_ = text;
-    for (const QByteArrayView line : lines) spans_.append({line.data() - text.constData(), line.size()});
+    for (const QByteArrayView line : lines)
+      spans_.append({line.data() - text.constData(), line.size(), stamp++});
   } else {
     buffer_.reserve(HugePageRoom(size));
     AdviseHugePages(buffer_.constData(), size, size);
     for (const QByteArrayView line : lines) {
-      spans_.append({buffer_.size(), line.size()});
+      spans_.append({buffer_.size(), line.size(), stamp++});
       buffer_.append(line.data(), line.size());
     }
   }

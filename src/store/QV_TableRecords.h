@@ -84,6 +84,8 @@ class TRecordLines {
 
  private:
   static quint32 NextStamp();
+  // The first of `count` stamps taken at once, for a list of records read together.
+  static quint32 NextStamps(quint32 count);
   void BeforeWrite() {
     if (owner_.table)
       NoteTableWrite(owner_.table);

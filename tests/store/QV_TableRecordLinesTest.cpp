@@ -149,6 +149,18 @@ TEST(TableRecordLines, ACopyKeepsItsLinesWhileTheTableChangesAndPutsThemBack) {
   EXPECT_EQ(t->gfc("Text", 1), "danach");
 }
 
+// Lines read from a text take their stamps together: none the same, none of an earlier reading.
+TEST(TableRecordLines, LinesReadFromATextTakeStampsOfTheirOwn) {
+  const QByteArray text("a\nb\nc\n");
+  const QByteArrayView lines[] = {QByteArrayView(text).sliced(0, 1), QByteArrayView(text).sliced(2, 1),
+                                  QByteArrayView(text).sliced(4, 1)};
+  TRecordLines first, second;
+  first.SetUtf8Lines(text, lines);
+  second.SetUtf8Lines(text, lines);
+  const QList<quint32> stamps = first.Stamps() + second.Stamps();
+  EXPECT_EQ(QSet<quint32>(stamps.begin(), stamps.end()).size(), 6);
+}
+
 // A line's stamp tells a reader that kept it whether the line was written since: every write
 // (in place or at the buffer's end) gives a new one, a move keeps it.
 TEST(TableRecordLines, AStampChangesWithEveryWriteAndMovesWithItsLine) {
