@@ -164,6 +164,7 @@ void ForEachDistinctBookingCategory(const TCSVTableList& table,
   const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
   // Views into the record bytes, which stay as they are while the table is read.
   QSet<QByteArrayView> met;
+  QSet<QString> metParts;
   const QByteArray split = KatSplittbuchung.toUtf8();
   const int count = table.DataList.Count();
   for (int i = 0; i < count; ++i) {
@@ -174,8 +175,12 @@ void ForEachDistinctBookingCategory(const TCSVTableList& table,
     if (met.size() != known)
       visit(category.toString());
     if (partsDef && bytes == QByteArrayView(split))
-      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false)))
-        visit(part.Kategorie);
+      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false))) {
+        const qsizetype knownParts = metParts.size();
+        metParts.insert(part.Kategorie);
+        if (metParts.size() != knownParts)
+          visit(part.Kategorie);
+      }
   }
 }
 

@@ -30,8 +30,8 @@ QList<CategoryNode> CategoryTree(const TStringList& kategorieList);
 // booking with the category of each of its parts as well.
 void ForEachBookingCategory(const TCSVTableList& table, const std::function<void(const QString&)>& visit);
 
-// The same, but each distinct "Kategorie" text once (split parts still every time): bookings
-// repeat a few categories many thousand times.
+// The same, but each distinct "Kategorie" text once, and each distinct category of split parts
+// once: bookings repeat a few categories many thousand times.
 void ForEachDistinctBookingCategory(const TCSVTableList& table,
                                     const std::function<void(const QString&)>& visit);
 

@@ -284,4 +284,17 @@ TEST_F(CategoriesTest, SplitPartsCountAsUseAndAreRenamedWithTheirBookings) {
   EXPECT_TRUE(KatInKonten(Data(), "Balkon"));
 }
 
+// However many bookings and parts carry a category, it is visited once as a booking's and once
+// as a part's.
+TEST_F(CategoriesTest, EachDistinctCategoryOfBookingsAndOfPartsIsVisitedOnce) {
+  Book(giro, "Auto");
+  Book(giro, "Auto");
+  Book(giro, "Haushalt");
+  BookSplit(giro, {"Haushalt", "Garten", "Haushalt"});
+  BookSplit(giro, {"Garten", "Auto"});
+  QStringList visited;
+  ForEachDistinctBookingCategory(*giro, [&](const QString& category) { visited << category; });
+  EXPECT_EQ(visited, (QStringList{"Auto", "Haushalt", KatSplittbuchung, "Haushalt", "Garten", "Auto"}));
+}
+
 }  // namespace
