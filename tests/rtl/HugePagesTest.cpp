@@ -74,11 +74,13 @@ TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
   for (const auto& c : cases) {
     QByteArray bytes("old");
     SizeOnLargePages(bytes, c.room, c.life);
-    ASSERT_EQ(bytes.size(), c.size) << c.room;
 #ifdef Q_OS_LINUX
+    ASSERT_EQ(bytes.size(), c.size) << c.room;
     EXPECT_EQ(quintptr(bytes.constData()) % (2 * kMB) == 0, c.aligned) << c.room;
+#else
+    ASSERT_EQ(bytes.size(), c.room);
 #endif
-    for (qsizetype i = 0; i < c.size; ++i) bytes.data()[i] = char(i * 7);
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes.data()[i] = char(i * 7);
     bytes.truncate(c.room);
     bytes.append("end");
     for (qsizetype i = 0; i < c.room; ++i)
