@@ -163,8 +163,7 @@ void ForEachDistinctBookingCategory(const TCSVTableList& table,
     return;
   const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
   // Views into the record bytes, which stay as they are while the table is read.
-  QSet<QByteArrayView> met;
-  QSet<QString> metParts;
+  QSet<QByteArrayView> met, metParts;
   const QByteArray split = KatSplittbuchung.toUtf8();
   const int count = table.DataList.Count();
   for (int i = 0; i < count; ++i) {
@@ -174,13 +173,15 @@ void ForEachDistinctBookingCategory(const TCSVTableList& table,
     met.insert(bytes);
     if (met.size() != known)
       visit(category.toString());
-    if (partsDef && bytes == QByteArrayView(split))
-      for (const SplitPart& part : ParseSplitField(table.FieldValue(partsDef, i, false))) {
+    if (partsDef && bytes == QByteArrayView(split)) {
+      const QUtf8StringView parts = table.FieldView(partsDef, i);
+      ForEachSplitPartCategory(QByteArrayView(parts.data(), parts.size()), [&](QByteArrayView part) {
         const qsizetype knownParts = metParts.size();
-        metParts.insert(part.Kategorie);
+        metParts.insert(part);
         if (metParts.size() != knownParts)
-          visit(part.Kategorie);
-      }
+          visit(QString::fromUtf8(part));
+      });
+    }
   }
 }
 

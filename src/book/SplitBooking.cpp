@@ -39,6 +39,32 @@ SplitParts ParseSplitField(const QString& field) {
   return rows;
 }
 
+void ForEachSplitPartCategory(QByteArrayView field, const std::function<void(QByteArrayView)>& visit) {
+  if (field.isEmpty())
+    return;
+  const char cellEnd = char(kCellEnd.unicode()), rowSep = char(kRowSep.unicode());
+  for (qsizetype start = 0;;) {
+    qsizetype end = field.indexOf(rowSep, start);
+    if (end < 0)
+      end = field.size();
+    // The third cell: behind the second cell end, up to the next one.
+    QByteArrayView category;
+    qsizetype from = start;
+    for (int cell = 0; cell < 2 && from >= 0; ++cell) {
+      const qsizetype at = field.first(end).indexOf(cellEnd, from);
+      from = at < 0 ? -1 : at + 1;
+    }
+    if (from >= 0) {
+      const qsizetype to = field.first(end).indexOf(cellEnd, from);
+      category = field.sliced(from, (to < 0 ? end : to) - from);
+    }
+    visit(category);
+    if (end == field.size())
+      return;
+    start = end + 1;
+  }
+}
+
 SplitParts InitialSplitRows() {
   return {SplitPart{}};
 }

@@ -5,8 +5,10 @@
 // Amounts are summed in whole cents, each part read the way the part dialog accepts it
 // ("1.234,56" too), so the parts always add up to the parent's stored "Aus".
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "book/BookingEntry.h"
 
@@ -28,6 +30,9 @@ SplitPart SplitPartFromInput(const BelegInput& in);
 QString JoinSplitField(const SplitParts& rows);
 // One row per #6-separated item (none for an empty field); missing cells stay empty.
 SplitParts ParseSplitField(const QString& field);
+// The category of each row as ParseSplitField reads it, straight from the field's stored UTF-8
+// bytes (the separators are ASCII): views into the bytes, no rows made.
+void ForEachSplitPartCategory(QByteArrayView field, const std::function<void(QByteArrayView)>& visit);
 
 // The grid at the start: one empty row.
 SplitParts InitialSplitRows();

@@ -31,6 +31,26 @@ TEST(SplitFieldTest, RowsAndCellsKeepTheirPlaces) {
   EXPECT_EQ(ParseSplitField("Anna" + C5 + "Brot"), (SplitParts{{"Anna", "Brot", "", ""}}));
 }
 
+// Read from the stored bytes, each row gives the category that ParseSplitField gives it.
+TEST(SplitFieldTest, CategoriesFromTheBytesAreThoseOfTheParsedRows) {
+  const QString fields[] = {
+      "",
+      JoinSplitField({{"", "Miete", "Wohnen:", "500"}, {"Ben", "Brötchen", "Lebensmittel:Bäcker", "4,50"}}),
+      "Anna" + C5 + "Brot",                         // a short row: no category
+      "Anna" + C5 + "Brot" + C5 + "Essen",          // no cell end behind the category
+      C5 + C5 + "K:" + C5 + "1" + C5 + C6,          // an empty row behind the separator
+      C6 + C6 + C5 + C5 + "Ärger" + C5 + "2" + C5,  // empty rows first
+      "x" + C5 + C5 + C5 + C5 + C6 + C5 + C5 + "Üben" + C5,
+  };
+  for (const QString& field : fields) {
+    QStringList parsed, read;
+    for (const SplitPart& part : ParseSplitField(field)) parsed << part.Kategorie;
+    const QByteArray bytes = field.toUtf8();
+    ForEachSplitPartCategory(bytes, [&](QByteArrayView category) { read << QString::fromUtf8(category); });
+    EXPECT_EQ(read, parsed) << qPrintable(field);
+  }
+}
+
 TEST(SplitFieldTest, SeparatorsAndLineBreaksInCellsNeverBreakTheField) {
   const SplitParts rows{{"An" + C5 + "na", "a\r\nb" + C6 + "c", "K" + QString(QChar(4)) + ":", "1"}};
   const QString field = JoinSplitField(rows);
