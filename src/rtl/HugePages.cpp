@@ -30,11 +30,15 @@ bool SystemAllowsHugePages() {
   return allowed;
 }
 #endif
+
+bool TakesLargePages(qsizetype bytes, BufferLife life) {
+  return bytes >= (life == BufferLife::Brief ? kHuge / 8 : kHuge / 2) &&
+         bytes <= std::numeric_limits<qsizetype>::max() / 2;
+}
 }  // namespace
 
 qsizetype HugePageRoom(qsizetype bytes, BufferLife life) {
-  if (bytes < (life == BufferLife::Brief ? kHuge / 8 : kHuge / 2) ||
-      bytes > std::numeric_limits<qsizetype>::max() / 2)
+  if (!TakesLargePages(bytes, life))
     return bytes;
   // A page less than the whole blocks leaves room for the allocator's header.
   return (bytes + kPage + kHuge - 1) / kHuge * kHuge - kPage;
@@ -77,7 +81,7 @@ void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
 void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life) {
   bytes = QByteArray();
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-  if (HugePageRoom(room, life) != room) {
+  if (TakesLargePages(room, life)) {
     const qsizetype blocks = (room + kHuge - 1) / kHuge * kHuge;
     bytes.reserve(blocks + kHuge);
     const quintptr begin = quintptr(bytes.constData());

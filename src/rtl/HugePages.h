@@ -9,7 +9,8 @@
 
 // How long a buffer lives: one that is freed before the step that made it ends (the file's bytes,
 // the index of its lines) may take a large page from an eighth of one on, since the page costs
-// less than the small pages it replaces and holds nothing afterwards. A buffer that stays takes
+// less than the small pages it replaces and goes with the buffer (where the allocator served the
+// buffer from its heap, the heap keeps the page for its next buffers). A buffer that stays takes
 // large pages only from half of one on.
 enum class BufferLife { Stays, Brief };
 

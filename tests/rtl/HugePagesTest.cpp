@@ -59,7 +59,8 @@ TEST(HugePages, AdviceKeepsWhatTheBufferHolds) {
 }
 
 // A large buffer starts on a block boundary and is sized to its whole blocks; a small one is
-// plain room of its size. Either holds what is written, and grows on without moving first.
+// plain room of its size. Either holds what is written and grows on; a large one first within
+// its blocks, without moving.
 TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
   const struct {
     qsizetype room, size;
@@ -67,6 +68,7 @@ TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
     bool aligned;
   } cases[] = {
       {3 * kMB, 4 * kMB, BufferLife::Stays, true},
+      {4 * kMB - 4096, 4 * kMB, BufferLife::Stays, true},  // what HugePageRoom gives, as it is
       {kMB / 2, 2 * kMB, BufferLife::Brief, true},
       {kMB / 2, kMB / 2, BufferLife::Stays, false},
       {0, 0, BufferLife::Brief, false},
@@ -81,8 +83,11 @@ TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
     ASSERT_EQ(bytes.size(), c.room);
 #endif
     for (qsizetype i = 0; i < bytes.size(); ++i) bytes.data()[i] = char(i * 7);
+    const char* const start = bytes.constData();
     bytes.truncate(c.room);
     bytes.append("end");
+    if (c.size > c.room)
+      EXPECT_EQ(bytes.constData(), start) << "moved within its room: " << c.room;
     for (qsizetype i = 0; i < c.room; ++i)
       if (bytes[i] != char(i * 7))
         FAIL() << "byte " << i << " of " << c.room;

@@ -51,8 +51,9 @@ TEST(Text, Comparisons) {
   EXPECT_GT(CompareStr("Ärger", "Bank"), 0);
 }
 
-// The collation data may still be loading when threads compare for the first time.
-TEST(Text, GermanOrderHoldsOnEveryThreadWhileTheCollationLoads) {
+// The collation data may still be loading when threads compare for the first time: they neither
+// hang nor compare differently.
+TEST(Text, ThreadsComparingWhileTheCollationLoadsGetTheGermanOrder) {
   StartLoadingGermanCollation();
   StartLoadingGermanCollation();  // once per process; a second call changes nothing
   std::vector<int> orders(4, 0);

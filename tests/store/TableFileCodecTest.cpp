@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstring>
 
 #include "rtl/Exceptions.h"
+#include "rtl/HugePages.h"
 #include "rtl/Text.h"
 #include "store/TableFileCodec.h"
 #include "store/uCoded.h"
@@ -191,6 +193,32 @@ TEST(TableFileCodec, PasswordsAreKeyedInWindows1252) {
   }
   EXPECT_FALSE(PasswordFitsKey(QStringLiteral("Łódź-2024")));
   EXPECT_TRUE(PasswordFitsKey(kFixturePassword));
+}
+
+// A plain file's text may be its bytes as read. Read into a large page for the moment of opening,
+// a text too small for large pages of its own leaves that room; a larger one keeps it.
+TEST(TableFileCodec, APlainTextLeavesTheLargeRoomItWasReadInto) {
+  for (const qsizetype size : {qsizetype(300) << 10, qsizetype(3) << 20}) {
+    QByteArray text = "@csv-quorvelan-file\n@csv-datalist\n";
+    while (text.size() < size)
+      text += QByteArray(
+          "\x05"
+          "0\x04"
+          "1\x05"
+          "B\xC3\xA4"
+          "ckerei\n");
+    QByteArray bytes;
+    SizeOnLargePages(bytes, text.size(), BufferLife::Brief);
+    std::memcpy(bytes.data(), text.constData(), size_t(text.size()));
+    bytes.truncate(text.size());
+    const DecodedTableFile decoded = DecodeTableFileBytes(bytes, kFileName, QString(), {});
+    ASSERT_EQ(decoded.status, Status::Ok) << size;
+    EXPECT_EQ(decoded.text, text);
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(decoded.text.constData() == bytes.constData(), size > (qsizetype(1) << 20)) << size;
+    EXPECT_LT(decoded.text.capacity(), 3 * size) << size;
+#endif
+  }
 }
 
 TEST(TableFileCodec, PasswordWhoseEncryptedFileStartsWith78DAOpens) {
