@@ -78,7 +78,7 @@ void AdviseHugePages(const void* data, qsizetype room, qsizetype filled) {
 #endif
 }
 
-void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life) {
+void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life, qsizetype filled) {
   bytes = QByteArray();
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
   if (TakesLargePages(room, life)) {
@@ -101,4 +101,5 @@ void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life) {
 #endif
   bytes.reserve(room);
   bytes.resize(room);
+  AdviseHugePages(bytes.constData(), room, filled);
 }

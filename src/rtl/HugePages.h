@@ -37,5 +37,6 @@ void AdviseHugePages(const void* data, qsizetype room, qsizetype filled = 0);
 // allocator's header lies before the room, in a block of its own, so no block of the buffer has
 // to be made one large page afterwards. A large room is rounded up to whole blocks. The skipped
 // start is reserved but never touched, so it takes no memory; capacity() counts it, so the room is
-// size(), not capacity(). A room too small for large pages (see HugePageRoom) is reserved as it is.
-void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life);
+// size(), not capacity(). A room too small for large pages (see HugePageRoom) is reserved as it is,
+// and its first `filled` bytes, which the caller is about to write, are provided at once.
+void SizeOnLargePages(QByteArray& bytes, qsizetype room, BufferLife life, qsizetype filled = 0);

@@ -32,7 +32,7 @@ QByteArray ReadWholeFile(const QString& fileName) {
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
   // Read into room of the file's size: a large file is read in one go, without growing.
   QByteArray bytes;
-  SizeOnLargePages(bytes, file.size(), BufferLife::Brief);
+  SizeOnLargePages(bytes, file.size(), BufferLife::Brief, file.size());
   const qint64 read = file.read(bytes.data(), std::min(bytes.size(), file.size()));
   if (read >= 0)
     bytes.truncate(read);
