@@ -164,21 +164,22 @@ void ForEachDistinctBookingCategory(const TCSVTableList& table,
   const TCSVFieldDef2* partsDef = table.FieldDef(Field::Splittbuchung);
   // Views into the record bytes, which stay as they are while the table is read.
   QSet<QByteArrayView> met, metParts;
+  const auto firstMet = [](QSet<QByteArrayView>& set, QByteArrayView bytes) {
+    const qsizetype known = set.size();
+    set.insert(bytes);
+    return set.size() != known;
+  };
   const QByteArray split = KatSplittbuchung.toUtf8();
   const int count = table.DataList.Count();
   for (int i = 0; i < count; ++i) {
     const QUtf8StringView category = table.FieldView(def, i);
     const QByteArrayView bytes(category.data(), category.size());
-    const qsizetype known = met.size();
-    met.insert(bytes);
-    if (met.size() != known)
+    if (firstMet(met, bytes))
       visit(category.toString());
     if (partsDef && bytes == QByteArrayView(split)) {
       const QUtf8StringView parts = table.FieldView(partsDef, i);
       ForEachSplitPartCategory(QByteArrayView(parts.data(), parts.size()), [&](QByteArrayView part) {
-        const qsizetype knownParts = metParts.size();
-        metParts.insert(part);
-        if (metParts.size() != knownParts)
+        if (firstMet(metParts, part))
           visit(QString::fromUtf8(part));
       });
     }

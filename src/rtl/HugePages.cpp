@@ -30,12 +30,12 @@ bool SystemAllowsHugePages() {
   return allowed;
 }
 #endif
+}  // namespace
 
 bool TakesLargePages(qsizetype bytes, BufferLife life) {
   return bytes >= (life == BufferLife::Brief ? kHuge / 8 : kHuge / 2) &&
          bytes <= std::numeric_limits<qsizetype>::max() / 2;
 }
-}  // namespace
 
 qsizetype HugePageRoom(qsizetype bytes, BufferLife life) {
   if (!TakesLargePages(bytes, life))

@@ -14,6 +14,9 @@
 // large pages only from half of one on.
 enum class BufferLife { Stays, Brief };
 
+// Whether a buffer of `bytes` that lives so long takes large pages.
+bool TakesLargePages(qsizetype bytes, BufferLife life = BufferLife::Stays);
+
 // The room to reserve for a buffer of `bytes`. A large buffer is rounded up so that it takes whole
 // 2 MB blocks of memory, which the system places on a 2 MB boundary: large pages can then back
 // it from its first byte to its last, not only the blocks that happen to lie wholly inside it.

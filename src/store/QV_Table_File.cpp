@@ -30,7 +30,9 @@ QByteArray ReadWholeFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
-  // Read into room of the file's size: a large file is read in one go, without growing.
+  // Read into room of the file's size: a large file is read in one go, without growing. The bytes
+  // are freed once decoded, unless they are a plain text, which leaves the large page if it is too
+  // small for one of its own (DecodeTableFileBytes).
   QByteArray bytes;
   SizeOnLargePages(bytes, file.size(), BufferLife::Brief, file.size());
   const qint64 read = file.read(bytes.data(), std::min(bytes.size(), file.size()));

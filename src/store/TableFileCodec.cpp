@@ -361,8 +361,8 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     result.text = Utf8TextOf(fileBytes);
     // The text stays while the file is open. Where it is the file's bytes, read into a large page
     // for the moment of opening, a text too small for a large page of its own moves out of it.
-    if (result.text.constData() == fileBytes.constData() &&
-        HugePageRoom(result.text.size()) == result.text.size() && fileBytes.capacity() > 2 * fileBytes.size())
+    if (result.text.constData() == fileBytes.constData() && !TakesLargePages(result.text.size()) &&
+        fileBytes.capacity() > 2 * fileBytes.size())
       result.text = QByteArray(result.text.constData(), result.text.size());
     result.status = Status::Ok;
     return result;
