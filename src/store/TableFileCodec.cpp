@@ -276,9 +276,12 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
   };
   const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
       libdeflate_alloc_decompressor());
+  // Room on small pages would be provided page by page as the text is written: the part a table's
+  // text usually fills, about three times its stream, is provided in one call.
+  const qsizetype expected = source.size() * 3;
   for (qint64 room = std::max<qint64>(qint64(source.size()) * 6, kInflateChunk);
        decompressor && room <= std::numeric_limits<qsizetype>::max() / 2; room *= 2) {
-    SizeOnLargePages(target, qsizetype(room), BufferLife::Stays);
+    SizeOnLargePages(target, qsizetype(room), BufferLife::Stays, expected);
     size_t consumed = 0, produced = 0;
     const libdeflate_result result =
         libdeflate_zlib_decompress_ex(decompressor.get(), source.constData(), size_t(source.size()),

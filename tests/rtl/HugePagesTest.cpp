@@ -86,8 +86,9 @@ TEST(HugePages, SizedBufferStartsOnABlockAndHoldsItsRoom) {
     const char* const start = bytes.constData();
     bytes.truncate(c.room);
     bytes.append("end");
-    if (c.size > c.room)
+    if (c.size > c.room) {
       EXPECT_EQ(bytes.constData(), start) << "moved within its room: " << c.room;
+    }
     for (qsizetype i = 0; i < c.room; ++i)
       if (bytes[i] != char(i * 7))
         FAIL() << "byte " << i << " of " << c.room;
