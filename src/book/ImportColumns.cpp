@@ -39,15 +39,24 @@ QString AmountDigits(const QString& cell) {
 
 QString ImportAmountText(const QString& cell) {
   QString s;
-  for (const QChar ch : cell)
-    if (!ch.isSpace())
-      s += ch;
+  for (QChar ch : cell) {
+    if (ch.isSpace())
+      continue;
+    // The minus sign and the dash that word processors and spreadsheets write for "-".
+    if (ch == QChar(0x2212) || ch == QChar(0x2013))
+      ch = u'-';
+    s += ch;
+  }
   for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
     if (s.endsWith(currency, Qt::CaseInsensitive))
       s.chop(currency.size());
     else if (s.startsWith(currency, Qt::CaseInsensitive))
       s.remove(0, currency.size());
   }
+  // "50,-" and "50,--" are whole euros, as prices are written: the dash is no sign behind.
+  static const QRegularExpression wholeEuros(QStringLiteral("^([+-]?[\\d.]*\\d),--?$"));
+  if (const QRegularExpressionMatch m = wholeEuros.match(s); m.hasMatch())
+    s = m.captured(1) + QStringLiteral(",00");
   return s;
 }
 

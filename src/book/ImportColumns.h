@@ -25,7 +25,8 @@ bool LooksLikeImportDate(const QString& cell);
 // Such a date written day first with points ("26.11.2025"; a two-digit year stays two digits);
 // any other cell trimmed, as it stands.
 QString ImportDateText(const QString& cell);
-// An amount cell without blanks and currency ("€", "EUR", in front or behind).
+// An amount cell without blanks and currency ("€", "EUR", in front or behind), its minus sign or
+// dash written "-" ("−12,34", "–12,34"), whole euros written with their cents ("50,-" is "50,00").
 QString ImportAmountText(const QString& cell);
 // An amount as statements write it: two decimals behind a comma with thousands points ("1.234,56")
 // or behind a point with thousands commas ("-5.00", "1,234.56"), perhaps a sign in front or

@@ -245,37 +245,19 @@ bool HasThirdDecimal(const QString& text, TDecimalMark mark) {
   return (mark == TDecimalMark::Point ? thirdPoint : thirdComma).match(Trim(text)).hasMatch();
 }
 
-bool HasDecimals(const QString& text) {
-  static const QRegularExpression decimals(QStringLiteral("[.,]\\d{1,2}\\s*[+-]?\\s*(€|EUR)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  return decimals.match(Trim(text)).hasMatch();
-}
-
-// How an amount column writes its cells, decided from all of them (rows the reader refused left
-// out): the decimal mark, and whether its amounts carry decimals, so a whole number among them is
-// a value moved in from another column by a separator in a text.
-struct TAmountForm {
-  TDecimalMark Mark = TDecimalMark::Comma;
-  bool Decimals = false;
-};
-
-TAmountForm AmountForm(const TImportGrid& grid, int col) {
-  TAmountForm form;
+// The decimal mark of an amount column, decided from all its cells (rows the reader refused left
+// out). Whole amounts among amounts with cents ("-750" beside "-4,2") are how spreadsheets save a
+// statement; a value moved in by a separator in a text the reader has refused already.
+TDecimalMark AmountMark(const TImportGrid& grid, int col) {
   if (col < 0)
-    return form;
+    return TDecimalMark::Comma;
   QStringList cells;
-  int withDecimals = 0;
   for (int r = 1; r < grid.RowCount(); ++r) {
     const QString cell = Trim(grid.Cell(col, r));
-    if (cell.isEmpty() || !grid.RowProblem(r).isEmpty())
-      continue;
-    cells << cell;
-    if (HasDecimals(cell))
-      ++withDecimals;
+    if (!cell.isEmpty() && grid.RowProblem(r).isEmpty())
+      cells << cell;
   }
-  form.Mark = ImportDecimalMark(cells);
-  form.Decimals = withDecimals >= 2 && withDecimals * 2 > cells.size();
-  return form;
+  return ImportDecimalMark(cells);
 }
 
 // Rows between two reports: often enough for a moving bar, rare enough to cost nothing.
@@ -312,8 +294,8 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   // Columns whose text may be a label such as "Saldo" in a booking of its own.
   QList<int> textLikeCols = textCols;
   textLikeCols << empfaengerCol << auftraggeberCol << typeCol << kategorieCol;
-  const TAmountForm einForm = AmountForm(grid, einCol), ausForm = AmountForm(grid, ausCol),
-                    betragForm = AmountForm(grid, betragCol);
+  const TDecimalMark einMark = AmountMark(grid, einCol), ausMark = AmountMark(grid, ausCol),
+                     betragMark = AmountMark(grid, betragCol);
   const TPendingRowCheck pending(grid);
   // The statement's days of each bookable row, for the check against bookings a few days apart.
   QHash<int, QList<int>> rowDays;
@@ -359,18 +341,18 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
 
     // A filled cell sets its side; an empty or zero one leaves what an earlier column set.
     bool hasAmount = false, unreadable = false;
-    const auto takeAmount = [&](int col, int side, const TAmountForm& form) {
+    const auto takeAmount = [&](int col, int side, TDecimalMark mark) {
       const QString text = Trim(grid.Cell(col, r));
       if (text.isEmpty())
         return false;
-      if (HasThirdDecimal(text, form.Mark)) {
+      if (HasThirdDecimal(text, mark)) {
         problems << QStringLiteral("„%1“ hat mehr als zwei Nachkommastellen").arg(text);
         unreadable = true;
         return false;
       }
-      const std::optional<TMoney> amount = ParseImportAmount(text, form.Mark);
+      const std::optional<TMoney> amount = ParseImportAmount(text, mark);
       if (!amount) {
-        problems << (form.Mark == TDecimalMark::Unclear
+        problems << (mark == TDecimalMark::Unclear
                          ? QStringLiteral("„%1“: die Spalte schreibt Beträge mit Dezimalkomma und mit "
                                           "Dezimalpunkt, welches Zeichen gilt, ist unklar")
                                .arg(text)
@@ -380,20 +362,12 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
       }
       if (*amount == TMoney())
         return false;
-      if (form.Decimals && !HasDecimals(text)) {
-        problems << QStringLiteral(
-                        "„%1“ ist nicht wie die übrigen Beträge der Spalte geschrieben (etwa "
-                        "verschoben durch ein Trennzeichen im Text ohne Anführungszeichen)")
-                        .arg(text);
-        unreadable = true;
-        return false;
-      }
       row.Amount = side == 0 ? *amount : side > 0 ? amount->Abs() : -amount->Abs();
       hasAmount = true;
       return true;
     };
-    const bool ein = takeAmount(einCol, 1, einForm);
-    const bool aus = takeAmount(ausCol, -1, ausForm);
+    const bool ein = takeAmount(einCol, 1, einMark);
+    const bool aus = takeAmount(ausCol, -1, ausMark);
     // Which of the two is meant, the row does not say.
     if (ein && aus)
       problems << QStringLiteral("Eingang „%1“ und Ausgang „%2“ sind beide gefüllt")
@@ -401,10 +375,12 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     const QString betrag = Trim(grid.Cell(betragCol, r));
     // An amount without sign beside a Soll/Haben mark: an unknown mark, or none, leaves the side
     // unclear.
-    if (takeAmount(betragCol, 0, betragForm) && sollHabenCol >= 0) {
+    if (takeAmount(betragCol, 0, betragMark) && sollHabenCol >= 0) {
       const QString mark = Trim(grid.Cell(sollHabenCol, r));
-      const bool signedAmount = betrag.startsWith(u'-') || betrag.startsWith(u'+') || betrag.endsWith(u'-') ||
-                                betrag.endsWith(u'+');
+      // As the amount was read: "−85,00" is signed, "50,-" is not.
+      const QString plain = ImportAmountText(betrag);
+      const bool signedAmount =
+          plain.startsWith(u'-') || plain.startsWith(u'+') || plain.endsWith(u'-') || plain.endsWith(u'+');
       const std::optional<int> sign = ImportDebitCreditSign(mark);
       if (sign && signedAmount && (*sign < 0) != (row.Amount < TMoney()))
         problems

@@ -83,9 +83,8 @@ inline constexpr int PossibleDuplicateDays = 5;
 // A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
 // its size; a row filling both "Ein" and "Aus" is refused. Each amount column is read with the
 // decimal mark its cells use (ImportDecimalMark); an amount with more than two decimals is
-// refused, and so is a whole number in a column whose amounts carry decimals (a value moved in by
-// a separator in a text). Dates are read in the forms of ImportDateText; two-digit years are
-// widened (WidenImportDate).
+// refused, a whole one among amounts with cents is not (spreadsheets save them so). Dates are read
+// in the forms of ImportDateText; two-digit years are widened (WidenImportDate).
 // A row the reader marked (TImportGrid::RowProblem) is refused with that reason. A balance line
 // (IsImportBalanceLabel outside the text and party columns, or as all their text) is refused as
 // a balance, whatever else is wrong with it, and so is a row the bank has not booked yet

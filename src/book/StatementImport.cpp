@@ -427,6 +427,14 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
       most = it.value();
     }
   }
+  // A value behind the last title, where most rows have none, was moved there by a separator in a
+  // text: the row keeps the title line's width where the title line ends with a separator.
+  const bool titled = isHeader && !HoldsImportDateAndAmount(first);
+  int beyondTitles = 0;
+  for (int i = 1 - offset; i < shapes.size(); ++i)
+    if (shapes[i].second > fewest)
+      ++beyondTitles;
+  const bool shiftedBeyondTitles = titled && beyondTitles * 2 < int(shapes.size()) - (1 - offset);
   for (int i = 0; i < shapes.size(); ++i) {
     const auto [size, filled] = shapes[i];
     if (filled > cols || size < fewest || size > std::max(cols, usual))
@@ -434,6 +442,12 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
                                                       "Trennzeichen im Text ohne Anführungszeichen)")
                                            .arg(size)
                                            .arg(first.size()));
+    else if (i >= 1 - offset && shiftedBeyondTitles && filled > fewest)
+      result.SetRowProblem(i + offset, QStringLiteral("die Zeile hat %1 gefüllte Felder, die Titelzeile %2 "
+                                                      "Titel (etwa ein Trennzeichen im Text ohne "
+                                                      "Anführungszeichen)")
+                                           .arg(filled)
+                                           .arg(fewest));
     if (!rowBlocks[i].isEmpty())
       result.SetRowProblem(i + offset, rowBlocks[i]);
   }
