@@ -634,16 +634,11 @@ bool HoldsImportDateAndAmount(const QStringList& fields) {
          std::any_of(fields.cbegin(), fields.cend(), LooksLikeImportAmount);
 }
 
-namespace {
-
-// A file without a title line: its first row is a booking.
 bool FirstRowIsData(const TImportGrid& grid) {
   QStringList first;
   for (int c = 0; c < grid.ColCount(); ++c) first << grid.Cell(c, 0);
   return HoldsImportDateAndAmount(first);
 }
-
-}  // namespace
 
 // "Sonstige": the columns of any German bank's export, found by their titles, else by content.
 void FindStatementColumns(TImportGrid& grid) {

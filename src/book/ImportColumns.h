@@ -45,6 +45,8 @@ std::optional<int> ImportDebitCreditSign(const QString& mark);
 bool IsImportBalanceLabel(const QString& cell);
 // A booking's line: a field holds a date and another an amount, which no title line does.
 bool HoldsImportDateAndAmount(const QStringList& fields);
+// A table read from a file without a title line: its row 0 is a booking.
+bool FirstRowIsData(const TImportGrid& grid);
 // The column search of "Sonstige": titles the columns of German bank exports with the booking
 // fields, by their titles, else by their content (dates, amounts or a Soll/Haben pair, the longest
 // texts as the purpose, a column of names as the counterparty; codes such as IBANs and a balance

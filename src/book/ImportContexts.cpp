@@ -78,6 +78,9 @@ void ApplyImportContext(TImportGrid& grid, const QString& name, int currentYear)
   if (grid.RowCount() < 1)
     grid.SetRowCount(1);
   if (const TImportContext* context = FindImportContext(name)) {
+    // A bank's file without a title line: its first booking keeps its row below the titles.
+    if (!context->FixedTitles.isEmpty() && FirstRowIsData(grid))
+      grid.InsertRow(0);
     if (context->ColumnCount > 0)
       grid.SetColCount(context->ColumnCount);
     for (int c = 0; c < context->FixedTitles.size(); ++c) grid.SetCell(c, 0, context->FixedTitles[c]);

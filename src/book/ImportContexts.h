@@ -29,9 +29,10 @@ const QStringList& ImportContexts();
 // The context of that name, compared exactly; nullptr for none.
 const TImportContext* FindImportContext(const QString& name);
 
-// The context's fixed titles, renames (where a rename gives "Buchungstext", the purpose, the
-// file's own "Buchungstext", the transaction type, becomes "Umsatzart") and column search, then the
-// date repair of the "Datum" column. An unknown name applies the date repair only.
+// The context's fixed titles (in a row of their own above a first row that is a booking), renames
+// (where a rename gives "Buchungstext", the purpose, the file's own "Buchungstext", the transaction
+// type, becomes "Umsatzart") and column search, then the date repair of the "Datum" column. An
+// unknown name applies the date repair only.
 void ApplyImportContext(TImportGrid& grid, const QString& context, int currentYear);
 
 // Why the table, read under the context, cannot be imported at all; "" when it can. The message

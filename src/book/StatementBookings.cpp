@@ -78,8 +78,8 @@ bool IsPendingMark(const QString& cell, bool statusOrDate) {
   const QString t = CleanImportCell(cell).toLower();
   if (t == u"vorgemerkt" || t == u"umsatz vorgemerkt" || t == u"vormerkung" || t == u"noch nicht gebucht")
     return true;
-  // "offen" is a mark only where a status or a date stands.
-  return statusOrDate && t == u"offen";
+  // "offen" and a payment service's "ausstehend" are marks only where a status or a date stands.
+  return statusOrDate && (t == u"offen" || t == u"ausstehend");
 }
 
 }  // namespace

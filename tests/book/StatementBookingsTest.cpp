@@ -757,6 +757,33 @@ TEST(StatementBookingsTest, ExportVariantsAreBookedRightOrRefusedWithTheirReason
         "Sonstige", {{"01.03.2024", -420, "Brötchen", "Bäckerei Größ"}}, {});
 }
 
+// The contexts that write their own titles put them above a file's first booking, whether the
+// file has a title line or not.
+TEST(StatementBookingsTest, FixedTitlesNeverTakeTheFirstBookingsRow) {
+  struct Case {
+    const char* name;
+    QString context;
+    QStringList lines;
+  } cases[] = {
+      {"LBB without title line",
+       "Landesbank Berlin (LBB)",
+       {"1;01.12.2025;01.12.2025;Strom;-85,00;;-85,00", "2;02.12.2025;02.12.2025;Lohn;2.000,00;;2.000,00"}},
+      {"LBB with its own title line",
+       "Landesbank Berlin (LBB)",
+       {"Nr;Buchungstag;Valuta;Text;Brutto;Kurs;Umsatz", "1;01.12.2025;01.12.2025;Strom;-85,00;;-85,00",
+        "2;02.12.2025;02.12.2025;Lohn;2.000,00;;2.000,00"}},
+      {"Erste Bank without title line",
+       "Erste Bank (Österreich)",
+       {"01.12.2025;Wien;1;Strom;;-85,00", "02.12.2025;Wien;2;Lohn;;2.000,00"}},
+      {"PSK without title line",
+       "PSK Bank (Österreich)",
+       {"1;Strom;11;01.12.2025;-85,00;", "2;Lohn;12;02.12.2025;2.000,00;"}},
+  };
+  for (const Case& c : cases)
+    ExpectImport(c.name, Encoded(c.lines, TEncoding::Win1252), c.context,
+                 {{"01.12.2025", -8500, "Strom", ""}, {"02.12.2025", 200000, "Lohn", ""}}, {});
+}
+
 // Titles as the banks write them: case, umlauts, currency and gender forms do not matter.
 TEST(StatementBookingsTest, SonstigeTitlesTheColumnsItFound) {
   struct Case {
@@ -896,6 +923,17 @@ TEST(StatementBookingsTest, PendingRowsAreNamedAndNotBooked) {
        {"Datum", "Buchungstext", "Betrag", "Status"},
        {{"05.03.2024", "Tanken", "-99,80", "offen"}, {"04.03.2024", "Strom", "-85,00", "gebucht"}},
        {true, false}},
+      {"payment service, status \"Ausstehend\"",
+       "Sonstige",
+       {"Datum", "Name", "Typ", "Status", "Brutto", "Gebühr", "Netto"},
+       {{"05.03.2024", "Muster Shop", "Zahlung", "Ausstehend", "-10,00", "0,00", "-10,00"},
+        {"04.03.2024", "Muster Shop", "Zahlung", "Abgeschlossen", "-20,00", "0,00", "-20,00"}},
+       {true, false}},
+      {"\"ausstehend\" as text",
+       "Ohne",
+       {"Datum", "Buchungstext", "Betrag"},
+       {{"05.03.2024", "ausstehend", "-1,00"}},
+       {false}},
       // Texts, payees and categories are words, never a mark; "offen" is one only as a status.
       {"\"offen\" as text, payee or category",
        "Ohne",
