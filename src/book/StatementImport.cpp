@@ -428,7 +428,9 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
     }
   }
   // A value behind the last title, where most rows have none, was moved there by a separator in a
-  // text: the row keeps the title line's width where the title line ends with a separator.
+  // text, where the title line ends with a separator (the row keeps its width): a field more than
+  // most rows have, or an amount or a date moved out of its column. A mark there (the split mark
+  // of our own table export) stands in a column of its own.
   const bool titled = isHeader && !HoldsImportDateAndAmount(first);
   int beyondTitles = 0;
   for (int i = 1 - offset; i < shapes.size(); ++i)
@@ -442,7 +444,9 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
                                                       "Trennzeichen im Text ohne Anführungszeichen)")
                                            .arg(size)
                                            .arg(first.size()));
-    else if (i >= 1 - offset && shiftedBeyondTitles && filled > fewest)
+    else if (i >= 1 - offset && shiftedBeyondTitles && filled > fewest &&
+             (size > usual || LooksLikeImportAmount(result.Cell(filled - 1, i + offset)) ||
+              LooksLikeImportDate(result.Cell(filled - 1, i + offset))))
       result.SetRowProblem(i + offset, QStringLiteral("die Zeile hat %1 gefüllte Felder, die Titelzeile %2 "
                                                       "Titel (etwa ein Trennzeichen im Text ohne "
                                                       "Anführungszeichen)")
