@@ -411,7 +411,9 @@ class TColumnFinder {
     if (!Has(R::Amount) && !Has(R::Debit) && !Has(R::Credit))
       FindAmountByContent();
     // An amount without sign takes it from a column of "S" and "H", whose title may be blank.
-    if (Has(R::Amount) && !Has(R::DebitCredit)) {
+    // Amounts that carry their sign need none: a column of "S" beside them is another mark (the
+    // split mark of our own table export).
+    if (Has(R::Amount) && !Has(R::DebitCredit) && !AmountsCarrySigns()) {
       for (int c = 0; c < grid_.ColCount(); ++c) {
         if (roles_[c] == R::None && HoldsDebitCreditMarks(grid_, c)) {
           roles_[c] = R::DebitCredit;
@@ -478,6 +480,15 @@ class TColumnFinder {
   QList<TColumnRole> roles_;
 
   bool Has(TColumnRole role) const { return roles_.contains(role); }
+
+  // Whether an amount of the amount column is written with a minus sign, in front or behind.
+  bool AmountsCarrySigns() const {
+    const QStringList cells = ColumnCells(grid_, roles_.indexOf(TColumnRole::Amount));
+    return std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) {
+      const QString amount = ImportAmountText(cell);
+      return amount.startsWith(u'-') || amount.endsWith(u'-');
+    });
+  }
 
   void FindAmountByContent() {
     using R = TColumnRole;
