@@ -46,7 +46,7 @@ void TImportGrid::SetRowProblem(int row, const QString& problem) {
 QList<int> TImportGrid::FindTitles(const QString& title) const {
   QList<int> cols;
   for (int c = 0; c < colCount_; ++c)
-    if (Cell(c, 0).compare(title, Qt::CaseInsensitive) == 0)
+    if (Trim(Cell(c, 0)).compare(title, Qt::CaseInsensitive) == 0)
       cols << c;
   return cols;
 }
@@ -65,7 +65,7 @@ void TImportGrid::SetCell(int col, int row, const QString& text) {
 
 int TImportGrid::FindTitle(const QString& title, Qt::CaseSensitivity cs) const {
   for (int c = 0; c < colCount_; ++c)
-    if (Cell(c, 0).compare(title, cs) == 0)
+    if (Trim(Cell(c, 0)).compare(title, cs) == 0)
       return c;
   return -1;
 }

@@ -21,9 +21,9 @@ class TImportGrid {
   void SetRowCount(int count);
   QString Cell(int col, int row) const;
   void SetCell(int col, int row, const QString& text);  // ignored outside the table
-  // The first column whose row-0 title equals title; -1 when none.
+  // The first column whose row-0 title, trimmed (files pad their titles), equals title; -1 when none.
   int FindTitle(const QString& title, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
-  // Every column whose row-0 title equals title (case ignored), from the left.
+  // Every column whose row-0 title, trimmed, equals title (case ignored), from the left.
   QList<int> FindTitles(const QString& title) const;
   // A row put in before row (the rows from there move down by one); row 0 makes a new title row.
   void InsertRow(int row);
