@@ -247,7 +247,7 @@ bool HasThirdDecimal(const QString& text, TDecimalMark mark) {
 
 // The decimal mark of an amount column, decided from all its cells (rows the reader refused left
 // out). Whole amounts among amounts with cents ("-750" beside "-4,2") are how spreadsheets save a
-// statement; a value moved in by a separator in a text the reader has refused already.
+// statement; a value shifted in by a separator in a text the reader refuses (ReadDelimitedLines).
 TDecimalMark AmountMark(const TImportGrid& grid, int col) {
   if (col < 0)
     return TDecimalMark::Comma;

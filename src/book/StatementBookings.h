@@ -56,8 +56,8 @@ inline const QString PendingRowProblem = QStringLiteral("vorgemerkt, noch nicht 
 // Whether a statement row is one the bank has not booked yet, as German banks mark them: a cell
 // saying "Umsatz vorgemerkt", "Vorgemerkt", "Vormerkung" or "noch nicht gebucht" (a status column
 // such as "Info" or "Status", the transaction type, a date column), "offen" or "ausstehend" in a
-// status or date column, or an empty booking day beside a value day. Texts, payees and categories are the
-// user's and the bank's words, never a mark. The columns are sorted out once per statement.
+// status or date column, or an empty booking day beside a value day. Texts, payees and categories
+// are the user's and the bank's words, never a mark. The columns are sorted out once per statement.
 class TPendingRowCheck {
  public:
   explicit TPendingRowCheck(const TImportGrid& grid);

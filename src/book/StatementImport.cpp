@@ -427,10 +427,10 @@ bool ReadDelimitedLines(TImportGrid& grid, const QStringList& fileLines, QChar s
       most = it.value();
     }
   }
-  // A value behind the last title, where most rows have none, was moved there by a separator in a
-  // text, where the title line ends with a separator (the row keeps its width): a field more than
-  // most rows have, or an amount or a date moved out of its column. A mark there (the split mark
-  // of our own table export) stands in a column of its own.
+  // A row filling a field behind the last title, where most rows do not, was shifted by a
+  // separator in a text and kept the width of a title line that ends with separators: it has a
+  // field more than most rows, or an amount or a date landed there. A mark there (the split mark
+  // of our own table export) is a column of its own.
   const bool titled = isHeader && !HoldsImportDateAndAmount(first);
   int beyondTitles = 0;
   for (int i = 1 - offset; i < shapes.size(); ++i)

@@ -86,12 +86,13 @@ int FindImportTableStart(const QStringList& lines, QChar separator);
 // lines into one row; the breaks become #2): row 0 that line (isHeader) or "Feld1".."FeldN";
 // blank lines are left out; each row holds at most as many fields as the first. A row with more
 // or fewer fields than the first line (trailing blank fields and the places of trailing empty
-// titles not counted), with more fields than most rows have, or (below a title line) with a value
-// behind the last title where most rows have none, gets a row problem: its values would land in
-// the wrong columns. A later title line starts a further block: where it repeats the
-// first title line its rows are read like the others, else they get a row problem naming the block
-// (its caption line above the title line, else that title line); the title line and caption get
-// one either way. False (grid untouched) when the table would be too large.
+// titles not counted), with more fields than most rows have, or (below a title line) with an
+// amount, a date or a field more than most rows behind the last title where most rows have none,
+// gets a row problem: its values would land in the wrong columns. A later title line starts a
+// further block: where it repeats the first title line its rows are read like the others, else
+// they get a row problem naming the block (its caption line above the title line, else that title
+// line); the title line and caption get one either way. False (grid untouched) when the table would be too
+// large.
 bool ReadDelimitedLines(TImportGrid& grid, const QStringList& lines, QChar separator, bool isHeader);
 
 // --- XLS -------------------------------------------------------------------------------------
