@@ -52,6 +52,8 @@ inline const QString ImportFileTooLargeError = QStringLiteral(
     "prüfen Sie, ob Sie die richtige Datei gewählt haben.");
 inline const QString ImportExcelError =
     QStringLiteral("Datei existiert nicht oder es ist keine Original Excel-Datei");
+inline const QString ImportNoFileError = QStringLiteral(
+    "Es wurde noch keine Datei gelesen. Bitte wählen Sie den Kontoauszug mit „Datei wählen...“.");
 inline const QString ImportEmptyFileError =
     QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
 inline const QString ImportTooLargeError =

@@ -217,6 +217,10 @@ bool TF_Import::ReadFile(const QString& fileName) {
 }
 
 void TF_Import::bnOkClick() {
+  if (appliedContext_.isEmpty()) {
+    Ui().ShowMessage(ImportNoFileError);
+    return;
+  }
   // Rows that cannot become bookings are named in the report afterwards; a table without the
   // columns a booking needs is no statement at all.
   const QString problem = ImportColumnsProblem(sgImport->Grid(), appliedContext_);

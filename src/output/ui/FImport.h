@@ -46,7 +46,7 @@ class TF_Import : public QDialog {
   bool ReadFile(const QString& fileName);
   void ShowImportGrid(const TImportGrid& grid);
 
-  QString appliedContext_;  // the context the table was read under
+  QString appliedContext_;  // the context the table was read under; "" before a file was read
 };
 
 // Shows the import window over parent. On OK, result receives the table and the default person

@@ -183,6 +183,22 @@ TEST_F(ImportDialogTest, CsvPreviewSeparatorAndHeaderChoices) {
   EXPECT_EQ(xls.sgPreview->columnWidth(0), 66);
 }
 
+// OK before a file was read says so, not that "the file" lacks a date column.
+TEST_F(ImportDialogTest, OkBeforeAFileWasReadAsksForTheFile) {
+  TestUi().DialogHandler = [&](QDialog& dialog) {
+    if (auto* form = qobject_cast<TF_Import*>(&dialog)) {
+      form->bnOk->click();
+      EXPECT_EQ(form->result(), 0);  // still open
+      return int(mrCancel);
+    }
+    return int(mrOk);
+  };
+  TImportResult result;
+  EXPECT_FALSE(RunStatementImport(result));
+  EXPECT_EQ(TestUi().Texts("message"), QStringList{ImportNoFileError});
+  EXPECT_EQ(IniReadInteger("Import", "Context", -1), -1);  // nothing stored
+}
+
 TEST_F(ImportDialogTest, OkRefusesATableWithoutDateOrAmountAndOtherwiseHandsItOver) {
   const QString file =
       WriteFile("bank.csv", "Valutadatum;Verwendungszweck;Soll\n01.02.2024;Miete;-700\n31.02.x;Strom;-50\n");
