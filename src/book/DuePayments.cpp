@@ -56,8 +56,14 @@ TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
   due.Unterkategorie = SubCategory(category);
   if (type == ZtRegelAusgaben || type == ZtEinmalAusgaben) {
     due.Kategorie = MainCategory(category);
-    due.Kind = due.Kategorie == KatUmbuchungNach ? BelegKind::Umbuchung : BelegKind::Ausgabe;
+    // A planned transfer in ("Umbuchung von", older files keep its amount in "Ein") is a transfer
+    // as well: booked as an expense it would be refused at every attempt and stay due for ever.
+    due.Kind = ParseTransferCategory(category) != TransferSide::None ? BelegKind::Umbuchung
+                                                                      : BelegKind::Ausgabe;
+    // As the payment dialog reads it: "Aus", or "Ein" when "Aus" is empty.
     due.Betrag = table.gfc(Field::Aus, Index);
+    if (Trim(due.Betrag).isEmpty())
+      due.Betrag = table.gfc(Field::Ein, Index);
   } else if (type == ZtRegelEinnahmen || type == ZtEinmalEinnahmen) {
     // Every planned income is booked as income, whatever main category it was planned under.
     due.Kategorie = kEinnahmen;
@@ -78,7 +84,7 @@ TDueBelegInput DueBelegInput(const TCSVTableList& payments, int record) {
   in.Buchungstext = due.Buchungstext;
   in.Empfaenger = due.Empfaenger;
   in.Person = due.Person;
-  in.Kategorie = due.Kind == BelegKind::Umbuchung ? KatUmbuchungNach : due.Kategorie;
+  in.Kategorie = due.Kategorie;
   in.Unterkategorie = due.Unterkategorie;
   in.Betrag = BetragBoxText(due.Betrag);
   // A negative planned amount moves money the other way: it is booked on the other side with its
@@ -87,7 +93,7 @@ TDueBelegInput DueBelegInput(const TCSVTableList& payments, int record) {
   if (amount < TMoney() && out.Kind != BelegKind::Keine) {
     in.Betrag = (-amount).Text(TMoney::Style::Plain);
     if (out.Kind == BelegKind::Umbuchung)
-      in.Kategorie = KatUmbuchungVon;
+      in.Kategorie = in.Kategorie == KatUmbuchungNach ? KatUmbuchungVon : KatUmbuchungNach;
     else
       out.Kind = out.Kind == BelegKind::Einnahme ? BelegKind::Ausgabe : BelegKind::Einnahme;
   }
@@ -98,8 +104,8 @@ QString KontoNotFoundText(const QString& konto) {
   return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto +
          QStringLiteral("\" wurde nicht gefunden!\r\n") +
          QStringLiteral(
-             "Entweder existiert die Kontendatei oder Sie haben diese umbenannt. Passen Sie dann in ") +
-         QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an");
+             "Entweder existiert die Kontendatei nicht mehr, oder Sie haben sie umbenannt. Passen Sie dann in ") +
+         QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an.");
 }
 
 QString SkipQuestion(const TCSVTableList& table, int Index) {

@@ -26,22 +26,22 @@ struct TDueBooking {
   BelegKind Kind = BelegKind::Keine;
   QString Konto;           // the account that books it (an income: receives it)
   QString Kategorie;       // main category; "Einnahmen" for every income
-  QString Unterkategorie;  // sub-category; a transfer's target account
+  QString Unterkategorie;  // sub-category; a transfer's partner account
   QString Buchungstext;    // memo form (line breaks as typed)
   QString Empfaenger;
   QString Person;
-  QString Betrag;  // "Ein" of an income, else "Aus"
+  QString Betrag;  // "Ein" of an income, else "Aus" ("Ein" when "Aus" is empty)
   QString Datum;   // as stored
   QString RecordID;
 };
 TDueBooking DueBookingOf(const TCSVTableList& table, int Index);
 
 // The booking dialog's input for the due payment of record `record`: its kind (Keine: it cannot be
-// booked), the account that books it, the values shown (a transfer: "Umbuchung nach" and the target
-// account as category and sub-category; the date read from the stored one) and the payment's record
+// booked), the account that books it, the values shown (a transfer: "Umbuchung nach" or "Umbuchung
+// von" and the partner account as category and sub-category; the date read from the stored one) and the payment's record
 // ID. The receipt number stays empty: the dialog proposes the account's next one. The amount is
 // shown as the amount box shows a stored one; a negative amount is booked with its value on the
-// other side (an expense as income and the other way round, a transfer out as one in).
+// other side (an expense as income and the other way round, a transfer out as one in and in as out).
 struct TDueBelegInput {
   BelegKind Kind = BelegKind::Keine;
   QString Konto;

@@ -231,9 +231,16 @@ TEST(DuePayments, TheBookingDialogsInputForADuePayment) {
        "Gehalt", "2500"},
       {"Einmalige zukünftige Einnahmen", "02.05.2024", "Erstattung", "12,5", "3", BelegKind::Einnahme,
        "Einnahmen", "", "12,5"},
-      // A plan holds transfers in one direction only: out of its account into the target account.
       {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung nach:Sparkonto", "", "100", BelegKind::Umbuchung,
        "Umbuchung nach", "Sparkonto", "100"},
+      // A planned transfer in: older files keep its amount in "Ein".
+      {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung von:Sparkonto", "100", "", BelegKind::Umbuchung,
+       "Umbuchung von", "Sparkonto", "100"},
+      {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung von:Sparkonto", "", "100", BelegKind::Umbuchung,
+       "Umbuchung von", "Sparkonto", "100"},
+      // An expense is read as the payment dialog reads it: "Aus", or "Ein" when "Aus" is empty.
+      {"Regelmäßige Ausgaben", "01.03.2024", "Verein", "12", "", BelegKind::Ausgabe, "Verein", "", "12"},
+      {"Einmalige zukünftige Ausgaben", "15.04.2024", "Auto", "5", "7", BelegKind::Ausgabe, "Auto", "", "7"},
       // A negative amount moves money the other way: booked on the other side with its value.
       {"Regelmäßige Ausgaben", "01.03.2024", "Versicherung", "", "-20,00", BelegKind::Einnahme,
        "Versicherung", "", "20,00"},
@@ -241,6 +248,8 @@ TEST(DuePayments, TheBookingDialogsInputForADuePayment) {
        "Gehalt", "20,00"},
       {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung nach:Sparkonto", "", "-100", BelegKind::Umbuchung,
        "Umbuchung von", "Sparkonto", "100,00"},
+      {"Regelmäßige Ausgaben", "01.03.2024", "Umbuchung von:Sparkonto", "-100", "", BelegKind::Umbuchung,
+       "Umbuchung nach", "Sparkonto", "100,00"},
       // A stored form the amount box cannot show comes as its value.
       {"Einmalige zukünftige Ausgaben", "15.04.2024", "Auto", "", "1e3", BelegKind::Ausgabe, "Auto", "",
        "1000,00"},
@@ -280,8 +289,8 @@ TEST(DuePayments, QuestionAndMessageTexts) {
   EXPECT_EQ(
       KontoNotFoundText("Alt"),
       "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntweder existiert die Kontendatei "
-      "oder Sie haben diese umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
-      "Buchungsdaten (die Namen der Konten) an");
+      "nicht mehr, oder Sie haben sie umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
+      "Buchungsdaten (die Namen der Konten) an.");
 }
 
 TEST(DuePayments, OnlyAPaymentThatCanMoveOnMayBeBookedOrSkipped) {

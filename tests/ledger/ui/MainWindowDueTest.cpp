@@ -362,28 +362,40 @@ TEST_F(MainWindowDueTest, ReplacingTheDatabaseWhileTheDuePageIsShownReadsNoFreed
 
 // A negative planned amount moves money the other way: booked from "Fällige Zahlungen" it lands
 // on the other side with its value, so the balance changes as the plan says.
-TEST_F(MainWindowDueTest, ANegativePlannedAmountIsBookedOnTheOtherSide) {
+TEST_F(MainWindowDueTest, PlannedAmountsAreBookedOnTheirSideWithTheirCounterBooking) {
   Tfrm_Main window;
   window.show();
   ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
   ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
   const struct {
-    QString type;
+    QString type, repeat;
     const char *text, *kategorie, *ein, *aus;
-    const char *title, *bookedKategorie, *bookedEin, *bookedAus;
+    const char *title, *bookedKategorie, *bookedEin, *bookedAus, *counterEin, *counterAus, *next;
   } cases[] = {
-      {ZtEinmalAusgaben, "Erstattung", "Versicherung", "", "-20,00", "Neue Einnahme buchen...",
-       "Versicherung", "20,00", ""},
-      {ZtEinmalAusgaben, "Sparrate zurück", "Umbuchung nach:Sparkonto", "", "-100", "",
-       "Umbuchung von:Sparkonto", "100,00", ""},
+      // A negative amount moves money the other way.
+      {ZtEinmalAusgaben, "Einmalige Ausgabe", "Erstattung", "Versicherung", "", "-20,00",
+       "Neue Einnahme buchen...", "Versicherung", "20,00", "", "", "", "<gelöscht>"},
+      {ZtEinmalAusgaben, "Einmalige Ausgabe", "Sparrate zurück", "Umbuchung nach:Sparkonto", "", "-100", "",
+       "Umbuchung von:Sparkonto", "100,00", "", "", "100,00", "<gelöscht>"},
+      // A planned transfer in, as older files hold it (amount in "Ein") and with its amount in "Aus".
+      {ZtRegelAusgaben, "Monatlich", "Zinsen holen", "Umbuchung von:Sparkonto", "50", "",
+       "Neue Umbuchung erfassen...", "Umbuchung von:Sparkonto", "50,00", "", "", "50,00", "01.04.2024"},
+      {ZtRegelAusgaben, "Monatlich", "Notgroschen", "Umbuchung von:Sparkonto", "", "60",
+       "Neue Umbuchung erfassen...", "Umbuchung von:Sparkonto", "60,00", "", "", "60,00", "01.04.2024"},
+      // An expense whose amount an older file keeps in "Ein" is booked with it, as the payment
+      // dialog shows it.
+      {ZtRegelAusgaben, "Monatlich", "Beitrag", "Verein", "12", "", "Neue Ausgabe buchen...", "Verein", "",
+       "12,00", "", "", "01.04.2024"},
   };
   TCSVTableList* giro = Table("Girokonto");
-  for (const auto& c : cases)
-    Plan(c.type, "Einmalige Ausgabe", "01.03.2024", c.text, c.kategorie, c.ein, c.aus);
+  TCSVTableList* spar = Table("Sparkonto");
+  QStringList ids;
+  for (const auto& c : cases) ids << Plan(c.type, c.repeat, "01.03.2024", c.text, c.kategorie, c.ein, c.aus);
   window.CheckZahlungen();
   window.bnBezahlen->trigger();
-  ASSERT_EQ(window.Faellig->RowCount(), 2);
-  for (const auto& c : cases) {
+  ASSERT_EQ(window.Faellig->RowCount(), int(std::size(cases)));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.text);
     int row = 0;
     while (row < window.Faellig->RowCount() && RowText(window, row) != c.text) ++row;
@@ -399,9 +411,14 @@ TEST_F(MainWindowDueTest, ANegativePlannedAmountIsBookedOnTheOtherSide) {
     EXPECT_EQ(giro->gfc("Kategorie", booked), c.bookedKategorie);
     EXPECT_EQ(giro->gfc("Ein", booked), c.bookedEin);
     EXPECT_EQ(giro->gfc("Aus", booked), c.bookedAus);
+    const int counter = Find(spar, c.text);
+    EXPECT_EQ(counter >= 0, *c.counterEin || *c.counterAus);
+    if (counter >= 0) {
+      EXPECT_EQ(spar->gfc("Ein", counter), c.counterEin);
+      EXPECT_EQ(spar->gfc("Aus", counter), c.counterAus);
+      EXPECT_EQ(spar->gfc("Kategorie", counter), "Umbuchung nach:Girokonto");
+    }
+    EXPECT_EQ(DateOf(ids[i]), c.next);
   }
-  TCSVTableList* spar = Table("Sparkonto");
-  const int counter = Find(spar, "Sparrate zurück");
-  ASSERT_GE(counter, 0);
-  EXPECT_EQ(spar->gfc("Aus", counter), "100,00");
+  EXPECT_EQ(window.Faellig->RowCount(), 0);
 }
