@@ -229,9 +229,10 @@ bool Tf_Zahlung::SetupEdit(const QString& recordID) {
   } else {
     if (!einnahme || typeName == ZtRegelEinnahmen)
       lbDate->setText(QStringLiteral("&Datum"));
-    const QDate date = QDate::fromString(value(Field::Datum), QStringLiteral("dd.MM.yyyy"));
-    if (date.isValid())
-      in.Buchung.Datum = FromQDate(date);
+    // Read as the due list reads it: a date it books on must not give way to the picker's default.
+    TDateTime date = 0;
+    if (TryStrToDate(Trim(value(Field::Datum)), date))
+      in.Buchung.Datum = date;
   }
   in.Buchung.Person = value(Field::Person);
   in.Buchung.Buchungstext = MemoText(value(Field::Buchungstext));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "book/BelegFixture.h"
+#include "book/BookingFacts.h"
 #include "dialogs/ui/fZahlung.h"
 #include "platform/UiServices.h"
 #include "rtl/Clock.h"
@@ -225,6 +226,40 @@ TEST_F(ZahlungDialogTest, EditShowsTheRecordAndReplacesIt) {
 
   EXPECT_FALSE(Tf_Zahlung().SetupEdit("{missing}"));
   EXPECT_EQ(ShowEditZahlung(nullptr, "{missing}"), mrCancel);
+}
+
+// A date the due list reads and books on is the date an edit keeps: changing only the amount must
+// not move the payment to the picker's default day.
+TEST_F(ZahlungDialogTest, AnEditKeepsEveryDateTheDueListReads) {
+  const struct {
+    const char* stored;
+    QDate shown;
+  } cases[] = {{"01.02.2024", QDate(2024, 2, 1)},
+               {"1.2.2024", QDate(2024, 2, 1)},
+               {"01.02.24", QDate(2024, 2, 1)},
+               {" 29.02.2024", QDate(2024, 2, 29)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    zahlungen->DataList.Clear();
+    const int idx = zahlungen->AddNewRecord();
+    const QString id = zahlungen->RecordID(zahlungen->DataList[idx]);
+    const QList<std::pair<QString, QString>> fields{{"Zahlungstyp", "Regelmäßige Ausgaben"},
+                                                    {"Konto", "Girokonto"},
+                                                    {"Datum", c.stored},
+                                                    {"Kategorie", "Wohnung:Miete"},
+                                                    {"Aus", "800,00"},
+                                                    {"Wiederholung", "Monatlich"}};
+    for (const auto& [name, value] : fields) zahlungen->sfc(name, value, idx);
+    ASSERT_EQ(BookingDate(zahlungen->gfc("Datum", idx), QDate(2000, 1, 1)), c.shown);
+
+    Tf_Zahlung d;
+    ASSERT_TRUE(d.SetupEdit(id));
+    EXPECT_EQ(d.dtp->date(), c.shown);
+    d.edBetrag->setText("850");
+    EXPECT_EQ(RunWithOk(d), mrOk);
+    EXPECT_EQ(zahlungen->gfc("Datum", 0), c.shown.toString("dd.MM.yyyy"));
+    EXPECT_EQ(zahlungen->gfc("Aus", 0), "850,00");
+  }
 }
 
 TEST_F(ZahlungDialogTest, TextIsCompletedFromThePlannedPayments) {
