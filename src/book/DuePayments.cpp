@@ -119,6 +119,14 @@ QString SkipQuestion(const TCSVTableList& table, int Index) {
 
 namespace {
 
+// Neither booking nor the scheduler step may guess a date: the plan itself has to be mended.
+QString UnreadableDateText(const QString& datum) {
+  return QStringLiteral(
+             "Das Datum \"%1\" dieser Zahlung ist kein gültiges Datum.\r\nBitte korrigieren Sie es in "
+             "der Zahlungsverwaltung.")
+      .arg(datum);
+}
+
 // What the scheduler step would do with record Index, and the new date of a move.
 struct TPlannedStep {
   TAdvance Kind = TAdvance::Unchanged;
@@ -190,7 +198,7 @@ QString DueStepRefusal(const TCSVTableList& table, int Index) {
   const QString datum = table.gfc(Field::Datum, Index);
   TDateTime date;
   if (!TryStrToDate(datum, date))
-    return QStringLiteral("'%1' ist kein gültiges Datum").arg(datum);
+    return UnreadableDateText(datum);
   return QStringLiteral(
              "Die Zahlung vom %1 hat die Wiederholung \"%2\", die nicht unterstützt wird. Sie "
              "wird daher weder gebucht noch ausgelassen.\r\nBitte wählen Sie in der "
@@ -202,7 +210,7 @@ QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, in
   const TDueBooking due = DueBookingOf(table, Index);
   TDateTime date;
   if (!TryStrToDate(due.Datum, date))
-    return QStringLiteral("'%1' ist kein gültiges Datum").arg(due.Datum);
+    return UnreadableDateText(due.Datum);
   const TKonto* konto = FindKonto(data, due.Konto);
   if (!konto || !konto->csvlKonto)
     return KontoNotFoundText(due.Konto);

@@ -315,3 +315,33 @@ TEST(DuePayments, OnlyAPaymentThatCanMoveOnMayBeBookedOrSkipped) {
     }
   }
 }
+
+// A date the due list reads is booked and stepped on; one it cannot read (listed as due today)
+// is refused with what to do about it.
+TEST(DuePayments, ADateThatDoesNotReadIsRefusedWithWhatToDo) {
+  const struct {
+    const char* datum;
+    const char* next;  // empty: refused
+  } cases[] = {{"01.03.2024", "01.04.2024"},
+               {"1.3.2024", "01.04.2024"},
+               {" 01.03.2024", "01.04.2024"},
+               {"31.04.2024", ""},
+               {"1.3.", ""},
+               {"Monatsende", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.datum);
+    auto table = Table({{"Regelmäßige Ausgaben", "Monatlich", c.datum}});
+    table->sfc("Datum", c.datum, 0);  // as stored, blanks included
+    const QString refusal = DueStepRefusal(*table, 0);
+    if (*c.next) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Moved);
+      EXPECT_EQ(table->gfc("Datum", 0), c.next);
+    } else {
+      EXPECT_EQ(refusal, QStringLiteral("Das Datum \"%1\" dieser Zahlung ist kein gültiges Datum.\r\nBitte "
+                                        "korrigieren Sie es in der Zahlungsverwaltung.")
+                             .arg(c.datum));
+      EXPECT_EQ(AdvancePayment(*table, 0), TAdvance::Unchanged);
+    }
+  }
+}
