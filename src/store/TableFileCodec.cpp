@@ -97,12 +97,24 @@ QByteArray Utf8TextOf(QByteArray bytes) {
   return DecodeWin1252(bytes).toUtf8();
 }
 
+bool AllZero(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
 // Inflates a zlib stream into text (see Utf8TextOf). False when the stream is damaged or ends early.
 // The text keeps the room it was inflated into: the part never written takes no memory, while
 // moving the text into room of its size costs more than the inflate itself.
-bool InflateText(const QByteArray& source, QByteArray& text) {
-  if (!DecompressStream(source, text))
-    return false;
+// fileBytes: the file's bytes, where source is their decryption. Zero bytes there behind a stream
+// that ends whole are what a crash on some file systems leaves at a file's end: no part of it.
+bool InflateText(const QByteArray& source, QByteArray& text, const QByteArray& fileBytes) {
+  if (!DecompressStream(source, text)) {
+    if (!fileBytes.endsWith('\0'))
+      return false;
+    qsizetype length = 0;
+    if (DecompressStreamAtMost(source, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok ||
+        !AllZero(QByteArrayView(fileBytes).sliced(length)))
+      return false;
+  }
   text = Utf8TextOf(std::move(text));
   return true;
 }
@@ -164,7 +176,7 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
   if (decrypted.startsWith(kZlibBestHeader)) {
     // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer,
     // unless what does inflate is a table file's start: the password was right, the file is cut.
-    if (!InflateText(decrypted, result.text)) {
+    if (!InflateText(decrypted, result.text, fileBytes)) {
       if (DamagedTableStream(decrypted))
         return Damaged(fileName, QStringLiteral("Das Passwort ist richtig, aber die verschlüsselten Daten "
                                                 "sind unvollständig oder fehlerhaft."));
@@ -297,7 +309,8 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
   return DecompressStreamAtMost(source, target, std::numeric_limits<qint64>::max()) == InflateResult::Ok;
 }
 
-InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize) {
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize,
+                                     qsizetype* streamLength) {
   target.clear();
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK)
@@ -329,11 +342,13 @@ InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& targe
     return InflateResult::TooLarge;
   }
   // Bytes behind the end of the stream are no part of it: another file joined to this one, whose
-  // tables would be lost without a word.
-  if (rc != Z_STREAM_END || stream.avail_in != 0) {
+  // tables would be lost without a word. Only a caller that asks for the stream's length judges them.
+  if (rc != Z_STREAM_END || (stream.avail_in != 0 && !streamLength)) {
     target.clear();
     return InflateResult::Damaged;
   }
+  if (streamLength)
+    *streamLength = source.size() - qsizetype(stream.avail_in);
   target.resize(static_cast<qsizetype>(produced));
   return InflateResult::Ok;
 }
@@ -358,6 +373,13 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
                                                    "Datei wurde nicht geöffnet.")
                                         .arg(ShownName(fileName)));
 
+  // Encrypted bytes are all zero by chance far too rarely to matter: a crash left them in place of
+  // the text.
+  if (AllZero(fileBytes))
+    return Damaged(fileName, QStringLiteral("Sie enthält nur Null-Bytes, wie sie ein Absturz beim Schreiben "
+                                            "hinterlässt; ihr Inhalt ist verloren. Bitte greifen Sie auf eine "
+                                            "Sicherungskopie zurück (\"Wiederherstellen...\")."));
+
   DecodedTableFile result;
   const QByteArray window = RecognitionWindow(fileBytes);
   if (window == kHeaderLine) {
@@ -376,7 +398,7 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     return DecodeEncrypted(fileBytes, fileName, password, prompt);
   }
 
-  const bool inflated = InflateText(fileBytes, result.text);
+  const bool inflated = InflateText(fileBytes, result.text, fileBytes);
   if (inflated) {
     if (IsTableText(result.text)) {
       result.compressed = true;

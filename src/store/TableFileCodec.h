@@ -35,9 +35,11 @@ QByteArray CompressToMemory(const QByteArray& source);
 // before the zlib stream does or goes on behind it; target is then empty.
 bool DecompressStream(const QByteArray& source, QByteArray& target);
 // The same, stopping with an empty target as soon as the result would grow beyond maxSize bytes:
-// a small stream can unpack to gigabytes.
+// a small stream can unpack to gigabytes. With streamLength given, bytes behind the stream's end
+// are left to the caller: *streamLength is where the stream ends.
 enum class InflateResult { Ok, Damaged, TooLarge };
-InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize);
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize,
+                                     qsizetype* streamLength = nullptr);
 
 // Whether two passwords give the same key.
 bool SamePasswordKey(const QString& a, const QString& b);

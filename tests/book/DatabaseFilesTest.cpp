@@ -645,6 +645,66 @@ TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJ
   EXPECT_EQ(Data().KontoList[1]->csvlKonto->DataList.Count(), 4);
 }
 
+// Two databases joined one after the other, the first without its last line break: the second
+// one's header line stands at the end of the first one's last line. Every account of both opens
+// with its own bookings (the second one's tables never become bookings of the account above); the
+// line before the join may be cut, so the file is named incomplete and written over only after
+// "Ja". A join inside the header lines of a table is refused, as a header line there is.
+TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const QStringList whole = AccountsWithCounts();
+  const QByteArray crlf = QByteArray(text).replace("\n", "\r\n");
+  const struct {
+    const char* name;
+    QByteArray first, second;
+  } cases[] = {
+      {"with the byte-order mark", text.chopped(1), text},
+      {"without the byte-order mark", text.chopped(1), text.mid(3)},
+      {"CR LF", crlf.chopped(2), crlf},
+      {"blanks after the header", text.chopped(1), QByteArray(text).replace("-file\n", "-file \t\n")},
+      {"the last booking cut short", text.chopped(20), text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.first + "\n");
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    const QStringList expected = AccountsWithCounts() + whole;
+    const QByteArray joined = c.first + c.second;
+    WriteBytes(file, joined);
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(AccountsWithCounts(), expected);
+    const QStringList messages = TestUi().Texts("message");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" ist unvollständig: In Zeile " +
+                                       QString::number(c.first.count('\n') + 1) +
+                                       " beginnt mitten in der Zeile eine weitere Tabelle"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Der letzte Eintrag von \"Kasse.konto\" davor")) << messages[0].toStdString();
+
+    tf.IsChanged = true;
+    TestUi().MessageAnswers << mrNo;
+    EXPECT_FALSE(SaveAndWait());
+    EXPECT_EQ(ReadBytes(file), joined);
+    TestUi().MessageAnswers << mrYes;
+    EXPECT_TRUE(SaveAndWait());
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(TestUi().Texts("message"), QStringList());
+    EXPECT_EQ(AccountsWithCounts(), expected);
+  }
+
+  // The first file cut at the end of one of its header lines: the join stands inside them.
+  const QByteArray inHeader = text.left(text.lastIndexOf("\n@csv-Section:Options")) + text;
+  WriteBytes(file, inHeader);
+  TestUi().Calls.clear();
+  EXPECT_FALSE(LoadKontenDB(tf, Data(), file));
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message")[0].contains("mitten in den Kopfzeilen der Tabelle davor"));
+  EXPECT_EQ(ReadBytes(file), inHeader);
+}
+
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the
 // database; opening removes such copies of the program's own, and nothing else: a copy the user
 // made under any name stays where it is.
