@@ -5,6 +5,7 @@
 #include "rtl/Guid.h"
 #include "rtl/HugePages.h"
 #include "rtl/Numbers.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/DataFileWriter.h"
 #include "store/QV_Table.h"
@@ -17,6 +18,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -29,8 +31,10 @@ const QByteArrayView kFieldDefMarker("@csv-fielddef");
 
 QByteArray ReadWholeFile(const QString& fileName) {
   QFile file(fileName);
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly))
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
+                         .arg(fileName, ReadErrorCause(file, errno)));
   // Read into room of the file's size: a large file is read in one go, without growing. The bytes
   // are freed once decoded, unless they are a plain text, which leaves the large page if it is too
   // small for one of its own (DecodeTableFileBytes).
@@ -43,7 +47,8 @@ QByteArray ReadWholeFile(const QString& fileName) {
   if (read >= 0)
     bytes += file.readAll();
   if (read < 0 || file.error() != QFileDevice::NoError)
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                         .arg(fileName, ReadErrorCause(file, errno)));
   return bytes;
 }
 

@@ -350,6 +350,33 @@ TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
 }
 
+// A name that gives no readable file is said with its cause, and nothing opens.
+TEST_F(DatabaseFilesTest, AFileThatCannotBeReadIsNamedWithItsCause) {
+  const QString folder = DataDir() + "/Ordner.dbKonto";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString locked = DataDir() + "/Gesperrt.dbKonto";
+  WriteBytes(locked, "@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n");
+  QFile::setPermissions(locked, QFileDevice::WriteOwner);
+  const struct {
+    QString file;
+    QString cause;
+  } cases[] = {
+      {folder, "Unter diesem Namen liegt ein Ordner, keine Datei."},
+      {DataDir() + "/Fehlt.dbKonto", "Es gibt sie nicht (mehr)."},
+      {locked, "Sie haben keine Berechtigung, sie zu lesen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    if (QFileInfo(c.file).isFile() && QFile(c.file).open(QIODevice::ReadOnly))
+      continue;  // an administrator reads every file
+    TestUi().Calls.clear();
+    EXPECT_FALSE(LoadKontenDB(tf, Data(), c.file));
+    EXPECT_EQ(TestUi().Texts("message"),
+              QStringList{"Die Datei \"" + c.file + "\" kann nicht geöffnet werden: " + c.cause});
+    EXPECT_TRUE(Data().KontoList.isEmpty());
+  }
+}
+
 // A first line damaged beyond its header never costs an account: the file opens with all of
 // them and a save writes a file that opens again with the same; or it is refused and stays as it
 // was. Plain and compressed files alike.
