@@ -126,6 +126,35 @@ bool IsTableText(QByteArrayView text) {
   return text.first(end).contains(kHeaderLine);
 }
 
+// A compressed file: its stream, and what a copy joined behind it (files joined one after the
+// other): another table file, compressed or plain, whose text is read on; zero bytes are no part
+// of it (InflateText). False when a part does not read whole as a table file. plainTail: the last
+// part is plain text, whose end tells no more than a plain file's.
+bool InflateFile(const QByteArray& bytes, QByteArray& text, bool& plainTail) {
+  plainTail = false;
+  if (InflateText(bytes, text, bytes))
+    return true;
+  qsizetype length = 0;
+  if (DecompressStreamAtMost(bytes, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok)
+    return false;
+  text = Utf8TextOf(std::move(text));
+  const QByteArray rest = bytes.sliced(length);
+  QByteArray joined;
+  if (rest.startsWith(kZlibBestHeader)) {
+    if (!InflateFile(rest, joined, plainTail))
+      return false;
+  } else if (RecognitionWindow(rest) == kHeaderLine) {
+    joined = Utf8TextOf(rest);
+    plainTail = true;
+  }
+  if (!IsTableText(joined)) {
+    text.clear();
+    return false;
+  }
+  text += joined;
+  return true;
+}
+
 // Whether a zlib stream that does not inflate whole starts with a table file's first line: then it
 // is a damaged (cut) table file, not bytes of another kind. Encrypted bytes or the result of a
 // wrong password, which begin with 78 DA by chance, inflate to nothing of the sort.
@@ -398,10 +427,11 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     return DecodeEncrypted(fileBytes, fileName, password, prompt);
   }
 
-  const bool inflated = InflateText(fileBytes, result.text, fileBytes);
+  bool plainTail = false;
+  const bool inflated = InflateFile(fileBytes, result.text, plainTail);
   if (inflated) {
     if (IsTableText(result.text)) {
-      result.compressed = true;
+      result.compressed = !plainTail;
       result.status = Status::Ok;
       return result;
     }

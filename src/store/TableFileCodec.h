@@ -65,7 +65,7 @@ struct DecodedTableFile {
   // is "?"), so that saving with it keeps the key; empty for an unencrypted file.
   QString password;
   bool encrypted = false;
-  bool compressed = false;
+  bool compressed = false;  // the text (its last part, where files were joined) came from a zlib stream
   QString message;  // German message for the user; empty for Ok and Cancelled
 
   // The text's lines decoded (see TextLines).

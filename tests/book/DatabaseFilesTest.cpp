@@ -703,7 +703,7 @@ TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
     ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
     EXPECT_EQ(AccountsWithCounts(), expected);
     const QStringList messages = TestUi().Texts("message");
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 2);  // the second says that the accounts' names occur twice
     EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" ist unvollständig: In Zeile " +
                                        QString::number(c.first.count('\n') + 1) +
                                        " beginnt mitten in der Zeile eine weitere Tabelle"))
@@ -718,7 +718,7 @@ TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
     EXPECT_TRUE(SaveAndWait());
     TestUi().Calls.clear();
     ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
-    EXPECT_EQ(TestUi().Texts("message"), QStringList());
+    EXPECT_EQ(TestUi().Texts("message").size(), 1);
     EXPECT_EQ(AccountsWithCounts(), expected);
   }
 
@@ -730,6 +730,99 @@ TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
   EXPECT_TRUE(TestUi().Texts("message")[0].contains("mitten in den Kopfzeilen der Tabelle davor"));
   EXPECT_EQ(ReadBytes(file), inHeader);
+}
+
+// Accounts of one name can be chosen only as the first of them, and of the special tables the last
+// is used: the open says which names occur more than once, and what to do to see the others.
+TEST_F(DatabaseFilesTest, TablesOfOneNameAreSaidAtTheOpen) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString said;  // empty: nothing
+  } cases[] = {
+      {"every name once", text, ""},
+      {"two databases joined", text + text,
+       "Mehrere Konten tragen denselben Namen: \"Girokonto\" (2-mal), \"Kasse\" (2-mal). Gezeigt und "
+       "bebucht wird jeweils nur das erste; die anderen bleiben unverändert in der Datei. Um das nächste zu "
+       "sehen, geben Sie dem ersten mit \"Kontoname ändern...\" einen anderen Namen.\n\nDiese Tabellen "
+       "kommen mehrfach vor: \"Zahlungen\" (2-mal), \"Empfaenger\" (2-mal), \"Kategorien\" (2-mal). "
+       "Verwendet wird jeweils die letzte; die anderen bleiben unverändert in der Datei."},
+      {"an account named like another but for case",
+       QByteArray(text).replace("TableName=Girokonto.konto", "TableName=KASSE.konto"),
+       "Mehrere Konten tragen denselben Namen: \"KASSE\" (2-mal). Gezeigt und bebucht wird jeweils nur das "
+       "erste; die anderen bleiben unverändert in der Datei. Um das nächste zu sehen, geben Sie dem ersten "
+       "mit \"Kontoname ändern...\" einen anderen Namen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.bytes);
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    const QString start = "Die Kontendatei \"" + file +
+                          "\" enthält Tabellen gleichen Namens, wie sie entstehen, wenn zwei Dateien "
+                          "aneinandergehängt werden.\n\n";
+    EXPECT_EQ(TestUi().Texts("message"), c.said.isEmpty() ? QStringList() : QStringList{start + c.said});
+  }
+}
+
+// Databases joined one after the other where the first is compressed (as the program writes them):
+// behind its stream, another compressed or plain database is read on, and every account of both
+// opens with its own bookings. Only a plain part that ends cut makes the file incomplete; a part
+// that does not read whole refuses the file, which stays as it is.
+TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const QStringList whole = AccountsWithCounts();
+  const QByteArray packed = CompressToMemory(text);
+  const QByteArray cut = text.left(text.lastIndexOf("5,5") + 1);
+  WriteBytes(file, cut);
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  const QStringList cutAccounts = AccountsWithCounts();
+
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QStringList accounts;  // empty: refused
+    bool incomplete;
+  } cases[] = {
+      {"compressed and compressed", packed + packed, whole + whole, false},
+      {"compressed, compressed and compressed", packed + packed + packed, whole + whole + whole, false},
+      {"compressed and plain", packed + text, whole + whole, false},
+      {"compressed and plain without byte-order mark", packed + text.mid(3), whole + whole, false},
+      {"compressed and compressed, zero bytes behind", packed + packed + QByteArray(64, '\0'), whole + whole,
+       false},
+      {"compressed and plain cut short", packed + cut, whole + cutAccounts, true},
+      {"compressed and compressed cut short", packed + packed.chopped(8), {}, false},
+      {"compressed and other text", packed + "Einkaufsliste\nBrot\nMilch und sonst noch etwas\n", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.bytes);
+    TestUi().Calls.clear();
+    const bool opened = LoadKontenDB(tf, Data(), file);
+    const QStringList messages = TestUi().Texts("message");
+    if (c.accounts.isEmpty()) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(messages, QStringList{"Die Datei \"" + file +
+                                      "\" ist beschädigt: Ihre komprimierten Daten sind unvollständig oder "
+                                      "fehlerhaft. Die Datei wurde nicht geöffnet."});
+      EXPECT_EQ(ReadBytes(file), c.bytes);
+      continue;
+    }
+    ASSERT_TRUE(opened) << messages.join("|").toStdString();
+    EXPECT_EQ(AccountsWithCounts(), c.accounts);
+    EXPECT_EQ(tf.IncompleteFile.isEmpty(), !c.incomplete);
+    ASSERT_EQ(messages.size(), c.incomplete ? 2 : 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
+        << messages.last().toStdString();
+    tf.IsChanged = true;
+    TestUi().MessageAnswers << mrYes;
+    ASSERT_TRUE(SaveAndWait());
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(AccountsWithCounts(), c.accounts);
+  }
 }
 
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the

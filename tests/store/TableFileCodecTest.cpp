@@ -401,9 +401,11 @@ TEST(TableFileCodec, DamagedCompressedFilesAreToldWithoutAPromptAndTheRightPassw
       {"compressed, cut before its checksum", compressed.chopped(2), password, 0, Status::Damaged, damaged},
       {"compressed, a byte changed", flipped(compressed, compressed.size() * 2 / 3), password, 0,
        Status::Damaged, damaged},
-      // Two files joined: the second one's tables would be lost without a word.
-      {"compressed, another compressed file behind it", compressed + compressed, password, 0, Status::Damaged,
-       damaged},
+      // Two files joined: the second one's tables are read on, whole; cut, the file is refused.
+      {"compressed, another compressed file behind it", compressed + compressed, password, 0, Status::Ok,
+       QString()},
+      {"compressed, another compressed file cut short behind it", compressed + compressed.chopped(2), password,
+       0, Status::Damaged, damaged},
       {"encrypted, bytes behind it, the right password", encrypted + QByteArray(16, 'x'), password, 1,
        Status::Damaged, damaged},
       {"encrypted, cut, the right password", encrypted.left(encrypted.size() / 2), password, 1,
