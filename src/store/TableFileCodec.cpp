@@ -101,18 +101,25 @@ bool AllZero(QByteArrayView bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
 }
 
+// Bytes behind a compressed stream that hold no text: zero bytes (left by a crash on some file
+// systems), line breaks and blanks (a line break put after the file, files joined with one
+// between them).
+bool IsFill(char c) {
+  return c == '\0' || c == '\n' || c == '\r' || c == ' ' || c == '\t';
+}
+
 // Inflates a zlib stream into text (see Utf8TextOf). False when the stream is damaged or ends early.
 // The text keeps the room it was inflated into: the part never written takes no memory, while
 // moving the text into room of its size costs more than the inflate itself.
-// fileBytes: the file's bytes, where source is their decryption. Zero bytes there behind a stream
-// that ends whole are what a crash on some file systems leaves at a file's end: no part of it.
+// fileBytes: the file's bytes, where source is their decryption. Fill there (IsFill) behind a
+// stream that ends whole is no part of the file.
 bool InflateText(const QByteArray& source, QByteArray& text, const QByteArray& fileBytes) {
   if (!DecompressStream(source, text)) {
-    if (!fileBytes.endsWith('\0'))
+    if (fileBytes.isEmpty() || !IsFill(fileBytes.back()))
       return false;
     qsizetype length = 0;
     if (DecompressStreamAtMost(source, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok ||
-        !AllZero(QByteArrayView(fileBytes).sliced(length)))
+        !std::all_of(fileBytes.begin() + length, fileBytes.end(), IsFill))
       return false;
   }
   text = Utf8TextOf(std::move(text));
@@ -127,8 +134,8 @@ bool IsTableText(QByteArrayView text) {
 }
 
 // A compressed file: its stream, and what a copy joined behind it (files joined one after the
-// other): another table file, compressed or plain, whose text is read on; zero bytes are no part
-// of it (InflateText). False when a part does not read whole as a table file. plainTail: the last
+// other): another table file, compressed or plain, whose text is read on; fill is no part of it
+// (IsFill). False when a part does not read whole as a table file. plainTail: the last
 // part is plain text, whose end tells no more than a plain file's.
 bool InflateFile(const QByteArray& bytes, QByteArray& text, bool& plainTail) {
   plainTail = false;
@@ -138,11 +145,12 @@ bool InflateFile(const QByteArray& bytes, QByteArray& text, bool& plainTail) {
   if (DecompressStreamAtMost(bytes, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok)
     return false;
   text = Utf8TextOf(std::move(text));
+  while (length < bytes.size() && IsFill(bytes[length])) ++length;
   const QByteArray rest = bytes.sliced(length);
   QByteArray joined;
   if (rest.startsWith(kZlibBestHeader)) {
     if (!InflateFile(rest, joined, plainTail))
-      return false;
+      joined.clear();
   } else if (RecognitionWindow(rest) == kHeaderLine) {
     joined = Utf8TextOf(rest);
     plainTail = true;

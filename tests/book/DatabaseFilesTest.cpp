@@ -768,8 +768,8 @@ TEST_F(DatabaseFilesTest, TablesOfOneNameAreSaidAtTheOpen) {
 }
 
 // Databases joined one after the other where the first is compressed (as the program writes them):
-// behind its stream, another compressed or plain database is read on, and every account of both
-// opens with its own bookings. Only a plain part that ends cut makes the file incomplete; a part
+// behind its stream (and the line breaks put between), another compressed or plain database is
+// read on, and every account of both opens with its own bookings. Only a plain part that ends cut makes the file incomplete; a part
 // that does not read whole refuses the file, which stays as it is.
 TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
@@ -793,6 +793,9 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
       {"compressed and plain without byte-order mark", packed + text.mid(3), whole + whole, false},
       {"compressed and compressed, zero bytes behind", packed + packed + QByteArray(64, '\0'), whole + whole,
        false},
+      {"compressed, a line break, and plain", packed + "\n" + text, whole + whole, false},
+      {"compressed, CR LF, and compressed", packed + "\r\n" + packed, whole + whole, false},
+      {"compressed with a line break behind", packed + "\n", whole, false},
       {"compressed and plain cut short", packed + cut, whole + cutAccounts, true},
       {"compressed and compressed cut short", packed + packed.chopped(8), {}, false},
       {"compressed and other text", packed + "Einkaufsliste\nBrot\nMilch und sonst noch etwas\n", {}, false},
@@ -814,9 +817,12 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
     ASSERT_TRUE(opened) << messages.join("|").toStdString();
     EXPECT_EQ(AccountsWithCounts(), c.accounts);
     EXPECT_EQ(tf.IncompleteFile.isEmpty(), !c.incomplete);
-    ASSERT_EQ(messages.size(), c.incomplete ? 2 : 1) << messages.join("|").toStdString();
-    EXPECT_TRUE(messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
-        << messages.last().toStdString();
+    const bool joined = c.accounts.size() > whole.size();
+    ASSERT_EQ(messages.size(), int(c.incomplete) + int(joined)) << messages.join("|").toStdString();
+    if (joined) {
+      EXPECT_TRUE(messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
+          << messages.last().toStdString();
+    }
     tf.IsChanged = true;
     TestUi().MessageAnswers << mrYes;
     ASSERT_TRUE(SaveAndWait());

@@ -404,7 +404,7 @@ TEST_F(TableFileTest, OptionsHoldingSeparatorsAreShownAsTheyAreSaved) {
 // lines of its last table was cut; zero bytes at its end are what a crash leaves in place of text.
 // Such a file opens with what it holds (never a record made of the zero bytes) and says so; whole
 // texts say nothing, whichever line breaks another program used, and so does a compressed stream
-// that ends whole before zero bytes.
+// that ends whole before zero bytes or a line break.
 TEST_F(TableFileTest, AFileCutShortIsNamedIncomplete) {
   FillThreeTables();
   const QByteArray whole = saved.GetPlainText();
@@ -422,7 +422,7 @@ TEST_F(TableFileTest, AFileCutShortIsNamedIncomplete) {
     QString read;
     QString says = QString();
     bool compress = false;
-    qsizetype zeros = 0;
+    QByteArray behind = QByteArray();  // bytes put behind the file
   } cases[] = {
       {"whole", whole, "", false, ""},
       {"whole, CR LF", QByteArray(whole).replace("\n", "\r\n"), "", false, ""},
@@ -443,20 +443,23 @@ TEST_F(TableFileTest, AFileCutShortIsNamedIncomplete) {
       {"encrypted, cut at the line end in the last table's header",
        whole.left(whole.lastIndexOf("@csv-datalist")), "geheim", true, threeRead},
       {"zero bytes behind the whole text", whole, "", true, threeRead, "Sie endet mit 512 Null-Bytes", false,
-       512},
+       QByteArray(512, '\0')},
       {"zero bytes behind the whole text, CR LF", QByteArray(whole).replace("\n", "\r\n"), "", true, threeRead,
-       "Null-Bytes", false, 3},
+       "Null-Bytes", false, QByteArray(3, '\0')},
       {"zero bytes behind a record cut short", whole.left(inGiroRecords), "", true, "Girokonto: 2 Datensätze",
-       "mitten in einer Zeile", false, 100},
-      {"compressed, zero bytes behind the stream", whole, "", false, "", "", true, 4096},
-      {"compressed and encrypted, zero bytes behind the stream", whole, "geheim", false, "", "", true, 300},
+       "mitten in einer Zeile", false, QByteArray(100, '\0')},
+      {"compressed, zero bytes behind the stream", whole, "", false, "", "", true, QByteArray(4096, '\0')},
+      {"compressed and encrypted, zero bytes behind the stream", whole, "geheim", false, "", "", true,
+       QByteArray(300, '\0')},
+      {"compressed, a line break behind the stream", whole, "", false, "", "", true, "\r\n"},
+      {"compressed and encrypted, a line break behind the stream", whole, "geheim", false, "", "", true, "\n"},
       {"encrypted, cut inside a record", whole.chopped(3), "", true, ""},
       {"encrypted, whole", whole, "geheim", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Path("cut.dbKonto"),
-               EncodeTableFileBytes(c.text, c.compress, c.password) + QByteArray(c.zeros, '\0'));
+               EncodeTableFileBytes(c.text, c.compress, c.password) + c.behind);
     TestUi().Calls.clear();
     ASSERT_TRUE(loaded.LoadFromFile(Path("cut.dbKonto"), c.password));
     EXPECT_EQ(loaded.IncompleteFile, c.incomplete ? Path("cut.dbKonto") : QString());
