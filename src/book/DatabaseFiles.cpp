@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSysInfo>
+#include <algorithm>
 
 #include "book/BookingFields.h"
 #include "book/Categories.h"
@@ -73,6 +75,45 @@ void ClaimNewDatabaseFile(TDataState& data, const QString& fileName) {
   QString refusal;
   data.DatabaseLock = LockDatabaseFile(fileName, &refusal);
   data.Writer->SetKnownStamp(fileName, StampOf(fileName));
+}
+
+// Tables of one name (files joined one after the other, a table copied by hand): an account is
+// chosen by its name, so only the first of its name can be shown; of the special tables the last
+// is used. Said, so that nothing stays out of sight unsaid; empty when every name is single.
+QString SameNamesMessage(const TCSVTableFile& tf, const TDataState& data) {
+  QStringList names;  // as the first of each name is called
+  QHash<QString, int> count;
+  for (const TKonto* konto : data.KontoList)
+    if (count[AnsiLowerCase(konto->KontoName)]++ == 0)
+      names << konto->KontoName;
+  QStringList accounts;
+  for (const QString& name : names)
+    if (const int times = count.value(AnsiLowerCase(name)); times > 1)
+      accounts << QStringLiteral("\"%1\" (%2-mal)").arg(name).arg(times);
+  QStringList special;
+  for (const QString& title : {ZahlungenTitle, EmpfaengerTitle, KategorienTitle}) {
+    const auto times = std::count_if(tf.TheTableList.begin(), tf.TheTableList.end(),
+                                     [&](const TCSVTableList* t) { return t->TableName == title; });
+    if (times > 1)
+      special << QStringLiteral("\"%1\" (%2-mal)").arg(title).arg(times);
+  }
+  QStringList said;
+  if (!accounts.isEmpty())
+    said << QStringLiteral(
+                "Mehrere Konten tragen denselben Namen: %1. Gezeigt und bebucht wird jeweils nur das erste; "
+                "die anderen bleiben unverändert in der Datei. Um das nächste zu sehen, geben Sie dem ersten "
+                "mit \"Kontoname ändern...\" einen anderen Namen.")
+                .arg(accounts.join(QStringLiteral(", ")));
+  if (!special.isEmpty())
+    said << QStringLiteral(
+                "Diese Tabellen kommen mehrfach vor: %1. Verwendet wird jeweils die letzte; die anderen "
+                "bleiben unverändert in der Datei.")
+                .arg(special.join(QStringLiteral(", ")));
+  if (said.isEmpty())
+    return QString();
+  return QStringLiteral("Die Kontendatei \"%1\" enthält Tabellen gleichen Namens, wie sie entstehen, wenn "
+                        "zwei Dateien aneinandergehängt werden.\n\n%2")
+      .arg(QDir::toNativeSeparators(tf.Filename), said.join(QStringLiteral("\n\n")));
 }
 
 }  // namespace
@@ -200,6 +241,8 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
         break;
       }
   ReloadDatabaseLists(tf, data);
+  if (const QString said = SameNamesMessage(tf, data); !said.isEmpty())
+    Ui().ShowMessage(said);
   return true;
 }
 

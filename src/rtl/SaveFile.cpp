@@ -113,6 +113,17 @@ QString FileErrorCause(int error, QFileDevice::FileError fileError) {
   }
 }
 
+QString ReadErrorCause(const QFileDevice& file, int error) {
+  const QFileInfo info(file.fileName());
+  if (info.isDir())
+    return FileErrorCause(EISDIR);
+  if (!info.exists())
+    return QStringLiteral("Es gibt sie nicht (mehr).");
+  if (!info.isReadable() || error == EACCES || error == EPERM)
+    return QStringLiteral("Sie haben keine Berechtigung, sie zu lesen.");
+  return FileErrorCause(error, file.error());
+}
+
 QString WriteErrorCause(const QFileDevice& file, int error) {
   const QFileInfo info(file.fileName());
   if (info.isDir())

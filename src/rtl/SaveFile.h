@@ -47,6 +47,9 @@ int RemoveStaleTemporaryCopies(const QString& fileName);
 // The German text for a system error number of a failed file operation; for numbers without one,
 // the text for Qt's kind of error. Qt's own texts are English and never shown.
 QString FileErrorCause(int error, QFileDevice::FileError fileError = QFileDevice::UnspecifiedError);
+// The German cause of a failed read of file, error being errno right after it: a folder, a file
+// that is gone or may not be read is said as such.
+QString ReadErrorCause(const QFileDevice& file, int error);
 // The German cause of a failed write of file, error being errno right after it: a name that
 // is a folder or a write-protected file is said as such (Qt fails those without an error number).
 QString WriteErrorCause(const QFileDevice& file, int error);

@@ -5,6 +5,7 @@
 #include "rtl/Guid.h"
 #include "rtl/HugePages.h"
 #include "rtl/Numbers.h"
+#include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/DataFileWriter.h"
 #include "store/QV_Table.h"
@@ -17,6 +18,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -25,11 +27,14 @@ const QString kDataMarker = QStringLiteral("@csv-datalist");
 const QString kFormsSection = QStringLiteral("@csv-Section:Formulare");
 const QString kOptions = QStringLiteral("Options");
 const QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+const QByteArrayView kFieldDefMarker("@csv-fielddef");
 
 QByteArray ReadWholeFile(const QString& fileName) {
   QFile file(fileName);
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly))
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(fileName));
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
+                         .arg(fileName, ReadErrorCause(file, errno)));
   // Read into room of the file's size: a large file is read in one go, without growing. The bytes
   // are freed once decoded, unless they are a plain text, which leaves the large page if it is too
   // small for one of its own (DecodeTableFileBytes).
@@ -42,7 +47,8 @@ QByteArray ReadWholeFile(const QString& fileName) {
   if (read >= 0)
     bytes += file.readAll();
   if (read < 0 || file.error() != QFileDevice::NoError)
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                         .arg(fileName, ReadErrorCause(file, errno)));
   return bytes;
 }
 
@@ -136,6 +142,7 @@ struct TableSpan {
   qsizetype first = 0;
   qsizetype end = 0;
   qsizetype marker = -1;
+  qsizetype fileLine = 1;  // where it starts in the file (1-based)
 };
 
 // A line starts a table when it starts with the header after nothing but blanks, whatever
@@ -151,10 +158,26 @@ bool IsBlank(QByteArrayView line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
+// Where a table's header line stands at the end of a line after other text (blanks may follow):
+// a file joined behind one that ended without its last line break. -1 when it does not.
+qsizetype GluedHeaderAt(QByteArrayView line, QByteArrayView header) {
+  while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t')) line.chop(1);
+  return line.size() > header.size() && line.endsWith(header) ? line.size() - header.size() : -1;
+}
+
+// The line that follows a table's header line.
+bool IsFieldDefMarker(QByteArrayView line) {
+  return !line.isEmpty() && line.front() == '@' && line.compare(kFieldDefMarker, Qt::CaseInsensitive) == 0;
+}
+
 // Splits the lines into tables: the first line starts the first, every line that StartsTable a
 // later one (and is set to the header). Blank lines after a table's last record (files joined,
 // edited by hand) belong to no table: the writer never writes them, and no record is blank.
-std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByteArray& header) {
+// A header glued to the end of the line before its "@csv-fielddef" goes onto a line of its own:
+// read as a record, it would make the joined file's first table records of the table above. The
+// line (1-based, in the file) it was glued to and the table of that line go to glued.
+std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByteArray& header,
+                                       std::vector<std::pair<qsizetype, size_t>>& glued) {
   const QByteArray marker = kDataMarker.toUtf8();
   std::vector<TableSpan> spans;
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -163,11 +186,26 @@ std::vector<TableSpan> SplitIntoTables(QList<QByteArrayView>& lines, const QByte
         lines[i] = header;
         spans.back().end = i;
       }
-      spans.push_back({i, lines.size(), -1});
+      spans.push_back({i, lines.size(), -1, i + 1 - qsizetype(glued.size())});
     } else if (spans.back().marker < 0 && lines[i] == QByteArrayView(marker)) {
       spans.back().marker = i;
+    } else if (spans.back().first < i - 1 && IsFieldDefMarker(lines[i])) {
+      if (const qsizetype at = GluedHeaderAt(lines[i - 1], header); at > 0) {
+        QByteArrayView before = lines[i - 1].first(at);
+        if (before.endsWith(kUtf8Bom))
+          before.chop(kUtf8Bom.size());
+        const qsizetype fileLine = i - qsizetype(glued.size());
+        glued.emplace_back(fileLine, spans.size() - 1);
+        lines[i - 1] = before;
+        lines.insert(i, QByteArrayView(header));
+        spans.back().end = i;
+        spans.push_back({i, lines.size(), -1, fileLine});
+        ++i;  // the "@csv-fielddef" line
+      }
     }
   }
+  if (!spans.empty())
+    spans.back().end = lines.size();
   for (TableSpan& span : spans)
     while (span.marker >= 0 && span.end - 1 > span.marker && IsBlank(lines[span.end - 1])) --span.end;
   return spans;
@@ -200,28 +238,67 @@ std::span<const QByteArrayView> TableLinesCleanedUp(const QList<QByteArrayView>&
   return room;
 }
 
-// Names the file as cut short and what of it was read.
-QString IncompleteFileMessage(const QString& fileName,
-                              const std::vector<std::unique_ptr<TCSVTableList>>& tables) {
+QString TableTitle(const std::vector<std::unique_ptr<TCSVTableList>>& tables, size_t n) {
+  const TCSVTableList& t = *tables[n];
+  return t.TableName.isEmpty() ? QStringLiteral("Tabelle %1").arg(n + 1) : t.TableName;
+}
+
+// How a file's text shows that it is not whole, as far as the writer's form tells: every line ends
+// with a line break, every table's header lines end with "@csv-datalist", nothing follows the text.
+struct TextDamage {
+  qsizetype zeroBytes = 0;     // zero bytes at the end (a crash left them where text was to stand)
+  bool endsInsideLine = false;
+  bool endsInHeader = false;   // the last table lacks its "@csv-datalist"
+  // The lines (1-based) behind whose text the next table begins, with the table of each.
+  std::vector<std::pair<qsizetype, size_t>> glued;
+  bool Any() const { return zeroBytes > 0 || endsInsideLine || endsInHeader || !glued.empty(); }
+};
+
+// Names the file as incomplete, how it shows, and what of it was read.
+QString IncompleteFileMessage(const QString& fileName, const std::vector<std::unique_ptr<TCSVTableList>>& tables,
+                              const TextDamage& damage) {
   QStringList read;
-  QString last;
   for (size_t n = 0; n < tables.size(); ++n) {
-    const TCSVTableList& t = *tables[n];
-    last = t.TableName.isEmpty() ? QStringLiteral("Tabelle %1").arg(n + 1) : t.TableName;
-    const int records = t.DataList.Count();
+    const int records = tables[n]->DataList.Count();
     read << QStringLiteral("%1: %2 %3")
-                .arg(last)
+                .arg(TableTitle(tables, n))
                 .arg(records)
                 .arg(records == 1 ? QStringLiteral("Datensatz") : QStringLiteral("Datensätze"));
   }
+  const QString last = tables.empty() ? QString() : TableTitle(tables, tables.size() - 1);
+  QStringList how;
+  if (damage.zeroBytes > 0)
+    how << QStringLiteral(
+               "Sie endet mit %1 Null-Bytes, wie sie ein Absturz beim Schreiben hinterlässt; was an "
+               "ihrer Stelle stehen sollte, fehlt.")
+               .arg(damage.zeroBytes);
+  if (damage.endsInHeader)
+    how << QStringLiteral(
+               "Sie endet in den Kopfzeilen der Tabelle \"%1\", vor deren Einträgen, wurde also beim "
+               "Speichern oder Kopieren abgeschnitten. Was nach dieser Stelle stand, fehlt.")
+               .arg(last);
+  else if (damage.endsInsideLine)
+    how << QStringLiteral(
+        "Sie endet mitten in einer Zeile, wurde also beim Speichern oder Kopieren abgeschnitten. Was "
+        "nach dieser Stelle stand, fehlt.");
+  for (const auto& [line, table] : damage.glued)
+    how << QStringLiteral(
+               "In Zeile %1 beginnt mitten in der Zeile eine weitere Tabelle: Hier wurde eine Datei an "
+               "eine abgeschnittene angehängt. Der letzte Eintrag von \"%2\" davor ist womöglich "
+               "unvollständig; bitte prüfen Sie ihn.")
+               .arg(line)
+               .arg(TableTitle(tables, table));
+  QString check;
+  if (damage.endsInsideLine && !damage.endsInHeader)
+    check = QStringLiteral(
+                "Die letzte Zeile gehört zu \"%1\" und ist abgeschnitten; bitte prüfen Sie deren letzten "
+                "Eintrag. ")
+                .arg(last);
   return QStringLiteral(
-             "Die Datei \"%1\" ist unvollständig: Sie endet mitten in einer Zeile, wurde also beim Speichern "
-             "oder Kopieren abgeschnitten. Was nach dieser Stelle stand, fehlt.\n\n"
-             "Gelesen wurde:\n%2\n\n"
-             "Die letzte Zeile gehört zu \"%3\" und ist abgeschnitten; bitte prüfen Sie deren letzten "
-             "Eintrag. "
-             "Die Datei wird erst überschrieben, wenn Sie beim Speichern mit \"Ja\" zustimmen.")
-      .arg(QDir::toNativeSeparators(fileName), read.join(u'\n'), last);
+             "Die Datei \"%1\" ist unvollständig: %2\n\n"
+             "Gelesen wurde:\n%3\n\n"
+             "%4Die Datei wird erst überschrieben, wenn Sie beim Speichern mit \"Ja\" zustimmen.")
+      .arg(QDir::toNativeSeparators(fileName), how.join(u' '), read.join(u'\n'), check);
 }
 
 }  // namespace
@@ -309,11 +386,14 @@ bool TCSVTableList::ReadCsvFromFile(const QString& FName, bool Standard) {
     return false;
   // A second header line makes the file one of several tables (a database of today, not a table
   // of an older version): read as one table, the tables behind the first would become its records.
+  const QByteArray header = kTableHeader.toUtf8();
   for (qsizetype i = 1; i < lines.size(); ++i) {
     QStringView line(lines[i]);
     while (line.startsWith(QChar(0xFEFF)) || line.startsWith(u' ') || line.startsWith(u'\t'))
       line = line.sliced(1);
-    if (line.startsWith(kTableHeader))
+    if (line.startsWith(kTableHeader) ||
+        (i + 1 < lines.size() && IsFieldDefMarker(lines[i + 1].toUtf8()) &&
+         GluedHeaderAt(lines[i].toUtf8(), header) > 0))
       throw EFileError(DamagedFileMessage(
           FName,
           QStringLiteral("In Zeile %1 beginnt eine zweite Tabelle; eine Datei dieser Art enthält nur eine.")
@@ -411,7 +491,16 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
     return false;
   }
   const QByteArray& text = decoded.text;
-  QList<QByteArrayView> lines = TextLines(text);
+  TextDamage damage;
+  // Zero bytes at the end of a file that is not compressed are no text: a crash on some file
+  // systems leaves them where the text was to stand. (A compressed stream tells its own end.)
+  QByteArrayView body(text);
+  if (!decoded.compressed)
+    while (!body.isEmpty() && body.back() == '\0') {
+      body.chop(1);
+      ++damage.zeroBytes;
+    }
+  QList<QByteArrayView> lines = TextLines(body);
   // A byte-order mark at the start of a line (files joined one after the other) is no part of it,
   // as at the start of the file: the lines read the same now and after the next save.
   for (QByteArrayView& line : lines)
@@ -421,7 +510,7 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   // The file was recognised by a first line that holds the header: it is the header.
   if (!lines.isEmpty() && lines.first() != QByteArrayView(header) && lines.first().contains(header))
     lines.first() = header;
-  std::vector<TableSpan> spans = SplitIntoTables(lines, header);
+  std::vector<TableSpan> spans = SplitIntoTables(lines, header, damage.glued);
   // The writer puts "@csv-datalist" after every table's header lines. A table that begins before
   // the one above reached it would take that table's remaining header lines and records without
   // their field definitions: the file is damaged, and nothing of it is guessed.
@@ -430,7 +519,7 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
       Ui().ShowMessage(DamagedFileMessage(
           fn,
           QStringLiteral("In Zeile %1 beginnt eine neue Tabelle mitten in den Kopfzeilen der Tabelle davor.")
-              .arg(spans[n + 1].first + 1)));
+              .arg(spans[n + 1].fileLine)));
       return false;
     }
 
@@ -444,11 +533,13 @@ bool TCSVTableFile::LoadFromFile(const QString& fn, const QString& pw) {
   }
 
   // The writer ends every line with a line break, the last one too: a text that ends without one
-  // was cut inside its last line. (A compressed file that is cut does not inflate at all.)
-  const bool cut = !decoded.compressed && !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r');
-  IncompleteFile = cut ? fn : QString();
-  if (cut)
-    Ui().ShowMessage(IncompleteFileMessage(fn, tables));
+  // was cut inside its last line; a last table without "@csv-datalist" was cut in its header lines.
+  // (A compressed file that is cut does not inflate at all.)
+  damage.endsInsideLine = !decoded.compressed && !body.isEmpty() && !body.endsWith('\n') && !body.endsWith('\r');
+  damage.endsInHeader = !spans.empty() && spans.back().marker < 0;
+  IncompleteFile = damage.Any() ? fn : QString();
+  if (damage.Any())
+    Ui().ShowMessage(IncompleteFileMessage(fn, tables, damage));
 
   for (auto& t : tables) AddTable(t.release());
   CurrentFileType = options.fileType;

@@ -97,12 +97,31 @@ QByteArray Utf8TextOf(QByteArray bytes) {
   return DecodeWin1252(bytes).toUtf8();
 }
 
+bool AllZero(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+// Bytes behind a compressed stream that hold no text: zero bytes (left by a crash on some file
+// systems), line breaks and blanks (a line break put after the file, files joined with one
+// between them).
+bool IsFill(char c) {
+  return c == '\0' || c == '\n' || c == '\r' || c == ' ' || c == '\t';
+}
+
 // Inflates a zlib stream into text (see Utf8TextOf). False when the stream is damaged or ends early.
 // The text keeps the room it was inflated into: the part never written takes no memory, while
 // moving the text into room of its size costs more than the inflate itself.
-bool InflateText(const QByteArray& source, QByteArray& text) {
-  if (!DecompressStream(source, text))
-    return false;
+// fileBytes: the file's bytes, where source is their decryption. Fill there (IsFill) behind a
+// stream that ends whole is no part of the file.
+bool InflateText(const QByteArray& source, QByteArray& text, const QByteArray& fileBytes) {
+  if (!DecompressStream(source, text)) {
+    if (fileBytes.isEmpty() || !IsFill(fileBytes.back()))
+      return false;
+    qsizetype length = 0;
+    if (DecompressStreamAtMost(source, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok ||
+        !std::all_of(fileBytes.begin() + length, fileBytes.end(), IsFill))
+      return false;
+  }
   text = Utf8TextOf(std::move(text));
   return true;
 }
@@ -112,6 +131,36 @@ bool IsTableText(QByteArrayView text) {
   qsizetype end = 0;
   while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
   return text.first(end).contains(kHeaderLine);
+}
+
+// A compressed file: its stream, and what a copy joined behind it (files joined one after the
+// other): another table file, compressed or plain, whose text is read on; fill is no part of it
+// (IsFill). False when a part does not read whole as a table file. plainTail: the last
+// part is plain text, whose end tells no more than a plain file's.
+bool InflateFile(const QByteArray& bytes, QByteArray& text, bool& plainTail) {
+  plainTail = false;
+  if (InflateText(bytes, text, bytes))
+    return true;
+  qsizetype length = 0;
+  if (DecompressStreamAtMost(bytes, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok)
+    return false;
+  text = Utf8TextOf(std::move(text));
+  while (length < bytes.size() && IsFill(bytes[length])) ++length;
+  const QByteArray rest = bytes.sliced(length);
+  QByteArray joined;
+  if (rest.startsWith(kZlibBestHeader)) {
+    if (!InflateFile(rest, joined, plainTail))
+      joined.clear();
+  } else if (RecognitionWindow(rest) == kHeaderLine) {
+    joined = Utf8TextOf(rest);
+    plainTail = true;
+  }
+  if (!IsTableText(joined)) {
+    text.clear();
+    return false;
+  }
+  text += joined;
+  return true;
 }
 
 // Whether a zlib stream that does not inflate whole starts with a table file's first line: then it
@@ -164,7 +213,7 @@ DecodedTableFile DecodeEncrypted(const QByteArray& fileBytes, const QString& fil
   if (decrypted.startsWith(kZlibBestHeader)) {
     // A wrong password can give 78 DA by chance; the inflate then fails, and that is the answer,
     // unless what does inflate is a table file's start: the password was right, the file is cut.
-    if (!InflateText(decrypted, result.text)) {
+    if (!InflateText(decrypted, result.text, fileBytes)) {
       if (DamagedTableStream(decrypted))
         return Damaged(fileName, QStringLiteral("Das Passwort ist richtig, aber die verschlüsselten Daten "
                                                 "sind unvollständig oder fehlerhaft."));
@@ -297,7 +346,8 @@ bool DecompressStream(const QByteArray& source, QByteArray& target) {
   return DecompressStreamAtMost(source, target, std::numeric_limits<qint64>::max()) == InflateResult::Ok;
 }
 
-InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize) {
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize,
+                                     qsizetype* streamLength) {
   target.clear();
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK)
@@ -329,11 +379,13 @@ InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& targe
     return InflateResult::TooLarge;
   }
   // Bytes behind the end of the stream are no part of it: another file joined to this one, whose
-  // tables would be lost without a word.
-  if (rc != Z_STREAM_END || stream.avail_in != 0) {
+  // tables would be lost without a word. Only a caller that asks for the stream's length judges them.
+  if (rc != Z_STREAM_END || (stream.avail_in != 0 && !streamLength)) {
     target.clear();
     return InflateResult::Damaged;
   }
+  if (streamLength)
+    *streamLength = source.size() - qsizetype(stream.avail_in);
   target.resize(static_cast<qsizetype>(produced));
   return InflateResult::Ok;
 }
@@ -358,6 +410,13 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
                                                    "Datei wurde nicht geöffnet.")
                                         .arg(ShownName(fileName)));
 
+  // Encrypted bytes are all zero by chance far too rarely to matter: a crash left them in place of
+  // the text.
+  if (AllZero(fileBytes))
+    return Damaged(fileName, QStringLiteral("Sie enthält nur Null-Bytes, wie sie ein Absturz beim Schreiben "
+                                            "hinterlässt; ihr Inhalt ist verloren. Bitte greifen Sie auf eine "
+                                            "Sicherungskopie zurück (\"Wiederherstellen...\")."));
+
   DecodedTableFile result;
   const QByteArray window = RecognitionWindow(fileBytes);
   if (window == kHeaderLine) {
@@ -376,10 +435,11 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
     return DecodeEncrypted(fileBytes, fileName, password, prompt);
   }
 
-  const bool inflated = InflateText(fileBytes, result.text);
+  bool plainTail = false;
+  const bool inflated = InflateFile(fileBytes, result.text, plainTail);
   if (inflated) {
     if (IsTableText(result.text)) {
-      result.compressed = true;
+      result.compressed = !plainTail;
       result.status = Status::Ok;
       return result;
     }

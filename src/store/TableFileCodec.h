@@ -35,9 +35,11 @@ QByteArray CompressToMemory(const QByteArray& source);
 // before the zlib stream does or goes on behind it; target is then empty.
 bool DecompressStream(const QByteArray& source, QByteArray& target);
 // The same, stopping with an empty target as soon as the result would grow beyond maxSize bytes:
-// a small stream can unpack to gigabytes.
+// a small stream can unpack to gigabytes. With streamLength given, bytes behind the stream's end
+// are left to the caller: *streamLength is where the stream ends.
 enum class InflateResult { Ok, Damaged, TooLarge };
-InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize);
+InflateResult DecompressStreamAtMost(const QByteArray& source, QByteArray& target, qint64 maxSize,
+                                     qsizetype* streamLength = nullptr);
 
 // Whether two passwords give the same key.
 bool SamePasswordKey(const QString& a, const QString& b);
@@ -63,7 +65,7 @@ struct DecodedTableFile {
   // is "?"), so that saving with it keeps the key; empty for an unencrypted file.
   QString password;
   bool encrypted = false;
-  bool compressed = false;
+  bool compressed = false;  // the text (its last part, where files were joined) came from a zlib stream
   QString message;  // German message for the user; empty for Ok and Cancelled
 
   // The text's lines decoded (see TextLines).

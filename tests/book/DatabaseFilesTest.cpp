@@ -350,6 +350,33 @@ TEST_F(DatabaseFilesTest, FailedLoadLeavesTheClosedStateAndNothingToWriteOver) {
   EXPECT_EQ(Data().CurrentKonto->KontoName, "Girokonto");
 }
 
+// A name that gives no readable file is said with its cause, and nothing opens.
+TEST_F(DatabaseFilesTest, AFileThatCannotBeReadIsNamedWithItsCause) {
+  const QString folder = DataDir() + "/Ordner.dbKonto";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString locked = DataDir() + "/Gesperrt.dbKonto";
+  WriteBytes(locked, "@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n");
+  QFile::setPermissions(locked, QFileDevice::WriteOwner);
+  const struct {
+    QString file;
+    QString cause;
+  } cases[] = {
+      {folder, "Unter diesem Namen liegt ein Ordner, keine Datei."},
+      {DataDir() + "/Fehlt.dbKonto", "Es gibt sie nicht (mehr)."},
+      {locked, "Sie haben keine Berechtigung, sie zu lesen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    if (QFileInfo(c.file).isFile() && QFile(c.file).open(QIODevice::ReadOnly))
+      continue;  // an administrator reads every file
+    TestUi().Calls.clear();
+    EXPECT_FALSE(LoadKontenDB(tf, Data(), c.file));
+    EXPECT_EQ(TestUi().Texts("message"),
+              QStringList{"Die Datei \"" + c.file + "\" kann nicht geöffnet werden: " + c.cause});
+    EXPECT_TRUE(Data().KontoList.isEmpty());
+  }
+}
+
 // A first line damaged beyond its header never costs an account: the file opens with all of
 // them and a save writes a file that opens again with the same; or it is refused and stays as it
 // was. Plain and compressed files alike.
@@ -643,6 +670,165 @@ TEST_F(DatabaseFilesTest, ACutPlainFileIsNamedIncompleteAndWrittenOverOnlyAfterJ
   EXPECT_EQ(tf.IncompleteFile, QString());
   ASSERT_EQ(Data().KontoList.size(), 2);
   EXPECT_EQ(Data().KontoList[1]->csvlKonto->DataList.Count(), 4);
+}
+
+// Two databases joined one after the other, the first without its last line break: the second
+// one's header line stands at the end of the first one's last line. Every account of both opens
+// with its own bookings (the second one's tables never become bookings of the account above); the
+// line before the join may be cut, so the file is named incomplete and written over only after
+// "Ja". A join inside the header lines of a table is refused, as a header line there is.
+TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const QStringList whole = AccountsWithCounts();
+  const QByteArray crlf = QByteArray(text).replace("\n", "\r\n");
+  const struct {
+    const char* name;
+    QByteArray first, second;
+  } cases[] = {
+      {"with the byte-order mark", text.chopped(1), text},
+      {"without the byte-order mark", text.chopped(1), text.mid(3)},
+      {"CR LF", crlf.chopped(2), crlf},
+      {"blanks after the header", text.chopped(1), QByteArray(text).replace("-file\n", "-file \t\n")},
+      {"the last booking cut short", text.chopped(20), text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.first + "\n");
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    const QStringList expected = AccountsWithCounts() + whole;
+    const QByteArray joined = c.first + c.second;
+    WriteBytes(file, joined);
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(AccountsWithCounts(), expected);
+    const QStringList messages = TestUi().Texts("message");
+    ASSERT_EQ(messages.size(), 2);  // the second says that the accounts' names occur twice
+    EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" ist unvollständig: In Zeile " +
+                                       QString::number(c.first.count('\n') + 1) +
+                                       " beginnt mitten in der Zeile eine weitere Tabelle"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Der letzte Eintrag von \"Kasse.konto\" davor")) << messages[0].toStdString();
+
+    tf.IsChanged = true;
+    TestUi().MessageAnswers << mrNo;
+    EXPECT_FALSE(SaveAndWait());
+    EXPECT_EQ(ReadBytes(file), joined);
+    TestUi().MessageAnswers << mrYes;
+    EXPECT_TRUE(SaveAndWait());
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(TestUi().Texts("message").size(), 1);
+    EXPECT_EQ(AccountsWithCounts(), expected);
+  }
+
+  // The first file cut at the end of one of its header lines: the join stands inside them.
+  const QByteArray inHeader = text.left(text.lastIndexOf("\n@csv-Section:Options")) + text;
+  WriteBytes(file, inHeader);
+  TestUi().Calls.clear();
+  EXPECT_FALSE(LoadKontenDB(tf, Data(), file));
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  EXPECT_TRUE(TestUi().Texts("message")[0].contains("mitten in den Kopfzeilen der Tabelle davor"));
+  EXPECT_EQ(ReadBytes(file), inHeader);
+}
+
+// Accounts of one name can be chosen only as the first of them, and of the special tables the last
+// is used: the open says which names occur more than once, and what to do to see the others.
+TEST_F(DatabaseFilesTest, TablesOfOneNameAreSaidAtTheOpen) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString said;  // empty: nothing
+  } cases[] = {
+      {"every name once", text, ""},
+      {"two databases joined", text + text,
+       "Mehrere Konten tragen denselben Namen: \"Girokonto\" (2-mal), \"Kasse\" (2-mal). Gezeigt und "
+       "bebucht wird jeweils nur das erste; die anderen bleiben unverändert in der Datei. Um das nächste zu "
+       "sehen, geben Sie dem ersten mit \"Kontoname ändern...\" einen anderen Namen.\n\nDiese Tabellen "
+       "kommen mehrfach vor: \"Zahlungen\" (2-mal), \"Empfaenger\" (2-mal), \"Kategorien\" (2-mal). "
+       "Verwendet wird jeweils die letzte; die anderen bleiben unverändert in der Datei."},
+      {"an account named like another but for case",
+       QByteArray(text).replace("TableName=Girokonto.konto", "TableName=KASSE.konto"),
+       "Mehrere Konten tragen denselben Namen: \"KASSE\" (2-mal). Gezeigt und bebucht wird jeweils nur das "
+       "erste; die anderen bleiben unverändert in der Datei. Um das nächste zu sehen, geben Sie dem ersten "
+       "mit \"Kontoname ändern...\" einen anderen Namen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.bytes);
+    TestUi().Calls.clear();
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    const QString start = "Die Kontendatei \"" + file +
+                          "\" enthält Tabellen gleichen Namens, wie sie entstehen, wenn zwei Dateien "
+                          "aneinandergehängt werden.\n\n";
+    EXPECT_EQ(TestUi().Texts("message"), c.said.isEmpty() ? QStringList() : QStringList{start + c.said});
+  }
+}
+
+// Databases joined one after the other where the first is compressed (as the program writes them):
+// behind its stream (and the line breaks put between), another compressed or plain database is
+// read on, and every account of both opens with its own bookings. Only a plain part that ends cut makes the file incomplete; a part
+// that does not read whole refuses the file, which stays as it is.
+TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  const QByteArray text = SavedWithKasse(tf, file);
+  const QStringList whole = AccountsWithCounts();
+  const QByteArray packed = CompressToMemory(text);
+  const QByteArray cut = text.left(text.lastIndexOf("5,5") + 1);
+  WriteBytes(file, cut);
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  const QStringList cutAccounts = AccountsWithCounts();
+
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QStringList accounts;  // empty: refused
+    bool incomplete;
+  } cases[] = {
+      {"compressed and compressed", packed + packed, whole + whole, false},
+      {"compressed, compressed and compressed", packed + packed + packed, whole + whole + whole, false},
+      {"compressed and plain", packed + text, whole + whole, false},
+      {"compressed and plain without byte-order mark", packed + text.mid(3), whole + whole, false},
+      {"compressed and compressed, zero bytes behind", packed + packed + QByteArray(64, '\0'), whole + whole,
+       false},
+      {"compressed, a line break, and plain", packed + "\n" + text, whole + whole, false},
+      {"compressed, CR LF, and compressed", packed + "\r\n" + packed, whole + whole, false},
+      {"compressed with a line break behind", packed + "\n", whole, false},
+      {"compressed and plain cut short", packed + cut, whole + cutAccounts, true},
+      {"compressed and compressed cut short", packed + packed.chopped(8), {}, false},
+      {"compressed and other text", packed + "Einkaufsliste\nBrot\nMilch und sonst noch etwas\n", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.bytes);
+    TestUi().Calls.clear();
+    const bool opened = LoadKontenDB(tf, Data(), file);
+    const QStringList messages = TestUi().Texts("message");
+    if (c.accounts.isEmpty()) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(messages, QStringList{"Die Datei \"" + file +
+                                      "\" ist beschädigt: Ihre komprimierten Daten sind unvollständig oder "
+                                      "fehlerhaft. Die Datei wurde nicht geöffnet."});
+      EXPECT_EQ(ReadBytes(file), c.bytes);
+      continue;
+    }
+    ASSERT_TRUE(opened) << messages.join("|").toStdString();
+    EXPECT_EQ(AccountsWithCounts(), c.accounts);
+    EXPECT_EQ(tf.IncompleteFile.isEmpty(), !c.incomplete);
+    const bool joined = c.accounts.size() > whole.size();
+    ASSERT_EQ(messages.size(), int(c.incomplete) + int(joined)) << messages.join("|").toStdString();
+    if (joined) {
+      EXPECT_TRUE(messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
+          << messages.last().toStdString();
+    }
+    tf.IsChanged = true;
+    TestUi().MessageAnswers << mrYes;
+    ASSERT_TRUE(SaveAndWait());
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+    EXPECT_EQ(AccountsWithCounts(), c.accounts);
+  }
 }
 
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the

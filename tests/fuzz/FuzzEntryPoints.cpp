@@ -180,21 +180,31 @@ ShownDatabase WhatPagesShow(const TCSVTableFile& tf) {
 }
 
 // A plain file's table starts: every line that begins with the header mark, after a byte-order
-// mark or blanks, starts a table. -1 when the bytes are not a plain table file.
+// mark or blanks, starts a table; so does a mark that ends a line after other text (blanks may
+// follow) when the next line is "@csv-fielddef" (a file joined behind one without its last line
+// break). -1 when the bytes are not a plain table file.
 int PlainTableStarts(const QByteArray& bytes) {
   static const QByteArray mark = QByteArrayLiteral("@csv-quorvelan-file");
   static const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
   // Lines end at LF, CR LF or a lone CR; a line starts a table after its byte-order marks and
   // then blanks.
-  QByteArray lines = bytes;
-  lines.replace("\r\n", "\n").replace('\r', '\n');
+  QByteArray text = bytes;
+  text.replace("\r\n", "\n").replace('\r', '\n');
+  const QList<QByteArray> lines = text.split('\n');
   int starts = 0;
-  for (const QByteArray& text : lines.split('\n')) {
-    QByteArrayView line(text);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QByteArrayView line(lines[i]);
     while (line.startsWith(bom)) line = line.sliced(bom.size());
     while (line.startsWith(' ') || line.startsWith('\t')) line = line.sliced(1);
+    while (line.endsWith(' ') || line.endsWith('\t')) line.chop(1);
     if (line.startsWith(mark))
       ++starts;
+    else if (i > 0 && line.endsWith(mark) && i + 1 < lines.size()) {
+      QByteArrayView next(lines[i + 1]);
+      while (next.startsWith(bom)) next = next.sliced(bom.size());
+      if (next.compare(QByteArrayView("@csv-fielddef"), Qt::CaseInsensitive) == 0)
+        ++starts;
+    }
   }
   const QByteArrayView head =
       bytes.startsWith(bom) ? QByteArrayView(bytes).sliced(bom.size()) : QByteArrayView(bytes);

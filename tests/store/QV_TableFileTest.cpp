@@ -399,50 +399,81 @@ TEST_F(TableFileTest, OptionsHoldingSeparatorsAreShownAsTheyAreSaved) {
   }
 }
 
-// The writer ends every line with LF, the last one too. A plain text (encrypted or not) that ends
-// inside a line was cut: it opens with what it holds and says so; whole texts say nothing,
-// whichever line breaks another program used.
-TEST_F(TableFileTest, AFileThatEndsInsideALineIsNamedIncomplete) {
+// The writer ends every line with LF, the last one too, and every table's header lines with
+// "@csv-datalist". A plain text (encrypted or not) that ends inside a line or inside the header
+// lines of its last table was cut; zero bytes at its end are what a crash leaves in place of text.
+// Such a file opens with what it holds (never a record made of the zero bytes) and says so; whole
+// texts say nothing, whichever line breaks another program used, and so does a compressed stream
+// that ends whole before zero bytes or a line break.
+TEST_F(TableFileTest, AFileCutShortIsNamedIncomplete) {
   FillThreeTables();
   const QByteArray whole = saved.GetPlainText();
-  ASSERT_TRUE(whole.endsWith('\n'));
+  ASSERT_TRUE(whole.endsWith("@csv-datalist\n"));  // "Kategorien" has no records
   const qsizetype inGiroRecords = whole.indexOf("Buchungstext 2") + 5;
   const qsizetype inEmpfaengerHeader =
       whole.indexOf("Feldname", whole.indexOf("@csv-quorvelan-file", 10)) + 3;
+  const qsizetype kategorienHeader = whole.lastIndexOf("@csv-quorvelan-file");
+  const QByteArray threeRead = "Girokonto: 3 Datensätze\nEmpfaenger: 2 Datensätze\nKategorien: 0 Datensätze";
   struct Case {
     const char* name;
     QByteArray text;
     QString password;
     bool incomplete;
     QString read;
+    QString says = QString();
+    bool compress = false;
+    QByteArray behind = QByteArray();  // bytes put behind the file
   } cases[] = {
       {"whole", whole, "", false, ""},
       {"whole, CR LF", QByteArray(whole).replace("\n", "\r\n"), "", false, ""},
       {"whole, CR", QByteArray(whole).replace("\n", "\r"), "", false, ""},
-      {"cut inside the last record", whole.chopped(3), "", true,
-       "Girokonto: 3 Datensätze\nEmpfaenger: 2 Datensätze\nKategorien: 0 Datensätze"},
-      {"cut before the last line break", whole.chopped(1), "", true, ""},
+      {"cut inside the last line, the last table's \"@csv-datalist\"", whole.chopped(3), "", true, threeRead},
+      {"cut before the last line break", whole.chopped(1), "", true, "", "mitten in einer Zeile"},
       {"cut inside a record of the first table", whole.left(inGiroRecords), "", true,
-       "Girokonto: 2 Datensätze"},
+       "Girokonto: 2 Datensätze", "mitten in einer Zeile"},
       {"cut inside the header of the second table", whole.left(inEmpfaengerHeader), "", true,
        "Girokonto: 3 Datensätze\nTabelle 2: 0 Datensätze"},
-      {"encrypted, cut inside a record", whole.chopped(3), "geheim", true, ""},
+      {"cut at the line end after the last table's header line",
+       whole.left(whole.indexOf('\n', kategorienHeader) + 1), "", true,
+       "Girokonto: 3 Datensätze\nEmpfaenger: 2 Datensätze\nTabelle 3: 0 Datensätze",
+       "Sie endet in den Kopfzeilen der Tabelle \"Tabelle 3\", vor deren Einträgen"},
+      {"cut at the line end before the last table's \"@csv-datalist\"",
+       whole.left(whole.lastIndexOf("@csv-datalist")), "", true, threeRead,
+       "Sie endet in den Kopfzeilen der Tabelle \"Kategorien\""},
+      {"encrypted, cut at the line end in the last table's header",
+       whole.left(whole.lastIndexOf("@csv-datalist")), "geheim", true, threeRead},
+      {"zero bytes behind the whole text", whole, "", true, threeRead, "Sie endet mit 512 Null-Bytes", false,
+       QByteArray(512, '\0')},
+      {"zero bytes behind the whole text, CR LF", QByteArray(whole).replace("\n", "\r\n"), "", true, threeRead,
+       "Null-Bytes", false, QByteArray(3, '\0')},
+      {"zero bytes behind a record cut short", whole.left(inGiroRecords), "", true, "Girokonto: 2 Datensätze",
+       "mitten in einer Zeile", false, QByteArray(100, '\0')},
+      {"compressed, zero bytes behind the stream", whole, "", false, "", "", true, QByteArray(4096, '\0')},
+      {"compressed and encrypted, zero bytes behind the stream", whole, "geheim", false, "", "", true,
+       QByteArray(300, '\0')},
+      {"compressed, a line break behind the stream", whole, "", false, "", "", true, "\r\n"},
+      {"compressed and encrypted, a line break behind the stream", whole, "geheim", false, "", "", true, "\n"},
+      {"encrypted, cut inside a record", whole.chopped(3), "", true, ""},
       {"encrypted, whole", whole, "geheim", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(Path("cut.dbKonto"), EncodeTableFileBytes(c.text, false, c.password));
+    WriteBytes(Path("cut.dbKonto"),
+               EncodeTableFileBytes(c.text, c.compress, c.password) + c.behind);
     TestUi().Calls.clear();
     ASSERT_TRUE(loaded.LoadFromFile(Path("cut.dbKonto"), c.password));
     EXPECT_EQ(loaded.IncompleteFile, c.incomplete ? Path("cut.dbKonto") : QString());
     const QStringList messages = TestUi().Texts("message");
     if (!c.incomplete) {
       EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+      ASSERT_EQ(loaded.TheTableList.size(), 3);
+      EXPECT_EQ(loaded.TheTableList[2]->DataList.Count(), 0);
     } else {
       ASSERT_EQ(messages.size(), 1);
       EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + Path("cut.dbKonto") + "\" ist unvollständig"))
           << messages[0].toStdString();
       EXPECT_TRUE(messages[0].contains("Gelesen wurde:\n" + c.read)) << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
     }
     qDeleteAll(loaded.TheTableList);
     loaded.TheTableList.clear();
@@ -584,6 +615,11 @@ TEST_F(TableFileTest, SingleTableFileOfAnOlderVersionReadsWithItsSeparators) {
   // records of the first.
   WriteBytes(Path("two.konto"), (text + "@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n").toUtf8());
   EXPECT_THROW(t.ReadCsvFromFile(Path("two.konto")), EFileError);
+  // Nor when the second table's header line stands at the end of the first one's last line (the
+  // first file ended without its line break).
+  WriteBytes(Path("glued.konto"),
+             (text.chopped(1) + "\xEF\xBB\xBF@csv-quorvelan-file\n@csv-fielddef\n@csv-datalist\n").toUtf8());
+  EXPECT_THROW(t.ReadCsvFromFile(Path("glued.konto")), EFileError);
 }
 
 }  // namespace

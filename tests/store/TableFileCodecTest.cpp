@@ -295,6 +295,12 @@ TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
       {"truncated zlib", compressed.left(compressed.size() - 10), "egal", Status::Damaged, damaged},
       {"zlib without its end", compressed.left(25), "egal", Status::Damaged, damaged},
       {"corrupted zlib", corrupted, "egal", Status::Damaged, damaged},
+      // What a crash leaves on some file systems: zero bytes in place of the text, no password asked.
+      {"zero bytes only", QByteArray(4096, '\0'), "egal", Status::Damaged,
+       damaged + ": Sie enthält nur Null-Bytes"},
+      {"one zero byte", QByteArray(1, '\0'), "egal", Status::Damaged, damaged + ": Sie enthält nur Null-Bytes"},
+      {"zero bytes in place of the zlib stream's end", compressed.left(compressed.size() - 30) + QByteArray(30, '\0'),
+       "egal", Status::Damaged, damaged},
       {"wrong password, compressed", encryptedZ, "Nicht-Richtig9", Status::WrongPassword, wrong},
       {"wrong password, uncompressed", encryptedPlain, "Nicht-Richtig9", Status::WrongPassword, wrong},
       {"wrong password giving 78 DA", encryptedZ, unluckyPassword, Status::WrongPassword, wrong},
@@ -325,7 +331,7 @@ TEST(TableFileCodec, UnreadableInputsGiveTheirStatusAndMessage) {
     if (c.answer && !c.answer->isEmpty()) {
       EXPECT_FALSE(decoded.message.contains(*c.answer)) << c.name;
     }
-    if (c.bytes.contains("@csv-quorvelan-file")) {
+    if (c.bytes.contains("@csv-quorvelan-file") || c.bytes.count('\0') == c.bytes.size()) {
       EXPECT_EQ(prompt.asked, 0) << c.name;
     }
   }
@@ -395,9 +401,11 @@ TEST(TableFileCodec, DamagedCompressedFilesAreToldWithoutAPromptAndTheRightPassw
       {"compressed, cut before its checksum", compressed.chopped(2), password, 0, Status::Damaged, damaged},
       {"compressed, a byte changed", flipped(compressed, compressed.size() * 2 / 3), password, 0,
        Status::Damaged, damaged},
-      // Two files joined: the second one's tables would be lost without a word.
-      {"compressed, another compressed file behind it", compressed + compressed, password, 0, Status::Damaged,
-       damaged},
+      // Two files joined: the second one's tables are read on, whole; cut, the file is refused.
+      {"compressed, another compressed file behind it", compressed + compressed, password, 0, Status::Ok,
+       QString()},
+      {"compressed, another compressed file cut short behind it", compressed + compressed.chopped(2), password,
+       0, Status::Damaged, damaged},
       {"encrypted, bytes behind it, the right password", encrypted + QByteArray(16, 'x'), password, 1,
        Status::Damaged, damaged},
       {"encrypted, cut, the right password", encrypted.left(encrypted.size() / 2), password, 1,
