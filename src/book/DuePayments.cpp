@@ -127,6 +127,14 @@ QString UnreadableDateText(const QString& datum) {
       .arg(datum);
 }
 
+// The "ohne Datum" types and types the program does not know are never booked as due.
+QString UnbookableTypeText(const QString& datum, const QString& type) {
+  return QStringLiteral(
+             "Die Zahlung vom %1 hat den Zahlungstyp \"%2\", der nicht fällig werden kann. Sie wird "
+             "daher weder gebucht noch ausgelassen.")
+      .arg(datum, type);
+}
+
 // What the scheduler step would do with record Index, and the new date of a move.
 struct TPlannedStep {
   TAdvance Kind = TAdvance::Unchanged;
@@ -199,6 +207,10 @@ QString DueStepRefusal(const TCSVTableList& table, int Index) {
   TDateTime date;
   if (!TryStrToDate(datum, date))
     return UnreadableDateText(datum);
+  const QString type = table.gfc(Field::Zahlungstyp, Index);
+  // The one-off types ended above; only the recurring ones step on.
+  if (type != ZtRegelAusgaben && type != ZtRegelEinnahmen)
+    return UnbookableTypeText(datum, type);
   return QStringLiteral(
              "Die Zahlung vom %1 hat die Wiederholung \"%2\", die nicht unterstützt wird. Sie "
              "wird daher weder gebucht noch ausgelassen.\r\nBitte wählen Sie in der "
@@ -211,6 +223,8 @@ QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, in
   TDateTime date;
   if (!TryStrToDate(due.Datum, date))
     return UnreadableDateText(due.Datum);
+  if (due.Kind == BelegKind::Keine)
+    return UnbookableTypeText(due.Datum, table.gfc(Field::Zahlungstyp, Index));
   const TKonto* konto = FindKonto(data, due.Konto);
   if (!konto || !konto->csvlKonto)
     return KontoNotFoundText(due.Konto);

@@ -77,7 +77,8 @@ TAdvance AdvancePayment(TCSVTableList& Table, int Index);
 // skipped: it would stay due and be booked again and again.
 QString DueStepRefusal(const TCSVTableList& table, int Index);
 // Why the due payment of record Index cannot be booked (empty when it can): its date does not
-// read, its account or a transfer's target account is not open, or DueStepRefusal.
+// read, its type is no dated one, its account or a transfer's target account is not open, or
+// DueStepRefusal.
 QString DueBookingRefusal(const TDataState& data, const TCSVTableList& table, int Index);
 
 // The scheduler step for the payment with that record ID in the data state's "Zahlungen" table;

@@ -11,6 +11,7 @@
 #include "book/PaymentEntry.h"
 #include "rtl/DateTime.h"
 #include "store/QV_Table.h"
+#include "store/data.h"
 
 namespace {
 
@@ -297,23 +298,30 @@ TEST(DuePayments, OnlyAPaymentThatCanMoveOnMayBeBookedOrSkipped) {
   const struct {
     const char* type;
     const char* repeat;
-    bool refused;
+    const char* named;  // what the refusal names; nullptr: no refusal
   } cases[] = {
-      {"Regelmäßige Ausgaben", "Monatlich", false},
-      {"Einmalige zukünftige Ausgaben", "Einmalige Ausgabe", false},
-      {"Einmalige zukünftige Einnahmen", "Täglich", false},  // the type ends it all the same
-      {"Regelmäßige Ausgaben", "Täglich", true},
-      {"Regelmäßige Einnahmen", "", true},
-      {"Regelmäßige Ausgaben", "Ausgaben ohne Datum", true},
+      {"Regelmäßige Ausgaben", "Monatlich", nullptr},
+      {"Einmalige zukünftige Ausgaben", "Einmalige Ausgabe", nullptr},
+      {"Einmalige zukünftige Einnahmen", "Täglich", nullptr},  // the type ends it all the same
+      {"Regelmäßige Ausgaben", "Täglich", "Täglich"},
+      {"Regelmäßige Einnahmen", "", ""},
+      {"Regelmäßige Ausgaben", "Ausgaben ohne Datum", "Ausgaben ohne Datum"},
+      // The type is at fault, not the repetition.
+      {"Ausgaben ohne Datum", "Ausgaben ohne Datum", "Ausgaben ohne Datum"},
+      {"Regelmässige Ausgaben", "Monatlich", "Regelmässige Ausgaben"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " / " + c.repeat);
     auto table = Table({{c.type, c.repeat, "01.03.2024"}});
     const QString refusal = DueStepRefusal(*table, 0);
-    EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.type << " / " << c.repeat;
-    if (c.refused) {
-      EXPECT_TRUE(refusal.contains(QStringLiteral("\"%1\"").arg(c.repeat))) << refusal.toStdString();
+    EXPECT_EQ(!refusal.isEmpty(), c.named != nullptr);
+    if (c.named) {
+      EXPECT_TRUE(refusal.contains(QStringLiteral("\"%1\"").arg(c.named))) << refusal.toStdString();
     }
   }
+  // A record of an unknown type whose repetition would end it is still no booking.
+  auto unknown = Table({{"Einmalige Ausgaben", "Einmalige Ausgabe", "01.03.2024"}});
+  EXPECT_TRUE(DueBookingRefusal(Data(), *unknown, 0).contains("\"Einmalige Ausgaben\""));
 }
 
 // A date the due list reads is booked and stepped on; one it cannot read (listed as due today)

@@ -224,14 +224,12 @@ void TDuePanel::bnFaelligBuchungClick() {
   const int record = SelectedRecord();
   if (!zahlungen || record < 0)
     return;
-  const TDueBelegInput due = DueBelegInput(*zahlungen, record);
-  if (due.Kind == BelegKind::Keine)
-    return;
   const QString refusal = DueBookingRefusal(Data(), *zahlungen, record);
   if (!refusal.isEmpty()) {
     Ui().ShowMessage(refusal);  // nothing booked, the payment stays as it is
     return;
   }
+  const TDueBelegInput due = DueBelegInput(*zahlungen, record);
   const TKonto* konto = FindKonto(Data(), due.Konto);
   const int row = SelectedRow();
   Tf_Beleg dlg(window());

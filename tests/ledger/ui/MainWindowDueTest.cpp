@@ -258,20 +258,25 @@ TEST_F(MainWindowDueTest, APaymentThatCannotBeBookedWholeIsRefusedAndStaysAsItIs
   ASSERT_TRUE(window.MakeNewKontoFile("Sparkonto.konto", true));
   ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
   const struct {
+    QString type;
     const char* repeat;
     const char* kategorie;
     QString message;  // contained in the message shown
     bool skipRefused;
   } cases[] = {
       // The target account is gone: a transfer is never booked without its counter-booking.
-      {"Monatlich", "Umbuchung nach:Altes Sparbuch", KontoNotFoundText("Altes Sparbuch"), false},
+      {ZtRegelAusgaben, "Monatlich", "Umbuchung nach:Altes Sparbuch", KontoNotFoundText("Altes Sparbuch"),
+       false},
       // A repetition the payment dialog does not offer: it would stay due after every booking.
-      {"Täglich", "Freizeit:Presse", "\"Täglich\"", true},
+      {ZtRegelAusgaben, "Täglich", "Freizeit:Presse", "\"Täglich\"", true},
+      // A dated record of a type that is never due (older or foreign data) is named, not passed over.
+      {ZtAusgabenOhneDatum, "Ausgaben ohne Datum", "Freizeit:Presse", "\"Ausgaben ohne Datum\"", true},
+      {"Regelmässige Ausgaben", "Monatlich", "Freizeit:Presse", "\"Regelmässige Ausgaben\"", true},
   };
   window.bnBezahlen->trigger();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.repeat);
-    const QString id = Plan(ZtRegelAusgaben, c.repeat, "01.03.2024", "Offen", c.kategorie, "", "10");
+    SCOPED_TRACE(c.type.toStdString() + " / " + c.repeat);
+    const QString id = Plan(c.type, c.repeat, "01.03.2024", "Offen", c.kategorie, "", "10");
     window.Faellig->Refresh(Data().ZahlungenTable);
     ASSERT_EQ(window.Faellig->RowCount(), 1);
     window.Faellig->SelectRow(0);
