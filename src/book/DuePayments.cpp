@@ -58,8 +58,8 @@ TDueBooking DueBookingOf(const TCSVTableList& table, int Index) {
     due.Kategorie = MainCategory(category);
     // A planned transfer in ("Umbuchung von", older files keep its amount in "Ein") is a transfer
     // as well: booked as an expense it would be refused at every attempt and stay due for ever.
-    due.Kind = ParseTransferCategory(category) != TransferSide::None ? BelegKind::Umbuchung
-                                                                      : BelegKind::Ausgabe;
+    due.Kind =
+        ParseTransferCategory(category) != TransferSide::None ? BelegKind::Umbuchung : BelegKind::Ausgabe;
     // As the payment dialog reads it: "Aus", or "Ein" when "Aus" is empty.
     due.Betrag = table.gfc(Field::Aus, Index);
     if (Trim(due.Betrag).isEmpty())
@@ -104,8 +104,9 @@ QString KontoNotFoundText(const QString& konto) {
   return QStringLiteral("Eine Kontendatei mit dem Namen \"") + konto +
          QStringLiteral("\" wurde nicht gefunden!\r\n") +
          QStringLiteral(
-             "Entweder existiert die Kontendatei nicht mehr, oder Sie haben sie umbenannt. Passen Sie dann in ") +
-         QStringLiteral("der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der Konten) an.");
+             "Entweder existiert die Kontendatei nicht mehr, oder Sie haben sie umbenannt. "
+             "Passen Sie dann in der Zahlungsverwaltung die entsprechenden Buchungsdaten (die Namen der "
+             "Konten) an.");
 }
 
 QString SkipQuestion(const TCSVTableList& table, int Index) {

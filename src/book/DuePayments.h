@@ -38,10 +38,11 @@ TDueBooking DueBookingOf(const TCSVTableList& table, int Index);
 
 // The booking dialog's input for the due payment of record `record`: its kind (Keine: it cannot be
 // booked), the account that books it, the values shown (a transfer: "Umbuchung nach" or "Umbuchung
-// von" and the partner account as category and sub-category; the date read from the stored one) and the payment's record
-// ID. The receipt number stays empty: the dialog proposes the account's next one. The amount is
-// shown as the amount box shows a stored one; a negative amount is booked with its value on the
-// other side (an expense as income and the other way round, a transfer out as one in and in as out).
+// von" and the partner account as category and sub-category; the date read from the stored one) and
+// the payment's record ID. The receipt number stays empty: the dialog proposes the account's next
+// one. The amount is shown as the amount box shows a stored one; a negative amount is booked with
+// its value on the other side (an expense as income and the other way round, a transfer out as one
+// in and one in as out).
 struct TDueBelegInput {
   BelegKind Kind = BelegKind::Keine;
   QString Konto;

@@ -290,8 +290,8 @@ TEST(DuePayments, QuestionAndMessageTexts) {
   EXPECT_EQ(
       KontoNotFoundText("Alt"),
       "Eine Kontendatei mit dem Namen \"Alt\" wurde nicht gefunden!\r\nEntweder existiert die Kontendatei "
-      "nicht mehr, oder Sie haben sie umbenannt. Passen Sie dann in der Zahlungsverwaltung die entsprechenden "
-      "Buchungsdaten (die Namen der Konten) an.");
+      "nicht mehr, oder Sie haben sie umbenannt. Passen Sie dann in der Zahlungsverwaltung die "
+      "entsprechenden Buchungsdaten (die Namen der Konten) an.");
 }
 
 TEST(DuePayments, OnlyAPaymentThatCanMoveOnMayBeBookedOrSkipped) {

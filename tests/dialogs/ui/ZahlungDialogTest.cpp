@@ -243,12 +243,9 @@ TEST_F(ZahlungDialogTest, AnEditKeepsEveryDateTheDueListReads) {
     zahlungen->DataList.Clear();
     const int idx = zahlungen->AddNewRecord();
     const QString id = zahlungen->RecordID(zahlungen->DataList[idx]);
-    const QList<std::pair<QString, QString>> fields{{"Zahlungstyp", "Regelmäßige Ausgaben"},
-                                                    {"Konto", "Girokonto"},
-                                                    {"Datum", c.stored},
-                                                    {"Kategorie", "Wohnung:Miete"},
-                                                    {"Aus", "800,00"},
-                                                    {"Wiederholung", "Monatlich"}};
+    const QList<std::pair<QString, QString>> fields{
+        {"Zahlungstyp", "Regelmäßige Ausgaben"}, {"Konto", "Girokonto"}, {"Datum", c.stored},
+        {"Kategorie", "Wohnung:Miete"},          {"Aus", "800,00"},      {"Wiederholung", "Monatlich"}};
     for (const auto& [name, value] : fields) zahlungen->sfc(name, value, idx);
     ASSERT_EQ(BookingDate(zahlungen->gfc("Datum", idx), QDate(2000, 1, 1)), c.shown);
 
