@@ -369,3 +369,42 @@ TEST(EvaluationTest, PeriodsOfThePeriodList) {
   EXPECT_EQ(ToQDate(free.To), QDate(2024, 2, 4));
   EXPECT_EQ(EvaluationTimeItems().size(), etZeitraum + 1);
 }
+
+// A category typed with other case or blanks around it is still that category: each booking counts
+// in exactly one row, never twice and never in none, so the rows add up to the list's "AUS".
+TEST(EvaluationTest, CategoriesDifferingInCaseOrBlanksCountOnceInOneRow) {
+  auto konto = MakeKonto({{"1", "05.01.2024", "a", "Essen", "", "10,00"},
+                          {"2", "06.01.2024", "b", "essen", "", "1,00"},
+                          {"3", "07.01.2024", "c", "Essen ", "", "2,00"},
+                          {"4", "08.01.2024", "d", " Essen", "", "16,00"},
+                          {"5", "09.01.2024", "e", "Auto:Tanken", "", "8,00"},
+                          {"6", "10.01.2024", "f", "Auto:Tanken ", "", "4,00"},
+                          {"7", "11.01.2024", "g", "auto: Tanken", "", "32,00"},
+                          {"8", "12.01.2024", "h", "Auto ", "", "64,00"}});
+  const TStringList cats = EvaluationCategories(Categories({"Essen", "Auto", "Auto:Tanken"}), konto.get());
+  const auto rowsOf = [](const KatWahlRows& rows, const EvaluationResult& result) {
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i)
+      if (result.RowSums[i] != TMoney())
+        out << rows[i].Name + "=" + result.RowSums[i].Text();
+    return out;
+  };
+  const struct {
+    const char* kat;
+    KatWahlRows rows;
+    QStringList sums;
+    qint64 total;
+  } cases[] = {
+      {"Alle Hauptkategorien", MainCategoryRows(cats, false), {"Essen=29,00", "Auto=108,00"}, 13700},
+      {"Auto", SubCategoryRows(cats, "Auto"), {"Auto (ohne Unterkategorie)=64,00", "Tanken=44,00"}, 10800},
+      {"Auswahl...", {{true, "Essen", {}}, {true, "Auto:Tanken", {}}}, {"Essen=29,00", "Auto:Tanken=44,00"}, 7300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kat);
+    EvaluationOptions options;
+    options.Kat = c.kat;
+    const Evaluated evaluated = EvaluateKonto(*konto, c.rows, options);
+    EXPECT_EQ(evaluated.result.Total.Cents(), c.total);
+    EXPECT_EQ(rowsOf(c.rows, evaluated.result), c.sums);
+  }
+}
