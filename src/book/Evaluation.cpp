@@ -297,6 +297,8 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
       hit.Datum = datum.toString();
       hit.Amount = value;
       result.Hits << hit;
+      // Counted once, also when a chosen list names one category twice ("Essen", "Essen ").
+      break;
     }
   };
 
