@@ -128,7 +128,26 @@ QStringList EvaluationTimeItems() {
           QStringLiteral("Zeitraum...")};
 }
 
-EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis) {
+namespace {
+
+// The period widened to the first and last booking date of konto (an unreadable date counts as
+// today, as in the sums).
+EvaluationPeriod WithEveryBooking(EvaluationPeriod period, const TCSVTableList& konto) {
+  const QDate today = TheClock().today();
+  const TFieldScanner scanner(konto, {konto.FieldDef(Field::Datum)});
+  QStringView datum[1];
+  for (int k = 0; k < konto.DataList.Count(); ++k) {
+    scanner.Scan(konto, k, datum);
+    const TDateTime date = FromQDate(BookingDate(datum[0], today));
+    period.From = std::min(period.From, date);
+    period.To = std::max(period.To, date);
+  }
+  return period;
+}
+
+}  // namespace
+
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis, const TCSVTableList* konto) {
   int year = 0, month = 0, day = 0;
   DecodeDate(now, year, month, day);
   const auto months = [year](int first, int last) {
@@ -136,7 +155,8 @@ EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime 
   };
   switch (item) {
     case etGanzerZeitraum:
-      return {EncodeDate(1990, 1, 1), now + 1};
+      return konto ? WithEveryBooking({EncodeDate(1990, 1, 1), now + 1}, *konto)
+                   : EvaluationPeriod{EncodeDate(1990, 1, 1), now + 1};
     case etAktuellesJahr:
       return months(1, 12);
     case etLetztesJahr:

@@ -43,8 +43,10 @@ struct EvaluationPeriod {
   TDateTime To = 0;
 };
 // The first and last day of a period item on `now`; etZeitraum takes von and bis. The whole
-// period runs from 01.01.1990 to now plus one day.
-EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von = 0, TDateTime bis = 0);
+// period runs from 01.01.1990 to now plus one day, and with konto also from its earliest to its
+// latest booking, so that no booking dated before 1990 or after tomorrow drops out of it.
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von = 0, TDateTime bis = 0,
+                              const TCSVTableList* konto = nullptr);
 
 // The category list's fixed entries.
 inline const QString KatAlleHauptkategorien = QStringLiteral("Alle Hauptkategorien");

@@ -410,3 +410,40 @@ TEST(EvaluationTest, CategoriesDifferingInCaseOrBlanksCountOnceInOneRow) {
     EXPECT_EQ(rowsOf(c.rows, evaluated.result), c.sums);
   }
 }
+
+// "Ganzer Zeitraum" reaches every booking of the account: one dated before 1990 or ahead of today
+// (a payment booked in advance) counts, and the chart's heading names the dates it reaches.
+TEST(EvaluationTest, TheWholePeriodReachesEveryBooking) {
+  StandOn(QDate(2024, 5, 15));
+  const TDateTime now = FromQDate(QDate(2024, 5, 15)) + 0.5;
+  const struct {
+    const char* what;
+    std::vector<BookingRow> rows;
+    QDate from, to;
+    qint64 total;
+  } cases[] = {
+      {"inside", {{"1", "10.05.2024", "a", "Essen", "", "1,00"}}, {1990, 1, 1}, {}, 100},
+      {"before 1990 and ahead",
+       {{"1", "15.03.1985", "alt", "Essen", "", "2,00"},
+        {"2", "10.05.2024", "a", "Essen", "", "1,00"},
+        {"3", "20.12.2026", "Vorausbuchung", "Essen", "", "4,00"}},
+       {1985, 3, 15},
+       {2026, 12, 20},
+       700},
+      {"no date reads as today", {{"1", "", "a", "Essen", "", "8,00"}}, {1990, 1, 1}, {}, 800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto konto = MakeKonto(c.rows);
+    EvaluationOptions options;
+    options.Period = PeriodOfTime(etGanzerZeitraum, now, 0, 0, konto.get());
+    EXPECT_EQ(ToQDate(options.Period.From), c.from);
+    if (c.to.isValid())
+      EXPECT_EQ(ToQDate(options.Period.To), c.to);
+    else
+      EXPECT_DOUBLE_EQ(options.Period.To, now + 1);
+    const TStringList cats = EvaluationCategories(Categories({"Essen"}), konto.get());
+    EXPECT_EQ(EvaluateAccount(*konto, MainCategoryRows(cats, false), options).Total.Cents(), c.total);
+  }
+  InstallClock(nullptr);
+}
