@@ -147,7 +147,8 @@ EvaluationPeriod WithEveryBooking(EvaluationPeriod period, const TCSVTableList& 
 
 }  // namespace
 
-EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis, const TCSVTableList* konto) {
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis,
+                              const TCSVTableList* konto) {
   int year = 0, month = 0, day = 0;
   DecodeDate(now, year, month, day);
   const auto months = [year](int first, int last) {

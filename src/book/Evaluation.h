@@ -69,8 +69,9 @@ using KatWahlRows = QList<KatWahlRow>;
 // never depends on what the category list happens to hold.
 TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto);
 
-// The main categories (entries without ":") of the category list, in list order; blank entries
-// and the bare transfer names left out.
+// The main categories (entries without ":") of the category list, in list order, trimmed and
+// one per category however often case or blanks vary; blank entries and the bare transfer names
+// left out. Rows match a booking's category alike: trimmed in both parts and regardless of case.
 QStringList MainCategoriesOf(const TStringList& kategorieList);
 // One row per main category; with transfers first the rows "Umbuchung nach" and "Umbuchung von";
 // last the row "(ohne Kategorie)". With every row included the total is the booking list's

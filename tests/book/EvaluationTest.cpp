@@ -397,7 +397,10 @@ TEST(EvaluationTest, CategoriesDifferingInCaseOrBlanksCountOnceInOneRow) {
   } cases[] = {
       {"Alle Hauptkategorien", MainCategoryRows(cats, false), {"Essen=29,00", "Auto=108,00"}, 13700},
       {"Auto", SubCategoryRows(cats, "Auto"), {"Auto (ohne Unterkategorie)=64,00", "Tanken=44,00"}, 10800},
-      {"Auswahl...", {{true, "Essen", {}}, {true, "Auto:Tanken", {}}}, {"Essen=29,00", "Auto:Tanken=44,00"}, 7300},
+      {"Auswahl...",
+       {{true, "Essen", {}}, {true, "Auto:Tanken", {}}},
+       {"Essen=29,00", "Auto:Tanken=44,00"},
+       7300},
       // The choice dialog lists the texts as the bookings spell them.
       {"Auswahl...", {{true, "Essen", {}}, {true, "Essen ", {}}, {true, "essen", {}}}, {"Essen=29,00"}, 2900},
   };
