@@ -248,13 +248,17 @@ TEST_F(EntryKeyboardTest, CtrlASelectsTheWholeTextOfTheBooking) {
 }
 
 // Tab goes round every field of the dialog and comes back to the category: it leaves the date
-// box at once (day, month and year are typed as one text, not stepped through with Tab).
+// box at once (day, month and year are typed as one text, not stepped through with Tab), and a
+// transfer, whose boxes are lists only, starts in its first box as the other kinds do.
 TEST_F(EntryKeyboardTest, TabGoesRoundEveryFieldOfEachKind) {
-  for (const BelegKind kind : {BelegKind::Einnahme, BelegKind::Ausgabe}) {
+  for (const BelegKind kind : {BelegKind::Einnahme, BelegKind::Ausgabe, BelegKind::Umbuchung}) {
     SCOPED_TRACE(int(kind));
     Tf_Beleg dialog;
     dialog.SetMode(kind, BelegSetup::Neu);
-    dialog.edBetrag->setText("5");
+    if (kind == BelegKind::Umbuchung)
+      dialog.Load(BelegInput{.Datum = Data().LastDate, .Kategorie = "Umbuchung nach", .Betrag = "5"});
+    else
+      dialog.edBetrag->setText("5");
     ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
     ASSERT_EQ(QApplication::focusWidget(), dialog.cbKat);
     QList<QWidget*> order = {dialog.cbUKat, dialog.edBuchung, dialog.cbEmpfaenger, dialog.cbPerson,
@@ -287,4 +291,14 @@ TEST_F(EntryKeyboardTest, AHeldEnterInTheTextBooksOnce) {
   EXPECT_FALSE(dialog.isVisible());
   QTest::keyClick(dialog.edBuchung, Qt::Key_Return);
   EXPECT_EQ(giro->DataList.Count(), 1);
+}
+
+// An edited transfer, whose word cannot be changed, starts in the partner account.
+TEST_F(EntryKeyboardTest, AnEditedTransferStartsInThePartnerAccount) {
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Umbuchung, BelegSetup::Bearbeiten);
+  dialog.Load(BelegInput{.Datum = Data().LastDate, .Kategorie = "Umbuchung nach", .Unterkategorie = "Sparbuch",
+                         .Betrag = "5"});
+  ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+  EXPECT_EQ(QApplication::focusWidget(), dialog.cbUKat);
 }
