@@ -143,3 +143,7 @@ void TDateBox::focusOutEvent(QFocusEvent* event) {
   }
   QDateEdit::focusOutEvent(event);
 }
+
+bool TDateBox::focusNextPrevChild(bool next) {
+  return QWidget::focusNextPrevChild(next);
+}

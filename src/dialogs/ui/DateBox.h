@@ -25,6 +25,9 @@ class TDateBox : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // Tab leaves the box for the next field, as in every other field; day, month and year are
+  // typed as one text, not stepped through.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // Takes the typed text; false when it was refused. `tell` shows the hint.

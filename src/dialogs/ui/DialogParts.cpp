@@ -140,6 +140,12 @@ void SetTitleText(QLabel* title, const QString& text, const QColor& color) {
   title->setPalette(palette);
 }
 
+void MakeListOnly(QComboBox* box) {
+  QLineEdit* typing = box->lineEdit();
+  box->setEditable(false);
+  delete typing;
+}
+
 void FilterAmountBox(QLineEdit* edit) {
   const QString text = edit->text();
   const QString kept = FilterBetragText(text);

@@ -30,6 +30,9 @@ QListWidgetItem* NameListRow(const QString& name);
 // A list box of the entry dialogs: editable or choice only, `rows` lines when dropped down,
 // typed text never inserted as an item.
 QComboBox* EntryComboBox(QWidget* parent, bool editable, int rows);
+// Makes a box list-only. Its line edit goes at once rather than later, so that the focus the
+// dialog starts with, set on the box, is not taken along when it goes.
+void MakeListOnly(QComboBox* box);
 // Replaces the items by `items` in German alphabetical order (case ignored, stable), with no item
 // selected; an editable box keeps its text.
 void SetItemsSorted(QComboBox* box, const QStringList& items);

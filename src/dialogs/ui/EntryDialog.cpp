@@ -194,9 +194,10 @@ bool TEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       const auto* press = static_cast<QKeyEvent*>(event);
       const int key = press->key();
-      // Enter belongs to the default button, not to a new line.
+      // Enter belongs to the default button, not to a new line; once the dialog has closed, a
+      // further Enter (a held key) must not store the booking again.
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (bnOK->isEnabled() && !bnOK->isHidden())
+        if (bnOK->isEnabled() && bnOK->isVisible())
           bnOK->click();
         return true;
       }

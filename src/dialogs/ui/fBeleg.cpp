@@ -224,8 +224,8 @@ BelegMode Tf_Beleg::Mode() const {
 }
 
 void Tf_Beleg::SetupTransfer(const QString& word, const QString& partner, const QString& sourceKonto) {
-  cbKat->setEditable(false);
-  cbUKat->setEditable(false);
+  MakeListOnly(cbKat);
+  MakeListOnly(cbUKat);
   lbKat->setText(QStringLiteral("&Umbuchung:"));
   lbUkat->setText(QStringLiteral("&Konto:"));
   cbKat->clear();

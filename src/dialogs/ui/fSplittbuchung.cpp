@@ -110,6 +110,8 @@ void Tf_Splittbuchung::BuildLayout() {
   sgSplitt->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgSplitt->setSelectionMode(QAbstractItemView::SingleSelection);
   sgSplitt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the buttons; the arrow keys move between the parts.
+  sgSplitt->setTabKeyNavigation(false);
   sgSplitt->verticalHeader()->hide();
   sgSplitt->verticalHeader()->setDefaultSectionSize(sgSplitt->fontMetrics().height() + 8);
   sgSplitt->setWordWrap(false);

@@ -182,8 +182,8 @@ void Tf_Zahlung::SetupNew(const QString& typeName) {
 void Tf_Zahlung::MakeTransferForm() {
   lbKat->setText(QStringLiteral("&Umbuchung:"));
   lbUkat->setText(QStringLiteral("&Konto:"));
-  cbKat->setEditable(false);
-  cbUKat->setEditable(false);
+  MakeListOnly(cbKat);
+  MakeListOnly(cbUKat);
   cbKat->clear();
   cbKat->addItem(KatUmbuchungNach);
   cbKat->setCurrentIndex(0);

@@ -246,3 +246,59 @@ TEST_F(EntryKeyboardTest, CtrlASelectsTheWholeTextOfTheBooking) {
   EXPECT_EQ(dialog.edBuchung->toPlainText(), "Wochenmarkt Samstag");
   EXPECT_EQ(dialog.edBuchung->textCursor().selectedText(), "enmarkt Samstag");
 }
+
+// Tab goes round every field of the dialog and comes back to the category: it leaves the date
+// box at once (day, month and year are typed as one text, not stepped through with Tab), and a
+// transfer, whose boxes are lists only, starts in its first box as the other kinds do.
+TEST_F(EntryKeyboardTest, TabGoesRoundEveryFieldOfEachKind) {
+  for (const BelegKind kind : {BelegKind::Einnahme, BelegKind::Ausgabe, BelegKind::Umbuchung}) {
+    SCOPED_TRACE(int(kind));
+    Tf_Beleg dialog;
+    dialog.SetMode(kind, BelegSetup::Neu);
+    if (kind == BelegKind::Umbuchung)
+      dialog.Load(BelegInput{.Datum = Data().LastDate, .Kategorie = "Umbuchung nach", .Betrag = "5"});
+    else
+      dialog.edBetrag->setText("5");
+    ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.cbKat);
+    QList<QWidget*> order = {dialog.cbUKat, dialog.edBuchung, dialog.cbEmpfaenger, dialog.cbPerson,
+                             dialog.edBetrag, dialog.edBeleg, dialog.cbBuchType};
+    if (dialog.bnOK->isEnabled())
+      order << dialog.bnOK;
+    if (dialog.bnMore->isVisible() && dialog.bnMore->isEnabled())
+      order << dialog.bnMore;
+    order << dialog.bnESC << dialog.bnHelp << dialog.cbKonto << dialog.dtp << dialog.cbKat;
+    for (QWidget* field : order) {
+      Press(Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus == field || field->isAncestorOf(focus))
+          << "expected " << field->metaObject()->className() << ", not "
+          << (focus ? focus->metaObject()->className() : "nothing");
+    }
+  }
+}
+
+// Enter in the booking text books once: a further Enter (a held key) after the dialog closed
+// stores nothing more.
+TEST_F(EntryKeyboardTest, AHeldEnterInTheTextBooksOnce) {
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Neu);
+  ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+  TypeFields({"Lebensmittel", "Obst"});
+  Type("Wochenmarkt");
+  dialog.edBetrag->setText("12,5");
+  QTest::keyClick(dialog.edBuchung, Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible());
+  QTest::keyClick(dialog.edBuchung, Qt::Key_Return);
+  EXPECT_EQ(giro->DataList.Count(), 1);
+}
+
+// An edited transfer, whose word cannot be changed, starts in the partner account.
+TEST_F(EntryKeyboardTest, AnEditedTransferStartsInThePartnerAccount) {
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Umbuchung, BelegSetup::Bearbeiten);
+  dialog.Load(BelegInput{.Datum = Data().LastDate, .Kategorie = "Umbuchung nach", .Unterkategorie = "Sparbuch",
+                         .Betrag = "5"});
+  ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+  EXPECT_EQ(QApplication::focusWidget(), dialog.cbUKat);
+}

@@ -193,24 +193,28 @@ TEST_F(SplittbuchungDialogTest, ChangingAndDeletingParts) {
   EXPECT_EQ(TestUi().Texts("message").last(), "Bitte geben Sie mehrere Einzelbuchungen an.");
 }
 
-// Tab goes through the boxes as they are read, row by row: from "Summe" on to "Beleg-Nr" beside
-// it, not back up to "Datum".
+// Tab goes through the boxes as they are read, row by row (from "Summe" on to "Beleg-Nr" beside
+// it, not back up to "Datum"), leaves the date box and the parts for the next field and comes
+// round again: every control is reached without the mouse.
 TEST_F(SplittbuchungDialogTest, TabGoesThroughTheBoxesInReadingOrder) {
   Tf_Splittbuchung dlg;
+  dlg.edSumme->setText("100");  // "Buchung hinzufügen" takes part in the round
   dlg.show();
   QApplication::setActiveWindow(&dlg);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-  // The date box takes Tab for its day, month and year; the test starts below it.
   dlg.edInhalt->setFocus();
   const auto holdsFocus = [](const QWidget* box) {
     const QWidget* focus = QApplication::focusWidget();
     return focus == box || box->isAncestorOf(focus);
   };
   const std::pair<const char*, QWidget*> order[] = {
-      {"Summe", dlg.edSumme}, {"Beleg-Nr", dlg.edBeleg}, {"Empfänger", dlg.cbSplittEmpfaenger}};
+      {"Summe", dlg.edSumme},       {"Beleg-Nr", dlg.edBeleg}, {"Empfänger", dlg.cbSplittEmpfaenger},
+      {"Buchung hinzufügen", dlg.bnAdd}, {"parts", dlg.sgSplitt}, {"OK", dlg.bnOK},
+      {"Abbrechen", dlg.bnEsc},     {"Hilfe", dlg.bnHelp},     {"Konto", dlg.cbKontoSplitt},
+      {"Datum", dlg.dtp},           {"Beschreibung", dlg.edInhalt}};
   for (const auto& [name, box] : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(holdsFocus(box)) << name << ", not "
+    ASSERT_TRUE(holdsFocus(box)) << name << ", not "
                                  << QApplication::focusWidget()->metaObject()->className();
   }
 }
