@@ -24,15 +24,6 @@ QString RegisterPath(const QString& backupFolder) {
   return backupFolder + "/" + BackupRegisterName;
 }
 
-// The copy named before a register line's first "="; the database after it.
-QString CopyOfLine(const QString& line) {
-  return line.section('=', 0, 0);
-}
-QString DatabaseOfLine(const QString& line) {
-  const int eq = line.indexOf('=');
-  return eq < 0 ? QString() : line.mid(eq + 1);
-}
-
 TFileInfo DescribeCopy(const QString& path, const QString& database) {
   const QFileInfo file(path);
   TFileInfo info;
@@ -103,7 +94,7 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   QList<TFileInfo> copies;
   bool dropped = false;
   for (int i = reg.size() - 1; i >= 0; --i) {
-    const QString copy = CopyOfLine(reg[i]);
+    const auto [copy, owner] = SplitBackupRegisterLine(reg[i]);
     if (copy.isEmpty())
       continue;
     if (!QFileInfo(copy).isFile()) {
@@ -111,7 +102,6 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
       dropped = true;
       continue;
     }
-    const QString owner = DatabaseOfLine(reg[i]);
     if (owner.isEmpty() || CleanPath(owner) != wanted || !CleanPath(copy).startsWith(inside))
       continue;
     copies << DescribeCopy(copy, owner);
@@ -128,8 +118,8 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   bool knowsAnotherOfTheName = false;
   QSet<QString> registered;
   for (const QString& line : reg) {
-    registered.insert(CleanPath(CopyOfLine(line)));
-    const QString owner = DatabaseOfLine(line);
+    const auto [copy, owner] = SplitBackupRegisterLine(line);
+    registered.insert(CleanPath(copy));
     if (owner.isEmpty())
       continue;
     if (CleanPath(owner) == wanted)
@@ -166,8 +156,8 @@ bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder, QStrin
   const QString registerPath = RegisterPath(backupFolder);
   QStringList reg = LoadBackupRegister(registerPath);
   const QString cleaned = CleanPath(path);
-  const auto removed =
-      reg.removeIf([&](const QString& line) { return CleanPath(CopyOfLine(line)) == cleaned; });
+  const auto removed = reg.removeIf(
+      [&](const QString& line) { return CleanPath(SplitBackupRegisterLine(line).Copy) == cleaned; });
   if (removed > 0)
     SaveBackupRegister(registerPath, reg);
   return true;

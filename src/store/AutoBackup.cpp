@@ -39,6 +39,50 @@ bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* 
 
 namespace {
 
+// Whether line is copy's line: copy, "=", then the database. A longer copy name that begins with
+// copy and "=" is another copy's line: its rest after that "=" is no full path.
+bool IsLineOf(const QString& line, const QString& copy) {
+  if (line.size() <= copy.size() || line[copy.size()] != u'=' ||
+      AnsiLowerCase(line.left(copy.size())) != AnsiLowerCase(copy))
+    return false;
+  const QString database = line.mid(copy.size() + 1);
+  return QDir::isAbsolutePath(database) || !database.contains(u'=');
+}
+
+}  // namespace
+
+BackupRegisterLine SplitBackupRegisterLine(const QString& line) {
+  qsizetype fullPath = -1;
+  for (qsizetype eq = line.indexOf(u'='); eq >= 0; eq = line.indexOf(u'=', eq + 1)) {
+    if (QFileInfo(line.left(eq)).isFile())
+      return {line.left(eq), line.mid(eq + 1)};
+    if (fullPath < 0 && QDir::isAbsolutePath(line.mid(eq + 1)))
+      fullPath = eq;
+  }
+  const qsizetype at = fullPath >= 0 ? fullPath : line.indexOf(u'=');
+  if (at < 0)
+    return {line, QString()};
+  return {line.left(at), line.mid(at + 1)};
+}
+
+QString RegisteredDatabase(const QStringList& reg, const QString& copy) {
+  for (const QString& line : reg)
+    if (IsLineOf(line, copy))
+      return line.mid(copy.size() + 1);
+  return QString();
+}
+
+void SetRegisteredDatabase(QStringList& reg, const QString& copy, const QString& database) {
+  for (QString& line : reg)
+    if (IsLineOf(line, copy)) {
+      line = copy + "=" + database;
+      return;
+    }
+  reg << copy + "=" + database;
+}
+
+namespace {
+
 QString FolderFailure(const QString& folder) {
   const int error = errno;
   return QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden: %2")
@@ -50,7 +94,7 @@ QString FolderFailure(const QString& folder) {
 // in where their "/" stand give one clash name: a number tells their copies apart.
 QString TargetFor(const QString& folder, const QString& source, const QStringList& reg) {
   const auto takenByAnother = [&](const QString& target) {
-    const QString owner = GetListValue(reg, target, QString());
+    const QString owner = RegisteredDatabase(reg, target);
     return !owner.isEmpty() && owner != source;
   };
   const QString name = QFileInfo(source).fileName();
@@ -94,7 +138,7 @@ class BackupRun {
     QFile copy(target);
     if (copy.open(QIODevice::ReadWrite))
       copy.setFileTime(now_, QFileDevice::FileModificationTime);
-    SetListValue(reg_, target, source_);
+    SetRegisteredDatabase(reg_, target, source_);
     outcome_.Copies << target;
   }
 

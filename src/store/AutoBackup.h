@@ -27,6 +27,19 @@ inline const QString BackupRegisterName = QStringLiteral("TalliboAutobackup.dat"
 QStringList LoadBackupRegister(const QString& path);
 bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* cause = nullptr);
 
+// A register line split into the copy and the database it was made from. A file or folder name may
+// hold "=" itself: the line splits where the copy part is a file that exists, else where the
+// database part is a full path, else at the first "=".
+struct BackupRegisterLine {
+  QString Copy;
+  QString Database;  // empty when the line has no "="
+};
+BackupRegisterLine SplitBackupRegisterLine(const QString& line);
+// The database the register names for copy, or an empty text (letter case of copy not counted).
+QString RegisteredDatabase(const QStringList& reg, const QString& copy);
+// Names database as the source of copy: replaces copy's line, or adds one.
+void SetRegisteredDatabase(QStringList& reg, const QString& copy, const QString& database);
+
 // German weekday names, Monday first; the restore looks for exactly these folders.
 QString BackupWeekdayName(const QDate& date);
 // The hour folder inside a weekday folder: "0900-Uhr".
