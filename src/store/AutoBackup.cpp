@@ -54,9 +54,11 @@ bool IsLineOf(const QString& line, const QString& copy) {
 BackupRegisterLine SplitBackupRegisterLine(const QString& line) {
   qsizetype fullPath = -1;
   for (qsizetype eq = line.indexOf(u'='); eq >= 0; eq = line.indexOf(u'=', eq + 1)) {
+    if (!QDir::isAbsolutePath(line.mid(eq + 1)))
+      continue;
     if (QFileInfo(line.left(eq)).isFile())
       return {line.left(eq), line.mid(eq + 1)};
-    if (fullPath < 0 && QDir::isAbsolutePath(line.mid(eq + 1)))
+    if (fullPath < 0)
       fullPath = eq;
   }
   const qsizetype at = fullPath >= 0 ? fullPath : line.indexOf(u'=');

@@ -28,8 +28,8 @@ QStringList LoadBackupRegister(const QString& path);
 bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* cause = nullptr);
 
 // A register line split into the copy and the database it was made from. A file or folder name may
-// hold "=" itself: the line splits where the copy part is a file that exists, else where the
-// database part is a full path, else at the first "=".
+// hold "=" itself: the line splits where the database part is a full path and the copy part a file
+// that exists, else where the database part is a full path, else at the first "=".
 struct BackupRegisterLine {
   QString Copy;
   QString Database;  // empty when the line has no "="

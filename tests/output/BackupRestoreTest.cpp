@@ -151,17 +151,19 @@ TEST_F(BackupRestoreTest, NamesWithTheRegistersSeparatorKeepTheirCopiesApart) {
     const char* name;
     const char* folder;
     const char* otherFolder;
+    const char* backupFolder = "Sicherung";
   };
   const Case cases[] = {
       {"Konto=2024.dbKonto", "Dokumente", "Archiv"},
       {"Kontendatei.dbKonto", "Archiv", "Dok=Neu"},
       {"Konto=2024.dbKonto", "Dok=Neu", "Archiv=Alt"},
       {"Kontö mit Blank .dbKonto", "Dökumente Ü", "Archiv"},
+      {"Konto=2024.dbKonto", "Dokumente", "Archiv=", "Sicherung=/Kopien"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QString("%1 in %2 und %3").arg(c.name, c.folder, c.otherFolder).toStdString());
     QTemporaryDir dir;
-    const QString backup = dir.path() + "/Sicherung";
+    const QString backup = dir.path() + "/" + c.backupFolder;
     const BackupSettings daily{backup, true, false};
     const QString mine = dir.path() + "/" + QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.name);
     const QString other =
