@@ -168,51 +168,10 @@ QStringList EncryptBackupCopies(const QString& database, const QString& backupFo
   QStringList failures;
   if (newPassword.isEmpty() || SamePasswordKey(oldPassword, newPassword))
     return failures;
-  // A copy under a password not known here is protected already: nobody is asked for it.
-  const PasswordPrompt unknownPassword = [](const QString&) { return std::optional<QString>(); };
-  for (const TFileInfo& copy : FindBackupCopies(database, backupFolder)) {
-    const QString path = copy.FullName();
-    QFile file(path);
-    errno = 0;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-      bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-      failures << QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2")
-                      .arg(path, FileErrorCause(errno, file.error()));
-      continue;
-    }
-    file.close();
-    const DecodedTableFile decoded = DecodeTableFileBytes(bytes, path, oldPassword, unknownPassword);
-    if (decoded.status == DecodedTableFile::Status::Cancelled ||
-        decoded.status == DecodedTableFile::Status::WrongPassword ||
-        (decoded.status == DecodedTableFile::Status::Ok && decoded.encrypted &&
-         SamePasswordKey(decoded.password, newPassword)))
-      continue;
-    if (decoded.status != DecodedTableFile::Status::Ok) {
-      failures << QStringLiteral("Die Sicherungskopie \"%1\" ist beschädigt: %2").arg(path, decoded.message);
-      continue;
-    }
-    const QDateTime taken = QFileInfo(path).lastModified();
-    QString cause;
-    try {
-      const QByteArray encrypted =
-          EncodeTableFileBytes(QByteArray("\xEF\xBB\xBF") + decoded.text, decoded.compressed, newPassword);
-      if (!WriteFileSafely(path, encrypted, &cause)) {
-        failures << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
-                        .arg(path, cause);
-        continue;
-      }
-    } catch (const Exception& error) {
-      failures << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
-                      .arg(path, error.Message());
-      continue;
-    }
-    // The copy's time says when it was taken: the restore lists it so, the backup decides by it.
-    QFile rewritten(path);
-    if (rewritten.open(QIODevice::ReadWrite))
-      rewritten.setFileTime(taken, QFileDevice::FileModificationTime);
-  }
+  for (const TFileInfo& copy : FindBackupCopies(database, backupFolder))
+    if (const QString failure = EncryptBackupCopy(copy.FullName(), oldPassword, newPassword);
+        !failure.isEmpty())
+      failures << failure;
   return failures;
 }
 

@@ -48,6 +48,13 @@ QString BackupHourFolderName(int hour);
 QString DefaultBackupPath(const QString& progDataDir);
 
 // Copies source into the weekday and hour folders as due at `now`. A missing source (a database
-// never saved yet) is not copied. Never throws: failures come back as messages.
+// never saved yet) is not copied. password: the database's password; a copy of a file on disk that
+// does not have it yet (protected since its last write) is encrypted with it. Never throws: failures
+// come back as messages.
 BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
-                         const QDateTime& now);
+                         const QDateTime& now, const QString& password = QString());
+
+// Rewrites the backup copy at path encrypted with newPassword when it reads without a password or
+// with oldPassword, keeping its time; a copy under another password, or under newPassword already,
+// stays as it is. Returns the German message of a failure, else an empty text.
+QString EncryptBackupCopy(const QString& path, const QString& oldPassword, const QString& newPassword);
