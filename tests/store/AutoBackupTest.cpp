@@ -295,6 +295,31 @@ TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
   Data().TF = nullptr;
 }
 
+// The save that first writes a new password copies the file as it lay on disk, still without the
+// password: that copy gets the password too.
+TEST_F(AutoBackupSaveTest, TheSaveThatFirstWritesAPasswordBacksUpUnderIt) {
+  TCSVTableFile tf;
+  Data().TF = &tf;
+  const QString file = DataDir() + "/Haushalt.dbKonto";
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(tf.SaveToFile(file, true));
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  Data().BackupPath = home.path() + "/Sicherung";
+  tf.PassWord = "Geheim 123";
+  tf.IsChanged = true;
+  ASSERT_TRUE(SaveDataFile());
+  EXPECT_TRUE(FinishPendingSave());
+  const QStringList reg = LoadBackupRegister(Data().BackupPath + "/TalliboAutobackup.dat");
+  ASSERT_EQ(reg.size(), 1);
+  const QString copy = SplitBackupRegisterLine(reg[0]).Copy;
+  const QByteArray bytes = ReadBytes(copy);
+  const PasswordPrompt none = [](const QString&) { return std::optional<QString>(); };
+  EXPECT_EQ(DecodeTableFileBytes(bytes, copy, {}, none).status, DecodedTableFile::Status::Cancelled);
+  EXPECT_EQ(DecodeTableFileBytes(bytes, copy, "Geheim 123", none).status, DecodedTableFile::Status::Ok);
+  ReleaseDatabase(tf, Data());
+  Data().TF = nullptr;
+}
+
 TEST(AutoBackupNames, WeekdaysAreGermanWhateverTheLocale) {
   QStringList names;
   for (int d = 14; d <= 20; ++d) names << BackupWeekdayName(QDate(2026, 12, d));
