@@ -60,16 +60,24 @@ QString OneLine(const QString& text) {
   return out.replace(SepLine, QLatin1Char(' '));
 }
 
-// main: MainCategory(category), taken once per record.
-bool CategoryMatches(const QString& category, const QString& main, const QString& kat, int row,
+// What a category text means here: main and sub part without the blanks around them, case
+// folded. The category list holds one entry for texts differing only in case, and a booking typed
+// "Essen " is still one of "Essen": each booking counts in exactly one row.
+QString CategoryKey(const QString& category) {
+  return JoinCategory(Trim(MainCategory(category)), Trim(SubCategory(category))).toCaseFolded();
+}
+
+// key and name: CategoryKey of the record's category and of the row's name; main: the key's main
+// part; kat: CategoryKey of the category choice.
+bool CategoryMatches(const QString& key, const QString& main, const QString& kat, int row, bool ohneKategorie,
                      const QString& name) {
-  if (name == KatOhneKategorie)
-    return Trim(category).isEmpty();
+  if (ohneKategorie)
+    return key.isEmpty();
   if (kat == KatAlleHauptkategorien)
     return main == name;
   if (kat == KatAuswahl)
-    return category == name;
-  return (category == kat && row == 0) || category == kat + QLatin1Char(':') + name;
+    return key == name;
+  return (key == kat && row == 0) || key == kat + QLatin1Char(':') + name;
 }
 
 }  // namespace
@@ -120,7 +128,27 @@ QStringList EvaluationTimeItems() {
           QStringLiteral("Zeitraum...")};
 }
 
-EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis) {
+namespace {
+
+// The period widened to the first and last booking date of konto (an unreadable date counts as
+// today, as in the sums).
+EvaluationPeriod WithEveryBooking(EvaluationPeriod period, const TCSVTableList& konto) {
+  const QDate today = TheClock().today();
+  const TFieldScanner scanner(konto, {konto.FieldDef(Field::Datum)});
+  QStringView datum[1];
+  for (int k = 0; k < konto.DataList.Count(); ++k) {
+    scanner.Scan(konto, k, datum);
+    const TDateTime date = FromQDate(BookingDate(datum[0], today));
+    period.From = std::min(period.From, date);
+    period.To = std::max(period.To, date);
+  }
+  return period;
+}
+
+}  // namespace
+
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime bis,
+                              const TCSVTableList* konto) {
   int year = 0, month = 0, day = 0;
   DecodeDate(now, year, month, day);
   const auto months = [year](int first, int last) {
@@ -128,7 +156,8 @@ EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von, TDateTime 
   };
   switch (item) {
     case etGanzerZeitraum:
-      return {EncodeDate(1990, 1, 1), now + 1};
+      return konto ? WithEveryBooking({EncodeDate(1990, 1, 1), now + 1}, *konto)
+                   : EvaluationPeriod{EncodeDate(1990, 1, 1), now + 1};
     case etAktuellesJahr:
       return months(1, 12);
     case etLetztesJahr:
@@ -186,12 +215,15 @@ QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* k
 
 QStringList MainCategoriesOf(const TStringList& kategorieList) {
   QStringList mains;
+  QSet<QString> seen;  // one row per category, however the bookings spell it
   for (int i = 0; i < kategorieList.Count(); ++i) {
     const QString& entry = kategorieList[i];
     // The bare transfer names have their own row.
     if (!entry.contains(QLatin1Char(':')) && !Trim(entry).isEmpty() && entry != KatUmbuchungNach &&
-        entry != KatUmbuchungVon)
-      mains << entry;
+        entry != KatUmbuchungVon && !seen.contains(CategoryKey(entry))) {
+      seen.insert(CategoryKey(entry));
+      mains << Trim(entry);
+    }
   }
   return mains;
 }
@@ -207,11 +239,16 @@ KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfer
 
 KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& main) {
   KatWahlRows rows{KatWahlRow{true, main + OhneUnterkategorie, {}}};
+  const QString mainKey = CategoryKey(main);
+  QSet<QString> seen;
   for (int i = 0; i < kategorieList.Count(); ++i) {
     const QString& entry = kategorieList[i];
-    if (entry.contains(QLatin1Char(':')) && MainCategory(entry) == main &&
-        !Trim(SubCategory(entry)).isEmpty())
-      rows << KatWahlRow{true, SubCategory(entry), {}};
+    const QString key = CategoryKey(entry);
+    if (entry.contains(QLatin1Char(':')) && MainCategory(key) == mainKey && !SubCategory(key).isEmpty() &&
+        !seen.contains(key)) {
+      seen.insert(key);
+      rows << KatWahlRow{true, Trim(SubCategory(entry)), {}};
+    }
   }
   return rows;
 }
@@ -230,7 +267,13 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
   for (const QString& name : options.Persons) result.Persons << PersonSum{name, {}};
   const bool allPersons = options.Person == QStringLiteral("Alle");
   QStringList names;
-  for (const KatWahlRow& row : rows) names << Trim(row.Name);
+  QList<bool> ohneKategorie;
+  for (const KatWahlRow& row : rows) {
+    names << CategoryKey(row.Name);
+    ohneKategorie << (Trim(row.Name) == KatOhneKategorie);
+  }
+  const bool fixedKat = options.Kat == KatAlleHauptkategorien || options.Kat == KatAuswahl;
+  const QString kat = fixedKat ? options.Kat : CategoryKey(options.Kat);
   const bool anyIncluded =
       std::any_of(rows.begin(), rows.end(), [](const KatWahlRow& r) { return r.Included; });
   if (!anyIncluded)
@@ -255,10 +298,10 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
     PersonSum* sum = personSum(person);
     if (!allPersons && person != options.Person)
       return;
-    const QString category = CategoryMeaning(kategorie.toString());
-    const QString main = MainCategory(category);
+    const QString key = CategoryKey(kategorie.toString());
+    const QString main = MainCategory(key);
     for (int i = 0; i < rows.size(); ++i) {
-      if (!rows[i].Included || !CategoryMatches(category, main, options.Kat, i, names[i]))
+      if (!rows[i].Included || !CategoryMatches(key, main, kat, i, ohneKategorie[i], names[i]))
         continue;
       result.Total += value;
       result.RowSums[i] += value;
@@ -275,6 +318,8 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
       hit.Datum = datum.toString();
       hit.Amount = value;
       result.Hits << hit;
+      // Counted once, also when a chosen list names one category twice ("Essen", "Essen ").
+      break;
     }
   };
 

@@ -43,8 +43,10 @@ struct EvaluationPeriod {
   TDateTime To = 0;
 };
 // The first and last day of a period item on `now`; etZeitraum takes von and bis. The whole
-// period runs from 01.01.1990 to now plus one day.
-EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von = 0, TDateTime bis = 0);
+// period runs from 01.01.1990 to now plus one day, and with konto also from its earliest to its
+// latest booking, so that no booking dated before 1990 or after tomorrow drops out of it.
+EvaluationPeriod PeriodOfTime(int item, TDateTime now, TDateTime von = 0, TDateTime bis = 0,
+                              const TCSVTableList* konto = nullptr);
 
 // The category list's fixed entries.
 inline const QString KatAlleHauptkategorien = QStringLiteral("Alle Hauptkategorien");
@@ -67,8 +69,9 @@ using KatWahlRows = QList<KatWahlRow>;
 // never depends on what the category list happens to hold.
 TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTableList* konto);
 
-// The main categories (entries without ":") of the category list, in list order; blank entries
-// and the bare transfer names left out.
+// The main categories (entries without ":") of the category list, in list order, trimmed and
+// one per category however often case or blanks vary; blank entries and the bare transfer names
+// left out. Rows match a booking's category alike: trimmed in both parts and regardless of case.
 QStringList MainCategoriesOf(const TStringList& kategorieList);
 // One row per main category; with transfers first the rows "Umbuchung nach" and "Umbuchung von";
 // last the row "(ohne Kategorie)". With every row included the total is the booking list's

@@ -369,3 +369,84 @@ TEST(EvaluationTest, PeriodsOfThePeriodList) {
   EXPECT_EQ(ToQDate(free.To), QDate(2024, 2, 4));
   EXPECT_EQ(EvaluationTimeItems().size(), etZeitraum + 1);
 }
+
+// A category typed with other case or blanks around it is still that category: each booking counts
+// in exactly one row, never twice and never in none, so the rows add up to the list's "AUS".
+TEST(EvaluationTest, CategoriesDifferingInCaseOrBlanksCountOnceInOneRow) {
+  auto konto = MakeKonto({{"1", "05.01.2024", "a", "Essen", "", "10,00"},
+                          {"2", "06.01.2024", "b", "essen", "", "1,00"},
+                          {"3", "07.01.2024", "c", "Essen ", "", "2,00"},
+                          {"4", "08.01.2024", "d", " Essen", "", "16,00"},
+                          {"5", "09.01.2024", "e", "Auto:Tanken", "", "8,00"},
+                          {"6", "10.01.2024", "f", "Auto:Tanken ", "", "4,00"},
+                          {"7", "11.01.2024", "g", "auto: Tanken", "", "32,00"},
+                          {"8", "12.01.2024", "h", "Auto ", "", "64,00"}});
+  const TStringList cats = EvaluationCategories(Categories({"Essen", "Auto", "Auto:Tanken"}), konto.get());
+  const auto rowsOf = [](const KatWahlRows& rows, const EvaluationResult& result) {
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i)
+      if (result.RowSums[i] != TMoney())
+        out << rows[i].Name + "=" + result.RowSums[i].Text();
+    return out;
+  };
+  const struct {
+    const char* kat;
+    KatWahlRows rows;
+    QStringList sums;
+    qint64 total;
+  } cases[] = {
+      {"Alle Hauptkategorien", MainCategoryRows(cats, false), {"Essen=29,00", "Auto=108,00"}, 13700},
+      {"Auto", SubCategoryRows(cats, "Auto"), {"Auto (ohne Unterkategorie)=64,00", "Tanken=44,00"}, 10800},
+      {"Auswahl...",
+       {{true, "Essen", {}}, {true, "Auto:Tanken", {}}},
+       {"Essen=29,00", "Auto:Tanken=44,00"},
+       7300},
+      // The choice dialog lists the texts as the bookings spell them.
+      {"Auswahl...", {{true, "Essen", {}}, {true, "Essen ", {}}, {true, "essen", {}}}, {"Essen=29,00"}, 2900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kat);
+    EvaluationOptions options;
+    options.Kat = c.kat;
+    const Evaluated evaluated = EvaluateKonto(*konto, c.rows, options);
+    EXPECT_EQ(evaluated.result.Total.Cents(), c.total);
+    EXPECT_EQ(rowsOf(c.rows, evaluated.result), c.sums);
+  }
+}
+
+// "Ganzer Zeitraum" reaches every booking of the account: one dated before 1990 or ahead of today
+// (a payment booked in advance) counts, and the chart's heading names the dates it reaches.
+TEST(EvaluationTest, TheWholePeriodReachesEveryBooking) {
+  StandOn(QDate(2024, 5, 15));
+  const TDateTime now = FromQDate(QDate(2024, 5, 15)) + 0.5;
+  const struct {
+    const char* what;
+    std::vector<BookingRow> rows;
+    QDate from, to;
+    qint64 total;
+  } cases[] = {
+      {"inside", {{"1", "10.05.2024", "a", "Essen", "", "1,00"}}, {1990, 1, 1}, {}, 100},
+      {"before 1990 and ahead",
+       {{"1", "15.03.1985", "alt", "Essen", "", "2,00"},
+        {"2", "10.05.2024", "a", "Essen", "", "1,00"},
+        {"3", "20.12.2026", "Vorausbuchung", "Essen", "", "4,00"}},
+       {1985, 3, 15},
+       {2026, 12, 20},
+       700},
+      {"no date reads as today", {{"1", "", "a", "Essen", "", "8,00"}}, {1990, 1, 1}, {}, 800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto konto = MakeKonto(c.rows);
+    EvaluationOptions options;
+    options.Period = PeriodOfTime(etGanzerZeitraum, now, 0, 0, konto.get());
+    EXPECT_EQ(ToQDate(options.Period.From), c.from);
+    if (c.to.isValid())
+      EXPECT_EQ(ToQDate(options.Period.To), c.to);
+    else
+      EXPECT_DOUBLE_EQ(options.Period.To, now + 1);
+    const TStringList cats = EvaluationCategories(Categories({"Essen"}), konto.get());
+    EXPECT_EQ(EvaluateAccount(*konto, MainCategoryRows(cats, false), options).Total.Cents(), c.total);
+  }
+  InstallClock(nullptr);
+}

@@ -355,7 +355,7 @@ void TEvaluationPanel::bnUpdateClick() {
   const TBusyCursor busy;
   EvaluationOptions options;
   options.Period =
-      PeriodOfTime(cbTime->currentIndex(), Now(), StrToDateDef(vonZeit, 0), StrToDateDef(bisZeit, 0));
+      PeriodOfTime(cbTime->currentIndex(), Now(), StrToDateDef(vonZeit, 0), StrToDateDef(bisZeit, 0), table_);
   options.Person = cbPersons->currentText();
   options.Kat = cbKat->currentText();
   options.Income = Income();
