@@ -231,12 +231,24 @@ TEST_F(AutoBackupTest, AFullDiskNamesItsCauseForEveryCopy) {
   EXPECT_FALSE(QFile::exists(base + "/TalliboAutobackup.dat"));
 }
 
-class AutoBackupSaveTest : public LedgerFixture {};
+class AutoBackupSaveTest : public LedgerFixture {
+ protected:
+  TCSVTableFile tf;
+  QString file;
+
+  // A new database, written compressed and opened again.
+  void OpenSavedDatabase() {
+    Data().TF = &tf;
+    file = DataDir() + "/Haushalt.dbKonto";
+    NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+    ASSERT_TRUE(tf.SaveToFile(file, true));
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  }
+};
 
 TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) {
-  TCSVTableFile tf;
   Data().TF = &tf;
-  const QString file = DataDir() + "/Haushalt.dbKonto";
+  file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   TCSVTableList& konto = *Data().CurrentKontoTable;
   for (int i = 0; i < 200; ++i) konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
@@ -265,12 +277,7 @@ TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) 
 // by the core) copies the file as it was into the weekday folder first. With both kinds of backup
 // switched off a save makes no backup folder at all.
 TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
-  TCSVTableFile tf;
-  Data().TF = &tf;
-  const QString file = DataDir() + "/Haushalt.dbKonto";
-  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
-  ASSERT_TRUE(tf.SaveToFile(file, true));
-  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  OpenSavedDatabase();
   const auto storeBooking = [] {
     TDataChange change;
     TCSVTableList& konto = change.Touch(*Data().CurrentKontoTable);
@@ -298,12 +305,7 @@ TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
 // The save that first writes a new password copies the file as it lay on disk, still without the
 // password: that copy gets the password too.
 TEST_F(AutoBackupSaveTest, TheSaveThatFirstWritesAPasswordBacksUpUnderIt) {
-  TCSVTableFile tf;
-  Data().TF = &tf;
-  const QString file = DataDir() + "/Haushalt.dbKonto";
-  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
-  ASSERT_TRUE(tf.SaveToFile(file, true));
-  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  OpenSavedDatabase();
   Data().BackupPath = home.path() + "/Sicherung";
   tf.PassWord = "Geheim 123";
   tf.IsChanged = true;
