@@ -24,15 +24,6 @@ QString RegisterPath(const QString& backupFolder) {
   return backupFolder + "/" + BackupRegisterName;
 }
 
-// The copy named before a register line's first "="; the database after it.
-QString CopyOfLine(const QString& line) {
-  return line.section('=', 0, 0);
-}
-QString DatabaseOfLine(const QString& line) {
-  const int eq = line.indexOf('=');
-  return eq < 0 ? QString() : line.mid(eq + 1);
-}
-
 TFileInfo DescribeCopy(const QString& path, const QString& database) {
   const QFileInfo file(path);
   TFileInfo info;
@@ -103,7 +94,7 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   QList<TFileInfo> copies;
   bool dropped = false;
   for (int i = reg.size() - 1; i >= 0; --i) {
-    const QString copy = CopyOfLine(reg[i]);
+    const auto [copy, owner] = SplitBackupRegisterLine(reg[i]);
     if (copy.isEmpty())
       continue;
     if (!QFileInfo(copy).isFile()) {
@@ -111,7 +102,6 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
       dropped = true;
       continue;
     }
-    const QString owner = DatabaseOfLine(reg[i]);
     if (owner.isEmpty() || CleanPath(owner) != wanted || !CleanPath(copy).startsWith(inside))
       continue;
     copies << DescribeCopy(copy, owner);
@@ -128,8 +118,8 @@ QList<TFileInfo> FindBackupCopies(const QString& database, const QString& backup
   bool knowsAnotherOfTheName = false;
   QSet<QString> registered;
   for (const QString& line : reg) {
-    registered.insert(CleanPath(CopyOfLine(line)));
-    const QString owner = DatabaseOfLine(line);
+    const auto [copy, owner] = SplitBackupRegisterLine(line);
+    registered.insert(CleanPath(copy));
     if (owner.isEmpty())
       continue;
     if (CleanPath(owner) == wanted)
@@ -166,8 +156,8 @@ bool DeleteBackupCopy(const TFileInfo& copy, const QString& backupFolder, QStrin
   const QString registerPath = RegisterPath(backupFolder);
   QStringList reg = LoadBackupRegister(registerPath);
   const QString cleaned = CleanPath(path);
-  const auto removed =
-      reg.removeIf([&](const QString& line) { return CleanPath(CopyOfLine(line)) == cleaned; });
+  const auto removed = reg.removeIf(
+      [&](const QString& line) { return CleanPath(SplitBackupRegisterLine(line).Copy) == cleaned; });
   if (removed > 0)
     SaveBackupRegister(registerPath, reg);
   return true;
@@ -178,51 +168,10 @@ QStringList EncryptBackupCopies(const QString& database, const QString& backupFo
   QStringList failures;
   if (newPassword.isEmpty() || SamePasswordKey(oldPassword, newPassword))
     return failures;
-  // A copy under a password not known here is protected already: nobody is asked for it.
-  const PasswordPrompt unknownPassword = [](const QString&) { return std::optional<QString>(); };
-  for (const TFileInfo& copy : FindBackupCopies(database, backupFolder)) {
-    const QString path = copy.FullName();
-    QFile file(path);
-    errno = 0;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-      bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-      failures << QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2")
-                      .arg(path, FileErrorCause(errno, file.error()));
-      continue;
-    }
-    file.close();
-    const DecodedTableFile decoded = DecodeTableFileBytes(bytes, path, oldPassword, unknownPassword);
-    if (decoded.status == DecodedTableFile::Status::Cancelled ||
-        decoded.status == DecodedTableFile::Status::WrongPassword ||
-        (decoded.status == DecodedTableFile::Status::Ok && decoded.encrypted &&
-         SamePasswordKey(decoded.password, newPassword)))
-      continue;
-    if (decoded.status != DecodedTableFile::Status::Ok) {
-      failures << QStringLiteral("Die Sicherungskopie \"%1\" ist beschädigt: %2").arg(path, decoded.message);
-      continue;
-    }
-    const QDateTime taken = QFileInfo(path).lastModified();
-    QString cause;
-    try {
-      const QByteArray encrypted =
-          EncodeTableFileBytes(QByteArray("\xEF\xBB\xBF") + decoded.text, decoded.compressed, newPassword);
-      if (!WriteFileSafely(path, encrypted, &cause)) {
-        failures << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
-                        .arg(path, cause);
-        continue;
-      }
-    } catch (const Exception& error) {
-      failures << QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
-                      .arg(path, error.Message());
-      continue;
-    }
-    // The copy's time says when it was taken: the restore lists it so, the backup decides by it.
-    QFile rewritten(path);
-    if (rewritten.open(QIODevice::ReadWrite))
-      rewritten.setFileTime(taken, QFileDevice::FileModificationTime);
-  }
+  for (const TFileInfo& copy : FindBackupCopies(database, backupFolder))
+    if (const QString failure = EncryptBackupCopy(copy.FullName(), oldPassword, newPassword);
+        !failure.isEmpty())
+      failures << failure;
   return failures;
 }
 

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <functional>
 
+#include "rtl/Exceptions.h"
 #include "rtl/SaveFile.h"
 #include "rtl/Text.h"
 #include "store/Qv_tools.h"
+#include "store/TableFileCodec.h"
 
 QString BackupWeekdayName(const QDate& date) {
   static const char* const names[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
@@ -39,6 +41,91 @@ bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* 
 
 namespace {
 
+// Whether line is copy's line: copy, "=", then the database. A longer copy name that begins with
+// copy and "=" is another copy's line: its rest after that "=" is no full path.
+bool IsLineOf(const QString& line, const QString& copy) {
+  if (line.size() <= copy.size() || line[copy.size()] != u'=' ||
+      AnsiLowerCase(line.left(copy.size())) != AnsiLowerCase(copy))
+    return false;
+  const QString database = line.mid(copy.size() + 1);
+  return QDir::isAbsolutePath(database) || !database.contains(u'=');
+}
+
+}  // namespace
+
+BackupRegisterLine SplitBackupRegisterLine(const QString& line) {
+  qsizetype fullPath = -1;
+  for (qsizetype eq = line.indexOf(u'='); eq >= 0; eq = line.indexOf(u'=', eq + 1)) {
+    if (!QDir::isAbsolutePath(line.mid(eq + 1)))
+      continue;
+    if (QFileInfo(line.left(eq)).isFile())
+      return {line.left(eq), line.mid(eq + 1)};
+    if (fullPath < 0)
+      fullPath = eq;
+  }
+  const qsizetype at = fullPath >= 0 ? fullPath : line.indexOf(u'=');
+  if (at < 0)
+    return {line, QString()};
+  return {line.left(at), line.mid(at + 1)};
+}
+
+QString RegisteredDatabase(const QStringList& reg, const QString& copy) {
+  for (const QString& line : reg)
+    if (IsLineOf(line, copy))
+      return line.mid(copy.size() + 1);
+  return QString();
+}
+
+void SetRegisteredDatabase(QStringList& reg, const QString& copy, const QString& database) {
+  for (QString& line : reg)
+    if (IsLineOf(line, copy)) {
+      line = copy + "=" + database;
+      return;
+    }
+  reg << copy + "=" + database;
+}
+
+QString EncryptBackupCopy(const QString& path, const QString& oldPassword, const QString& newPassword) {
+  // A copy under a password not known here is protected already: nobody is asked for it.
+  const PasswordPrompt unknownPassword = [](const QString&) { return std::optional<QString>(); };
+  QFile file(path);
+  errno = 0;
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  if (!file.isOpen() || file.error() != QFileDevice::NoError)
+    return QStringLiteral("Die Sicherungskopie \"%1\" kann nicht gelesen werden: %2")
+        .arg(path, FileErrorCause(errno, file.error()));
+  file.close();
+  const DecodedTableFile decoded = DecodeTableFileBytes(bytes, path, oldPassword, unknownPassword);
+  if (decoded.status == DecodedTableFile::Status::Cancelled ||
+      decoded.status == DecodedTableFile::Status::WrongPassword ||
+      (decoded.status == DecodedTableFile::Status::Ok && decoded.encrypted &&
+       SamePasswordKey(decoded.password, newPassword)))
+    return QString();
+  if (decoded.status != DecodedTableFile::Status::Ok)
+    return QStringLiteral("Die Sicherungskopie \"%1\" ist beschädigt: %2").arg(path, decoded.message);
+  const QDateTime taken = QFileInfo(path).lastModified();
+  QString cause;
+  try {
+    const QByteArray encrypted =
+        EncodeTableFileBytes(QByteArray("\xEF\xBB\xBF") + decoded.text, decoded.compressed, newPassword);
+    if (!WriteFileSafely(path, encrypted, &cause))
+      return QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
+          .arg(path, cause);
+  } catch (const Exception& error) {
+    return QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht verschlüsselt werden: %2")
+        .arg(path, error.Message());
+  }
+  // The copy's time says when it was taken: the restore lists it so, the backup decides by it.
+  QFile rewritten(path);
+  if (rewritten.open(QIODevice::ReadWrite))
+    rewritten.setFileTime(taken, QFileDevice::FileModificationTime);
+  return QString();
+}
+
+namespace {
+
 QString FolderFailure(const QString& folder) {
   const int error = errno;
   return QStringLiteral("Der Sicherungsordner \"%1\" konnte nicht angelegt werden: %2")
@@ -50,7 +137,7 @@ QString FolderFailure(const QString& folder) {
 // in where their "/" stand give one clash name: a number tells their copies apart.
 QString TargetFor(const QString& folder, const QString& source, const QStringList& reg) {
   const auto takenByAnother = [&](const QString& target) {
-    const QString owner = GetListValue(reg, target, QString());
+    const QString owner = RegisteredDatabase(reg, target);
     return !owner.isEmpty() && owner != source;
   };
   const QString name = QFileInfo(source).fileName();
@@ -67,8 +154,9 @@ QString TargetFor(const QString& folder, const QString& source, const QStringLis
 
 class BackupRun {
  public:
-  BackupRun(const QString& source, const QDateTime& now, BackupOutcome& outcome, QStringList& reg)
-      : source_(source), now_(now), outcome_(outcome), reg_(reg) {}
+  BackupRun(const QString& source, const QString& password, const QDateTime& now, BackupOutcome& outcome,
+            QStringList& reg)
+      : source_(source), password_(password), now_(now), outcome_(outcome), reg_(reg) {}
 
   // Copies when `due` says the existing copy is out of date (or there is none).
   void Copy(const QString& folder, const std::function<bool(const QDateTime&)>& due) {
@@ -94,12 +182,19 @@ class BackupRun {
     QFile copy(target);
     if (copy.open(QIODevice::ReadWrite))
       copy.setFileTime(now_, QFileDevice::FileModificationTime);
-    SetListValue(reg_, target, source_);
+    copy.close();
+    // A database protected since its last write still lies on disk without the password: its copy
+    // gets it now, so no copy made after the password was set can be read without it.
+    if (!password_.isEmpty())
+      if (const QString failure = EncryptBackupCopy(target, QString(), password_); !failure.isEmpty())
+        outcome_.Errors << failure;
+    SetRegisteredDatabase(reg_, target, source_);
     outcome_.Copies << target;
   }
 
  private:
   QString source_;
+  QString password_;
   QDateTime now_;
   BackupOutcome& outcome_;
   QStringList& reg_;
@@ -108,7 +203,7 @@ class BackupRun {
 }  // namespace
 
 BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
-                         const QDateTime& now) {
+                         const QDateTime& now, const QString& password) {
   BackupOutcome outcome;
   const QString base = settings.BackupPath.isEmpty() ? DefaultBackupPath(progDataDir) : settings.BackupPath;
   errno = 0;
@@ -120,7 +215,7 @@ BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, 
   RemoveStaleTemporaryCopies(registerPath);
   QStringList reg = LoadBackupRegister(registerPath);
   const QStringList registerBefore = reg;
-  BackupRun run(source, now, outcome, reg);
+  BackupRun run(source, password, now, outcome, reg);
   const QString dayFolder = base + "/" + BackupWeekdayName(now.date());
 
   if (settings.SevenDaysBackup)

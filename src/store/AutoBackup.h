@@ -27,6 +27,19 @@ inline const QString BackupRegisterName = QStringLiteral("TalliboAutobackup.dat"
 QStringList LoadBackupRegister(const QString& path);
 bool SaveBackupRegister(const QString& path, const QStringList& lines, QString* cause = nullptr);
 
+// A register line split into the copy and the database it was made from. A file or folder name may
+// hold "=" itself: the line splits where the database part is a full path and the copy part a file
+// that exists, else where the database part is a full path, else at the first "=".
+struct BackupRegisterLine {
+  QString Copy;
+  QString Database;  // empty when the line has no "="
+};
+BackupRegisterLine SplitBackupRegisterLine(const QString& line);
+// The database the register names for copy, or an empty text (letter case of copy not counted).
+QString RegisteredDatabase(const QStringList& reg, const QString& copy);
+// Names database as the source of copy: replaces copy's line, or adds one.
+void SetRegisteredDatabase(QStringList& reg, const QString& copy, const QString& database);
+
 // German weekday names, Monday first; the restore looks for exactly these folders.
 QString BackupWeekdayName(const QDate& date);
 // The hour folder inside a weekday folder: "0900-Uhr".
@@ -35,6 +48,13 @@ QString BackupHourFolderName(int hour);
 QString DefaultBackupPath(const QString& progDataDir);
 
 // Copies source into the weekday and hour folders as due at `now`. A missing source (a database
-// never saved yet) is not copied. Never throws: failures come back as messages.
+// never saved yet) is not copied. password: the database's password; a copy of a file on disk that
+// does not have it yet (protected since its last write) is encrypted with it. Never throws: failures
+// come back as messages.
 BackupOutcome AutoBackup(const QString& source, const BackupSettings& settings, const QString& progDataDir,
-                         const QDateTime& now);
+                         const QDateTime& now, const QString& password = QString());
+
+// Rewrites the backup copy at path encrypted with newPassword when it reads without a password or
+// with oldPassword, keeping its time; a copy under another password, or under newPassword already,
+// stays as it is. Returns the German message of a failure, else an empty text.
+QString EncryptBackupCopy(const QString& path, const QString& oldPassword, const QString& newPassword);

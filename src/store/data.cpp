@@ -28,9 +28,10 @@ BackupStep AutoBackupOfDataState(const QString& fileName) {
   const BackupSettings settings{data.BackupPath, data.SevenDaysBackup, data.TwentyfourHourBackup};
   const QString progDataDir = QvTools().ProgDataDir;
   const QDateTime now = TheClock().now();
+  const QString password = data.TF ? data.TF->PassWord : QString();
   data.BackupDone = true;
-  return [fileName, settings, progDataDir, now] {
-    return AutoBackup(fileName, settings, progDataDir, now).Errors;
+  return [fileName, settings, progDataDir, now, password] {
+    return AutoBackup(fileName, settings, progDataDir, now, password).Errors;
   };
 }
 

@@ -143,6 +143,49 @@ TEST_F(BackupRestoreTest, ACopyThatMayBeAnotherDatabasesIsNotOfferedWithoutItsRe
   }
 }
 
+// A file or folder name may hold "=", the register's own separator, or umlauts and blanks: each
+// database still finds its own copies, a database of the same name from another folder never takes
+// them over, and a copy made anew a week later keeps its one register line.
+TEST_F(BackupRestoreTest, NamesWithTheRegistersSeparatorKeepTheirCopiesApart) {
+  struct Case {
+    const char* name;
+    const char* folder;
+    const char* otherFolder;
+    const char* backupFolder = "Sicherung";
+  };
+  const Case cases[] = {
+      {"Konto=2024.dbKonto", "Dokumente", "Archiv"},
+      {"Kontendatei.dbKonto", "Archiv", "Dok=Neu"},
+      {"Konto=2024.dbKonto", "Dok=Neu", "Archiv=Alt"},
+      {"Kontö mit Blank .dbKonto", "Dökumente Ü", "Archiv"},
+      {"Konto=2024.dbKonto", "Dokumente", "Archiv=", "Sicherung=/Kopien"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 in %2 und %3").arg(c.name, c.folder, c.otherFolder).toStdString());
+    QTemporaryDir dir;
+    const QString backup = dir.path() + "/" + c.backupFolder;
+    const BackupSettings daily{backup, true, false};
+    const QString mine = dir.path() + "/" + QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.name);
+    const QString other =
+        dir.path() + "/" + QString::fromUtf8(c.otherFolder) + "/" + QString::fromUtf8(c.name);
+    const auto contents = [&](const QString& database) {
+      QStringList out;
+      for (const TFileInfo& copy : FindBackupCopies(database, backup)) out << ReadBytes(copy.FullName());
+      return out;
+    };
+    for (const int monday : {4, 11}) {
+      const QByteArray week = QByteArray::number(monday);
+      WriteBytes(mine, "meins " + week);
+      WriteBytes(other, "fremd " + week);
+      EXPECT_EQ(AutoBackup(mine, daily, dir.path(), At(monday, 9)).Copies.size(), 1);
+      EXPECT_EQ(AutoBackup(other, daily, dir.path(), At(monday, 10)).Copies.size(), 1);
+      EXPECT_EQ(contents(mine), QStringList{"meins " + week});
+      EXPECT_EQ(contents(other), QStringList{"fremd " + week});
+      EXPECT_EQ(LoadBackupRegister(backup + "/TalliboAutobackup.dat").size(), 2);
+    }
+  }
+}
+
 TEST_F(BackupRestoreTest, CopiesOfTheSameMinuteFollowNameThenFolder) {
   TFileInfo a, b, c;
   a.srcdt = b.srcdt = c.srcdt = FromQDateTime(At(4, 9, 30));

@@ -11,6 +11,7 @@
 #include "store/DataChange.h"
 #include "store/QV_Table.h"
 #include "store/Qv_tools.h"
+#include "store/TableFileCodec.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 
@@ -66,6 +67,48 @@ TEST_F(AutoBackupTest, DailyCopyIsMadeOnceADayWithTheStateBeforeTheSave) {
   Write(source, "Stand 2");
   EXPECT_TRUE(Run(Monday(18, 0)).Copies.isEmpty());
   EXPECT_EQ(Read(daily), "Stand 1");
+}
+
+// The copy of a protected database never reads without its password, even when the file on disk
+// does not have it yet (its first write under the password failed); a file on disk under another
+// password keeps that one; a database without a password is copied byte for byte.
+TEST_F(AutoBackupTest, TheCopyOfAProtectedDatabaseNeedsItsPassword) {
+  const QByteArray text = QByteArray("\xEF\xBB\xBF@csv-quorvelan-file\nMiete März\n");
+  struct Case {
+    const char* what;
+    QByteArray onDisk;
+    QString password;
+    QString opensWith;  // empty: the copy is the file as it lies on disk
+  };
+  const Case cases[] = {
+      {"plain on disk, protected", text, "Neu 12345 ", "Neu 12345 "},
+      {"compressed on disk, protected", EncodeTableFileBytes(text, true, {}), "Äpfel-Öl", "Äpfel-Öl"},
+      {"on disk under the password", EncodeTableFileBytes(text, true, "Neu12345"), "Neu12345", {}},
+      {"on disk under the old password", EncodeTableFileBytes(text, true, "Alt12345"), "Neu12345", {}},
+      {"not protected", text, {}, {}},
+  };
+  const PasswordPrompt none = [](const QString&) { return std::optional<QString>(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const BackupSettings both{dir.path() + "/Sicherung", true, true};
+    Write(source, c.onDisk);
+    const BackupOutcome outcome = AutoBackup(source, both, dir.path(), Monday(9, 0), c.password);
+    EXPECT_TRUE(outcome.Errors.isEmpty()) << outcome.Errors.join('\n').toStdString();
+    ASSERT_EQ(outcome.Copies.size(), 2);
+    for (const QString& copy : outcome.Copies) {
+      EXPECT_EQ(QFileInfo(copy).lastModified(), Monday(9, 0));
+      const QByteArray bytes = Read(copy);
+      if (c.opensWith.isEmpty()) {
+        EXPECT_EQ(bytes, c.onDisk);
+        continue;
+      }
+      EXPECT_EQ(DecodeTableFileBytes(bytes, copy, {}, none).status, DecodedTableFile::Status::Cancelled);
+      const DecodedTableFile decoded = DecodeTableFileBytes(bytes, copy, c.opensWith, none);
+      ASSERT_EQ(decoded.status, DecodedTableFile::Status::Ok);
+      EXPECT_EQ(decoded.text, text.mid(3));
+    }
+  }
 }
 
 TEST_F(AutoBackupTest, HourlyCopiesFollowTheHour) {
@@ -188,12 +231,24 @@ TEST_F(AutoBackupTest, AFullDiskNamesItsCauseForEveryCopy) {
   EXPECT_FALSE(QFile::exists(base + "/TalliboAutobackup.dat"));
 }
 
-class AutoBackupSaveTest : public LedgerFixture {};
+class AutoBackupSaveTest : public LedgerFixture {
+ protected:
+  TCSVTableFile tf;
+  QString file;
+
+  // A new database, written compressed and opened again.
+  void OpenSavedDatabase() {
+    Data().TF = &tf;
+    file = DataDir() + "/Haushalt.dbKonto";
+    NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+    ASSERT_TRUE(tf.SaveToFile(file, true));
+    ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  }
+};
 
 TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) {
-  TCSVTableFile tf;
   Data().TF = &tf;
-  const QString file = DataDir() + "/Haushalt.dbKonto";
+  file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   TCSVTableList& konto = *Data().CurrentKontoTable;
   for (int i = 0; i < 200; ++i) konto.sfc("Buchungstext", "Miete", konto.AddNewRecord());
@@ -222,12 +277,7 @@ TEST_F(AutoBackupSaveTest, AFullDiskDuringTheBackupGivesOneMessageWithTheCause) 
 // by the core) copies the file as it was into the weekday folder first. With both kinds of backup
 // switched off a save makes no backup folder at all.
 TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
-  TCSVTableFile tf;
-  Data().TF = &tf;
-  const QString file = DataDir() + "/Haushalt.dbKonto";
-  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
-  ASSERT_TRUE(tf.SaveToFile(file, true));
-  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  OpenSavedDatabase();
   const auto storeBooking = [] {
     TDataChange change;
     TCSVTableList& konto = change.Touch(*Data().CurrentKontoTable);
@@ -248,6 +298,26 @@ TEST_F(AutoBackupSaveTest, AChangeSavedWithoutTheMainWindowIsBackedUp) {
   EXPECT_TRUE(FinishPendingSave());
   EXPECT_EQ(ReadBytes(QvTools().ProgDataDir + "/TalliboBackup/Montag/Haushalt.dbKonto"), before);
   EXPECT_NE(ReadBytes(file), before);
+  ReleaseDatabase(tf, Data());
+  Data().TF = nullptr;
+}
+
+// The save that first writes a new password copies the file as it lay on disk, still without the
+// password: that copy gets the password too.
+TEST_F(AutoBackupSaveTest, TheSaveThatFirstWritesAPasswordBacksUpUnderIt) {
+  OpenSavedDatabase();
+  Data().BackupPath = home.path() + "/Sicherung";
+  tf.PassWord = "Geheim 123";
+  tf.IsChanged = true;
+  ASSERT_TRUE(SaveDataFile());
+  EXPECT_TRUE(FinishPendingSave());
+  const QStringList reg = LoadBackupRegister(Data().BackupPath + "/TalliboAutobackup.dat");
+  ASSERT_EQ(reg.size(), 1);
+  const QString copy = SplitBackupRegisterLine(reg[0]).Copy;
+  const QByteArray bytes = ReadBytes(copy);
+  const PasswordPrompt none = [](const QString&) { return std::optional<QString>(); };
+  EXPECT_EQ(DecodeTableFileBytes(bytes, copy, {}, none).status, DecodedTableFile::Status::Cancelled);
+  EXPECT_EQ(DecodeTableFileBytes(bytes, copy, "Geheim 123", none).status, DecodedTableFile::Status::Ok);
   ReleaseDatabase(tf, Data());
   Data().TF = nullptr;
 }

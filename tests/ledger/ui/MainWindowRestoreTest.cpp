@@ -133,8 +133,11 @@ TEST_F(MainWindowRestoreTest, PersonsOfTheCopyComeBackAndALostPasswordIsOfferedA
   giro->sfc("Person", "", giro->AddNewRecord());
   window->TF->IsChanged = true;
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
-  // Thursday: the database gets a password; the backup keeps Wednesday's state, without one.
+  // Thursday: saved once more without a password, so the day's copy keeps Wednesday's state
+  // without one; then the database gets a password.
   clock->set(QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
+  window->TF->IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
   window->TF->PassWord = "geheim";
   window->TF->IsChanged = true;
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
