@@ -143,16 +143,17 @@ DeleteResult DeleteBooking(TDataState& data, TCSVTableList& table, int idx, bool
   result.Deleted = table.DeleteRecord(idx);
   if (!result.Deleted || link.isEmpty())
     return result;
-  TKonto* partner = FindKonto(data, result.PartnerAccount);
-  if (!partner || !partner->csvlKonto)
+  // Found as every transfer step finds it: blanks around the name and its case do not count.
+  TCSVTableList* partner = FindKontoTable(data, result.PartnerAccount);
+  if (!partner)
     return result;
-  const int partnerIdx = partner->csvlKonto->RecordIndexOfID(link);
+  const int partnerIdx = partner->RecordIndexOfID(link);
   if (partnerIdx < 0)
     return result;
   if (deleteCounterBooking)
-    partner->csvlKonto->DeleteRecord(partnerIdx);
+    partner->DeleteRecord(partnerIdx);
   else
-    partner->csvlKonto->sfc(Field::Buchungslink, "", partnerIdx);
+    partner->sfc(Field::Buchungslink, "", partnerIdx);
   result.PartnerChanged = true;
   return result;
 }

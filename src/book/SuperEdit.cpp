@@ -297,9 +297,8 @@ int ApplySuperEdit(TDataState& data, TCSVTableList& table, const QString& accoun
     const TransferSide side = ParseTransferCategory(table.gfc(Field::Kategorie, idx), &partnerName);
     if (side == TransferSide::None || table.gfc(Field::Buchungslink, idx).isEmpty())
       continue;
-    TKonto* partner = FindKonto(data, partnerName);
-    if (partner && partner->csvlKonto)
-      UpdatePartnerBooking(*partner->csvlKonto, change.RecordID, side == TransferSide::Outgoing,
+    if (TCSVTableList* partner = FindKontoTable(data, partnerName))
+      UpdatePartnerBooking(*partner, change.RecordID, side == TransferSide::Outgoing,
                            TransferValuesOf(table, idx), accountName);
   }
   const QString learnProblem = LearnPayees(data, payees);

@@ -145,6 +145,28 @@ TEST_F(BookingsTest, DeletingATransfer) {
   }
 }
 
+// A stored category may name the partner with blanks around it or in another case, as every
+// other transfer step accepts it: deleting still reaches the counter-booking.
+TEST_F(BookingsTest, DeletingATransferWhoseCategorySpellsThePartnerOtherwise) {
+  for (const QString partner : {" Sparbuch", "Sparbuch ", "sparbuch", " SPARBUCH "}) {
+    for (const bool deleteCounter : {true, false}) {
+      SCOPED_TRACE(partner.toStdString() + (deleteCounter ? " mit" : " ohne") + " Gegenbuchung");
+      giro->DataList.Clear();
+      spar->DataList.Clear();
+      const int out = Transfer(spar, "Sparbuch");
+      giro->sfc("Kategorie", TransferToCategory(partner), out);
+      const DeleteResult r = DeleteBooking(Data(), *giro, out, deleteCounter);
+      EXPECT_TRUE(r.Deleted);
+      EXPECT_TRUE(r.PartnerChanged);
+      EXPECT_EQ(giro->DataList.Count(), 0);
+      ASSERT_EQ(spar->DataList.Count(), deleteCounter ? 0 : 1);
+      if (!deleteCounter) {
+        EXPECT_EQ(spar->gfc("Buchungslink", 0), "");
+      }
+    }
+  }
+}
+
 TEST_F(BookingsTest, DeleteQuestionNamesThePartner) {
   const int plain = Book(giro, "7", "Haushalt", "5,00");
   giro->sfc("Buchungstext", QString("Zeile 1") + QChar(2) + "Zeile 2", plain);

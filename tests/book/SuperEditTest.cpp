@@ -211,6 +211,26 @@ TEST_F(SuperEditTest, TransferKeepsBothSidesInStep) {
   EXPECT_EQ(fake.Notes.size(), 1);
 }
 
+// The partner is found as every transfer step finds it: blanks around its name do not count.
+TEST_F(SuperEditTest, TransferWhoseCategorySpellsThePartnerOtherwiseKeepsBothSidesInStep) {
+  for (const QString partner : {" Sparbuch", "Sparbuch ", "sparbuch"}) {
+    SCOPED_TRACE(partner.toStdString());
+    const int out = Book("1", "Selbst", TransferToCategory("Sparbuch"), "100,00");
+    giro->sfc("Buchungstext", "Sparen", out);
+    const int in = AddPartnerBooking(*giro, out, "Girokonto", *spar);
+    ASSERT_GE(in, 0);
+    giro->sfc("Kategorie", TransferToCategory(partner), out);
+    SuperEditOptions text;
+    text.Field = "Buchungstext";
+    text.Action = saAmEnde;
+    text.ResText = " März";
+    const SuperEditPlan plan = PlanSuperEdit(*giro, {{giro->RecordID(giro->DataList[out])}}, text);
+    ASSERT_EQ(plan.Changes.size(), 1);
+    ApplySuperEdit(Data(), *giro, "Girokonto", plan.Changes, text);
+    EXPECT_EQ(spar->gfc("Buchungstext", in), "Sparen März");
+  }
+}
+
 TEST_F(SuperEditTest, SwapExchangesTwoFields) {
   const int i = Book("1", "Markt");
   SuperEditOptions o;
