@@ -15,8 +15,9 @@ const QStringList KontoPropertyKeys{"Bankname",    "BLZ",       "Nummer",       
 namespace {
 const QString InfoKey = QStringLiteral("Info");
 
-// Gives every transfer of the table that names the account oldName the partner newName. Other
-// categories whose sub part happens to equal the account's name ("Versicherung:Auto") stay.
+// Gives every transfer of the table that names the account oldName the partner newName, the name
+// matched as FindKonto matches it (blanks around it and its case do not count). Other categories
+// whose sub part happens to equal the account's name ("Versicherung:Auto") stay.
 int RenameTransferPartners(TCSVTableList& table, const QString& oldName, const QString& newName) {
   const TCSVFieldDef2* def = table.FieldDef(Field::Kategorie);
   if (!def)
@@ -25,7 +26,8 @@ int RenameTransferPartners(TCSVTableList& table, const QString& oldName, const Q
   for (int i = 0; i < table.DataList.Count(); ++i) {
     const QString category = table.FieldValue(def, i, false);
     QString partner;
-    if (ParseTransferCategory(category, &partner) == TransferSide::None || partner != oldName)
+    if (ParseTransferCategory(category, &partner) == TransferSide::None ||
+        !AnsiSameText(Trim(partner), oldName))
       continue;
     table.sfc(def->Feldname, MainCategory(category) + u':' + newName, i);
     ++changed;

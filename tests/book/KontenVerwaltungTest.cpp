@@ -84,6 +84,29 @@ TEST_F(KontenVerwaltungTest, RenameCarriesTheNameIntoEveryReferenceAndSurvivesRe
   EXPECT_EQ(Names(), (QStringList{"Haushalt", "Kasse", "Sparbuch"}));
 }
 
+// Every transfer step finds the partner by its name with blanks around it or in another case; the
+// rename reaches such a category too, or the pair would lose its partner.
+TEST_F(KontenVerwaltungTest, RenameReachesTransfersThatSpellTheAccountOtherwise) {
+  TCSVTableList* kasse = Konto("Kasse")->csvlKonto;
+  const struct {
+    const char* stored;
+    const char* renamed;
+  } cases[] = {
+      {"Umbuchung von: Giro", "Umbuchung von:Haushalt"},
+      {"Umbuchung nach:Giro ", "Umbuchung nach:Haushalt"},
+      {"Umbuchung nach:giro", "Umbuchung nach:Haushalt"},
+      {"Umbuchung von: GIRO ", "Umbuchung von:Haushalt"},
+      {"Bank: Giro", "Bank: Giro"},  // no transfer
+      {"Umbuchung nach:Girokonto", "Umbuchung nach:Girokonto"},
+  };
+  for (const auto& c : cases) Add(kasse, c.stored);
+  RenameKonto(tf, Data(), *Konto("Giro"), "Haushalt");
+  const QStringList categories = Categories(kasse).mid(1);
+  ASSERT_EQ(categories.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(categories[i], QString(cases[i].renamed)) << cases[i].stored;
+}
+
 TEST_F(KontenVerwaltungTest, RefusedNamesForRenaming) {
   const struct {
     QString name;
