@@ -252,8 +252,11 @@ const SearchHit* Tf_Search::SelectedHit() const {
 SearchOptions Tf_Search::Options() const {
   SearchOptions options;
   options.Term = edFind->text();
-  options.Period =
-      PeriodOfTime(cbTime->currentIndex(), Now(), StrToDateDef(vonZeit, 0), StrToDateDef(bisZeit, 0));
+  // The whole period reaches every booking, also one booked ahead or one from before 1990.
+  const int time = cbTime->currentIndex();
+  options.Period = time == etGanzerZeitraum
+                       ? EvaluationPeriod{EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31)}
+                       : PeriodOfTime(time, Now(), StrToDateDef(vonZeit, 0), StrToDateDef(bisZeit, 0));
   options.Income = cbSearchType->currentText() != QStringLiteral("Ausgaben");
   options.ResolveSplits = cbSplittWide->isChecked();
   return options;

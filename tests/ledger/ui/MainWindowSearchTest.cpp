@@ -177,3 +177,23 @@ TEST_F(MainWindowSearchTest, AmountsShowLikeInEveryListAndACommonWordFitsTheBox)
   const QPoint firstLetter(box->contentsRect().left() + box->textMargins().left() + 4, box->height() / 2);
   EXPECT_EQ(box->cursorPositionAt(firstLetter), 0) << "box width " << box->width();
 }
+
+// "Ganzer Zeitraum" reaches every booking of the account: one booked ahead for a later year and
+// one from before 1990 are found too.
+TEST_F(MainWindowSearchTest, TheWholePeriodFindsBookingsBookedAheadAndOldOnes) {
+  Tfrm_Main window;
+  window.show();
+  ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+  Add("01.06.1985", "Alte Miete", "Haus AG", "300,00");
+  Add("01.03.2024", "Miete März", "Haus AG", "700,00");
+  Add("01.01.2099", "Miete vorausgebucht", "Haus AG", "900,00");
+  window.RefreshBookings();
+  window.Suchen1->trigger();
+  Tf_Search* search = window.f_Search;
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(search->cbTime->currentIndex(), etGanzerZeitraum);
+  search->edFind->setText("Miete");
+  search->bnStartClick();
+  EXPECT_EQ(search->lbResult->text(), "Gefunden: 3");
+  EXPECT_EQ(search->lbSumme->text(), "Summe: 1.900,00 €");
+}
