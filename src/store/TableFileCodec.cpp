@@ -112,7 +112,9 @@ bool IsFill(char c) {
 // The text keeps the room it was inflated into: the part never written takes no memory, while
 // moving the text into room of its size costs more than the inflate itself.
 // fileBytes: the file's bytes, where source is their decryption. Fill there (IsFill) behind a
-// stream that ends whole is no part of the file.
+// stream that ends whole is no part of the file. The cipher turns each byte into one, so a place
+// in source is the same place in fileBytes: the fill is judged as the file holds it, not as it
+// decrypts.
 bool InflateText(const QByteArray& source, QByteArray& text, const QByteArray& fileBytes) {
   if (!DecompressStream(source, text)) {
     if (fileBytes.isEmpty() || !IsFill(fileBytes.back()))
