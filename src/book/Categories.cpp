@@ -88,6 +88,27 @@ int RenameInTable(TCSVTableList& table, Rename rename) {
   return changed;
 }
 
+// Renames the category table's records through rename. A renamed record whose new text another
+// record holds already goes instead: each category is stored once, and no record is left with the
+// old text, which would bring the old category back when the file is opened again.
+template <typename Rename>
+void RenameCategoryRecords(TCSVTableList& table, Rename rename) {
+  QSet<QString> held;
+  for (int i = 0; i < table.DataList.Count(); ++i) held.insert(table.gfc(Field::Kategorie, i, false));
+  for (int i = table.DataList.Count() - 1; i >= 0; --i) {
+    const QString old = table.gfc(Field::Kategorie, i, false);
+    const QString renamed = rename(old);
+    if (renamed == old)
+      continue;
+    if (held.contains(renamed)) {
+      table.DeleteRecord(i);
+    } else {
+      table.sfc(Field::Kategorie, renamed, i);
+      held.insert(renamed);
+    }
+  }
+}
+
 // Deletes every record of the category table whose "Kategorie" matches; returns how many.
 template <typename Matches>
 int DeleteRecordsWhere(TCSVTableList& table, Matches matches) {
@@ -276,9 +297,20 @@ QString CategoryRenameError(const QString& newName) {
   return {};
 }
 
-int RenameMainCategory(TDataState& data, const QString& oldName, const QString& newName, bool inBookings) {
-  if (oldName == newName || !CategoryRenameError(newName).isEmpty())
+QString RenamedCategorySpelling(const TStringList& kategorieList, const QString& oldCategory,
+                                const QString& newCategory) {
+  int at;
+  if (!kategorieList.Find(newCategory, at) ||
+      kategorieList.CompareStrings(kategorieList[at], oldCategory) == 0)
+    return newCategory;
+  return kategorieList[at];
+}
+
+int RenameMainCategory(TDataState& data, const QString& oldName, const QString& enteredName,
+                       bool inBookings) {
+  if (oldName == enteredName || !CategoryRenameError(enteredName).isEmpty())
     return 0;
+  const QString newName = RenamedCategorySpelling(data.KategorieList, oldName, enteredName);
   auto rename = [&](const QString& category) {
     return HasMainPart(category, oldName) ? newName + category.mid(oldName.size()) : category;
   };
@@ -289,7 +321,7 @@ int RenameMainCategory(TDataState& data, const QString& oldName, const QString& 
 
   if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
     DeleteRecordsWhere(*table, [&](const QString& category) { return category == oldName; });
-    RenameInTable(*table, rename);
+    RenameCategoryRecords(*table, rename);
     if (!HasRecord(*table, newName))
       AddRecord(*table, newName);
   }
@@ -306,17 +338,15 @@ int RenameSubCategory(TDataState& data, const QString& main, const QString& oldS
   if (oldSub == newSub || !CategoryRenameError(newSub).isEmpty())
     return 0;
   const QString oldCategory = main + ":" + oldSub;
-  const QString newCategory = main + ":" + newSub;
+  const QString newCategory = RenamedCategorySpelling(data.KategorieList, oldCategory, main + ":" + newSub);
   TDataChange change(data);
   DeleteFromList(data.KategorieList, oldCategory);
   data.KategorieList.Add(newCategory);
   bool listChanged = false;
   if (TCSVTableList* table = change.Touch(data.KategorienTable)) {
-    const int index = table->IndexOF(Field::Kategorie, oldCategory, false);
-    if (index >= 0) {
-      table->sfc(Field::Kategorie, newCategory, index);
-      listChanged = true;
-    }
+    listChanged = HasRecord(*table, oldCategory);
+    RenameCategoryRecords(
+        *table, [&](const QString& category) { return category == oldCategory ? newCategory : category; });
   }
   int changed = 0;
   if (inBookings)

@@ -62,6 +62,11 @@ void AddSubCategory(TDataState& data, const QString& main, const QString& sub);
 // Why a new name cannot replace a category (German), empty when it can: a blank name, a name with
 // ":" or a reserved name would turn the bookings renamed with it into something else.
 QString CategoryRenameError(const QString& newName);
+// The category a rename gives: one the list holds in another spelling is taken as the list spells
+// it (the renamed bookings join it instead of vanishing from the tree), unless it is the renamed
+// category itself, only spelt anew.
+QString RenamedCategorySpelling(const TStringList& kategorieList, const QString& oldCategory,
+                                const QString& newCategory);
 // Renames a main category in the list and the category table (its sub categories move along);
 // with inBookings also in every booking and split part of every table and in the planned
 // payments. Returns the number of bookings and planned payments changed.

@@ -181,7 +181,48 @@ TEST_F(CategoriesTest, RenamingIntoAnExistingCategoryMergesWithoutDoubleRecords)
   FillTable({"Auto", "Auto:Steuer", "KFZ", "KFZ:Steuer"});
   RenameMainCategory(Data(), "KFZ", "Auto", false);
   EXPECT_EQ(List(), (QStringList{"Auto", "Auto:Steuer"}));
-  EXPECT_EQ(Column(Data().KategorienTable), (QStringList{"Auto", "Auto:Steuer", "Auto:Steuer"}));
+  EXPECT_EQ(Column(Data().KategorienTable), (QStringList{"Auto", "Auto:Steuer"}));
+
+  // Renamed on after the merge, no record is left with the old name, so the file reads back the
+  // same tree.
+  RenameSubCategory(Data(), "Auto", "Steuer", "Kfz-Steuer", false);
+  EXPECT_EQ(Column(Data().KategorienTable), (QStringList{"Auto", "Auto:Kfz-Steuer"}));
+  ReloadDatabaseLists(tf, Data());
+  EXPECT_EQ(List(), (QStringList{"Auto", "Auto:Kfz-Steuer"}));
+}
+
+// A new name the list holds in another spelling is that category: the renamed bookings join it as
+// the list spells it, and the tree shows them under it. Only the renamed category itself may be
+// spelt anew.
+TEST_F(CategoriesTest, RenamingIntoACategoryOfAnotherSpellingJoinsIt) {
+  const struct {
+    const char* oldCategory;
+    const char* entered;
+    const char* booked;   // a booking of the renamed category, before
+    const char* renamed;  // and after
+  } cases[] = {
+      {"KFZ", "auto", "KFZ:Versicherung", "Auto:Versicherung"},
+      {"Auto", "AUTO", "Auto:Steuer", "AUTO:Steuer"},
+      {"Wohnung:Miete", "nebenkosten", "Wohnung:Miete", "Wohnung:Nebenkosten"},
+      {"Wohnung:Miete", "MIETE", "Wohnung:Miete", "Wohnung:MIETE"},
+  };
+  for (const auto& c : cases) {
+    SetList({"Auto", "Auto:Steuer", "KFZ", "KFZ:Versicherung", "Wohnung", "Wohnung:Miete",
+             "Wohnung:Nebenkosten"});
+    giro->DataList.Clear();
+    Book(giro, c.booked);
+    const QString old = c.oldCategory;
+    if (old.contains(':'))
+      RenameSubCategory(Data(), MainCategory(old), SubCategory(old), c.entered, true);
+    else
+      RenameMainCategory(Data(), old, c.entered, true);
+    EXPECT_EQ(giro->gfc("Kategorie", 0), c.renamed) << c.entered;
+    const QString renamed = c.renamed;
+    bool shown = false;
+    for (const CategoryNode& node : CategoryTree(Data().KategorieList))
+      shown = shown || (node.Main == MainCategory(renamed) && node.Subs.contains(SubCategory(renamed)));
+    EXPECT_TRUE(shown) << c.entered;
+  }
 }
 
 TEST_F(CategoriesTest, RenamingASubCategoryChangesOnlyThatCategory) {
@@ -192,8 +233,8 @@ TEST_F(CategoriesTest, RenamingASubCategoryChangesOnlyThatCategory) {
   Book(Data().ZahlungenTable, "Wohnung:Miete");
   EXPECT_EQ(RenameSubCategory(Data(), "Wohnung", "Miete", "Kaltmiete", true), 2);
   EXPECT_EQ(List(), (QStringList{"Wohnung", "Wohnung:Kaltmiete", "Wohnung:Mietkaution"}));
-  EXPECT_EQ(Column(Data().KategorienTable), (QStringList{"Wohnung:Kaltmiete", "Wohnung:Miete"}))
-      << "the first record only";
+  EXPECT_EQ(Column(Data().KategorienTable), QStringList{"Wohnung:Kaltmiete"})
+      << "a record left with the old name would bring it back when the file is opened again";
   EXPECT_EQ(Column(giro), (QStringList{"Wohnung:Kaltmiete", "Wohnung:Mietkaution"}));
   EXPECT_EQ(Column(Data().ZahlungenTable), QStringList{"Wohnung:Kaltmiete"});
 }

@@ -249,11 +249,14 @@ void TCategoriesPanel::bnKatEditClick() {
     Ui().ShowMessage(refused);
     return;
   }
+  // The node to select: a name the list holds in another spelling is renamed into as spelt there.
+  const QString renamed =
+      RenamedCategorySpelling(Data().KategorieList, category, isMain ? newName : main + ":" + newName);
   if (isMain)
     RenameMainCategory(Data(), oldName, newName, inBookings);
   else
     RenameSubCategory(Data(), main, oldName, newName, inBookings);
-  ShowTree(CategoryTree(Data().KategorieList), isMain ? newName : main + ":" + newName);
+  ShowTree(CategoryTree(Data().KategorieList), renamed);
   emit categoriesChanged();
 }
 

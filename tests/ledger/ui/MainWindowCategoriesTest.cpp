@@ -133,6 +133,27 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
   ReleaseDatabase(reread, Data());
 }
 
+// A main category renamed into one that exists in another spelling joins it: the tree shows one
+// node, selected, with the subs of both.
+TEST_F(MainWindowCategoriesTest, RenamingIntoAnotherSpellingOfACategoryJoinsAndSelectsIt) {
+  Tfrm_Main window;
+  window.show();
+  TCSVTableList* giro = Data().CurrentKontoTable;
+  Book(giro, "KFZ:Steuer");
+  Book(giro, "Auto:Maut");
+  window.RefreshBookings();
+  window.bnKat->trigger();
+  ASSERT_TRUE(window.KategorienPanel->SelectCategory("KFZ"));
+  AnswerInput(QString("auto"), true);
+  window.KategorienPanel->bnKatEditClick();
+  EXPECT_EQ(Categories(giro), (QStringList{"Anfangsbestand", "Auto:Maut", "Auto:Steuer"}));
+  EXPECT_EQ(window.KategorienPanel->SelectedCategory(), "Auto");
+  const QStringList roots = Roots(window.KategorienPanel->TVKat);
+  EXPECT_EQ(roots.count("Auto"), 1);
+  EXPECT_FALSE(roots.contains("auto"));
+  EXPECT_FALSE(roots.contains("KFZ"));
+}
+
 // Another account of the same database brings no categories of its own: the tree stays as it
 // was built (expanded nodes included), and no account is read for categories again.
 TEST_F(MainWindowCategoriesTest, SwitchingTheAccountKeepsTheCategoryTree) {
