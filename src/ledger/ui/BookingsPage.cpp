@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "book/BookingEntry.h"
+#include "book/BookingFacts.h"
 #include "book/Bookings.h"
 #include "book/DataCommands.h"
 #include "book/KontenDB.h"
@@ -256,7 +257,8 @@ void TBookingsPage::InSplittbuchungumwandeln1Click() {
     Ui().ShowMessage(QStringLiteral("Eine Umbuchung kann nicht in eine Splittbuchung umgewandelt werden."));
     return;
   }
-  if (!table->gfc(Field::Aus, P).isEmpty())
+  // Only an expense as the list counts it: an income that carries an "Aus" as well stays one.
+  if (IsBlankAmount(table->gfc(Field::Ein, P)) && !table->gfc(Field::Aus, P).isEmpty())
     DoEditEntry(P, nullptr);
 }
 

@@ -174,16 +174,23 @@ TEST_F(MainWindowSplitTest, ConvertingAnExpenseAndChangingTheSplitBooking) {
   FinishPendingSave();
   EXPECT_FALSE(window.TF->IsChanged);
 
-  // An income is not converted.
-  const int in = giro->AddNewRecord();
-  giro->sfc("Datum", "04.03.2024", in);
-  giro->sfc("Ein", "10", in);
-  giro->sfc("Buchungstext", "Zins", in);
-  window.RefreshBookings();
-  ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find("Zins")));
-  seen.clear();
-  window.Buchungen->InSplittbuchungumwandeln1->trigger();
-  EXPECT_TRUE(seen.isEmpty());
+  // An income is not converted, also one that carries an "Aus" beside its "Ein" (older files): the
+  // list counts it by its "Ein".
+  for (const QString& aus : {QString(), QString("0,00"), QString("10,00")}) {
+    const int in = giro->AddNewRecord();
+    const QString text = "Zins " + aus;
+    giro->sfc("Datum", "04.03.2024", in);
+    giro->sfc("Ein", "10", in);
+    giro->sfc("Aus", aus, in);
+    giro->sfc("Buchungstext", text, in);
+    window.RefreshBookings();
+    ASSERT_TRUE(window.Buchungen->BookingList->SelectRecord(Find(text)));
+    seen.clear();
+    Answer([](Tf_Splittbuchung& dlg) { dlg.bnOKClick(); });
+    window.Buchungen->InSplittbuchungumwandeln1->trigger();
+    EXPECT_TRUE(seen.isEmpty()) << aus.toStdString();
+    EXPECT_EQ(giro->gfc("Kategorie", Find(text)), "") << aus.toStdString();
+  }
 }
 
 TEST_F(MainWindowSplitTest, ASplitBookingWithoutAReadableDateOpensOnTodaySoItsDateCanBeFixed) {
