@@ -104,6 +104,12 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
     return QStringLiteral(
         "\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten und können nicht als "
         "Kategorie gewählt werden. Eine Umbuchung erfassen Sie mit \"Neue Umbuchung\".");
+  if (MainCategory(BelegKategorie(in)) == KatSplittbuchung)
+    // Such a booking would be taken for a split booking without parts: its edit would open the
+    // split dialog, and a search that lists the parts would leave it out.
+    return QStringLiteral(
+        "\"Splittbuchung\" ist Splittbuchungen vorbehalten und kann nicht als Kategorie gewählt werden. "
+        "Eine Splittbuchung erfassen Sie mit \"Ausgabe gesplittet\".");
   if (NeedsOpenPartner(mode, in, startKat) && !HasOpenPartner(data, in))
     return QStringLiteral("Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
   return {};

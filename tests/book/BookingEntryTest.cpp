@@ -184,17 +184,26 @@ TEST_F(BelegTest, AnUnknownAccountIsRefused) {
   EXPECT_EQ(Data().EmpfaengerList.Count(), 0);
 }
 
-TEST_F(BelegTest, TransferWordsAreRefusedOutsideATransfer) {
+// The categories of transfers and split bookings are made by their own dialogs only: typed or
+// chosen for an ordinary booking or a split part they would make a transfer without counter-booking
+// or a split booking without parts.
+TEST_F(BelegTest, TransferAndSplitWordsAreRefusedOutsideTheirDialogs) {
+  const QString transfers = "\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten";
+  const QString splits = "\"Splittbuchung\" ist Splittbuchungen vorbehalten";
   const struct {
     BelegKind kind;
     BelegSetup setup;
     const char* kategorie;
     const char* sub;
+    const QString& refusal;
   } cases[] = {
-      {BelegKind::Ausgabe, BelegSetup::Neu, "Umbuchung nach", "Sparbuch"},
-      {BelegKind::Einnahme, BelegSetup::Neu, "Umbuchung von", "Sparbuch"},
-      {BelegKind::Ausgabe, BelegSetup::Neu, " Umbuchung nach ", ""},
-      {BelegKind::Ausgabe, BelegSetup::Splitteil, "Umbuchung nach", "Sparbuch"},
+      {BelegKind::Ausgabe, BelegSetup::Neu, "Umbuchung nach", "Sparbuch", transfers},
+      {BelegKind::Einnahme, BelegSetup::Neu, "Umbuchung von", "Sparbuch", transfers},
+      {BelegKind::Ausgabe, BelegSetup::Neu, " Umbuchung nach ", "", transfers},
+      {BelegKind::Ausgabe, BelegSetup::Splitteil, "Umbuchung nach", "Sparbuch", transfers},
+      {BelegKind::Ausgabe, BelegSetup::Neu, "Splittbuchung", "", splits},
+      {BelegKind::Einnahme, BelegSetup::Neu, " Splittbuchung ", "", splits},
+      {BelegKind::Ausgabe, BelegSetup::Splitteil, "Splittbuchung", "Lebensmittel", splits},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kategorie);
@@ -205,17 +214,17 @@ TEST_F(BelegTest, TransferWordsAreRefusedOutsideATransfer) {
     request.Mode.Setup = c.setup;
     const BelegOutcome out = StoreBeleg(Data(), request);
     EXPECT_FALSE(out.Stored);
-    EXPECT_TRUE(
-        out.Refusal.startsWith("\"Umbuchung nach\" und \"Umbuchung von\" sind Umbuchungen vorbehalten"))
-        << out.Refusal.toStdString();
+    EXPECT_TRUE(out.Refusal.startsWith(c.refusal)) << out.Refusal.toStdString();
   }
   EXPECT_EQ(giro->DataList.Count(), 0);
   EXPECT_EQ(spar->DataList.Count(), 0);
   EXPECT_EQ(saves, 0);
   // A category that only begins like one is an ordinary category.
-  BelegInput in = Income();
-  in.Kategorie = "Umbuchungen";
-  EXPECT_TRUE(StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in)).Stored);
+  for (const char* kategorie : {"Umbuchungen", "Splittbuchungen"}) {
+    BelegInput in = Income();
+    in.Kategorie = kategorie;
+    EXPECT_TRUE(StoreBeleg(Data(), NewBooking(BelegKind::Ausgabe, in)).Stored) << kategorie;
+  }
 }
 
 TEST_F(BelegTest, EditKeepsIdentifierLinkAndTheFieldsTheDialogDoesNotShow) {
