@@ -145,6 +145,10 @@ QString SuperEditOptionsError(const SuperEditOptions& o) {
     return QStringLiteral("Bitte wählen Sie, wie das Feld geändert werden soll.");
   if (!o.Always && (o.Condition < scLeer || o.Condition > scBereichLautetNicht))
     return QStringLiteral("Bitte wählen Sie die Bedingung.");
+  // Without its text "enthält" would hold for no booking and a range condition for every one (an
+  // empty range is everywhere), so that a forgotten text would change all listed bookings.
+  if (!o.Always && o.Condition >= scEnthaelt && o.CondText.isEmpty())
+    return QStringLiteral("Bitte geben Sie den Text an, auf den die Bedingung prüft.");
   if (ActionUsesField(o.Action) && (!SuperEditFields().contains(o.OtherField) || o.OtherField == o.Field))
     return QStringLiteral("Bitte wählen Sie das Feld, dessen Inhalt verwendet werden soll.");
   // Only the range conditions and "enthält" say where the range lies.

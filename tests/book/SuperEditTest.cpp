@@ -113,7 +113,23 @@ TEST(SuperEditRulesTest, RunNeedsFieldActionAndRange) {
   EXPECT_FALSE(SuperEditOptionsError(o).isEmpty());  // "immer" names no range
   o.Always = false;
   o.Condition = scEnthaelt;
+  o.CondText = "GmbH";
   EXPECT_TRUE(SuperEditOptionsError(o).isEmpty());
+
+  // A condition that looks for a text needs one: an empty range would be found in every booking.
+  o.Action = saErsetze;
+  o.ResText = "X";
+  o.CondText.clear();
+  for (int condition : {scEnthaelt, scBereichLautet, scBereichLautetNicht}) {
+    o.Condition = condition;
+    EXPECT_EQ(SuperEditOptionsError(o), "Bitte geben Sie den Text an, auf den die Bedingung prüft.")
+        << condition;
+  }
+  // An empty text is a text these compare with.
+  for (int condition : {scLeer, scLautet, scLautetNicht}) {
+    o.Condition = condition;
+    EXPECT_TRUE(SuperEditOptionsError(o).isEmpty()) << condition;
+  }
 }
 
 TEST_F(SuperEditTest, OnlyMatchingBookingsChange) {
