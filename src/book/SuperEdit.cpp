@@ -59,6 +59,15 @@ void SetSplitCell(TCSVTableList& table, int idx, int splitId, int cell, const QS
   table.sfc(Field::Splittbuchung, rows.join(kSplitRowSep), idx);
 }
 
+// A category as the booking dialog stores it: its main and sub name without blanks around them,
+// so that a blank typed with it makes no second category that looks like the first.
+QString StoredCategory(const QString& category) {
+  BelegInput in;
+  in.Kategorie = MainCategory(category);
+  in.Unterkategorie = SubCategory(category);
+  return BelegKategorie(in);
+}
+
 bool IsTransfer(const TCSVTableList& table, int idx) {
   return ParseTransferCategory(table.gfc(Field::Kategorie, idx)) != TransferSide::None ||
          !table.gfc(Field::Buchungslink, idx).isEmpty();
@@ -253,9 +262,11 @@ SuperEditPlan PlanSuperEdit(const TCSVTableList& table, const QList<SuperEditTar
     change.Adresse = Adresse(table, idx, target.SplittID);
     change.OldValue = value;
     change.NewValue = SuperEditResult(o, value, other, rangeStart);
+    if (o.Field == Field::Kategorie)
+      change.NewValue = StoredCategory(change.NewValue);
     if (o.Action == saTausche) {
       change.OtherOld = other;
-      change.OtherNew = value;
+      change.OtherNew = o.OtherField == Field::Kategorie ? StoredCategory(value) : value;
     }
     if (change.NewValue == value && change.OtherNew == change.OtherOld)
       continue;

@@ -191,6 +191,50 @@ TEST_F(SuperEditTest, SplitPartChangesInsideItsRowOnly) {
   EXPECT_EQ(PlanSuperEdit(*giro, targets, o).Notes.size(), 1);
 }
 
+// A category written by the bulk edit is stored as the booking dialog stores one: blanks typed
+// around its names would make a second category that looks like the first.
+TEST_F(SuperEditTest, ACategoryIsWrittenWithoutBlanksAroundItsNames) {
+  const int plain = Book("1", "Markt", "Essen");
+  const int s = Book("2", "Stadt", KatSplittbuchung, "60,00");
+  giro->sfc("Splittbuchung",
+            JoinSplitField({{"Anna", "Essen", "Essen", "25,50"}, {"Ben", "Kino", "Freizeit", "34,50"}}), s);
+  const QString plainID = giro->RecordID(giro->DataList[plain]);
+  const QString splitID = giro->RecordID(giro->DataList[s]);
+  const struct {
+    int action;
+    const char* res;
+    const char* written;
+  } cases[] = {
+      {saErsetze, " Lebensmittel ", "Lebensmittel"},
+      {saErsetze, "Lebensmittel : Obst ", "Lebensmittel:Obst"},
+      {saErsetze, "Kultur:", "Kultur"},
+      {saEinfuegen, " ", "Essen"},  // no change at all
+  };
+  for (const auto& c : cases) {
+    SuperEditOptions o;
+    o.Field = "Kategorie";
+    o.Action = c.action;
+    o.ResText = c.res;
+    giro->sfc("Kategorie", "Essen", plain);
+    giro->sfc("Splittbuchung",
+              JoinSplitField({{"Anna", "Essen", "Essen", "25,50"}, {"Ben", "Kino", "Freizeit", "34,50"}}), s);
+    const SuperEditPlan plan = PlanSuperEdit(*giro, {{plainID, -1}, {splitID, 1}}, o);
+    ApplySuperEdit(Data(), *giro, "Girokonto", plan.Changes, o);
+    EXPECT_EQ(giro->gfc("Kategorie", plain), c.written) << c.res;
+    EXPECT_EQ(ParseSplitField(giro->gfc("Splittbuchung", s))[0].Kategorie, c.written) << c.res;
+  }
+
+  // A swap writes the category that comes from the other field the same way.
+  giro->sfc("Buchungstext", " Reise : Bahn", plain);
+  SuperEditOptions swap;
+  swap.Field = "Buchungstext";
+  swap.Action = saTausche;
+  swap.OtherField = "Kategorie";
+  ApplySuperEdit(Data(), *giro, "Girokonto", PlanSuperEdit(*giro, {{plainID, -1}}, swap).Changes, swap);
+  EXPECT_EQ(giro->gfc("Kategorie", plain), "Reise:Bahn");
+  EXPECT_EQ(giro->gfc("Buchungstext", plain), "Essen");
+}
+
 TEST_F(SuperEditTest, TransferKeepsBothSidesInStep) {
   const int out = Book("1", "Selbst", TransferToCategory("Sparbuch"), "100,00");
   giro->sfc("Buchungstext", "Sparen", out);
