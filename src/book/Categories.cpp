@@ -291,9 +291,10 @@ QString CategoryRenameError(const QString& newName) {
     return QStringLiteral("Bitte geben Sie einen Namen ein.");
   if (newName.contains(':'))
     return QStringLiteral("Der Name darf keinen Doppelpunkt (:) enthalten.");
-  if (IsReservedCategory(newName))
+  // The page takes a name without the blanks around it.
+  if (IsReservedCategory(Trim(newName)))
     return QStringLiteral("Der Name \"%1\" ist für das Programm reserviert und kann nicht vergeben werden.")
-        .arg(newName);
+        .arg(Trim(newName));
   return {};
 }
 

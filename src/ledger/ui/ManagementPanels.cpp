@@ -18,6 +18,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ui/PageFrame.h"
 #include "platform/UiServices.h"
+#include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/data.h"
 
@@ -203,6 +204,8 @@ void TCategoriesPanel::bnAddMainkatClick() {
   if (!AskName(QStringLiteral("Neue Hauptkategorie"), QStringLiteral("Bitte Kategorienamen eingeben"), name,
                CategoryRenameError))
     return;
+  // As the booking dialog stores a category: a blank around it would make a look-alike.
+  name = Trim(name);
   if (!AddMainCategory(Data(), name))
     return;
   ShowTree(CategoryTree(Data().KategorieList), name);
@@ -218,6 +221,7 @@ void TCategoriesPanel::bnAddSubKatClick() {
   if (!AskName(main, QStringLiteral("Bitte neue Unterkategorie eingeben (für: ") + main + ")", sub,
                CategoryRenameError))
     return;
+  sub = Trim(sub);
   AddSubCategory(Data(), main, sub);
   ShowTree(CategoryTree(Data().KategorieList), main + ":" + sub);
   emit categoriesChanged();
@@ -242,6 +246,7 @@ void TCategoriesPanel::bnKatEditClick() {
           newName, QStringLiteral("Kategorie-Namen in allen bisherigen Buchungen anpassen"), inBookings,
           false))
     return;
+  newName = Trim(newName);
   if (newName == oldName)
     return;
   const QString refused = CategoryRenameError(newName);

@@ -293,4 +293,47 @@ TEST_F(MainWindowCategoriesTest, NewNamesAreCheckedAsRenamedOnesAre) {
   window.close();
 }
 
+// A name is taken as the booking dialog takes a category: without the blanks typed around it, so
+// that no category looks like another one in the tree and the lists.
+TEST_F(MainWindowCategoriesTest, NamesAreTakenWithoutTheBlanksAroundThem) {
+  Tfrm_Main window;
+  window.show();
+  TCSVTableList* giro = Data().CurrentKontoTable;
+  Book(giro, "KFZ:Steuer");
+  window.RefreshBookings();
+  window.bnKat->trigger();
+  TCategoriesPanel* page = window.KategorienPanel;
+  const struct {
+    const char* select;
+    QPushButton* button;
+    const char* entered;
+    const char* selected;
+  } cases[] = {
+      {"KFZ", page->bnAddMainkat, " Garten ", "Garten"},
+      {"Garten", page->bnAddSubKat, " Beete ", "Garten:Beete"},
+      {"KFZ", page->bnKatEdit, "Auto ", "Auto"},
+      {"Auto:Steuer", page->bnKatEdit, " Kfz-Steuer", "Auto:Kfz-Steuer"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(page->SelectCategory(c.select)) << c.select;
+    AnswerInput(QString(c.entered), true);
+    c.button->click();
+    EXPECT_EQ(page->SelectedCategory(), c.selected) << c.entered;
+  }
+  EXPECT_EQ(Categories(giro), (QStringList{"Anfangsbestand", "Auto:Kfz-Steuer"}));
+  for (const QString& category : Data().KategorieList.ToQStringList())
+    EXPECT_EQ(category, category.trimmed());
+
+  // A reserved name stays reserved with blanks around it.
+  ASSERT_TRUE(page->SelectCategory("Garten"));
+  TestUi().Calls.clear();
+  AnswerInput(QString(" Splittbuchung "), true);
+  page->bnKatEditClick();
+  EXPECT_EQ(
+      TestUi().Texts("message"),
+      QStringList{
+          "Der Name \"Splittbuchung\" ist für das Programm reserviert und kann nicht vergeben werden."});
+  EXPECT_TRUE(Roots(page->TVKat).contains("Garten"));
+}
+
 }  // namespace
