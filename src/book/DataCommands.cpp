@@ -2,6 +2,7 @@
 
 #include "book/BookingEntry.h"
 #include "book/DatabaseFiles.h"
+#include "book/KontenDB.h"
 #include "book/KontenVerwaltung.h"
 #include "output/Attachments.h"
 #include "output/InfoWindows.h"
@@ -18,6 +19,15 @@ bool CommitWhenWritten(TDataState& data, const std::function<bool()>& write) {
     return false;
   change.Commit();
   return true;
+}
+
+// The parts' categories are learnt as a stored booking's category is: the next dialogs offer them.
+void LearnPartCategories(TDataState& data, const SplitParts& parts) {
+  for (const SplitPart& part : parts) {
+    const QString category = CategoryMeaning(part.Kategorie);
+    LearnKategorie(data.KategorieList, MainCategory(category));
+    LearnKategorie(data.KategorieList, category);
+  }
 }
 
 }  // namespace
@@ -56,6 +66,7 @@ SplitCommandOutcome AddSplitBookingCommand(TDataState& data, TCSVTableList& tabl
   out.RecordID = table.RecordID(AddSplitBooking(table, values));
   // The payee of a stored split booking is learnt as any booking's payee.
   out.Problem = LearnPayees(data, {values.Empfaenger});
+  LearnPartCategories(data, values.Parts);
   change.Commit();
   return out;
 }
@@ -67,6 +78,7 @@ SplitCommandOutcome WriteSplitBookingCommand(TDataState& data, TCSVTableList& ta
   WriteSplitBooking(table, idx, values);
   out.RecordID = table.RecordID(idx);
   out.Problem = LearnPayees(data, {values.Empfaenger});
+  LearnPartCategories(data, values.Parts);
   change.Commit();
   return out;
 }

@@ -137,6 +137,20 @@ BelegRequest Booking(BelegSetup setup, const QString& person) {
   return request;
 }
 
+// A stored split booking teaches the categories of its parts, as a stored booking teaches its own:
+// the next booking dialog offers them.
+TEST_F(DataCommandsTest, AStoredSplitBookingTeachesThePartsCategories) {
+  SplitBookingValues v = Split();
+  v.Parts = {{"", "Seife", "Drogerie:Seife", "20,00"}, {"", "Erde", "Garten:", "10,00"}};
+  AddSplitBookingCommand(Data(), *giro, v);
+  v.Parts[1].Kategorie = "Balkon:Töpfe";
+  WriteSplitBookingCommand(Data(), *giro, IndexOf("Einkauf"), v);
+  for (const char* category : {"Drogerie", "Drogerie:Seife", "Garten", "Balkon", "Balkon:Töpfe"})
+    EXPECT_GE(Data().KategorieList.IndexOf(category), 0) << category;
+  EXPECT_LT(Data().KategorieList.IndexOf("Garten:"), 0);
+  EXPECT_TRUE(MainCategories(Data().KategorieList, giro).contains("Drogerie"));
+}
+
 class EveryCommandTest : public DataCommandsTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(EveryCommandTest, WithItsCommitFailingLeavesTablesFileAndListsAsBefore) {
