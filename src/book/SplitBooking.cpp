@@ -136,8 +136,12 @@ SplitCheck CheckSplitBooking(const QString& beschreibung, const QString& empfaen
     return out;
   }
   const TMoney sum = SplitPartsSum(rows);
-  if (sum == TMoney())
+  if (sum == TMoney()) {
+    // Not stored, as ever; but OK doing nothing at all left the user guessing why.
+    out.Message = QStringLiteral(
+        "Die Einzelbuchungen ergeben zusammen 0,00. Bitte geben Sie die Beträge der Einzelbuchungen an.");
     return out;
+  }
   if (!sum.WithinLimit()) {
     // Each part is within the limit, their total need not be.
     out.Message = TMoney::LimitRefusal(sum.Text());

@@ -59,8 +59,8 @@ SplitSum CalcSplitSum(const QString& totalText, const SplitParts& rows);
 // The part dialog's caption, with the rest still to divide when a total is given.
 QString SplitPartCaption(const QString& totalText, const SplitParts& rows);
 
-// OK of the split dialog. Accept false with an empty Message: nothing happens (parts sum to 0).
-// NewTotal is set when the total was empty and takes the sum of the parts.
+// OK of the split dialog: Accept, or the Message that says why not. NewTotal is set when the total
+// was empty and takes the sum of the parts.
 struct SplitCheck {
   bool Accept = false;
   QString Message;

@@ -108,6 +108,8 @@ TEST(SplitSumTest, LabelAndRemainder) {
 }
 
 TEST(SplitCheckTest, FirstFailingCheckDecides) {
+  const QString kZeroParts =
+      "Die Einzelbuchungen ergeben zusammen 0,00. Bitte geben Sie die Beträge der Einzelbuchungen an.";
   struct Case {
     QString text, payee, total;
     QStringList parts;
@@ -118,7 +120,10 @@ TEST(SplitCheckTest, FirstFailingCheckDecides) {
       {"", "Markt", "100", {"60", "40"}, false, "Bitte geben Sie eine zusammenfassende Beschreibung an.", ""},
       {"Einkauf", "", "100", {"60", "40"}, false, "Bitte geben Sie einen Empfänger an.", ""},
       {"Einkauf", "Markt", "100", {"100"}, false, "Bitte geben Sie mehrere Einzelbuchungen an.", ""},
-      {"Einkauf", "Markt", "100", {"0", "0"}, false, "", ""},
+      // Parts that come to nothing are not stored, and OK says why.
+      {"Einkauf", "Markt", "100", {"0", "0"}, false, kZeroParts, ""},
+      {"Einkauf", "Markt", "", {"50", "-50"}, false, kZeroParts, ""},
+      {"Einkauf", "Markt", "0", {"0,004", "0"}, false, kZeroParts, ""},
       {"Einkauf", "Markt", "100", {"60", "40"}, true, "", ""},
       {"Einkauf", "Markt", "100", {"33,333", "66,667"}, true, "", ""},
       {"Einkauf", "Markt", "1.234,56", {"1.000", "234,56"}, true, "", ""},
