@@ -143,9 +143,13 @@ QString CategoryMeaning(const QString& category) {
 }
 
 bool IsReservedCategory(const QString& category) {
+  // In any spelling: the category list, which ignores case, takes "splittbuchung" for the reserved
+  // name.
   const QString main = MainCategory(category);
-  return main == KatAnfangsbestand || main == KatSplittbuchung || main == KatUmbuchungNach ||
-         main == KatUmbuchungVon;
+  for (const QString& reserved : {KatAnfangsbestand, KatSplittbuchung, KatUmbuchungNach, KatUmbuchungVon})
+    if (AnsiSameText(main, reserved))
+      return true;
+  return false;
 }
 
 QString TransferToCategory(const QString& targetAccount) {

@@ -66,7 +66,7 @@ QString JoinCategory(const QString& main, const QString& sub);  // "main" or "ma
 // A category as it is meant: a blank sub part is none, so "Auto:" is "Auto". Every comparison of
 // categories goes through it; older data and split parts carry the trailing ":".
 QString CategoryMeaning(const QString& category);
-bool IsReservedCategory(const QString& category);  // one of the four reserved main names
+bool IsReservedCategory(const QString& category);  // one of the four reserved main names, case ignored
 
 // Transfers: "Umbuchung nach:<target>" on the outgoing side, "Umbuchung von:<source>" on the
 // counter-booking.

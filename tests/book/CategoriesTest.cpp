@@ -242,16 +242,18 @@ TEST_F(CategoriesTest, RenamingASubCategoryChangesOnlyThatCategory) {
 // A blank name, a ":" or a reserved name would turn the renamed bookings into something else
 // (no category, a third level, a split booking or a transfer): refused, nothing changes.
 TEST_F(CategoriesTest, ARenameThatWouldDamageBookingsIsRefusedAndChangesNothing) {
-  SetList({"Reise", "Reise:Hotel"});
+  SetList({"Reise", "Reise:Hotel", "Splittbuchung", "Anfangsbestand"});
   FillTable({"Reise", "Reise:Hotel"});
   Book(giro, "Reise:Hotel");
   for (const QString& name :
-       QStringList{"", "  ", "Urlaub:Sommer", "Splittbuchung", "Anfangsbestand", "Umbuchung nach"}) {
+       QStringList{"", "  ", "Urlaub:Sommer", "Splittbuchung", "Anfangsbestand", "Umbuchung nach",
+                   // The list, which ignores case, would take these for the reserved names.
+                   "splittbuchung", " ANFANGSBESTAND", "umbuchung von"}) {
     EXPECT_FALSE(CategoryRenameError(name).isEmpty()) << name.toStdString();
     EXPECT_EQ(RenameMainCategory(Data(), "Reise", name, true), 0);
     EXPECT_EQ(RenameSubCategory(Data(), "Reise", "Hotel", name, true), 0);
   }
-  EXPECT_EQ(List(), (QStringList{"Reise", "Reise:Hotel"}));
+  EXPECT_EQ(List(), (QStringList{"Anfangsbestand", "Reise", "Reise:Hotel", "Splittbuchung"}));
   EXPECT_EQ(Column(Data().KategorienTable), (QStringList{"Reise", "Reise:Hotel"}));
   EXPECT_EQ(Column(giro), QStringList{"Reise:Hotel"});
   FinishPendingSave();

@@ -113,6 +113,7 @@ TEST(KontenDB, Categories) {
   EXPECT_TRUE(IsReservedCategory("Anfangsbestand"));
   EXPECT_TRUE(IsReservedCategory("Umbuchung nach:Kasse"));
   EXPECT_FALSE(IsReservedCategory("Umbuchung"));
+  EXPECT_TRUE(IsReservedCategory("splittbuchung"));
 
   QString partner;
   EXPECT_EQ(TransferToCategory("Kasse"), "Umbuchung nach:Kasse");
