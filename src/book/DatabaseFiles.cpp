@@ -233,7 +233,6 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   tf.IsChanged = false;
   data.DatabaseLock = std::move(lock);
   data.Writer->SetKnownStamp(fn, read);
-  RemoveStaleTemporaryCopies(fn);
   BindDatabaseTables(tf, data);
   if (!data.LastKonto.isEmpty())
     for (TKonto* konto : data.KontoList)
