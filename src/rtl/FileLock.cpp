@@ -35,12 +35,7 @@ const ThisProcess& Me() {
   return me;
 }
 
-struct HolderText {
-  qint64 pid = 0;
-  QString application, host;
-};
-
-bool ParseHolder(const QByteArray& text, HolderText& holder) {
+bool ParseHolder(const QByteArray& text, TFileLock::Holder& holder) {
   const QList<QByteArray> lines = text.split('\n');
   bool ok = false;
   holder.pid = lines.value(0).trimmed().toLongLong(&ok);
@@ -103,7 +98,7 @@ bool StillNamed(int fd, const QByteArray& name) {
 // sharing the folder may hold it without its system lock reaching here. Where the folder knows no
 // system locks, a holder on this computer is gone once its process is.
 bool HolderGone(const QByteArray& text, bool systemLockTaken) {
-  HolderText holder;
+  TFileLock::Holder holder;
   // Nothing readable, with the system lock had: its writer is gone (a computer that went down
   // before the text reached the disk).
   if (!ParseHolder(text, holder))
@@ -192,9 +187,5 @@ bool TFileLock::ReadHolder(Holder& holder) const {
   QFile file(fileName_);
   if (!file.open(QIODevice::ReadOnly))
     return false;
-  HolderText text;
-  if (!ParseHolder(file.read(4096), text))
-    return false;
-  holder = {text.pid, text.application, text.host};
-  return true;
+  return ParseHolder(file.read(4096), holder);
 }
