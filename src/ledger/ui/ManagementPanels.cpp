@@ -214,7 +214,8 @@ void TCategoriesPanel::bnAddMainkatClick() {
 
 void TCategoriesPanel::bnAddSubKatClick() {
   const QString main = MainCategory(SelectedCategory());
-  if (main.isEmpty())
+  // A reserved category takes no sub categories: "Splittbuchung:x" would be refused by every booking.
+  if (main.isEmpty() || IsProtectedCategoryPath(main))
     return;
   QString sub;
   // The checks of renaming: a blank name, ":" or a reserved name would give another category.

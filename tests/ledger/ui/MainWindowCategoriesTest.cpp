@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "book/DatabaseFiles.h"
 #include "book/KontenDB.h"
@@ -116,11 +117,13 @@ TEST_F(MainWindowCategoriesTest, RenamingACategoryReachesEveryBookingTheFileAndT
     EXPECT_FALSE(Roots(tree).contains("Zzz-Test"));
     EXPECT_EQ(window.KategorienPanel->SelectedCategory(), flat[flat.indexOf("Zzz-Test") - 1]);
 
-    // Reserved categories are neither renamed nor deleted, and nothing is asked.
+    // Reserved categories are neither renamed nor deleted nor given sub categories, and nothing is
+    // asked.
     ASSERT_TRUE(window.KategorienPanel->SelectCategory("Anfangsbestand"));
     const int asked = TestUi().Calls.size();
     window.KategorienPanel->bnKatEditClick();
     window.KategorienPanel->bnKatDeleteClick();
+    window.KategorienPanel->bnAddSubKatClick();
     EXPECT_EQ(TestUi().Calls.size(), asked);
     window.close();
   }
@@ -262,7 +265,11 @@ TEST_F(MainWindowCategoriesTest, NewNamesAreCheckedAsRenamedOnesAre) {
   window.bnKat->trigger();
   QTreeWidget* tree = window.KategorienPanel->TVKat;
   const QStringList rootsBefore = Roots(tree);
-  ASSERT_TRUE(window.KategorienPanel->SelectCategory(rootsBefore.value(0)));
+  // A category that takes sub categories (the reserved ones take none).
+  const auto ordinary = std::find_if(rootsBefore.begin(), rootsBefore.end(),
+                                     [](const QString& root) { return !IsProtectedCategoryPath(root); });
+  ASSERT_NE(ordinary, rootsBefore.end());
+  ASSERT_TRUE(window.KategorienPanel->SelectCategory(*ordinary));
   const int categoriesBefore = Data().KategorieList.Count();
   const int payeesBefore = Data().EmpfaengerList.Count();
   QPushButton* const addMain = window.KategorienPanel->bnAddMainkat;
