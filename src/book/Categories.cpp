@@ -304,7 +304,9 @@ QString RenamedCategorySpelling(const TStringList& kategorieList, const QString&
   if (!kategorieList.Find(newCategory, at) ||
       kategorieList.CompareStrings(kategorieList[at], oldCategory) == 0)
     return newCategory;
-  return kategorieList[at];
+  // A sub category keeps the spelling of the main category whose node it hangs under.
+  return newCategory.contains(':') ? MainCategory(newCategory) + ":" + SubCategory(kategorieList[at])
+                                   : kategorieList[at];
 }
 
 int RenameMainCategory(TDataState& data, const QString& oldName, const QString& enteredName,

@@ -64,7 +64,7 @@ void AddSubCategory(TDataState& data, const QString& main, const QString& sub);
 QString CategoryRenameError(const QString& newName);
 // The category a rename gives: one the list holds in another spelling is taken as the list spells
 // it (the renamed bookings join it instead of vanishing from the tree), unless it is the renamed
-// category itself, only spelt anew.
+// category itself, only spelt anew. Of a sub category only the sub name is taken so.
 QString RenamedCategorySpelling(const TStringList& kategorieList, const QString& oldCategory,
                                 const QString& newCategory);
 // Renames a main category in the list and the category table (its sub categories move along);
