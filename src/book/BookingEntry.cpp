@@ -303,7 +303,8 @@ QStringList KontoNames(const TDataState& data) {
 
 QStringList MainCategories(const TStringList& kategorieList, const TCSVTableList* konto) {
   QStringList mains;
-  QSet<QString> seen;
+  // The split bookings' own category is no choice: a booking that took it is refused.
+  QSet<QString> seen{AnsiLowerCase(KatSplittbuchung)};
   for (int i = 0; i < kategorieList.Count(); ++i) AddOnce(mains, seen, MainCategory(kategorieList[i]));
   if (konto) {
     const TCSVFieldDef2* def = konto->FieldDef(Field::Kategorie);

@@ -124,7 +124,7 @@ QString EditedBillLine(const TCSVTableList& table, int idx, const QString& id, c
 // The names of the open accounts, last to first.
 QStringList KontoNames(const TDataState& data);
 // Main categories offered: those of the category list, then those the account's bookings use;
-// each once (case ignored), blanks left out.
+// each once (case ignored), blanks and "Splittbuchung" left out.
 QStringList MainCategories(const TStringList& kategorieList, const TCSVTableList* konto);
 // Sub-categories of `main`: those the account's bookings use, then those of the category list.
 QStringList SubCategories(const QString& main, const TCSVTableList* konto, const TStringList& kategorieList);

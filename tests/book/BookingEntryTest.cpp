@@ -502,14 +502,17 @@ TEST(BelegLogic, CompletionTakesTheFirstStoredTextThatBeginsWithTheTypedOne) {
 
 TEST(BelegLogic, CategoryListsOfferMainsAndSubsOnce) {
   TStringList list(true, TDuplicates::dupIgnore);
-  for (const char* k : {"Auto:Benzin", "Umbuchung nach", " ", "Wohnung", "Umbuchung nach:Sparbuch"})
+  for (const char* k :
+       {"Auto:Benzin", "Umbuchung nach", " ", "Wohnung", "Umbuchung nach:Sparbuch", "Splittbuchung"})
     list.Add(k);
   RemoveTransferCategories(list);
-  EXPECT_EQ(list.ToQStringList(), (QStringList{"Auto:Benzin", "Umbuchung nach:Sparbuch", "Wohnung"}));
+  EXPECT_EQ(list.ToQStringList(),
+            (QStringList{"Auto:Benzin", "Splittbuchung", "Umbuchung nach:Sparbuch", "Wohnung"}));
 
+  // A split booking's own category is not offered: the booking dialog refuses it.
   TCSVTableList konto;
   konto.NewcsvList(KontoFieldList());
-  for (const char* k : {"auto:Reifen", "Freizeit", "Auto:Benzin", "", "Auto:"})
+  for (const char* k : {"auto:Reifen", "Freizeit", "Auto:Benzin", "", "Auto:", "Splittbuchung"})
     konto.sfc("Kategorie", k, konto.AddNewRecord());
   EXPECT_EQ(MainCategories(list, &konto), (QStringList{"Auto", "Umbuchung nach", "Wohnung", "Freizeit"}));
   EXPECT_EQ(SubCategories("Auto", &konto, list), (QStringList{"Benzin"}));
