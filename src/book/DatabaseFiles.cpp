@@ -126,8 +126,15 @@ QString DatabaseLockFileName(const QString& fileName) {
 }
 
 bool HoldsDatabaseLock(const TDataState& data, const QString& fileName) {
-  return data.DatabaseLock && data.DatabaseLock->isLocked() &&
-         QFileInfo(data.DatabaseLock->fileName()) == QFileInfo(DatabaseLockFileName(fileName));
+  if (!data.DatabaseLock || !data.DatabaseLock->isLocked())
+    return false;
+  // The same lock file by whatever way its folder is reached: a folder bound to a second place
+  // shows the lock held here under another path, and it is still this program's own.
+  const FileStamp held = StampOf(data.DatabaseLock->fileName());
+  const FileStamp wanted = StampOf(DatabaseLockFileName(fileName));
+  if (held.exists && wanted.exists)
+    return held.device == wanted.device && held.inode == wanted.inode;
+  return QFileInfo(data.DatabaseLock->fileName()) == QFileInfo(DatabaseLockFileName(fileName));
 }
 
 std::unique_ptr<QLockFile> LockDatabaseFile(const QString& fileName, QString* refusal) {

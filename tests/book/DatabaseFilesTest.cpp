@@ -5,6 +5,8 @@
 #include <QSysInfo>
 #include <functional>
 
+#include <unistd.h>
+
 #include "book/BookingBalance.h"
 #include "book/BookingEntry.h"
 #include "book/KontenDB.h"
@@ -949,6 +951,49 @@ TEST_F(DatabaseFilesTest, TheLockLastsWhileTheDatabaseIsOpenAndAKilledProgramsLo
   WriteBytes(file, "kein Tallibo");
   EXPECT_FALSE(LoadKontenDB(tf, Data(), file));
   EXPECT_TRUE(other.tryLock(0));
+}
+
+// A folder reached by a second way (bound to another place, shared twice) shows the lock held here
+// under another path. It is still this program's own: opening the database again that way,
+// "Speichern unter" onto it and the restore's check go on as by its own path. A lock file that only
+// looks alike (another file of the same content) still stands for another program.
+TEST_F(DatabaseFilesTest, TheOwnLockSeenThroughAnotherWayIntoTheFolderIsNoOtherProgram) {
+  const QString folder = DataDir() + "/Konten";
+  const QString file = folder + "/Haushalt.dbKonto";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  // The same files under a second folder name, as a bind of the folder shows them.
+  const QString second = DataDir() + "/Zweitweg";
+  const QString alike = DataDir() + "/Nachbildung";
+  const QString lockName = QFileInfo(DatabaseLockFileName(file)).fileName();
+  for (const QString& dir : {second, alike}) {
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(file, dir + "/Haushalt.dbKonto"));
+  }
+  ASSERT_EQ(::link(QFile::encodeName(folder + "/" + lockName).constData(),
+                   QFile::encodeName(second + "/" + lockName).constData()),
+            0);
+  ASSERT_TRUE(QFile::copy(folder + "/" + lockName, alike + "/" + lockName));
+  const QString sameFile = second + "/Haushalt.dbKonto";
+  const QString lookalike = alike + "/Haushalt.dbKonto";
+  TestUi().Calls.clear();
+
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), sameFile));
+  EXPECT_TRUE(DatabaseInUseElsewhere(Data(), sameFile).isEmpty());
+  {
+    TDatabaseFileSwitch saveAs;
+    EXPECT_TRUE(saveAs.Begin(Data(), sameFile));
+  }
+  EXPECT_TRUE(TestUi().Calls.isEmpty()) << TestUi().Texts().join("|").toStdString();
+
+  EXPECT_FALSE(HoldsDatabaseLock(Data(), lookalike));
+  EXPECT_TRUE(DatabaseInUseElsewhere(Data(), lookalike).contains("in einem anderen Programm geöffnet"));
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), sameFile)) << TestUi().Texts().join("|").toStdString();
+  EXPECT_TRUE(TestUi().Calls.isEmpty()) << TestUi().Texts().join("|").toStdString();
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), file));
 }
 
 // Another program saved the file after it was opened here (however it wrote it): the next save
