@@ -63,8 +63,8 @@ QString DatabaseInUseMessage(const QString& fileName, const QLockFile& lock) {
     where = QStringLiteral(" (auf dem Rechner \"%1\")").arg(host);
   return QStringLiteral(
              "Die Kontendatei \"%1\" ist gerade in einem anderen Programm geöffnet%2. Damit dort und hier "
-             "keine Buchungen verloren gehen, wird sie hier nicht geöffnet.\n\n"
-             "Bitte schließen Sie die Datei im anderen Programm und öffnen Sie sie dann erneut. Ist sicher "
+             "keine Buchungen verloren gehen, wird sie hier weder geöffnet noch überschrieben.\n\n"
+             "Bitte schließen Sie die Datei im anderen Programm und versuchen Sie es dann erneut. Ist sicher "
              "kein Programm mehr mit ihr beschäftigt, löschen Sie die Sperrdatei \"%3\".")
       .arg(fileName, where, lock.fileName());
 }

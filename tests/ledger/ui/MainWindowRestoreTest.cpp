@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,6 +106,35 @@ TEST_F(MainWindowRestoreTest, SayingNoChangesNothing) {
   EXPECT_EQ(window->TF->Filename, db);
   EXPECT_EQ(Data().KontoList.size(), 2);
   EXPECT_EQ(ReadBytes(db), before);
+}
+
+// Closed here, then opened by another program: the copy is not put in its place under it, and the
+// message says so in words that fit a restore.
+TEST_F(MainWindowRestoreTest, ACopyIsNotPutInPlaceOfADatabaseAnotherProgramHasOpen) {
+  window->Schliessen1->trigger();
+  ASSERT_TRUE(window->TF->Filename.isEmpty());
+  QLockFile otherProgram(DatabaseLockFileName(db));
+  ASSERT_TRUE(otherProgram.tryLock(0));
+  const QByteArray before = ReadBytes(db);
+  TestUi().Calls.clear();
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().DialogHandler = [this](QDialog& dialog) {
+    auto& restore = dynamic_cast<Tf_Restore&>(dialog);
+    restore.edName->setText(db);
+    restore.bnFindBackupFiles->click();
+    EXPECT_EQ(restore.sgFiles->rowCount(), 1);
+    restore.bnRestore->click();
+    return restore.result();
+  };
+  window->Wiederherstellen1->trigger();
+
+  EXPECT_EQ(ReadBytes(db), before);
+  EXPECT_TRUE(window->TF->Filename.isEmpty());
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  const QString said = TestUi().Texts("message")[0];
+  EXPECT_TRUE(said.startsWith("Die Kontendatei \"" + db + "\" ist gerade in einem anderen Programm geöffnet."));
+  EXPECT_TRUE(said.contains("wird sie hier weder geöffnet noch überschrieben.")) << said.toStdString();
+  EXPECT_EQ(QDir(DataDir()).entryList(QDir::Files), QStringList{"Kontendatei.dbKonto"});
 }
 
 TEST_F(MainWindowRestoreTest, ACopyThatDoesNotOpenLeavesTheDatabaseAsItWas) {

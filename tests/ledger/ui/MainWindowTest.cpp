@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
@@ -744,8 +745,9 @@ TEST_F(MainWindowTest, AFailingSaveAtClosingSaysSoAndAsksWhetherToCloseAnyway) {
   EXPECT_EQ(TestUi().Texts("message").size(), 1);
 }
 
-// A database another program has open is not opened here: the user is told why, and the database
-// open before stays open, saved on as before.
+// A database another program has open is neither opened here nor written over by "Speichern unter":
+// the user is told why in words that fit what he asked for, the file stays as the other program
+// has it, and the database open before stays open, saved on as before.
 TEST_F(MainWindowTest, ADatabaseAnotherProgramHasOpenIsRefusedAndTheOpenOneStays) {
   Tfrm_Main window;
   const QString mine = window.TF->Filename;
@@ -753,17 +755,35 @@ TEST_F(MainWindowTest, ADatabaseAnotherProgramHasOpenIsRefusedAndTheOpenOneStays
   const QString theirs = DataDir() + "/Verein.dbKonto";
   FinishPendingSave();
   ASSERT_TRUE(QFile::copy(mine, theirs));
+  const QByteArray theirBytes = ReadBytes(theirs);
   QLockFile otherProgram(DatabaseLockFileName(theirs));
   ASSERT_TRUE(otherProgram.tryLock(0));
-  TestUi().Calls.clear();
-  EXPECT_FALSE(window.OpenKontenDBFile(theirs));
-  ASSERT_EQ(TestUi().Texts("message").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("message")[0].startsWith("Die Kontendatei \"" + theirs +
-                                                      "\" ist gerade in einem anderen Programm geöffnet."));
-  EXPECT_EQ(window.TF->Filename, mine);
-  EXPECT_EQ(window.windowTitle(), caption);
-  EXPECT_TRUE(window.SaveTimer->isActive());
-  EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+  const struct {
+    const char* way;
+    std::function<void()> run;
+  } ways[] = {
+      {"Öffnen", [&] { EXPECT_FALSE(window.OpenKontenDBFile(theirs)); }},
+      {"Speichern unter",
+       [&] {
+         TestUi().FileAnswers << theirs;
+         window.Speichernunter1->trigger();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    TestUi().Calls.clear();
+    way.run();
+    ASSERT_EQ(TestUi().Texts("message").size(), 1);
+    const QString said = TestUi().Texts("message")[0];
+    EXPECT_TRUE(said.startsWith("Die Kontendatei \"" + theirs + "\" ist gerade in einem anderen Programm geöffnet."));
+    EXPECT_TRUE(said.contains("wird sie hier weder geöffnet noch überschrieben.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("im anderen Programm und versuchen Sie es dann erneut.")) << said.toStdString();
+    EXPECT_EQ(ReadBytes(theirs), theirBytes);
+    EXPECT_EQ(window.TF->Filename, mine);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_TRUE(window.SaveTimer->isActive());
+    EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+  }
 }
 
 // Another program saved the database after it was opened here: the save is refused rather than
