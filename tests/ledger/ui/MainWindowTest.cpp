@@ -722,27 +722,131 @@ TEST_F(MainWindowTest, ClosingDuringAWriteWaitsAndSavesTheLatestState) {
   qDeleteAll(reread.TheTableList);
 }
 
-// A save that fails at closing always says so, even when the timer showed the same cause before,
-// and the user decides whether to close all the same.
-TEST_F(MainWindowTest, AFailingSaveAtClosingSaysSoAndAsksWhetherToCloseAnyway) {
-  Tfrm_Main window;
-  window.TF->Filename = DataDir() + "/fehlt/Kontendatei.dbKonto";
-  window.TF->IsChanged = true;
-  window.SaveTimerTimer();
-  FinishPendingSave();
-  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+// A save that fails at closing (the folder gone, a file in its place) always says so, even when
+// the timer showed the same cause before, and offers "Speichern unter": the work then lives on in
+// the file chosen and the window closes. Declined, the user decides whether to close all the same;
+// "Nein" keeps the window open with the work and the timer trying.
+TEST_F(MainWindowTest, AFailingSaveAtClosingOffersSaveAsAndClosesOnlyWithTheWorkSafeOrGivenUp) {
+  WriteBytes(DataDir() + "/Datei", "kein Ordner");
+  const QString unwritable[] = {DataDir() + "/fehlt/Kontendatei.dbKonto", DataDir() + "/Datei/Kontendatei.dbKonto"};
+  const struct {
+    const char* name;
+    QList<int> answers;
+    bool savedAs;
+    bool closes;
+  } choices[] = {
+      {"saved as", {mrYes}, true, true},
+      {"stays open", {mrNo, mrNo}, false, false},
+      {"closed all the same", {mrNo, mrYes}, false, true},
+  };
+  int n = 0;
+  for (const QString& file : unwritable)
+    for (const auto& choice : choices) {
+      SCOPED_TRACE(file.toStdString() + ", " + choice.name);
+      Tfrm_Main window;
+      FinishPendingSave();
+      TestUi().Calls.clear();  // the start's own messages
+      Data().ReportedSaveFailures.clear();  // as in a program run of its own
+      window.TF->Filename = file;
+      Data().CurrentKontoTable->sfc("Buchungstext", "wichtig", 0);
+      window.TF->IsChanged = true;
+      window.SaveTimerTimer();
+      FinishPendingSave();
+      ASSERT_EQ(TestUi().Texts("message").size(), 1) << TestUi().Texts().join("|").toStdString();
+      TestUi().Calls.clear();
+      TestUi().MessageAnswers = choice.answers;
+      const QString rescue = DataDir() + QStringLiteral("/Gerettet%1.dbKonto").arg(++n);
+      if (choice.savedAs)
+        TestUi().FileAnswers << rescue;
 
-  TestUi().MessageAnswers = {mrNo, mrYes};
-  EXPECT_FALSE(window.close());
-  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("dialog").first().contains("fehlt/Kontendatei.dbKonto"));
-  EXPECT_TRUE(TestUi().Texts("dialog").first().contains("Trotzdem beenden?"));
-  EXPECT_TRUE(window.TF->IsChanged);
-  EXPECT_TRUE(window.SaveTimer->isActive()) << "the timer goes on trying";
+      EXPECT_EQ(window.close(), choice.closes);
+      const QStringList asked = TestUi().Texts("dialog");
+      ASSERT_EQ(asked.size(), choice.answers.size());
+      EXPECT_TRUE(asked[0].startsWith("Die Datei \"" + file + "\" kann nicht geschrieben werden: Der Ordner "
+                                      "existiert nicht.")) << asked[0].toStdString();
+      EXPECT_TRUE(asked[0].endsWith("Damit Ihre Änderungen nicht verloren gehen: jetzt mit \"Speichern unter\" "
+                                    "in eine andere Datei speichern?"));
+      if (!choice.savedAs) {
+        EXPECT_EQ(asked[1], "Die letzten Änderungen sind nicht gespeichert und gehen beim Beenden verloren. "
+                            "Trotzdem beenden?");
+      }
+      EXPECT_EQ(window.TF->IsChanged, !choice.savedAs);
+      EXPECT_EQ(window.SaveTimer->isActive(), !choice.closes) << "the timer goes on trying while open";
+      EXPECT_EQ(QFileInfo::exists(rescue), choice.savedAs);
+      if (choice.savedAs) {
+        EXPECT_EQ(window.TF->Filename, rescue);
+        TCSVTableFile reread;
+        ASSERT_TRUE(reread.LoadFromFile(rescue, QString()));
+        EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "wichtig");
+        qDeleteAll(reread.TheTableList);
+      }
+    }
+}
 
-  EXPECT_TRUE(window.close());
-  EXPECT_EQ(TestUi().Texts("dialog").size(), 2);
-  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+// "Öffnen", "Neue Kontendatei" and "Schließen" while the open database cannot be saved: the work is
+// not dropped for the other file. The user is told why and offered "Speichern unter"; once the work
+// is saved there, the command goes on; declined, the database stays open with the work.
+TEST_F(MainWindowTest, OpenNewOrCloseAfterAFailedSaveKeepTheWorkOrSaveItElsewhereFirst) {
+  const QString other = DataDir() + "/Verein.dbKonto";
+  const QString created = DataDir() + "/Haushalt.dbKonto";
+  const struct {
+    const char* name;
+    std::function<void(Tfrm_Main&)> run;
+    QString afterwards;  // the database open once the work is saved elsewhere
+  } ways[] = {
+      {"Öffnen", [](Tfrm_Main& window) { window.mnu_Open->trigger(); }, other},
+      {"Neue Kontendatei",
+       [&](Tfrm_Main& window) {
+         AnswerInput(QString("Haushalt"));
+         window.Neu1->trigger();
+       },
+       created},
+      {"Schließen", [](Tfrm_Main& window) { window.Schliessen1->trigger(); }, QString()},
+  };
+  int n = 0;
+  for (const auto& way : ways)
+    for (const bool saveElsewhere : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (saveElsewhere ? ", saved elsewhere" : ", declined"));
+      QFile::remove(created);
+      Tfrm_Main window;
+      FinishPendingSave();
+      if (!QFileInfo::exists(other)) {
+        ASSERT_TRUE(QFile::copy(window.TF->Filename, other));
+      }
+      const QString unwritable = DataDir() + "/fehlt/Kontendatei.dbKonto";
+      window.TF->Filename = unwritable;
+      Data().CurrentKontoTable->sfc("Buchungstext", "wichtig", 0);
+      window.TF->IsChanged = true;
+      TestUi().Calls.clear();
+      const QString rescue = DataDir() + QStringLiteral("/Gerettet%1.dbKonto").arg(++n);
+      TestUi().MessageAnswers = {saveElsewhere ? mrYes : mrNo};
+      TestUi().FileAnswers.clear();
+      if (way.afterwards == other)
+        TestUi().FileAnswers << other;  // the file chosen to open comes first
+      if (saveElsewhere)
+        TestUi().FileAnswers << rescue;
+      way.run(window);
+      FinishPendingSave();
+
+      ASSERT_EQ(TestUi().Texts("dialog").size(), 1) << TestUi().Texts().join("|").toStdString();
+      const QString asked = TestUi().Texts("dialog")[0];
+      EXPECT_TRUE(asked.contains(unwritable)) << asked.toStdString();
+      EXPECT_TRUE(asked.endsWith("jetzt mit \"Speichern unter\" in eine andere Datei speichern?"));
+      EXPECT_TRUE(TestUi().Texts("message").isEmpty()) << TestUi().Texts("message").join("|").toStdString();
+      if (!saveElsewhere) {
+        EXPECT_EQ(window.TF->Filename, unwritable);
+        EXPECT_TRUE(window.TF->IsChanged);
+        EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", 0), "wichtig");
+        EXPECT_TRUE(window.SaveTimer->isActive());
+        EXPECT_FALSE(QFileInfo::exists(rescue));
+        continue;
+      }
+      EXPECT_EQ(window.TF->Filename, way.afterwards);
+      TCSVTableFile reread;
+      ASSERT_TRUE(reread.LoadFromFile(rescue, QString()));
+      EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "wichtig");
+      qDeleteAll(reread.TheTableList);
+    }
 }
 
 // A database another program has open is neither opened here nor written over by "Speichern unter":
