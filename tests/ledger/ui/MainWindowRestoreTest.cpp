@@ -137,6 +137,49 @@ TEST_F(MainWindowRestoreTest, ACopyIsNotPutInPlaceOfADatabaseAnotherProgramHasOp
   EXPECT_EQ(QDir(DataDir()).entryList(QDir::Files), QStringList{"Kontendatei.dbKonto"});
 }
 
+// From the question until the copy is open in its place the file stays locked: another program
+// that tries to open it meanwhile (while the database here is closed, or the copy is written) is kept
+// out, whether the file was open here or not.
+TEST_F(MainWindowRestoreTest, NoOtherProgramOpensTheDatabaseWhileTheCopyTakesItsPlace) {
+  for (const bool openHere : {true, false}) {
+    SCOPED_TRACE(openHere ? "open here" : "closed here");
+    if (!openHere)
+      window->Schliessen1->trigger();
+    const QByteArray copyBytes = ReadBytes(copy);
+    QStringList otherProgramGotIn;
+    const auto otherProgramTries = [&](const char* when) {
+      QLockFile other(DatabaseLockFileName(db));
+      if (other.tryLock(0))
+        otherProgramGotIn << when;
+    };
+    TRestoreHost host;
+    host.OpenFileName = [this] { return window->TF->Filename; };
+    host.CloseDatabase = [&] {
+      window->Schliessen1->trigger();
+      otherProgramTries("after the close");
+      return window->TF->Filename.isEmpty();
+    };
+    host.OpenDatabase = [&](const QString& fileName) {
+      otherProgramTries("before the open");
+      return window->OpenKontenDBFile(fileName);
+    };
+    Tf_Restore dialog(std::move(host), window.get());
+    dialog.edName->setText(db);
+    dialog.bnFindBackupFiles->click();
+    ASSERT_EQ(dialog.sgFiles->rowCount(), 1);
+    dialog.sgFiles->selectRow(0);
+    TestUi().MessageAnswers = {mrYes};
+    dialog.bnRestore->click();
+
+    EXPECT_EQ(otherProgramGotIn, QStringList());
+    EXPECT_EQ(window->TF->Filename, db);
+    EXPECT_EQ(ReadBytes(db), copyBytes);
+    EXPECT_TRUE(HoldsDatabaseLock(Data(), db));
+    QLockFile other(DatabaseLockFileName(db));
+    EXPECT_FALSE(other.tryLock(0));
+  }
+}
+
 TEST_F(MainWindowRestoreTest, ACopyThatDoesNotOpenLeavesTheDatabaseAsItWas) {
   AddNewKonto(*window->TF, Data(), "Bargeld.konto", Date());  // unsaved: the close writes it
   WriteBytes(copy, "kaputt");
