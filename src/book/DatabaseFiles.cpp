@@ -149,10 +149,14 @@ std::unique_ptr<QLockFile> LockDatabaseFile(const QString& fileName, QString* re
   return nullptr;
 }
 
-QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName) {
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName,
+                               std::unique_ptr<QLockFile>* hold) {
   QString refusal;
-  if (!HoldsDatabaseLock(data, fileName))
-    LockDatabaseFile(fileName, &refusal);
+  if (!HoldsDatabaseLock(data, fileName)) {
+    std::unique_ptr<QLockFile> lock = LockDatabaseFile(fileName, &refusal);
+    if (hold)
+      *hold = std::move(lock);
+  }
   return refusal;
 }
 

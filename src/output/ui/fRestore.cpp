@@ -271,13 +271,9 @@ void Tf_Restore::bnRestoreClick() {
   // open in its place the file stays locked, so no other program opens it in between.
   const bool openHere = HoldsDatabaseLock(Data(), target);
   std::unique_ptr<QLockFile> lock;
-  if (!openHere) {
-    QString refused;
-    lock = LockDatabaseFile(target, &refused);
-    if (!refused.isEmpty()) {
-      Ui().ShowMessage(refused);
-      return;
-    }
+  if (const QString refused = DatabaseInUseElsewhere(Data(), target, &lock); !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    return;
   }
   // Read before closing: the closing save backs the open database up first, and that backup may
   // write over this very copy.

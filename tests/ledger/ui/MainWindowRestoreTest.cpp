@@ -1,6 +1,6 @@
 #include <QAction>
-#include <QLockFile>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -132,7 +132,8 @@ TEST_F(MainWindowRestoreTest, ACopyIsNotPutInPlaceOfADatabaseAnotherProgramHasOp
   EXPECT_TRUE(window->TF->Filename.isEmpty());
   ASSERT_EQ(TestUi().Texts("message").size(), 1);
   const QString said = TestUi().Texts("message")[0];
-  EXPECT_TRUE(said.startsWith("Die Kontendatei \"" + db + "\" ist gerade in einem anderen Programm geöffnet."));
+  EXPECT_TRUE(
+      said.startsWith("Die Kontendatei \"" + db + "\" ist gerade in einem anderen Programm geöffnet."));
   EXPECT_TRUE(said.contains("wird sie hier weder geöffnet noch überschrieben.")) << said.toStdString();
   EXPECT_EQ(QDir(DataDir()).entryList(QDir::Files), QStringList{"Kontendatei.dbKonto"});
 }

@@ -728,7 +728,8 @@ TEST_F(MainWindowTest, ClosingDuringAWriteWaitsAndSavesTheLatestState) {
 // "Nein" keeps the window open with the work and the timer trying.
 TEST_F(MainWindowTest, AFailingSaveAtClosingOffersSaveAsAndClosesOnlyWithTheWorkSafeOrGivenUp) {
   WriteBytes(DataDir() + "/Datei", "kein Ordner");
-  const QString unwritable[] = {DataDir() + "/fehlt/Kontendatei.dbKonto", DataDir() + "/Datei/Kontendatei.dbKonto"};
+  const QString unwritable[] = {DataDir() + "/fehlt/Kontendatei.dbKonto",
+                                DataDir() + "/Datei/Kontendatei.dbKonto"};
   const struct {
     const char* name;
     QList<int> answers;
@@ -745,7 +746,7 @@ TEST_F(MainWindowTest, AFailingSaveAtClosingOffersSaveAsAndClosesOnlyWithTheWork
       SCOPED_TRACE(file.toStdString() + ", " + choice.name);
       Tfrm_Main window;
       FinishPendingSave();
-      TestUi().Calls.clear();  // the start's own messages
+      TestUi().Calls.clear();               // the start's own messages
       Data().ReportedSaveFailures.clear();  // as in a program run of its own
       window.TF->Filename = file;
       Data().CurrentKontoTable->sfc("Buchungstext", "wichtig", 0);
@@ -762,13 +763,17 @@ TEST_F(MainWindowTest, AFailingSaveAtClosingOffersSaveAsAndClosesOnlyWithTheWork
       EXPECT_EQ(window.close(), choice.closes);
       const QStringList asked = TestUi().Texts("dialog");
       ASSERT_EQ(asked.size(), choice.answers.size());
-      EXPECT_TRUE(asked[0].startsWith("Die Datei \"" + file + "\" kann nicht geschrieben werden: Der Ordner "
-                                      "existiert nicht.")) << asked[0].toStdString();
-      EXPECT_TRUE(asked[0].endsWith("Damit Ihre Änderungen nicht verloren gehen: jetzt mit \"Speichern unter\" "
-                                    "in eine andere Datei speichern?"));
+      EXPECT_TRUE(asked[0].startsWith("Die Datei \"" + file +
+                                      "\" kann nicht geschrieben werden: Der Ordner "
+                                      "existiert nicht."))
+          << asked[0].toStdString();
+      EXPECT_TRUE(
+          asked[0].endsWith("Damit Ihre Änderungen nicht verloren gehen: jetzt mit \"Speichern unter\" "
+                            "in eine andere Datei speichern?"));
       if (!choice.savedAs) {
-        EXPECT_EQ(asked[1], "Die letzten Änderungen sind nicht gespeichert und gehen beim Beenden verloren. "
-                            "Trotzdem beenden?");
+        EXPECT_EQ(asked[1],
+                  "Die letzten Änderungen sind nicht gespeichert und gehen beim Beenden verloren. "
+                  "Trotzdem beenden?");
       }
       EXPECT_EQ(window.TF->IsChanged, !choice.savedAs);
       EXPECT_EQ(window.SaveTimer->isActive(), !choice.closes) << "the timer goes on trying while open";
@@ -879,7 +884,8 @@ TEST_F(MainWindowTest, ADatabaseAnotherProgramHasOpenIsRefusedAndTheOpenOneStays
     way.run();
     ASSERT_EQ(TestUi().Texts("message").size(), 1);
     const QString said = TestUi().Texts("message")[0];
-    EXPECT_TRUE(said.startsWith("Die Kontendatei \"" + theirs + "\" ist gerade in einem anderen Programm geöffnet."));
+    EXPECT_TRUE(
+        said.startsWith("Die Kontendatei \"" + theirs + "\" ist gerade in einem anderen Programm geöffnet."));
     EXPECT_TRUE(said.contains("wird sie hier weder geöffnet noch überschrieben.")) << said.toStdString();
     EXPECT_TRUE(said.contains("im anderen Programm und versuchen Sie es dann erneut.")) << said.toStdString();
     EXPECT_EQ(ReadBytes(theirs), theirBytes);
