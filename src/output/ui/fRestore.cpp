@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +19,7 @@
 #include "book/DatabaseFiles.h"
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
+#include "rtl/FileLock.h"
 #include "rtl/SaveFile.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
@@ -270,7 +270,7 @@ void Tf_Restore::bnRestoreClick() {
   // A database another program has open is not replaced under it; and from here until the copy is
   // open in its place the file stays locked, so no other program opens it in between.
   const bool openHere = HoldsDatabaseLock(Data(), target);
-  std::unique_ptr<QLockFile> lock;
+  std::unique_ptr<TFileLock> lock;
   if (const QString refused = DatabaseInUseElsewhere(Data(), target, &lock); !refused.isEmpty()) {
     Ui().ShowMessage(refused);
     return;
