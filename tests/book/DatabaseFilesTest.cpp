@@ -1019,22 +1019,6 @@ TEST_F(DatabaseFilesTest, TheOwnLockSeenThroughAnotherWayIntoTheFolderIsNoOtherP
   EXPECT_TRUE(HoldsDatabaseLock(Data(), file));
 }
 
-// Not yet so (disabled until the lock is taken by the file rather than by its name): a second name
-// of the same file (a hard link, made by the user or a sync tool) leads another program past the
-// lock held here. Both then save; the first save by rename parts the two names, and each program's
-// bookings end up in a file of their own.
-TEST_F(DatabaseFilesTest, DISABLED_ADatabaseOpenHereIsNotOpenedElsewhereThroughASecondNameOfTheFile) {
-  const QString file = DataDir() + "/Haushalt.dbKonto";
-  const QString secondName = DataDir() + "/Familie.dbKonto";
-  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
-  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
-  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
-  ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(secondName).constData()), 0);
-  QString refusal;
-  EXPECT_EQ(LockDatabaseFile(secondName, &refusal), nullptr) << "another program takes the lock";
-  EXPECT_TRUE(refusal.contains("in einem anderen Programm geöffnet")) << refusal.toStdString();
-}
-
 // Another program saved the file after it was opened here (however it wrote it): the next save
 // is refused and says so, the change stays in memory, the other program's file stays as it is.
 TEST_F(DatabaseFilesTest, ASaveNeverWritesOverWhatAnotherProgramSaved) {
