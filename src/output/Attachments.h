@@ -32,10 +32,14 @@ inline const QString AttachmentOpenFailed =
 
 // Renaming an attached file within its folder.
 enum class TRenameOutcome { Renamed, TargetExists, SourceMissing, Failed };
+// Why a new name for an attached file cannot be used (German): as AttachmentPathProblem, and a
+// name that leads into another folder (a "/" or "\" in it, "." or ".."); "" when it can.
+QString AttachmentRenameProblem(const QString& newName);
 // The old path's folder with the new name.
 QString RenamedAttachmentPath(const QString& oldPath, const QString& newName);
-// Renames (or moves) the file; never replaces another file. A file that is already at the new
-// path and gone from the old one counts as renamed.
+// Renames the file within its folder; never replaces another file and never moves one into
+// another folder (Failed). A file that is already at the new path and gone from the old one counts
+// as renamed. A relative old path names no file for sure: SourceMissing.
 TRenameOutcome RenameAttachmentFile(const QString& oldPath, const QString& newPath);
 // The German message for a refused rename; "" for Renamed.
 QString RenameOutcomeMessage(TRenameOutcome outcome, const QString& newPath);

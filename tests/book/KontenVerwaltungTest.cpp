@@ -111,7 +111,7 @@ TEST_F(KontenVerwaltungTest, RenameReachesTransfersThatSpellTheAccountOtherwise)
 // must reach such a payment too, or it would be booked nowhere.
 TEST_F(KontenVerwaltungTest, RenameReachesPlannedPaymentsThatSpellTheAccountOtherwise) {
   const std::pair<QString, QString> cases[] = {
-      {"Giro", "Haushalt"},     {"giro", "Haushalt"}, {" GIRO ", "Haushalt"},
+      {"Giro", "Haushalt"},       {"giro", "Haushalt"}, {" GIRO ", "Haushalt"},
       {"Girokonto", "Girokonto"}, {"Kasse", "Kasse"},
   };
   TCSVTableList* payments = Data().ZahlungenTable;

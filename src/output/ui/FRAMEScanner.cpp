@@ -347,7 +347,7 @@ void TFrame_Scanner::mnu_RenameClick() {
   QString name = QFileInfo(oldPath).fileName();
   while (InputDialog(QStringLiteral("Datei umbenennen..."),
                      QStringLiteral("Bitte geben Sie einen neuen Namen ein:"), name, false)) {
-    if (const QString problem = AttachmentPathProblem(name); !problem.isEmpty()) {
+    if (const QString problem = AttachmentRenameProblem(name); !problem.isEmpty()) {
       Ui().ShowMessage(problem);
       continue;
     }

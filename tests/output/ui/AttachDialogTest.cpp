@@ -212,6 +212,25 @@ TEST_F(AttachDialogTest, RenameRefusesAnExistingNameAndLoeschenDropsVanishedFile
   EXPECT_TRUE(QFile::exists(dir.filePath("c.png")));
 }
 
+TEST_F(AttachDialogTest, RenameKeepsTheFileInItsFolder) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("belege"));
+  const QString a = Picture("belege/a.png", {10, 10});
+  TF_Attach dialog;
+  dialog.Fr_Scanner->AddFile(a);
+  QStringList names{"../a.png", dir.filePath("b.png"), "c.png"};
+  TestUi().DialogHandler = [&](QDialog& input) {
+    dynamic_cast<TqvInput&>(input).edInput->setEditText(names.takeFirst());
+    return int(mrOk);
+  };
+  dialog.Fr_Scanner->mnu_RenameClick();
+  EXPECT_TRUE(names.isEmpty()) << "asked again after each refused name";
+  EXPECT_EQ(TestUi().Texts("message").size(), 2);
+  EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("b.png")));
+  EXPECT_EQ(dialog.Fr_Scanner->FileList(), QStringList{dir.filePath("belege/c.png")});
+  EXPECT_TRUE(QFile::exists(dir.filePath("belege/c.png")));
+}
+
 TEST_F(AttachDialogTest, PictureIsShownWholeZoomedAndTurned) {
   const QString file = Picture("quer.png", {2000, 1000});
   TF_Attach dialog;

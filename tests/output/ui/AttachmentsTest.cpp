@@ -86,6 +86,36 @@ TEST(AttachmentFilesTest, RenameNeverReplacesAnotherReceipt) {
   EXPECT_EQ(RenameAttachmentFile(a, dir.filePath("d.jpg")), TRenameOutcome::SourceMissing);
 }
 
+// A rename keeps the receipt in its folder: no name typed and no path stored in a booking moves a
+// file anywhere else.
+TEST(AttachmentFilesTest, RenameNeverLeadsOutOfTheFilesFolder) {
+  const struct {
+    QString name;
+    bool refused;
+  } names[] = {
+      {"../a.jpg", true},    {"..", true},
+      {" . ", true},         {"/tmp/a.jpg", true},
+      {"unter/a.jpg", true}, {"a\\b.jpg", true},
+      {"a\nb.jpg", true},    {"", true},
+      {"..a.jpg", false},    {"Rechnung März 2024 (1).jpg", false},
+  };
+  for (const auto& c : names)
+    EXPECT_EQ(!AttachmentRenameProblem(c.name).isEmpty(), c.refused) << c.name.toStdString();
+
+  QTemporaryDir dir;
+  const QString a = dir.filePath("belege/a.jpg");
+  WriteText(a, "A");
+  const QString outside[] = {dir.filePath("a.jpg"), dir.filePath("belege/unter/a.jpg"),
+                             RenamedAttachmentPath(a, "../b.jpg")};
+  for (const QString& target : outside) {
+    EXPECT_EQ(RenameAttachmentFile(a, target), TRenameOutcome::Failed) << target.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << target.toStdString();
+  }
+  EXPECT_EQ(ReadText(a), "A");
+  // A relative entry would be looked up beside wherever the program was started.
+  EXPECT_EQ(RenameAttachmentFile("belege/a.jpg", "belege/b.jpg"), TRenameOutcome::SourceMissing);
+}
+
 TEST(AttachmentFilesTest, LoeschenDropsOnlyEntriesOfVanishedFiles) {
   QTemporaryDir dir;
   WriteText(dir.filePath("a.jpg"), "A");
