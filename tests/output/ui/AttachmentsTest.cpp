@@ -137,6 +137,9 @@ TEST(AttachmentFilesTest, ScanFileNamesCountUpInTheFolderOfTheScanYear) {
   // A receipt number never leads the name out of the folder.
   EXPECT_EQ(ScanFileName(dir.path(), "../../etc/x 1", "05.11.2020", 2021),
             dir.filePath("2021/2020_Beleg_etcx1_Nr1.jpg"));
+  // Nor does a link whose target is gone: the scan would be written where it points.
+  ASSERT_TRUE(QFile::link(dir.filePath("anderswo/fehlt.jpg"), dir.filePath("2021/2020_Beleg_18_Nr1.jpg")));
+  EXPECT_EQ(ScanFileName(dir.path(), "18", "05.11.2020", 2021), dir.filePath("2021/2020_Beleg_18_Nr2.jpg"));
 }
 
 TEST(PictureViewTest, FitZoomAndQuarterTurns) {
