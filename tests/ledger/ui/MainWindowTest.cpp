@@ -20,6 +20,7 @@
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/EvaluationPanel.h"
 #include "output/BackupRestore.h"
 #include "rtl/IniFile.h"
 #include "store/DataChange.h"
@@ -596,6 +597,28 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   ASSERT_NE(Data().CurrentKonto, nullptr);
   EXPECT_EQ(window.Buchungen->BookingList->Table(), Data().CurrentKontoTable);
   EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
+  window.close();
+}
+
+// The account management is reachable from every page; a page that shows the account deleted
+// there must let go of its table.
+TEST_F(MainWindowTest, DeletingTheEvaluatedAccountLeavesThePageUsable) {
+  Tfrm_Main window;
+  window.show();
+  AddNewKonto(*window.TF, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  window.LoadkontofileEx("Kasse");
+  window.ShowPage("Auswertung");
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& konten = dynamic_cast<Tf_Konten&>(dialog);
+    konten.lbKonten->setCurrentRow(1);
+    konten.bnDelKontoClick();
+    return int(mrOk);
+  };
+  window.Kontenverwaltung1->trigger();
+  ASSERT_EQ(Data().KontoList.size(), 1);
+  window.Auswertung->bnUpdateClick();
+  EXPECT_EQ(window.Auswertung->pnAuswertung->text(), " Auswertung für: Girokonto");
   window.close();
 }
 
