@@ -16,6 +16,7 @@
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
 #include "dialogs/ui/fKontenVerw.h"
+#include "dialogs/ui/fKontoProp.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ReopenList.h"
@@ -619,6 +620,23 @@ TEST_F(MainWindowTest, DeletingTheEvaluatedAccountLeavesThePageUsable) {
   ASSERT_EQ(Data().KontoList.size(), 1);
   window.Auswertung->bnUpdateClick();
   EXPECT_EQ(window.Auswertung->pnAuswertung->text(), " Auswertung für: Girokonto");
+  window.close();
+}
+
+// An older file may hold two accounts of one name; the properties are those of the account shown.
+TEST_F(MainWindowTest, PropertiesOfTheCurrentAccountAreThoseOfTheAccountShown) {
+  Tfrm_Main window;
+  TCSVTableList* first = Data().CurrentKontoTable;
+  TCSVTableList* second =
+      AddNewKonto(*window.TF, Data(), "GIROKONTO.konto", EncodeDate(2024, 3, 4))->csvlKonto;
+  ASSERT_EQ(Data().CurrentKontoTable, second);
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    dynamic_cast<Tf_KontoProp&>(dialog).edKontonummer->setText("4711");
+    return int(mrOk);
+  };
+  window.findChild<QAction*>("EigenschaftenaktuellesKonto1")->trigger();
+  EXPECT_EQ(second->GetSectionKeyVal("Konto", "Nummer", ""), "4711");
+  EXPECT_EQ(first->GetSectionKeyVal("Konto", "Nummer", ""), "");
   window.close();
 }
 
