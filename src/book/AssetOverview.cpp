@@ -1,5 +1,7 @@
 #include "book/AssetOverview.h"
 
+#include <QHash>
+
 #include "book/BookingFacts.h"
 #include "rtl/Money.h"
 #include "rtl/Numbers.h"
@@ -50,11 +52,18 @@ std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today
 }
 
 void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOverviewRow>& previous) {
-  for (TOverviewRow& row : rows)
-    if (row.Kind == OverviewRowKind::Account)
-      for (const TOverviewRow& old : previous)
-        if (old.Kind == OverviewRowKind::Account && old.Name == row.Name)
-          row.Included = old.Included;
+  // Of accounts of one name (an older file), the n-th row keeps the choice of the n-th before.
+  QHash<QString, int> seen;
+  for (TOverviewRow& row : rows) {
+    if (row.Kind != OverviewRowKind::Account)
+      continue;
+    int same = seen[row.Name]++;
+    for (const TOverviewRow& old : previous)
+      if (old.Kind == OverviewRowKind::Account && old.Name == row.Name && same-- == 0) {
+        row.Included = old.Included;
+        break;
+      }
+  }
   SumOverview(rows);
 }
 

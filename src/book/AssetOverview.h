@@ -43,7 +43,8 @@ inline const QString OverviewSaldo = QStringLiteral("SALDO");
 // exactly 0 is in neither group.
 std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today);
 // Rows computed anew after a change: every account still listed keeps the choice ("Ja"/"Nein") it
-// had in previous (by name), an account new to the list counts; the sums follow.
+// had in previous (by name; of accounts of one name, in their order), an account new to the list
+// counts; the sums follow.
 void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOverviewRow>& previous);
 // Recomputes the group sums and the saldo from the account rows that count.
 void SumOverview(std::vector<TOverviewRow>& rows);

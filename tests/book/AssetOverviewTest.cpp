@@ -92,6 +92,22 @@ TEST(AssetOverview, GroupsSumsAndSaldoWithAnAccountTakenOut) {
   EXPECT_EQ(rows.back().Amount.Cents(), -73456);
 }
 
+// Computed anew after a change, every account keeps its choice; of two accounts of one name (an
+// older file) each keeps its own.
+TEST(AssetOverview, ChoicesStayWithTheirAccountsWhenComputedAnew) {
+  Accounts a;
+  a.Add("Giro", {{"1", "01.03.2024", "Lohn", "", "500,00", ""}});
+  a.Add("Kasse", {{"1", "01.03.2024", "Brot", "", "20,00", ""}});
+  a.Add("Giro", {{"1", "01.03.2024", "Zins", "", "3,00", ""}});
+  std::vector<TOverviewRow> previous = CalcOverview(a.list, kToday);
+  ASSERT_TRUE(ToggleOverviewRow(previous, 3));  // the second Giro
+  std::vector<TOverviewRow> rows = CalcOverview(a.list, kToday);
+  KeepOverviewChoices(rows, previous);
+  EXPECT_EQ(Shown(rows), Shown(previous));
+  EXPECT_EQ(Shown(rows).mid(0, 5), (QStringList{"H||GUTHABEN|", "A|Ja|Giro|500,00", "A|Ja|Kasse|20,00",
+                                                "A|Nein|Giro|3,00", "S||Summe|520,00"}));
+}
+
 TEST(AssetOverview, NoAccountsGiveEmptyGroups) {
   EXPECT_EQ(Shown(CalcOverview({}, kToday)),
             (QStringList{"H||GUTHABEN|", "S||Summe|0,00", "B|||", "H||SCHULDEN|", "S||Summe|0,00", "B|||",
