@@ -708,7 +708,8 @@ TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
                                        QString::number(c.first.count('\n') + 1) +
                                        " beginnt mitten in der Zeile eine weitere Tabelle"))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("Der letzte Eintrag von \"Kasse.konto\" davor")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Der letzte Eintrag von \"Kasse.konto\" davor"))
+        << messages[0].toStdString();
 
     tf.IsChanged = true;
     TestUi().MessageAnswers << mrNo;
@@ -769,8 +770,8 @@ TEST_F(DatabaseFilesTest, TablesOfOneNameAreSaidAtTheOpen) {
 
 // Databases joined one after the other where the first is compressed (as the program writes them):
 // behind its stream (and the line breaks put between), another compressed or plain database is
-// read on, and every account of both opens with its own bookings. Only a plain part that ends cut makes the file incomplete; a part
-// that does not read whole refuses the file, which stays as it is.
+// read on, and every account of both opens with its own bookings. Only a plain part that ends cut makes the
+// file incomplete; a part that does not read whole refuses the file, which stays as it is.
 TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   const QByteArray text = SavedWithKasse(tf, file);
@@ -820,7 +821,8 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
     const bool joined = c.accounts.size() > whole.size();
     ASSERT_EQ(messages.size(), int(c.incomplete) + int(joined)) << messages.join("|").toStdString();
     if (joined) {
-      EXPECT_TRUE(messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
+      EXPECT_TRUE(
+          messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
           << messages.last().toStdString();
     }
     tf.IsChanged = true;
@@ -832,9 +834,9 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
 }
 
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the
-// database; opening removes such copies of the program's own, and nothing else: a copy the user
-// made under any name stays where it is.
-TEST_F(DatabaseFilesTest, OpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) {
+// database; the first save after opening removes such copies of the program's own, and nothing
+// else: a copy the user made under any name stays where it is.
+TEST_F(DatabaseFilesTest, TheFirstSaveAfterOpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
@@ -863,14 +865,21 @@ TEST_F(DatabaseFilesTest, OpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) 
   place(kept[0], 60);
   for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -3 * 24 * 3600);
 
-  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
-  QStringList left = QDir(DataDir()).entryList(QDir::Files | QDir::Hidden);
-  left.removeAll("Haushalt.dbKonto");
-  left.removeAll(QFileInfo(DatabaseLockFileName(file)).fileName());
-  left.sort();
+  const auto left = [&] {
+    QStringList names = QDir(DataDir()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll("Haushalt.dbKonto");
+    names.removeAll(QFileInfo(DatabaseLockFileName(file)).fileName());
+    names.sort();
+    return names;
+  };
   QStringList expected = kept;
   expected.sort();
-  EXPECT_EQ(left, expected);
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  // The open itself does not wait for the folder to be looked through.
+  EXPECT_EQ(left().size(), kept.size() + stale.size());
+  tf.IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  EXPECT_EQ(left(), expected);
 }
 
 // Another program (another login, another computer sharing the folder) has the database open: it
