@@ -1,7 +1,5 @@
 #include "book/AssetOverview.h"
 
-#include <QHash>
-
 #include "book/BookingFacts.h"
 #include "rtl/Money.h"
 #include "rtl/Numbers.h"
@@ -30,17 +28,18 @@ QString TOverviewRow::AmountText() const {
 }
 
 std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today) {
-  std::vector<std::pair<QString, TMoney>> balances;
+  std::vector<TOverviewRow> accounts;
   for (const TKonto* konto : konten)
     if (konto && konto->csvlKonto)
-      balances.emplace_back(konto->KontoName, BalanceToday(*konto->csvlKonto, today));
+      accounts.push_back({OverviewRowKind::Account, konto->KontoName, BalanceToday(*konto->csvlKonto, today),
+                          true, konto->csvlKonto->Serial()});
 
   std::vector<TOverviewRow> rows;
   auto group = [&](const QString& head, bool credit) {
     rows.push_back({OverviewRowKind::Head, head, {}, true});
-    for (const auto& [name, balance] : balances)
-      if (credit ? balance > TMoney() : balance < TMoney())
-        rows.push_back({OverviewRowKind::Account, name, balance, true});
+    for (const TOverviewRow& account : accounts)
+      if (credit ? account.Amount > TMoney() : account.Amount < TMoney())
+        rows.push_back(account);
     rows.push_back({OverviewRowKind::Sum, OverviewSum, {}, true});
     rows.push_back({});
   };
@@ -52,18 +51,13 @@ std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today
 }
 
 void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOverviewRow>& previous) {
-  // Of accounts of one name (an older file), the n-th row keeps the choice of the n-th before.
-  QHash<QString, int> seen;
-  for (TOverviewRow& row : rows) {
-    if (row.Kind != OverviewRowKind::Account)
-      continue;
-    int same = seen[row.Name]++;
-    for (const TOverviewRow& old : previous)
-      if (old.Kind == OverviewRowKind::Account && old.Name == row.Name && same-- == 0) {
-        row.Included = old.Included;
-        break;
-      }
-  }
+  for (TOverviewRow& row : rows)
+    if (row.Kind == OverviewRowKind::Account)
+      for (const TOverviewRow& old : previous)
+        if (old.Kind == OverviewRowKind::Account && old.Account == row.Account) {
+          row.Included = old.Included;
+          break;
+        }
   SumOverview(rows);
 }
 
