@@ -133,6 +133,13 @@ QString ScanFileName(const QString& dataPath, const QString& beleg, const QStrin
   return UniqueFileName(IncludeTrailingSlash(folder) + name);
 }
 
+QString ScanNotSavedMessage(const QString& fileName) {
+  return QStringLiteral(
+             "Der gescannte Beleg konnte nicht als „%1“ gespeichert werden. Bitte prüfen Sie den Namen "
+             "(Endung .jpg oder .bmp) und ob der Ordner beschreibbar ist; der Beleg wurde nicht angefügt.")
+      .arg(fileName);
+}
+
 bool IsPictureFile(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();
   return !suffix.isEmpty() && PictureFileMask.split(u';').contains(QStringLiteral("*.") + suffix);

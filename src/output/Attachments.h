@@ -49,6 +49,10 @@ QString RenameOutcomeMessage(TRenameOutcome outcome, const QString& newPath);
 // free k from 1. Only digits, letters, "_" and "-" of the receipt number and the year are kept.
 QString ScanFileName(const QString& dataPath, const QString& beleg, const QString& datum, int scanYear);
 
+// A scan that could not be saved under fileName (no picture arrived, a name without ".jpg",
+// ".jpeg" or ".bmp", or the file could not be written).
+QString ScanNotSavedMessage(const QString& fileName);
+
 // The picture file mask of the viewer.
 inline const QString PictureFileMask = QStringLiteral("*.ico;*.jpg;*.jpeg;*.bmp;*.wmf;*.png;*.gif;*.tif");
 // Whether the viewer shows the file, by its extension.

@@ -309,7 +309,11 @@ void TFrame_Scanner::sbNewScanFileClick() {
   if (Scanner().AcquireToFileName(temp.fileName()) != ScanOk)
     return;
   ScanBit = QImage(temp.fileName());
-  SaveScanFile(ScanBit, ScanToFile);
+  // Only a receipt on disk becomes an entry of the booking.
+  if (!SaveScanFile(ScanBit, ScanToFile)) {
+    Ui().ShowMessage(ScanNotSavedMessage(ScanToFile));
+    return;
+  }
   AddFile(ScanToFile);
 }
 
