@@ -11,6 +11,7 @@
 #include "book/LedgerFixture.h"
 #include "book/Payees.h"
 #include "rtl/SaveFile.h"
+#include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/TableFileCodec.h"
 #include "support/FileSizeLimit.h"
@@ -777,6 +778,7 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
   const QByteArray text = SavedWithKasse(tf, file);
   const QStringList whole = AccountsWithCounts();
   const QByteArray packed = CompressToMemory(text);
+  const QByteArray oldPlain = EncodeWin1252(QString::fromUtf8(text.mid(3)));
   const QByteArray cut = text.left(text.lastIndexOf("5,5") + 1);
   WriteBytes(file, cut);
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
@@ -800,6 +802,13 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
       {"compressed and plain cut short", packed + cut, whole + cutAccounts, true},
       {"compressed and compressed cut short", packed + packed.chopped(8), {}, false},
       {"compressed and other text", packed + "Einkaufsliste\nBrot\nMilch und sonst noch etwas\n", {}, false},
+      {"plain and compressed", text + packed, whole + whole, false},
+      {"plain of an older version and compressed", oldPlain + packed, whole + whole, false},
+      {"plain, compressed and plain", text + packed + text, whole + whole + whole, false},
+      {"plain and compressed and compressed", text + packed + packed, whole + whole + whole, false},
+      // The stream's header is glued to the last line: that line is kept, the file named incomplete.
+      {"plain without its last line break, and compressed", text.chopped(1) + packed, whole + whole, true},
+      {"plain and compressed cut short", text + packed.chopped(8), {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -817,6 +826,10 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
     }
     ASSERT_TRUE(opened) << messages.join("|").toStdString();
     EXPECT_EQ(AccountsWithCounts(), c.accounts);
+    // Each part keeps its letters, whatever the others are written in.
+    for (const TKonto* konto : Data().KontoList)
+      for (int i = 1; i < konto->csvlKonto->DataList.Count(); ++i)
+        EXPECT_EQ(konto->csvlKonto->gfc(Field::Buchungstext, i), "Gläubiger-ID DE98ZZZ09999999999");
     EXPECT_EQ(tf.IncompleteFile.isEmpty(), !c.incomplete);
     const bool joined = c.accounts.size() > whole.size();
     ASSERT_EQ(messages.size(), int(c.incomplete) + int(joined)) << messages.join("|").toStdString();
