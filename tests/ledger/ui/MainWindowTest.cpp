@@ -17,10 +17,12 @@
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
 #include "dialogs/ui/fKontenVerw.h"
+#include "dialogs/ui/fKontoProp.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/EvaluationPanel.h"
 #include "output/BackupRestore.h"
 #include "rtl/IniFile.h"
 #include "store/DataChange.h"
@@ -597,6 +599,45 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   ASSERT_NE(Data().CurrentKonto, nullptr);
   EXPECT_EQ(window.Buchungen->BookingList->Table(), Data().CurrentKontoTable);
   EXPECT_EQ(window.pnKonto->text(), "  Girokonto");
+  window.close();
+}
+
+// The account management is reachable from every page; a page that shows the account deleted
+// there must let go of its table.
+TEST_F(MainWindowTest, DeletingTheEvaluatedAccountLeavesThePageUsable) {
+  Tfrm_Main window;
+  window.show();
+  AddNewKonto(*window.TF, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  window.LoadkontofileEx("Kasse");
+  window.ShowPage("Auswertung");
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& konten = dynamic_cast<Tf_Konten&>(dialog);
+    konten.lbKonten->setCurrentRow(1);
+    konten.bnDelKontoClick();
+    return int(mrOk);
+  };
+  window.Kontenverwaltung1->trigger();
+  ASSERT_EQ(Data().KontoList.size(), 1);
+  window.Auswertung->bnUpdateClick();
+  EXPECT_EQ(window.Auswertung->pnAuswertung->text(), " Auswertung für: Girokonto");
+  window.close();
+}
+
+// An older file may hold two accounts of one name; the properties are those of the account shown.
+TEST_F(MainWindowTest, PropertiesOfTheCurrentAccountAreThoseOfTheAccountShown) {
+  Tfrm_Main window;
+  TCSVTableList* first = Data().CurrentKontoTable;
+  TCSVTableList* second =
+      AddNewKonto(*window.TF, Data(), "GIROKONTO.konto", EncodeDate(2024, 3, 4))->csvlKonto;
+  ASSERT_EQ(Data().CurrentKontoTable, second);
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    dynamic_cast<Tf_KontoProp&>(dialog).edKontonummer->setText("4711");
+    return int(mrOk);
+  };
+  window.findChild<QAction*>("EigenschaftenaktuellesKonto1")->trigger();
+  EXPECT_EQ(second->GetSectionKeyVal("Konto", "Nummer", ""), "4711");
+  EXPECT_EQ(first->GetSectionKeyVal("Konto", "Nummer", ""), "");
   window.close();
 }
 
