@@ -61,8 +61,8 @@ QString DatabaseInUseMessage(const QString& fileName, const TFileLock& lock) {
     where = QStringLiteral(" (auf dem Rechner \"%1\")").arg(holder.host);
   return QStringLiteral(
              "Die Kontendatei \"%1\" ist gerade in einem anderen Programm geöffnet%2. Damit dort und hier "
-             "keine Buchungen verloren gehen, wird sie hier nicht geöffnet.\n\n"
-             "Bitte schließen Sie die Datei im anderen Programm und öffnen Sie sie dann erneut. Ist sicher "
+             "keine Buchungen verloren gehen, wird sie hier weder geöffnet noch überschrieben.\n\n"
+             "Bitte schließen Sie die Datei im anderen Programm und versuchen Sie es dann erneut. Ist sicher "
              "kein Programm mehr mit ihr beschäftigt, löschen Sie die Sperrdatei \"%3\".")
       .arg(fileName, where, lock.FileName());
 }
@@ -125,8 +125,15 @@ QString DatabaseLockFileName(const QString& fileName) {
 }
 
 bool HoldsDatabaseLock(const TDataState& data, const QString& fileName) {
-  return data.DatabaseLock && data.DatabaseLock->IsLocked() &&
-         QFileInfo(data.DatabaseLock->FileName()) == QFileInfo(DatabaseLockFileName(fileName));
+  if (!data.DatabaseLock || !data.DatabaseLock->IsLocked())
+    return false;
+  // The same lock file by whatever way its folder is reached: a folder bound to a second place
+  // shows the lock held here under another path, and it is still this program's own.
+  const FileStamp held = StampOf(data.DatabaseLock->FileName());
+  const FileStamp wanted = StampOf(DatabaseLockFileName(fileName));
+  if (held.exists && wanted.exists)
+    return held.device == wanted.device && held.inode == wanted.inode;
+  return QFileInfo(data.DatabaseLock->FileName()) == QFileInfo(DatabaseLockFileName(fileName));
 }
 
 std::unique_ptr<TFileLock> LockDatabaseFile(const QString& fileName, QString* refusal) {
@@ -144,10 +151,14 @@ std::unique_ptr<TFileLock> LockDatabaseFile(const QString& fileName, QString* re
   return nullptr;
 }
 
-QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName) {
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName,
+                               std::unique_ptr<TFileLock>* hold) {
   QString refusal;
-  if (!HoldsDatabaseLock(data, fileName))
-    LockDatabaseFile(fileName, &refusal);
+  if (!HoldsDatabaseLock(data, fileName)) {
+    std::unique_ptr<TFileLock> lock = LockDatabaseFile(fileName, &refusal);
+    if (hold)
+      *hold = std::move(lock);
+  }
   return refusal;
 }
 

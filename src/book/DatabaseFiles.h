@@ -43,7 +43,9 @@ bool HoldsDatabaseLock(const TDataState& data, const QString& fileName);
 std::unique_ptr<TFileLock> LockDatabaseFile(const QString& fileName, QString* refusal);
 
 // The German message when another program has fileName open; empty when it is free or open here.
-QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName);
+// With hold given, a file free and not open here stays locked by the lock in *hold.
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName,
+                               std::unique_ptr<TFileLock>* hold = nullptr);
 
 // "Speichern unter": the open database is written as another file from now on. Begin takes the
 // new file's lock and notes the file as it is now (the user agreed to replace it); Commit, once the
