@@ -87,8 +87,8 @@ SystemLock TakeSystemLock(int fd) {
 // Whether the name still leads to the open file: a lock file removed or replaced meanwhile is
 // not the lock any more.
 bool StillNamed(int fd, const QByteArray& name) {
-  struct stat held {
-  }, named{};
+  struct stat held = {};
+  struct stat named = {};
   return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }
