@@ -599,12 +599,17 @@ class TColumnFinder {
 
 }  // namespace
 
-QString NormalizeImportTitle(const QString& title) {
-  QString t = Trim(title).toLower();
+QString FoldImportText(const QString& text) {
+  QString t = text.toLower();
   t.replace(u'ä', QStringLiteral("ae"))
       .replace(u'ö', QStringLiteral("oe"))
       .replace(u'ü', QStringLiteral("ue"));
   t.replace(u'ß', QStringLiteral("ss"));
+  return t;
+}
+
+QString NormalizeImportTitle(const QString& title) {
+  QString t = FoldImportText(Trim(title));
   // Gender forms: "Zahlungsempfänger*in", "Zahlungspflichtige*r", "Empfänger:innen", "(in)".
   static const QRegularExpression gender(QStringLiteral("[*:_](innen|in|r)\\b|\\((in|innen)\\)|/in\\b"));
   t.remove(gender);

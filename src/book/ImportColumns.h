@@ -13,6 +13,9 @@
 // "ae", "oe", "ue" and "ß" "ss", without gender forms ("*in", "*r", ":innen") and currency suffixes
 // ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
 QString NormalizeImportTitle(const QString& title);
+// A text lower-cased with its umlauts and "ß" spelled out ("Müller" "mueller"), as our own XLS
+// export writes them: texts so folded compare equal whichever way they went.
+QString FoldImportText(const QString& text);
 // Whether a column title names a booking date or an amount as bank statements title them
 // ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
 bool NamesImportDate(const QString& title);

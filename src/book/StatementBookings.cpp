@@ -118,8 +118,10 @@ bool TPendingRowCheck::IsPending(int row) const {
 
 namespace {
 
+// Texts compare without case and with umlauts spelled out: a statement read back from our own XLS
+// export says "Miete Maerz" for the booked "Miete März".
 QString BookingKey(const QString& datum, TMoney amount, const QString& text) {
-  return datum + u'|' + QString::number(amount.Cents()) + u'|' + CleanImportCell(text).toLower();
+  return datum + u'|' + QString::number(amount.Cents()) + u'|' + FoldImportText(CleanImportCell(text));
 }
 
 int DayNumber(TDateTime date) {
@@ -286,10 +288,11 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   // The statement's other date: the value date, or under "Sparkasse (KölnBonn)", which takes the
   // value date as the date, the booking day.
   const int otherDateCol = column("Wertstellung") >= 0 ? column("Wertstellung") : column("Buchungstag");
+  // Our own XLS export spells the payee's title "Empfaenger".
+  const int empfaengerCol = column("Empfänger") >= 0 ? column("Empfänger") : column("Empfaenger");
   const int datumCol = column("Datum"), kategorieCol = column("Kategorie"), typeCol = column("Umsatzart"),
-            empfaengerCol = column("Empfänger"), auftraggeberCol = column("Auftraggeber"),
-            einCol = column("Ein"), ausCol = column("Aus"), betragCol = column("Betrag"),
-            sollHabenCol = column("Soll/Haben");
+            auftraggeberCol = column("Auftraggeber"), einCol = column("Ein"), ausCol = column("Aus"),
+            betragCol = column("Betrag"), sollHabenCol = column("Soll/Haben");
   const QList<int> textCols = grid.FindTitles(QStringLiteral("Buchungstext"));
   // Columns whose text may be a label such as "Saldo" in a booking of its own.
   QList<int> textLikeCols = textCols;

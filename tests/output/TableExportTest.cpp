@@ -13,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "book/BookingFixture.h"
 #include "book/BookingSearch.h"
+#include "book/ImportContexts.h"
+#include "book/StatementBookings.h"
 #include "book/StatementImport.h"
 #include "output/PlainTextExport.h"
 #include "store/Qv_tools.h"
@@ -120,6 +123,61 @@ TEST(TableExportTest, XlsIsReadBackByTheStatementImport) {
       {"3", "?ód? Ende", "Gross € GmbH", "7,00"},
   };
   EXPECT_EQ(GridRows(grid), expected);
+}
+
+// Bookings exported to XLS and imported again: into a new account they come back with their
+// dates, amounts, texts, payees and categories (umlauts spelled out, as the file holds them) under
+// either context that reads our titles; into the account they came from, every one is booked
+// already.
+TEST(TableExportTest, XlsImportedAgainGivesTheSameBookingsOnce) {
+  struct Booking {
+    QString datum, text, empfaenger, kategorie;
+    qint64 cents;
+  } bookings[] = {
+      {"01.03.2024", "Miete März", "Müller & Söhne", "Wohnung:Miete", -75000},
+      {"01.03.2024", "Gehalt", "Bäckerei Groß", "Einkommen", 210050},
+      {"02.03.2024", "", "", "", -1},
+  };
+  auto konto = MakeKonto({});
+  QList<SearchHit> hits;
+  for (const Booking& b : bookings) {
+    const int i = konto->AddNewRecord();
+    konto->sfc("Datum", b.datum, i);
+    konto->sfc("Buchungstext", b.text, i);
+    konto->sfc("Empfänger", b.empfaenger, i);
+    konto->sfc("Kategorie", b.kategorie, i);
+    konto->sfc(b.cents > 0 ? "Ein" : "Aus", TMoney::FromCents(b.cents).Abs().Text(TMoney::Style::Plain), i);
+    SearchHit hit = Hit(QString::number(i + 1), b.datum, b.text, b.empfaenger, b.cents);
+    hit.Kategorie = b.kategorie;
+    hits << hit;
+  }
+  QList<int> columns;
+  for (int c = 0; c < SearchColumnTitles().size(); ++c) columns << c;
+  const QByteArray xls = ExportGridXls(ExportTableOfHits(hits, columns), true);
+  for (const QString context : {"Ohne", "Sonstige"}) {
+    TImportGrid grid;
+    ASSERT_TRUE(ReadExcelPreview(grid, xls, true));
+    ApplyImportContext(grid, context, 2024);
+    ASSERT_EQ(ImportColumnsProblem(grid, context), "") << context.toStdString();
+    auto fresh = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *fresh, 2024);
+    ASSERT_EQ(plan.Rows.size(), 3) << context.toStdString();
+    for (int i = 0; i < 3; ++i) {
+      const TStatementRow& row = plan.Rows[i];
+      EXPECT_TRUE(row.Bookable()) << context.toStdString() << " " << row.Problem.toStdString();
+      EXPECT_EQ(row.Datum, bookings[i].datum) << context.toStdString();
+      EXPECT_EQ(row.Amount.Cents(), bookings[i].cents) << context.toStdString();
+      EXPECT_EQ(row.Kategorie, bookings[i].kategorie) << context.toStdString();
+    }
+    EXPECT_EQ(plan.Rows[0].Buchungstext, "Miete Maerz") << context.toStdString();
+    EXPECT_EQ(plan.Rows[0].Empfaenger, "Mueller & Soehne") << context.toStdString();
+    EXPECT_EQ(plan.Rows[1].Empfaenger, "Baeckerei Gross") << context.toStdString();
+    EXPECT_EQ(plan.Rows[2].Buchungstext, "") << context.toStdString();
+
+    const TStatementPlan again = PlanStatementBookings(grid, "", *konto, 2024);
+    EXPECT_EQ(again.DuplicateCount(), 3) << context.toStdString();
+    EXPECT_EQ(again.BookableCount(), 0) << context.toStdString();
+  }
 }
 
 TEST(TableExportTest, XlsStopsAtTheLastRowTheFormatCanNumber) {
