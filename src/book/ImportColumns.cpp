@@ -60,6 +60,11 @@ QString ImportAmountText(const QString& cell) {
   return s;
 }
 
+bool ImportAmountHasSign(const QString& cell) {
+  const QString s = ImportAmountText(cell);
+  return s.startsWith(u'-') || s.startsWith(u'+') || s.endsWith(u'-') || s.endsWith(u'+');
+}
+
 bool LooksLikeImportDate(const QString& cell) {
   const QString t = Trim(cell);
   return YearFirstDate().match(t).hasMatch() || DayFirstDate().match(t).hasMatch();
@@ -107,6 +112,31 @@ std::optional<int> ImportDebitCreditSign(const QString& mark) {
   if (it == signs.constEnd())
     return std::nullopt;
   return *it;
+}
+
+std::optional<int> ImportTypeSign(const QString& type) {
+  const QString t = FoldImportText(Trim(type));
+  const auto has = [&t](const QStringList& parts) {
+    return std::any_of(parts.cbegin(), parts.cend(), [&t](const QString& part) { return t.contains(part); });
+  };
+  // A return or refund reverses whatever it returns.
+  static const QStringList returns{"rueck", "storno", "retour", "erstattung"};
+  static const QStringList credits{"gutschr", "einzahlung", "eingang"};
+  // Whole words only: "Rentenversicherung" and "Lohnsteuer" are paid.
+  static const QStringList creditWords{"gehalt", "rente", "lohn"};
+  static const QStringList debits{"lastschrift", "kartenzahlung", "auszahlung", "abhebung", "dauerauftrag",
+                                  "abbuchung",   "entgelt",       "gebuehr",    "belastung"};
+  static const QRegularExpression nonLetters(QStringLiteral("[^a-z]+"));
+  if (t.isEmpty() || has(returns))
+    return std::nullopt;
+  const QStringList words = t.split(nonLetters, Qt::SkipEmptyParts);
+  const bool credit = has(credits) || std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
+                        return creditWords.contains(word);
+                      });
+  const bool debit = has(debits);
+  if (credit == debit)
+    return std::nullopt;
+  return credit ? 1 : -1;
 }
 
 bool IsImportBalanceLabel(const QString& cell) {

@@ -262,6 +262,23 @@ TDecimalMark AmountMark(const TImportGrid& grid, int col) {
   return ImportDecimalMark(cells);
 }
 
+// Whether the amount column holds sizes only and the transaction type says the side: no amount
+// carries a sign, and a type names a debit ("Lastschrift" booked as income would be wrong).
+bool SidesByType(const TImportGrid& grid, int amountCol, int typeCol) {
+  if (amountCol < 0 || typeCol < 0)
+    return false;
+  bool debit = false;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    if (!grid.RowProblem(r).isEmpty())
+      continue;
+    const QString amount = Trim(grid.Cell(amountCol, r));
+    if (ImportAmountHasSign(amount))
+      return false;
+    debit = debit || (!amount.isEmpty() && ImportTypeSign(grid.Cell(typeCol, r)) == -1);
+  }
+  return debit;
+}
+
 // Rows between two reports: often enough for a moving bar, rare enough to cost nothing.
 constexpr int kProgressStep = 500;
 
@@ -299,6 +316,7 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   textLikeCols << empfaengerCol << auftraggeberCol << typeCol << kategorieCol;
   const TDecimalMark einMark = AmountMark(grid, einCol), ausMark = AmountMark(grid, ausCol),
                      betragMark = AmountMark(grid, betragCol);
+  const bool sidesByType = sollHabenCol < 0 && SidesByType(grid, betragCol, typeCol);
   const TPendingRowCheck pending(grid);
   // The statement's days of each bookable row, for the check against bookings a few days apart.
   QHash<int, QList<int>> rowDays;
@@ -378,12 +396,23 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     const QString betrag = Trim(grid.Cell(betragCol, r));
     // An amount without sign beside a Soll/Haben mark: an unknown mark, or none, leaves the side
     // unclear.
-    if (takeAmount(betragCol, 0, betragMark) && sollHabenCol >= 0) {
+    const bool betragRead = takeAmount(betragCol, 0, betragMark);
+    if (betragRead && sidesByType) {
+      const QString type = CleanImportCell(grid.Cell(typeCol, r));
+      if (const std::optional<int> sign = ImportTypeSign(type))
+        row.Amount = *sign < 0 ? -row.Amount.Abs() : row.Amount.Abs();
+      else
+        problems << (type.isEmpty() ? QStringLiteral("„%1“ hat kein Vorzeichen und keine Umsatzart, die "
+                                                     "sagt, ob Geld ein- oder ausging")
+                                          .arg(betrag)
+                                    : QStringLiteral("„%1“ hat kein Vorzeichen, und die Umsatzart „%2“ sagt "
+                                                     "nicht, ob Geld ein- oder ausging")
+                                          .arg(betrag, type));
+    }
+    if (betragRead && sollHabenCol >= 0) {
       const QString mark = Trim(grid.Cell(sollHabenCol, r));
       // As the amount was read: "−85,00" is signed, "50,-" is not.
-      const QString plain = ImportAmountText(betrag);
-      const bool signedAmount =
-          plain.startsWith(u'-') || plain.startsWith(u'+') || plain.endsWith(u'-') || plain.endsWith(u'+');
+      const bool signedAmount = ImportAmountHasSign(betrag);
       const std::optional<int> sign = ImportDebitCreditSign(mark);
       if (sign && signedAmount && (*sign < 0) != (row.Amount < TMoney()))
         problems

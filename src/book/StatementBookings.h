@@ -80,6 +80,8 @@ inline constexpr int PossibleDuplicateDays = 5;
 // "Auftraggeber" names the other side of income beside "Empfänger", "Soll/Haben" signs the amount
 // of "Betrag" (ImportDebitCreditSign; an unknown mark, or none beside an amount without sign, is
 // refused), and "Wertstellung" (else "Buchungstag") is a second date for the duplicate check.
+// Where no "Betrag" carries a sign and a "Umsatzart" names a debit, each row's type gives its
+// side (ImportTypeSign); a row whose type does not is refused.
 // A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
 // its size; a row filling both "Ein" and "Aus" is refused. Each amount column is read with the
 // decimal mark its cells use (ImportDecimalMark); an amount with more than two decimals is

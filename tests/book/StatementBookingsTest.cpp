@@ -816,6 +816,76 @@ TEST(StatementBookingsTest, FixedTitlesNeverTakeTheFirstBookingsRow) {
                  {{"01.12.2025", -8500, "Strom", ""}, {"02.12.2025", 200000, "Lohn", ""}}, {});
 }
 
+// A statement whose amounts carry no sign at all, beside a transaction type: where a type names a
+// debit ("Lastschrift"), the amounts are sizes and each type says its side; a type that goes
+// either way or a return is refused with its reason. Amounts with signs keep them, and a column of
+// credits only stays income.
+TEST(StatementBookingsTest, AmountsWithoutSignTakeTheirSideFromTheTransactionType) {
+  struct Case {
+    const char* what;
+    QString context;
+    QList<QStringList> rows;  // Buchungstag, Buchungsart, Verwendungszweck, Betrag
+    QList<qint64> cents;      // of the rows booked, in order
+    QStringList refused;      // the reasons of the others, in order
+  } cases[] = {
+      {"the sides by type",
+       "Sonstige",
+       {{"01.03.2024", "Lastschrift", "Strom", "85,00"},
+        {"02.03.2024", "GUTSCHRIFT", "Erstattung Amt", "1.012,50"},
+        {"03.03.2024", "Kartenzahlung", "REWE", "12,34"},
+        {"04.03.2024", "Gehalt/Rente", "Lohn März", "2.100,00"},
+        {"05.03.2024", "Folgelastschrift", "Rentenversicherung", "99,00"},
+        {"06.03.2024", "Gutschr. Überweisung", "Max", "20,00"},
+        {"07.03.2024", "Bargeldauszahlung", "Automat", "50,00"},
+        {"08.03.2024", "Dauerauftrag", "Miete", "750,00"},
+        {"09.03.2024", "Überweisung", "Verein", "30,00"},
+        {"10.03.2024", "Rücklastschrift", "Strom", "85,00"},
+        {"11.03.2024", "", "Zinsen", "1,00"}},
+       {-8500, 101250, -1234, 210000, -9900, 2000, -5000, -75000},
+       {"„30,00“ hat kein Vorzeichen, und die Umsatzart „Überweisung“ sagt nicht",
+        "„85,00“ hat kein Vorzeichen, und die Umsatzart „Rücklastschrift“ sagt nicht",
+        "„1,00“ hat kein Vorzeichen und keine Umsatzart"}},
+      {"signed amounts keep their signs",
+       "Sonstige",
+       {{"01.03.2024", "Lastschrift", "Strom", "-85,00"},
+        {"02.03.2024", "Lastschrift", "Strom zurück", "85,00"},
+        {"03.03.2024", "Überweisung", "Verein", "-30,00"}},
+       {-8500, 8500, -3000},
+       {}},
+      {"no debit among the types: income as before",
+       "Sonstige",
+       {{"01.03.2024", "Gutschrift", "Max", "20,00"}, {"02.03.2024", "Zinsen", "Bank", "1,00"}},
+       {2000, 100},
+       {}},
+  };
+  for (const Case& c : cases) {
+    TImportGrid grid =
+        GridOf(QList<QStringList>{{"Buchungstag", "Buchungsart", "Verwendungszweck", "Betrag"}} + c.rows);
+    ApplyImportContext(grid, c.context, 2024);
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    QList<qint64> cents;
+    QStringList refused;
+    for (const TStatementRow& row : plan.Rows) {
+      if (row.Bookable())
+        cents << row.Amount.Cents();
+      else
+        refused << row.Problem;
+    }
+    EXPECT_EQ(cents, c.cents) << c.what;
+    ASSERT_EQ(refused.size(), c.refused.size()) << c.what << ": " << refused.join(" | ").toStdString();
+    for (int i = 0; i < refused.size(); ++i)
+      EXPECT_TRUE(refused[i].startsWith(c.refused[i])) << c.what << ": " << refused[i].toStdString();
+  }
+  // Under "Ohne" the column titled "Umsatzart" says the side too.
+  auto konto = MakeKonto({});
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Umsatzart", "Buchungstext", "Betrag"},
+                                                            {"01.03.2024", "Lastschrift", "Strom", "85,00"}}),
+                                                    "", *konto, 2024);
+  ASSERT_EQ(plan.Rows.size(), 1);
+  EXPECT_EQ(plan.Rows[0].Amount.Cents(), -8500);
+}
+
 // Titles as the banks write them: case, umlauts, currency and gender forms do not matter.
 TEST(StatementBookingsTest, SonstigeTitlesTheColumnsItFound) {
   struct Case {
