@@ -47,11 +47,20 @@ QString ImportAmountText(const QString& cell) {
       ch = u'-';
     s += ch;
   }
-  for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
-    if (s.endsWith(currency, Qt::CaseInsensitive))
-      s.chop(currency.size());
-    else if (s.startsWith(currency, Qt::CaseInsensitive))
-      s.remove(0, currency.size());
+  const auto dropCurrency = [&s] {
+    for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
+      if (s.endsWith(currency, Qt::CaseInsensitive))
+        s.chop(currency.size());
+      else if (s.startsWith(currency, Qt::CaseInsensitive))
+        s.remove(0, currency.size());
+    }
+  };
+  dropCurrency();
+  // Accounting writes an amount paid in parentheses: "(12,50)" is -12,50.
+  if (s.size() > 2 && s.startsWith(u'(') && s.endsWith(u')')) {
+    s = s.mid(1, s.size() - 2);
+    dropCurrency();
+    s.prepend(u'-');
   }
   // "50,-" and "50,--" are whole euros, as prices are written: the dash is no sign behind.
   static const QRegularExpression wholeEuros(QStringLiteral("^([+-]?[\\d.]*\\d),--?$"));

@@ -29,7 +29,8 @@ bool LooksLikeImportDate(const QString& cell);
 // any other cell trimmed, as it stands.
 QString ImportDateText(const QString& cell);
 // An amount cell without blanks and currency ("€", "EUR", in front or behind), its minus sign or
-// dash written "-" ("−12,34", "–12,34"), whole euros written with their cents ("50,-" is "50,00").
+// dash written "-" ("−12,34", "–12,34"), parentheses written as the minus they stand for
+// ("(12,34)" is "-12,34"), whole euros written with their cents ("50,-" is "50,00").
 QString ImportAmountText(const QString& cell);
 // Whether an amount cell is written with a sign, in front or behind ("-12,50", "+3", "12,50-",
 // "−85,00"; "50,-" is whole euros, no sign).
