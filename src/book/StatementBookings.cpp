@@ -60,7 +60,12 @@ QString CleanImportCell(const QString& cell) {
   for (const QChar ch : text)
     if (ch != u' ' || clean.isEmpty() || clean.back() != u' ')
       clean += ch;
-  return Trim(clean);
+  clean = Trim(clean);
+  // The apostrophe that CSV exports (ours, some banks') put before a text a spreadsheet would
+  // take for a formula ("'-Rabatt") is no part of the text.
+  if (clean.size() > 1 && clean.front() == u'\'' && QStringView(u"=+-@").contains(clean[1]))
+    clean.remove(0, 1);
+  return clean;
 }
 
 int TStatementPlan::BookableCount() const {

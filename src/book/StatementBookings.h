@@ -21,7 +21,8 @@ class TCSVTableList;
 // read.
 std::optional<TMoney> ParseImportAmount(const QString& text, TDecimalMark mark = TDecimalMark::Comma);
 // A cell as a record takes it: line breaks become #2, other control characters and the record's
-// separators blanks, runs of blanks one blank; trimmed.
+// separators blanks, runs of blanks one blank; trimmed; an apostrophe guarding a leading "=",
+// "+", "-" or "@" against spreadsheets dropped.
 QString CleanImportCell(const QString& cell);
 
 // One non-blank data row of the statement and what becomes of it.

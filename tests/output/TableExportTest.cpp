@@ -125,11 +125,12 @@ TEST(TableExportTest, XlsIsReadBackByTheStatementImport) {
   EXPECT_EQ(GridRows(grid), expected);
 }
 
-// Bookings exported to XLS and imported again: into a new account they come back with their
-// dates, amounts, texts, payees and categories (umlauts spelled out, as the file holds them) under
+// Bookings exported (XLS, CSV with and without quotes, the plain-text export) and imported again:
+// into a new account they come back with their dates, amounts, texts, payees and categories
+// (umlauts spelled out where the XLS file spells them; the guard against formulas dropped) under
 // either context that reads our titles; into the account they came from, every one is booked
 // already.
-TEST(TableExportTest, XlsImportedAgainGivesTheSameBookingsOnce) {
+TEST(TableExportTest, OurExportsImportedAgainGiveTheSameBookingsOnce) {
   struct Booking {
     QString datum, text, empfaenger, kategorie;
     qint64 cents;
@@ -137,6 +138,7 @@ TEST(TableExportTest, XlsImportedAgainGivesTheSameBookingsOnce) {
       {"01.03.2024", "Miete März", "Müller & Söhne", "Wohnung:Miete", -75000},
       {"01.03.2024", "Gehalt", "Bäckerei Groß", "Einkommen", 210050},
       {"02.03.2024", "", "", "", -1},
+      {"03.03.2024", "-Rabatt", "=Summe", "@Haushalt", 550},
   };
   auto konto = MakeKonto({});
   QList<SearchHit> hits;
@@ -153,30 +155,54 @@ TEST(TableExportTest, XlsImportedAgainGivesTheSameBookingsOnce) {
   }
   QList<int> columns;
   for (int c = 0; c < SearchColumnTitles().size(); ++c) columns << c;
-  const QByteArray xls = ExportGridXls(ExportTableOfHits(hits, columns), true);
-  for (const QString context : {"Ohne", "Sonstige"}) {
-    TImportGrid grid;
-    ASSERT_TRUE(ReadExcelPreview(grid, xls, true));
-    ApplyImportContext(grid, context, 2024);
-    ASSERT_EQ(ImportColumnsProblem(grid, context), "") << context.toStdString();
-    auto fresh = MakeKonto({});
-    const TStatementPlan plan = PlanStatementBookings(grid, "", *fresh, 2024);
-    ASSERT_EQ(plan.Rows.size(), 3) << context.toStdString();
-    for (int i = 0; i < 3; ++i) {
-      const TStatementRow& row = plan.Rows[i];
-      EXPECT_TRUE(row.Bookable()) << context.toStdString() << " " << row.Problem.toStdString();
-      EXPECT_EQ(row.Datum, bookings[i].datum) << context.toStdString();
-      EXPECT_EQ(row.Amount.Cents(), bookings[i].cents) << context.toStdString();
-      EXPECT_EQ(row.Kategorie, bookings[i].kategorie) << context.toStdString();
-    }
-    EXPECT_EQ(plan.Rows[0].Buchungstext, "Miete Maerz") << context.toStdString();
-    EXPECT_EQ(plan.Rows[0].Empfaenger, "Mueller & Soehne") << context.toStdString();
-    EXPECT_EQ(plan.Rows[1].Empfaenger, "Baeckerei Gross") << context.toStdString();
-    EXPECT_EQ(plan.Rows[2].Buchungstext, "") << context.toStdString();
+  const TExportTable table = ExportTableOfHits(hits, columns);
+  const QString spelled[][2] = {{"Miete Maerz", "Mueller & Soehne"}, {"Gehalt", "Baeckerei Gross"}};
+  const QString kept[][2] = {{"Miete März", "Müller & Söhne"}, {"Gehalt", "Bäckerei Groß"}};
+  struct Export {
+    const char* what;
+    QByteArray bytes;
+    bool xls;
+    const QString (*texts)[2];
+  } exports[] = {
+      {"XLS", ExportGridXls(table, true), true, spelled},
+      {"CSV", ExportGridCsv(table, {efCsv, true, u';', false}), false, kept},
+      {"CSV in quotes", ExportGridCsv(table, {efCsv, true, u'\t', true}), false, kept},
+      {"plain text", PlainTextExport(*konto, {0, 1, 2, 3}, u';'), false, kept},
+  };
+  for (const Export& e : exports) {
+    for (const QString context : {"Ohne", "Sonstige"}) {
+      const std::string what = e.what + std::string(" under ") + context.toStdString();
+      TImportGrid grid;
+      if (e.xls) {
+        ASSERT_TRUE(ReadExcelPreview(grid, e.bytes, true)) << what;
+      } else {
+        const QStringList lines = ImportTextLines(e.bytes);
+        ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << what;
+      }
+      ApplyImportContext(grid, context, 2024);
+      ASSERT_EQ(ImportColumnsProblem(grid, context), "") << what;
+      auto fresh = MakeKonto({});
+      const TStatementPlan plan = PlanStatementBookings(grid, "", *fresh, 2024);
+      ASSERT_EQ(plan.Rows.size(), 4) << what;
+      for (int i = 0; i < 4; ++i) {
+        const TStatementRow& row = plan.Rows[i];
+        EXPECT_TRUE(row.Bookable()) << what << " " << row.Problem.toStdString();
+        EXPECT_EQ(row.Datum, bookings[i].datum) << what;
+        EXPECT_EQ(row.Amount.Cents(), bookings[i].cents) << what;
+        EXPECT_EQ(row.Kategorie, bookings[i].kategorie) << what;
+      }
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(plan.Rows[i].Buchungstext, e.texts[i][0]) << what;
+        EXPECT_EQ(plan.Rows[i].Empfaenger, e.texts[i][1]) << what;
+      }
+      EXPECT_EQ(plan.Rows[2].Buchungstext, "") << what;
+      EXPECT_EQ(plan.Rows[3].Buchungstext, "-Rabatt") << what;
+      EXPECT_EQ(plan.Rows[3].Empfaenger, "=Summe") << what;
 
-    const TStatementPlan again = PlanStatementBookings(grid, "", *konto, 2024);
-    EXPECT_EQ(again.DuplicateCount(), 3) << context.toStdString();
-    EXPECT_EQ(again.BookableCount(), 0) << context.toStdString();
+      const TStatementPlan again = PlanStatementBookings(grid, "", *konto, 2024);
+      EXPECT_EQ(again.DuplicateCount(), 4) << what;
+      EXPECT_EQ(again.BookableCount(), 0) << what;
+    }
   }
 }
 
