@@ -123,10 +123,12 @@ bool TPendingRowCheck::IsPending(int row) const {
 
 namespace {
 
-// Texts compare without case and with umlauts spelled out: a statement read back from our own XLS
-// export says "Miete Maerz" for the booked "Miete März".
+// Texts compare without case, with umlauts spelled out and line breaks as blanks: a statement
+// read back from our own XLS export says "Miete Maerz" for the booked "Miete März", and a bank
+// writes a purpose over several lines in one export and on one line in another.
 QString BookingKey(const QString& datum, TMoney amount, const QString& text) {
-  return datum + u'|' + QString::number(amount.Cents()) + u'|' + FoldImportText(CleanImportCell(text));
+  return datum + u'|' + QString::number(amount.Cents()) + u'|' +
+         FoldImportText(CleanImportCell(QString(text).replace(SepLine, u' ')));
 }
 
 int DayNumber(TDateTime date) {

@@ -213,6 +213,17 @@ TEST(StatementBookingsTest, ImportingAgainFlagsWhatIsBookedAlready) {
   EXPECT_FALSE(partly.Rows[1].Duplicate);
   EXPECT_FALSE(partly.Rows[2].Duplicate);
   EXPECT_EQ(partly.BookableCount(), 2);
+
+  // A purpose over two lines in one export and on one line in the other is the same text.
+  auto lines = MakeKonto({{"1", "01.03.2024", QStringLiteral("Miete") + SepLine + "März", "", "", "750,00"},
+                          {"2", "02.03.2024", "Strom April", "", "", "85,00"}});
+  const TStatementPlan joined = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                              {"01.03.2024", "Miete März", "-750,00"},
+                                                              {"02.03.2024", "Strom\r\nApril", "-85,00"}}),
+                                                      "", *lines, 2024);
+  ASSERT_EQ(joined.Rows.size(), 2);
+  EXPECT_TRUE(joined.Rows[0].Duplicate);
+  EXPECT_TRUE(joined.Rows[1].Duplicate);
 }
 
 // The account's dates count in whatever form they were stored, each booking once; a date that
