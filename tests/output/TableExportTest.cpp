@@ -125,7 +125,8 @@ TEST(TableExportTest, XlsIsReadBackByTheStatementImport) {
   EXPECT_EQ(GridRows(grid), expected);
 }
 
-// Bookings exported (XLS, CSV with and without quotes, the plain-text export) and imported again:
+// Bookings exported (the search window's expenses and incomes as XLS, CSV with and without quotes;
+// the plain-text export) and imported again:
 // into a new account they come back with their dates, amounts, texts, payees and categories
 // (umlauts spelled out where the XLS file spells them; the guard against formulas dropped) under
 // either context that reads our titles; into the account they came from, every one is booked
@@ -141,67 +142,90 @@ TEST(TableExportTest, OurExportsImportedAgainGiveTheSameBookingsOnce) {
       {"03.03.2024", "-Rabatt", "=Summe", "@Haushalt", 550},
   };
   auto konto = MakeKonto({});
-  QList<SearchHit> hits;
   for (const Booking& b : bookings) {
     const int i = konto->AddNewRecord();
+    konto->sfc("Beleg", QString::number(i + 1), i);
     konto->sfc("Datum", b.datum, i);
     konto->sfc("Buchungstext", b.text, i);
     konto->sfc("Empfänger", b.empfaenger, i);
     konto->sfc("Kategorie", b.kategorie, i);
     konto->sfc(b.cents > 0 ? "Ein" : "Aus", TMoney::FromCents(b.cents).Abs().Text(TMoney::Style::Plain), i);
-    SearchHit hit = Hit(QString::number(i + 1), b.datum, b.text, b.empfaenger, b.cents);
-    hit.Kategorie = b.kategorie;
-    hits << hit;
   }
+  // The search window lists the expenses, or the incomes, each with its amount as booked.
+  SearchOptions search;
+  search.Term = "*";
+  search.Period = {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)};
+  const QList<SearchHit> expenses = SearchBookings(*konto, search).Hits;
+  search.Income = true;
+  const QList<SearchHit> incomes = SearchBookings(*konto, search).Hits;
   QList<int> columns;
   for (int c = 0; c < SearchColumnTitles().size(); ++c) columns << c;
-  const TExportTable table = ExportTableOfHits(hits, columns);
   const QString spelled[][2] = {{"Miete Maerz", "Mueller & Soehne"}, {"Gehalt", "Baeckerei Gross"}};
   const QString kept[][2] = {{"Miete März", "Müller & Söhne"}, {"Gehalt", "Bäckerei Groß"}};
   struct Export {
     const char* what;
-    QByteArray bytes;
+    QList<QByteArray> bytes;  // one file, or the expenses' and the incomes' file
     bool xls;
     const QString (*texts)[2];
   } exports[] = {
-      {"XLS", ExportGridXls(table, true), true, spelled},
-      {"CSV", ExportGridCsv(table, {efCsv, true, u';', false}), false, kept},
-      {"CSV in quotes", ExportGridCsv(table, {efCsv, true, u'\t', true}), false, kept},
-      {"plain text", PlainTextExport(*konto, {0, 1, 2, 3}, u';'), false, kept},
+      {"XLS",
+       {ExportHitsBytes(expenses, columns, {efExcel}, nullptr),
+        ExportHitsBytes(incomes, columns, {efExcel}, nullptr)},
+       true,
+       spelled},
+      {"CSV",
+       {ExportHitsBytes(expenses, columns, {efCsv, true, u';', false}, nullptr),
+        ExportHitsBytes(incomes, columns, {efCsv, true, u';', false}, nullptr)},
+       false,
+       kept},
+      {"CSV in quotes",
+       {ExportHitsBytes(expenses, columns, {efCsv, true, u'\t', true}, nullptr),
+        ExportHitsBytes(incomes, columns, {efCsv, true, u'\t', true}, nullptr)},
+       false,
+       kept},
+      {"plain text", {PlainTextExport(*konto, {0, 1, 2, 3}, u';')}, false, kept},
   };
   for (const Export& e : exports) {
     for (const QString context : {"Ohne", "Sonstige"}) {
       const std::string what = e.what + std::string(" under ") + context.toStdString();
-      TImportGrid grid;
-      if (e.xls) {
-        ASSERT_TRUE(ReadExcelPreview(grid, e.bytes, true)) << what;
-      } else {
-        const QStringList lines = ImportTextLines(e.bytes);
-        ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << what;
+      QList<TStatementRow> rows;  // of all files, in the order of the bookings
+      QList<TStatementPlan> again;
+      for (const QByteArray& bytes : e.bytes) {
+        TImportGrid grid;
+        if (e.xls) {
+          ASSERT_TRUE(ReadExcelPreview(grid, bytes, true)) << what;
+        } else {
+          const QStringList lines = ImportTextLines(bytes);
+          ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << what;
+        }
+        ApplyImportContext(grid, context, 2024);
+        ASSERT_EQ(ImportColumnsProblem(grid, context), "") << what;
+        auto fresh = MakeKonto({});
+        rows << PlanStatementBookings(grid, "", *fresh, 2024).Rows;
+        again << PlanStatementBookings(grid, "", *konto, 2024);
       }
-      ApplyImportContext(grid, context, 2024);
-      ASSERT_EQ(ImportColumnsProblem(grid, context), "") << what;
-      auto fresh = MakeKonto({});
-      const TStatementPlan plan = PlanStatementBookings(grid, "", *fresh, 2024);
-      ASSERT_EQ(plan.Rows.size(), 4) << what;
+      std::sort(rows.begin(), rows.end(), [](const TStatementRow& a, const TStatementRow& b) {
+        return std::pair(a.Datum, a.Amount.Cents() > 0) < std::pair(b.Datum, b.Amount.Cents() > 0);
+      });
+      ASSERT_EQ(rows.size(), 4) << what;
       for (int i = 0; i < 4; ++i) {
-        const TStatementRow& row = plan.Rows[i];
+        const TStatementRow& row = rows[i];
         EXPECT_TRUE(row.Bookable()) << what << " " << row.Problem.toStdString();
         EXPECT_EQ(row.Datum, bookings[i].datum) << what;
         EXPECT_EQ(row.Amount.Cents(), bookings[i].cents) << what;
         EXPECT_EQ(row.Kategorie, bookings[i].kategorie) << what;
       }
       for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(plan.Rows[i].Buchungstext, e.texts[i][0]) << what;
-        EXPECT_EQ(plan.Rows[i].Empfaenger, e.texts[i][1]) << what;
+        EXPECT_EQ(rows[i].Buchungstext, e.texts[i][0]) << what;
+        EXPECT_EQ(rows[i].Empfaenger, e.texts[i][1]) << what;
       }
-      EXPECT_EQ(plan.Rows[2].Buchungstext, "") << what;
-      EXPECT_EQ(plan.Rows[3].Buchungstext, "-Rabatt") << what;
-      EXPECT_EQ(plan.Rows[3].Empfaenger, "=Summe") << what;
-
-      const TStatementPlan again = PlanStatementBookings(grid, "", *konto, 2024);
-      EXPECT_EQ(again.DuplicateCount(), 4) << what;
-      EXPECT_EQ(again.BookableCount(), 0) << what;
+      EXPECT_EQ(rows[2].Buchungstext, "") << what;
+      EXPECT_EQ(rows[3].Buchungstext, "-Rabatt") << what;
+      EXPECT_EQ(rows[3].Empfaenger, "=Summe") << what;
+      for (const TStatementPlan& plan : again) {
+        EXPECT_EQ(plan.DuplicateCount(), plan.Rows.size()) << what;
+        EXPECT_EQ(plan.BookableCount(), 0) << what;
+      }
     }
   }
 }
