@@ -12,6 +12,7 @@
 #include "book/BookingFacts.h"
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
+#include "book/SplitBooking.h"
 #include "rtl/DateTime.h"
 #include "rtl/Guid.h"
 #include "rtl/Text.h"
@@ -141,10 +142,11 @@ class TBookedIndex {
  public:
   TBookedIndex(const TCSVTableList& konto, int fromDay, int toDay) {
     const auto def = [&konto](const QString& name) { return konto.FieldDef(name); };
-    enum { kEin, kAus, kText, kFields };
+    enum { kEin, kAus, kText, kParts, kFields };
     // The date is read first: only the bookings of the days are read further.
     const TFieldScanner dateScanner(konto, {def(Field::Datum)});
-    const TFieldScanner scanner(konto, {def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
+    const TFieldScanner scanner(
+        konto, {def(Field::Ein), def(Field::Aus), def(Field::Buchungstext), def(Field::Splittbuchung)});
     // Many bookings share a date: each stored date is read once (nothing when it does not read).
     QHash<QString, std::optional<TDateTime>> dates;
     QStringView stored;
@@ -170,6 +172,20 @@ class TBookedIndex {
       bookings_.push_back({DayNumber(**datum), DateToStr(**datum), values[kText].toString()});
       byKey_[BookingKey(bookings_.back().Datum, amount, bookings_.back().Text)] << index;
       byAmount_[amount.Cents()] << index;
+      // The parts of a split booking, as the search exports them, each with its text and amount
+      // on the booking's side: a file of them imported again is booked already. Only exactly: a
+      // statement's row is a whole booking, never a part a few days off.
+      if (!values[kParts].isEmpty()) {
+        const bool expense = amount < TMoney();
+        for (const SplitPart& part : ParseSplitField(values[kParts].toString())) {
+          const TMoney size = SplitPartAmount(part.Betrag).Abs();
+          if (size == TMoney())
+            continue;
+          bookings_.push_back({DayNumber(**datum), DateToStr(**datum), part.Text});
+          byKey_[BookingKey(bookings_.back().Datum, expense ? -size : size, part.Text)]
+              << bookings_.size() - 1;
+        }
+      }
     }
     for (QList<int>& list : byAmount_)
       std::stable_sort(list.begin(), list.end(),

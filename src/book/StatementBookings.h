@@ -92,10 +92,11 @@ inline constexpr int PossibleDuplicateDays = 5;
 // (IsImportBalanceLabel outside the text and party columns, or as all their text) is refused as
 // a balance, whatever else is wrong with it, and so is a row the bank has not booked yet
 // (TPendingRowCheck). Rows that match a booking of konto by date (either date of the statement),
-// amount and text, one imported row per booking, are marked as duplicates and not booked. Then a
-// row that matches a booking not taken so far by amount, its date within PossibleDuplicateDays of
-// either date of the statement (the nearest first), is a possible duplicate: the user edited the
-// text of what he booked; it waits for his confirmation.
+// amount and text (case, umlauts spelled out and line breaks aside), or a part of a split booking
+// by its date, amount and text, one imported row per booking or part, are marked as duplicates
+// and not booked. Then a row that matches a booking not taken so far by amount, its date within
+// PossibleDuplicateDays of either date of the statement (the nearest first), is a possible
+// duplicate: the user edited the text of what he booked; it waits for his confirmation.
 // progress is told the grid rows read every few hundred rows and at the end; when it answers false
 // the plan comes back Cancelled.
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,

@@ -9,6 +9,7 @@
 #include "book/Bookings.h"
 #include "book/ImportContexts.h"
 #include "book/ImportFixture.h"
+#include "book/SplitBooking.h"
 #include "book/StatementImport.h"
 #include "store/Qv_tools.h"
 
@@ -1151,6 +1152,34 @@ TEST(StatementBookingsTest, ARowOfTheSameAmountAFewDaysOffIsAPossibleDuplicate) 
     EXPECT_TRUE(row.Bookable()) << c.what;
     EXPECT_EQ(CommitStatementBookings(*konto, plan), 1) << c.what;
   }
+}
+
+// The parts of a split booking, as the search window exports them, are booked already: a file of
+// them imported again books nothing twice. A row of a part's amount a few days off is no
+// possible duplicate: a statement's row is a whole booking.
+TEST(StatementBookingsTest, ThePartsOfASplitBookingCountAsBooked) {
+  auto konto = MakeKonto({{"1", "01.03.2024", "Einkauf", "Splittbuchung", "", "100,00"},
+                          {"2", "01.03.2024", "Lohn", "Splittbuchung", "2.000,00", ""}});
+  konto->sfc("Splittbuchung",
+             JoinSplitField({{"", "Brot", "Lebensmittel", "30,00"}, {"", "Seife", "Haushalt", "70,00"}}), 0);
+  konto->sfc("Splittbuchung",
+             JoinSplitField({{"", "Gehalt", "Einkommen", "1.800,00"}, {"", "Zulage", "Einkommen", "200,00"}}),
+             1);
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                            {"01.03.2024", "Brot", "-30,00"},
+                                                            {"01.03.2024", "seife", "-70,00"},
+                                                            {"01.03.2024", "Zulage", "200,00"},
+                                                            {"01.03.2024", "Einkauf", "-100,00"},
+                                                            {"01.03.2024", "Brot", "30,00"},
+                                                            {"03.03.2024", "Brot", "-30,00"}}),
+                                                    "", *konto, 2024);
+  QList<bool> duplicates, bookable;
+  for (const TStatementRow& row : plan.Rows) {
+    duplicates << row.Duplicate;
+    bookable << row.Bookable();
+  }
+  EXPECT_EQ(duplicates, (QList<bool>{true, true, true, true, false, false}));
+  EXPECT_EQ(bookable, (QList<bool>{false, false, false, false, true, true}));
 }
 
 // Each booking stands for one row: an exact duplicate takes its booking first, two equal rows
