@@ -28,17 +28,18 @@ QString TOverviewRow::AmountText() const {
 }
 
 std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today) {
-  std::vector<std::pair<QString, TMoney>> balances;
+  std::vector<TOverviewRow> accounts;
   for (const TKonto* konto : konten)
     if (konto && konto->csvlKonto)
-      balances.emplace_back(konto->KontoName, BalanceToday(*konto->csvlKonto, today));
+      accounts.push_back({OverviewRowKind::Account, konto->KontoName, BalanceToday(*konto->csvlKonto, today),
+                          true, konto->csvlKonto->Serial()});
 
   std::vector<TOverviewRow> rows;
   auto group = [&](const QString& head, bool credit) {
     rows.push_back({OverviewRowKind::Head, head, {}, true});
-    for (const auto& [name, balance] : balances)
-      if (credit ? balance > TMoney() : balance < TMoney())
-        rows.push_back({OverviewRowKind::Account, name, balance, true});
+    for (const TOverviewRow& account : accounts)
+      if (credit ? account.Amount > TMoney() : account.Amount < TMoney())
+        rows.push_back(account);
     rows.push_back({OverviewRowKind::Sum, OverviewSum, {}, true});
     rows.push_back({});
   };
@@ -53,8 +54,10 @@ void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOve
   for (TOverviewRow& row : rows)
     if (row.Kind == OverviewRowKind::Account)
       for (const TOverviewRow& old : previous)
-        if (old.Kind == OverviewRowKind::Account && old.Name == row.Name)
+        if (old.Kind == OverviewRowKind::Account && old.Account == row.Account) {
           row.Included = old.Included;
+          break;
+        }
   SumOverview(rows);
 }
 

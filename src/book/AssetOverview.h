@@ -27,6 +27,9 @@ struct TOverviewRow {
   QString Name;          // "GUTHABEN", "SCHULDEN", the account's name, "Summe", "SALDO"; empty when blank
   TMoney Amount{};       // balance of an account row, the sum of a sum or saldo row
   bool Included = true;  // an account row counts ("Ja") or not ("Nein")
+  // The account's table (its serial) on an account row: the account through a rename, and of two
+  // accounts of one name (an older file) each one.
+  quint64 Account = 0;
 
   // Column "Berechnen": "Ja" or "Nein" on account rows, empty elsewhere.
   QString IncludedText() const;
@@ -43,7 +46,7 @@ inline const QString OverviewSaldo = QStringLiteral("SALDO");
 // exactly 0 is in neither group.
 std::vector<TOverviewRow> CalcOverview(const QList<TKonto*>& konten, QDate today);
 // Rows computed anew after a change: every account still listed keeps the choice ("Ja"/"Nein") it
-// had in previous (by name), an account new to the list counts; the sums follow.
+// had in previous, also when renamed meanwhile; an account new to the list counts; the sums follow.
 void KeepOverviewChoices(std::vector<TOverviewRow>& rows, const std::vector<TOverviewRow>& previous);
 // Recomputes the group sums and the saldo from the account rows that count.
 void SumOverview(std::vector<TOverviewRow>& rows);

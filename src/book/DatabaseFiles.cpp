@@ -54,19 +54,17 @@ TCSVTableList* ReadOldTable(const QString& fileName, const QString& title, const
   return table;
 }
 
-QString DatabaseInUseMessage(const QString& fileName, const QLockFile& lock) {
-  qint64 pid = 0;
-  QString host;
-  QString application;
+QString DatabaseInUseMessage(const QString& fileName, const TFileLock& lock) {
+  TFileLock::Holder holder;
   QString where;
-  if (lock.getLockInfo(&pid, &host, &application) && !host.isEmpty() && host != QSysInfo::machineHostName())
-    where = QStringLiteral(" (auf dem Rechner \"%1\")").arg(host);
+  if (lock.ReadHolder(holder) && !holder.host.isEmpty() && holder.host != QSysInfo::machineHostName())
+    where = QStringLiteral(" (auf dem Rechner \"%1\")").arg(holder.host);
   return QStringLiteral(
              "Die Kontendatei \"%1\" ist gerade in einem anderen Programm geöffnet%2. Damit dort und hier "
-             "keine Buchungen verloren gehen, wird sie hier nicht geöffnet.\n\n"
-             "Bitte schließen Sie die Datei im anderen Programm und öffnen Sie sie dann erneut. Ist sicher "
+             "keine Buchungen verloren gehen, wird sie hier weder geöffnet noch überschrieben.\n\n"
+             "Bitte schließen Sie die Datei im anderen Programm und versuchen Sie es dann erneut. Ist sicher "
              "kein Programm mehr mit ihr beschäftigt, löschen Sie die Sperrdatei \"%3\".")
-      .arg(fileName, where, lock.fileName());
+      .arg(fileName, where, lock.FileName());
 }
 
 // A database not written yet: its file is locked where that can be had, and a file that another
@@ -111,8 +109,9 @@ QString SameNamesMessage(const TCSVTableFile& tf, const TDataState& data) {
                 .arg(special.join(QStringLiteral(", ")));
   if (said.isEmpty())
     return QString();
-  return QStringLiteral("Die Kontendatei \"%1\" enthält Tabellen gleichen Namens, wie sie entstehen, wenn "
-                        "zwei Dateien aneinandergehängt werden.\n\n%2")
+  return QStringLiteral(
+             "Die Kontendatei \"%1\" enthält Tabellen gleichen Namens, wie sie entstehen, wenn "
+             "zwei Dateien aneinandergehängt werden.\n\n%2")
       .arg(QDir::toNativeSeparators(tf.Filename), said.join(QStringLiteral("\n\n")));
 }
 
@@ -126,26 +125,40 @@ QString DatabaseLockFileName(const QString& fileName) {
 }
 
 bool HoldsDatabaseLock(const TDataState& data, const QString& fileName) {
-  return data.DatabaseLock && data.DatabaseLock->isLocked() &&
-         QFileInfo(data.DatabaseLock->fileName()) == QFileInfo(DatabaseLockFileName(fileName));
+  if (!data.DatabaseLock || !data.DatabaseLock->IsLocked())
+    return false;
+  // The same lock file by whatever way its folder is reached: a folder bound to a second place
+  // shows the lock held here under another path, and it is still this program's own.
+  const FileStamp held = StampOf(data.DatabaseLock->FileName());
+  const FileStamp wanted = StampOf(DatabaseLockFileName(fileName));
+  if (held.exists && wanted.exists)
+    return held.device == wanted.device && held.inode == wanted.inode;
+  return QFileInfo(data.DatabaseLock->FileName()) == QFileInfo(DatabaseLockFileName(fileName));
 }
 
-std::unique_ptr<QLockFile> LockDatabaseFile(const QString& fileName, QString* refusal) {
-  auto lock = std::make_unique<QLockFile>(DatabaseLockFileName(fileName));
-  // The lock is held for hours: never stale by age. A lock of a program that is gone (same
-  // computer, its process no longer running) is taken over.
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0))
-    return lock;
-  if (lock->error() == QLockFile::LockFailedError && refusal)
-    *refusal = DatabaseInUseMessage(fileName, *lock);
+std::unique_ptr<TFileLock> LockDatabaseFile(const QString& fileName, QString* refusal) {
+  auto lock = std::make_unique<TFileLock>(DatabaseLockFileName(fileName));
+  switch (lock->TryLock()) {
+    case TFileLock::Result::Locked:
+      return lock;
+    case TFileLock::Result::HeldElsewhere:
+      if (refusal)
+        *refusal = DatabaseInUseMessage(fileName, *lock);
+      return nullptr;
+    case TFileLock::Result::CannotLock:
+      break;
+  }
   return nullptr;
 }
 
-QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName) {
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName,
+                               std::unique_ptr<TFileLock>* hold) {
   QString refusal;
-  if (!HoldsDatabaseLock(data, fileName))
-    LockDatabaseFile(fileName, &refusal);
+  if (!HoldsDatabaseLock(data, fileName)) {
+    std::unique_ptr<TFileLock> lock = LockDatabaseFile(fileName, &refusal);
+    if (hold)
+      *hold = std::move(lock);
+  }
   return refusal;
 }
 
@@ -201,7 +214,7 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   // The lists of categories and payees are sorted in German once the file is read.
   StartLoadingGermanCollation();
   // Refused before anything is released: the database open now stays open.
-  std::unique_ptr<QLockFile> lock;
+  std::unique_ptr<TFileLock> lock;
   if (HoldsDatabaseLock(data, fn)) {
     lock = std::move(data.DatabaseLock);
   } else {
@@ -231,7 +244,6 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   tf.IsChanged = false;
   data.DatabaseLock = std::move(lock);
   data.Writer->SetKnownStamp(fn, read);
-  RemoveStaleTemporaryCopies(fn);
   BindDatabaseTables(tf, data);
   if (!data.LastKonto.isEmpty())
     for (TKonto* konto : data.KontoList)

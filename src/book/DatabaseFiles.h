@@ -5,12 +5,12 @@
 // A database that failed to open leaves the closed state: no table, no file name, no password,
 // so nothing a later save could write over the file that failed.
 
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 #include "rtl/DateTime.h"
+#include "rtl/FileLock.h"
 
 class TCSVTableFile;
 class TCSVTableList;
@@ -40,10 +40,12 @@ bool HoldsDatabaseLock(const TDataState& data, const QString& fileName);
 // holds it (a lock whose program is gone on this computer is taken over); nullptr without a
 // message where no lock can be made (a folder without write access: opening is allowed, a save
 // there fails with its own message).
-std::unique_ptr<QLockFile> LockDatabaseFile(const QString& fileName, QString* refusal);
+std::unique_ptr<TFileLock> LockDatabaseFile(const QString& fileName, QString* refusal);
 
 // The German message when another program has fileName open; empty when it is free or open here.
-QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName);
+// With hold given, a file free and not open here stays locked by the lock in *hold.
+QString DatabaseInUseElsewhere(const TDataState& data, const QString& fileName,
+                               std::unique_ptr<TFileLock>* hold = nullptr);
 
 // "Speichern unter": the open database is written as another file from now on. Begin takes the
 // new file's lock and notes the file as it is now (the user agreed to replace it); Commit, once the
@@ -55,7 +57,7 @@ class TDatabaseFileSwitch {
   void Commit(TDataState& data);
 
  private:
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<TFileLock> lock_;
   bool held_ = false;
 };
 

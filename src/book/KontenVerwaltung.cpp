@@ -73,16 +73,21 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
   TDataChange change(data);
   change.TouchAll();
   const QString oldName = konto.KontoName;
+  // A name leads to the first account of that name: the references are that account's, also when
+  // an older file holds a second one of the name.
+  const bool referenced = FindKonto(data, oldName) == &konto;
   int changed = 0;
-  for (TCSVTableList* table : tf.TheTableList)
-    if (ClassifyTableTitle(table->TableName) == TableRole::Account)
-      changed += RenameTransferPartners(*table, oldName, newName);
+  if (referenced)
+    for (TCSVTableList* table : tf.TheTableList)
+      if (ClassifyTableTitle(table->TableName) == TableRole::Account)
+        changed += RenameTransferPartners(*table, oldName, newName);
   konto.csvlKonto->SetTableName(newName + KontoExtension);
-  if (TCSVTableList* payments = data.ZahlungenTable) {
+  if (TCSVTableList* payments = data.ZahlungenTable; payments && referenced) {
     // A planned transfer names its target account in its category.
     changed += RenameTransferPartners(*payments, oldName, newName);
+    // Matched as an account is found by its name: case and blanks around it do not count.
     for (int i = 0; i < payments->DataList.Count(); ++i)
-      if (payments->gfc(Field::Konto, i, false) == oldName) {
+      if (FindKontoTable(data, payments->gfc(Field::Konto, i, false)) == konto.csvlKonto) {
         payments->sfc(Field::Konto, newName, i);
         ++changed;
       }
@@ -91,7 +96,7 @@ int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QStrin
   // The account's own names follow once the change is whole.
   konto.KontoName = newName;
   konto.FileName = newName;
-  if (AnsiSameText(data.LastKonto, oldName))
+  if ((referenced && AnsiSameText(data.LastKonto, oldName)) || data.CurrentKonto == &konto)
     data.LastKonto = newName;
   return changed;
 }

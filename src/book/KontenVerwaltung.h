@@ -35,8 +35,9 @@ QString RenameKontoError(const TDataState& data, const TKonto& konto, const QStr
 
 // Renames konto to newName with every reference: each transfer category ("Umbuchung nach" or
 // "Umbuchung von") of a booking or planned payment that names the old name, the planned payments' "Konto",
-// the table's title, and LastKonto when it named the account. Marks the file changed. Returns the
-// number of changed bookings and planned payments.
+// the table's title, and LastKonto when it named the account. References are the first account's
+// of a name: a second one of the same name (an older file) keeps them. Marks the file changed.
+// Returns the number of changed bookings and planned payments.
 int RenameKonto(TCSVTableFile& tf, TDataState& data, TKonto& konto, const QString& newName);
 
 // The account that becomes current when konto is deleted: the one before it in the list of

@@ -63,12 +63,29 @@ QString MissingAttachmentQuestion(const QString& entry) {
       .arg(entry);
 }
 
+QString AttachmentRenameProblem(const QString& newName) {
+  if (const QString problem = AttachmentPathProblem(newName); !problem.isEmpty())
+    return problem;
+  const QString name = Trim(newName);
+  if (newName.contains(u'/') || newName.contains(u'\\') || name == u"." || name == u"..")
+    return QStringLiteral(
+               "„%1“ ist kein Dateiname: Die Datei wird nur umbenannt und bleibt in ihrem Ordner. Bitte "
+               "geben Sie einen Namen ohne „/“ und „\\“ an.")
+        .arg(newName);
+  return {};
+}
+
 QString RenamedAttachmentPath(const QString& oldPath, const QString& newName) {
   return QFileInfo(oldPath).dir().filePath(newName);
 }
 
 TRenameOutcome RenameAttachmentFile(const QString& oldPath, const QString& newPath) {
+  // A relative entry would be found beside wherever the program was started.
+  if (QDir::isRelativePath(oldPath))
+    return TRenameOutcome::SourceMissing;
   const QFileInfo source(oldPath), target(newPath);
+  if (QDir::cleanPath(target.absolutePath()) != QDir::cleanPath(source.absolutePath()))
+    return TRenameOutcome::Failed;
   // Renamed elsewhere already: the entry follows the file.
   if (!source.exists())
     return target.isFile() ? TRenameOutcome::Renamed : TRenameOutcome::SourceMissing;
@@ -114,6 +131,13 @@ QString ScanFileName(const QString& dataPath, const QString& beleg, const QStrin
   const QString name = FileNamePart(Copy(datum, 7, 4)) + QStringLiteral("_Beleg_") + FileNamePart(beleg) +
                        QStringLiteral("_Nr.jpg");
   return UniqueFileName(IncludeTrailingSlash(folder) + name);
+}
+
+QString ScanNotSavedMessage(const QString& fileName) {
+  return QStringLiteral(
+             "Der gescannte Beleg konnte nicht als „%1“ gespeichert werden. Bitte prüfen Sie den Namen "
+             "(Endung .jpg oder .bmp) und ob der Ordner beschreibbar ist; der Beleg wurde nicht angefügt.")
+      .arg(fileName);
 }
 
 bool IsPictureFile(const QString& fileName) {

@@ -32,10 +32,14 @@ inline const QString AttachmentOpenFailed =
 
 // Renaming an attached file within its folder.
 enum class TRenameOutcome { Renamed, TargetExists, SourceMissing, Failed };
+// Why a new name for an attached file cannot be used (German): as AttachmentPathProblem, and a
+// name that leads into another folder (a "/" or "\" in it, "." or ".."); "" when it can.
+QString AttachmentRenameProblem(const QString& newName);
 // The old path's folder with the new name.
 QString RenamedAttachmentPath(const QString& oldPath, const QString& newName);
-// Renames (or moves) the file; never replaces another file. A file that is already at the new
-// path and gone from the old one counts as renamed.
+// Renames the file within its folder; never replaces another file and never moves one into
+// another folder (Failed). A file that is already at the new path and gone from the old one counts
+// as renamed. A relative old path names no file for sure: SourceMissing.
 TRenameOutcome RenameAttachmentFile(const QString& oldPath, const QString& newPath);
 // The German message for a refused rename; "" for Renamed.
 QString RenameOutcomeMessage(TRenameOutcome outcome, const QString& newPath);
@@ -44,6 +48,10 @@ QString RenameOutcomeMessage(TRenameOutcome outcome, const QString& newPath);
 // (created when missing), "<year of the booking>_Beleg_<receipt number>_Nr<k>.jpg" with the first
 // free k from 1. Only digits, letters, "_" and "-" of the receipt number and the year are kept.
 QString ScanFileName(const QString& dataPath, const QString& beleg, const QString& datum, int scanYear);
+
+// A scan that could not be saved under fileName (no picture arrived, a name without ".jpg",
+// ".jpeg" or ".bmp", or the file could not be written).
+QString ScanNotSavedMessage(const QString& fileName);
 
 // The picture file mask of the viewer.
 inline const QString PictureFileMask = QStringLiteral("*.ico;*.jpg;*.jpeg;*.bmp;*.wmf;*.png;*.gif;*.tif");

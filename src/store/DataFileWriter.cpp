@@ -85,11 +85,13 @@ void DataFileWriter::SetBeforeWrite(std::function<void()> hook) {
 void DataFileWriter::SetKnownStamp(const QString& fileName, const FileStamp& stamp) {
   std::lock_guard lock(mutex_);
   known_[fileName] = stamp;
+  stampedNotWritten_.insert(fileName);
 }
 
 void DataFileWriter::ForgetKnownStamps() {
   std::lock_guard lock(mutex_);
   known_.clear();
+  stampedNotWritten_.clear();
 }
 
 void DataFileWriter::Run() {
@@ -139,11 +141,15 @@ SaveOutcome DataFileWriter::Write(const SaveSnapshot& snapshot) {
     // Compared here, right before the write: the window thread hands over snapshots faster than
     // their outcomes come back, and only the writer knows what it wrote last.
     std::optional<FileStamp> known;
+    bool firstWrite = false;
     {
       std::lock_guard lock(mutex_);
       if (const auto found = known_.find(snapshot.fileName); found != known_.end())
         known = found->second;
+      firstWrite = stampedNotWritten_.erase(snapshot.fileName) > 0;
     }
+    if (firstWrite)
+      RemoveStaleTemporaryCopies(snapshot.fileName);
     // A file that is gone holds nothing of anyone's: writing it anew loses nothing.
     const FileStamp onDisk = StampOf(snapshot.fileName);
     if (known && onDisk.exists && onDisk != *known) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,8 @@ class DataFileWriter {
   // The file fileName as this program read it (or found it, for a file it is about to create): a
   // write finds it so on disk, or is refused (changedOnDisk) rather than lose what another program
   // wrote there; every write of the file stamps it anew. A file without a stamp is not compared.
+  // The first write after removes the temporary copies that a save stopped by a crash left beside
+  // the file (RemoveStaleTemporaryCopies), here rather than on the window thread.
   void SetKnownStamp(const QString& fileName, const FileStamp& stamp);
   // The database was closed: what it looked like no longer matters.
   void ForgetKnownStamps();
@@ -83,6 +86,7 @@ class DataFileWriter {
   std::vector<SaveOutcome> outcomes_;
   QByteArray spare_;
   std::map<QString, FileStamp> known_;
+  std::set<QString> stampedNotWritten_;
   std::function<void()> notify_;
   std::function<void()> beforeWrite_;
   std::thread thread_;

@@ -264,8 +264,15 @@ void SplitNumberedName(const QString& fileName, QString& stem, QString& ext) {
   stem = dir + base;
 }
 
+// A link whose target is gone takes its name too: a file written under it would land wherever
+// the link points.
+bool NameTaken(const QString& fileName) {
+  const QFileInfo info(fileName);
+  return info.exists() || info.isSymLink();
+}
+
 QString FirstFreeFrom(const QString& stem, const QString& ext, qint64 n) {
-  while (QFileInfo::exists(stem + QString::number(n) + ext)) ++n;
+  while (NameTaken(stem + QString::number(n) + ext)) ++n;
   return stem + QString::number(n) + ext;
 }
 }  // namespace
@@ -280,9 +287,9 @@ QString UniqueFileNameFrom(const QString& fileName, const QString& startNr) {
   QString stem, ext;
   SplitNumberedName(fileName, stem, ext);
   if (startNr.isEmpty())
-    return QFileInfo::exists(fileName) ? FirstFreeFrom(stem, ext, 1) : fileName;
+    return NameTaken(fileName) ? FirstFreeFrom(stem, ext, 1) : fileName;
   const QString first = stem + startNr + ext;
-  if (!QFileInfo::exists(first))
+  if (!NameTaken(first))
     return first;
   return FirstFreeFrom(stem, ext, StrToInt64Def(startNr, 1));
 }

@@ -72,6 +72,8 @@ QString ChangeFileExt(const QString& fileName, const QString& extension);
 // Files and folders.
 QString GetExeDir();
 qint64 FileSizeOf(const QString& fileName);
+// The first free name stem + 1, 2, ... + extension (digits ending the name's stem are replaced); a
+// dangling link is no free name.
 QString UniqueFileName(const QString& fileName);
 QString UniqueFileNameFrom(const QString& fileName, const QString& startNr);
 // A complete copy or none; false with the German cause in `cause` when given.

@@ -84,10 +84,13 @@ bool HeaderAfterOtherText(const QByteArray& bytes) {
 // Windows-1252 and converted. A byte-order mark at the start of a line there belongs to a UTF-8
 // file joined to it and goes too: read as three characters, it would hide the header line of the
 // table behind it.
-QByteArray Utf8TextOf(QByteArray bytes) {
+QByteArray Utf8TextOf(QByteArray bytes, bool* wasUtf8 = nullptr) {
   if (bytes.startsWith(kUtf8Bom))
     bytes.remove(0, kUtf8Bom.size());
-  if (bytes.isValidUtf8())
+  const bool utf8 = bytes.isValidUtf8();
+  if (wasUtf8)
+    *wasUtf8 = utf8;
+  if (utf8)
     return bytes;
   for (qsizetype at = bytes.indexOf(kUtf8Bom); at >= 0; at = bytes.indexOf(kUtf8Bom, at))
     if (bytes[at - 1] == '\n' || bytes[at - 1] == '\r')
@@ -120,7 +123,8 @@ bool InflateText(const QByteArray& source, QByteArray& text, const QByteArray& f
     if (fileBytes.isEmpty() || !IsFill(fileBytes.back()))
       return false;
     qsizetype length = 0;
-    if (DecompressStreamAtMost(source, text, std::numeric_limits<qint64>::max(), &length) != InflateResult::Ok ||
+    if (DecompressStreamAtMost(source, text, std::numeric_limits<qint64>::max(), &length) !=
+            InflateResult::Ok ||
         !std::all_of(fileBytes.begin() + length, fileBytes.end(), IsFill))
       return false;
   }
@@ -185,6 +189,33 @@ bool DamagedTableStream(const QByteArray& source) {
   if (text.startsWith(kUtf8Bom))
     text = text.sliced(kUtf8Bom.size());
   return IsTableText(text);
+}
+
+// A plain file, and a compressed copy joined behind it (files joined one after the other): its
+// bytes are then no UTF-8 text, and the compressed part begins where a stream of a table file
+// inflates. Each part is read as its own text, so that neither turns the other's letters into
+// Windows-1252 (see InflateFile for what may follow the stream). False when a joined stream of a
+// table file is damaged. compressedTail: the text ends with a compressed part, whose end tells
+// that it is whole.
+bool PlainFileText(const QByteArray& bytes, QByteArray& text, bool& compressedTail) {
+  compressedTail = false;
+  bool utf8 = true;
+  text = Utf8TextOf(bytes, &utf8);
+  if (utf8)
+    return true;
+  for (qsizetype at = bytes.indexOf(kZlibBestHeader); at > 0; at = bytes.indexOf(kZlibBestHeader, at + 1)) {
+    const QByteArray rest = bytes.sliced(at);
+    QByteArray joined;
+    bool plainTail = false;
+    if (InflateFile(rest, joined, plainTail) && IsTableText(joined)) {
+      compressedTail = !plainTail;
+      text = Utf8TextOf(bytes.first(at)) + joined;
+      return true;
+    }
+    if (DamagedTableStream(rest))
+      return false;
+  }
+  return true;
 }
 
 // The key is made from the password in Windows-1252; a character it cannot hold becomes "?" (as
@@ -415,14 +446,16 @@ DecodedTableFile DecodeTableFileBytes(const QByteArray& fileBytes, const QString
   // Encrypted bytes are all zero by chance far too rarely to matter: a crash left them in place of
   // the text.
   if (AllZero(fileBytes))
-    return Damaged(fileName, QStringLiteral("Sie enthält nur Null-Bytes, wie sie ein Absturz beim Schreiben "
-                                            "hinterlässt; ihr Inhalt ist verloren. Bitte greifen Sie auf eine "
-                                            "Sicherungskopie zurück (\"Wiederherstellen...\")."));
+    return Damaged(fileName,
+                   QStringLiteral("Sie enthält nur Null-Bytes, wie sie ein Absturz beim Schreiben "
+                                  "hinterlässt; ihr Inhalt ist verloren. Bitte greifen Sie auf eine "
+                                  "Sicherungskopie zurück (\"Wiederherstellen...\")."));
 
   DecodedTableFile result;
   const QByteArray window = RecognitionWindow(fileBytes);
   if (window == kHeaderLine) {
-    result.text = Utf8TextOf(fileBytes);
+    if (!PlainFileText(fileBytes, result.text, result.compressed))
+      return Damaged(fileName, CompressedDataDamaged());
     // The text stays while the file is open. Where it is the file's bytes, read into a large page
     // for the moment of opening, a text too small for a large page of its own moves out of it.
     if (result.text.constData() == fileBytes.constData() && !TakesLargePages(result.text.size()) &&

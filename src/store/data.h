@@ -8,7 +8,6 @@
 
 #include <QChar>
 #include <QList>
-#include <QLockFile>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,6 +15,7 @@
 #include <memory>
 
 #include "rtl/DateTime.h"
+#include "rtl/FileLock.h"
 #include "rtl/Money.h"
 #include "rtl/StringList.h"
 #include "store/DataFileWriter.h"
@@ -123,7 +123,7 @@ struct TDataState {
 
   // The lock beside the open database file, while this program has it open (none where no lock
   // can be made there).
-  std::unique_ptr<QLockFile> DatabaseLock;
+  std::unique_ptr<TFileLock> DatabaseLock;
   // Runs "Speichern unter" (set by the main window): offered when another program changed the file.
   std::function<void()> SaveAs;
 

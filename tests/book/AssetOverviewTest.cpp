@@ -92,6 +92,24 @@ TEST(AssetOverview, GroupsSumsAndSaldoWithAnAccountTakenOut) {
   EXPECT_EQ(rows.back().Amount.Cents(), -73456);
 }
 
+// Computed anew after a change, every account keeps its choice: also one renamed meanwhile, and
+// of two accounts of one name (an older file) each its own.
+TEST(AssetOverview, ChoicesStayWithTheirAccountsWhenComputedAnew) {
+  Accounts a;
+  a.Add("Giro", {{"1", "01.03.2024", "Lohn", "", "500,00", ""}});
+  a.Add("Kredit", {{"1", "01.03.2024", "Auto", "", "", "20,00"}});
+  a.Add("Giro", {{"1", "01.03.2024", "Zins", "", "3,00", ""}});
+  std::vector<TOverviewRow> previous = CalcOverview(a.list, kToday);
+  ASSERT_TRUE(ToggleOverviewRow(previous, 2));  // the second Giro
+  ASSERT_TRUE(ToggleOverviewRow(previous, 6));  // Kredit
+  a.list[1]->KontoName = "Autokredit";
+  std::vector<TOverviewRow> rows = CalcOverview(a.list, kToday);
+  KeepOverviewChoices(rows, previous);
+  EXPECT_EQ(Shown(rows), (QStringList{"H||GUTHABEN|", "A|Ja|Giro|500,00", "A|Nein|Giro|3,00",
+                                      "S||Summe|500,00", "B|||", "H||SCHULDEN|", "A|Nein|Autokredit|-20,00",
+                                      "S||Summe|0,00", "B|||", "$||SALDO|500,00"}));
+}
+
 TEST(AssetOverview, NoAccountsGiveEmptyGroups) {
   EXPECT_EQ(Shown(CalcOverview({}, kToday)),
             (QStringList{"H||GUTHABEN|", "S||Summe|0,00", "B|||", "H||SCHULDEN|", "S||Summe|0,00", "B|||",

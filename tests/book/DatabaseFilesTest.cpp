@@ -5,12 +5,15 @@
 #include <QSysInfo>
 #include <functional>
 
+#include <unistd.h>
+
 #include "book/BookingBalance.h"
 #include "book/BookingEntry.h"
 #include "book/KontenDB.h"
 #include "book/LedgerFixture.h"
 #include "book/Payees.h"
 #include "rtl/SaveFile.h"
+#include "rtl/Text.h"
 #include "store/QV_Table.h"
 #include "store/TableFileCodec.h"
 #include "support/FileSizeLimit.h"
@@ -708,7 +711,8 @@ TEST_F(DatabaseFilesTest, TablesJoinedAtTheEndOfALineOpenAsTheirOwn) {
                                        QString::number(c.first.count('\n') + 1) +
                                        " beginnt mitten in der Zeile eine weitere Tabelle"))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("Der letzte Eintrag von \"Kasse.konto\" davor")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Der letzte Eintrag von \"Kasse.konto\" davor"))
+        << messages[0].toStdString();
 
     tf.IsChanged = true;
     TestUi().MessageAnswers << mrNo;
@@ -769,13 +773,14 @@ TEST_F(DatabaseFilesTest, TablesOfOneNameAreSaidAtTheOpen) {
 
 // Databases joined one after the other where the first is compressed (as the program writes them):
 // behind its stream (and the line breaks put between), another compressed or plain database is
-// read on, and every account of both opens with its own bookings. Only a plain part that ends cut makes the file incomplete; a part
-// that does not read whole refuses the file, which stays as it is.
+// read on, and every account of both opens with its own bookings. Only a plain part that ends cut makes the
+// file incomplete; a part that does not read whole refuses the file, which stays as it is.
 TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   const QByteArray text = SavedWithKasse(tf, file);
   const QStringList whole = AccountsWithCounts();
   const QByteArray packed = CompressToMemory(text);
+  const QByteArray oldPlain = EncodeWin1252(QString::fromUtf8(text.mid(3)));
   const QByteArray cut = text.left(text.lastIndexOf("5,5") + 1);
   WriteBytes(file, cut);
   ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
@@ -799,6 +804,13 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
       {"compressed and plain cut short", packed + cut, whole + cutAccounts, true},
       {"compressed and compressed cut short", packed + packed.chopped(8), {}, false},
       {"compressed and other text", packed + "Einkaufsliste\nBrot\nMilch und sonst noch etwas\n", {}, false},
+      {"plain and compressed", text + packed, whole + whole, false},
+      {"plain of an older version and compressed", oldPlain + packed, whole + whole, false},
+      {"plain, compressed and plain", text + packed + text, whole + whole + whole, false},
+      {"plain and compressed and compressed", text + packed + packed, whole + whole + whole, false},
+      // The stream's header is glued to the last line: that line is kept, the file named incomplete.
+      {"plain without its last line break, and compressed", text.chopped(1) + packed, whole + whole, true},
+      {"plain and compressed cut short", text + packed.chopped(8), {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -816,11 +828,16 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
     }
     ASSERT_TRUE(opened) << messages.join("|").toStdString();
     EXPECT_EQ(AccountsWithCounts(), c.accounts);
+    // Each part keeps its letters, whatever the others are written in.
+    for (const TKonto* konto : Data().KontoList)
+      for (int i = 1; i < konto->csvlKonto->DataList.Count(); ++i)
+        EXPECT_EQ(konto->csvlKonto->gfc(Field::Buchungstext, i), "Gläubiger-ID DE98ZZZ09999999999");
     EXPECT_EQ(tf.IncompleteFile.isEmpty(), !c.incomplete);
     const bool joined = c.accounts.size() > whole.size();
     ASSERT_EQ(messages.size(), int(c.incomplete) + int(joined)) << messages.join("|").toStdString();
     if (joined) {
-      EXPECT_TRUE(messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
+      EXPECT_TRUE(
+          messages.last().startsWith("Die Kontendatei \"" + file + "\" enthält Tabellen gleichen Namens"))
           << messages.last().toStdString();
     }
     tf.IsChanged = true;
@@ -832,9 +849,9 @@ TEST_F(DatabaseFilesTest, JoinedCompressedDatabasesOpenWithTheAccountsOfBoth) {
 }
 
 // A save stopped between writing its temporary copy and the rename leaves the copy beside the
-// database; opening removes such copies of the program's own, and nothing else: a copy the user
-// made under any name stays where it is.
-TEST_F(DatabaseFilesTest, OpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) {
+// database; the first save after opening removes such copies of the program's own, and nothing
+// else: a copy the user made under any name stays where it is.
+TEST_F(DatabaseFilesTest, TheFirstSaveAfterOpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) {
   const QString file = DataDir() + "/Haushalt.dbKonto";
   NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
   ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
@@ -863,14 +880,21 @@ TEST_F(DatabaseFilesTest, OpeningRemovesOnlyTheProgramsOwnStaleTemporaryCopies) 
   place(kept[0], 60);
   for (qsizetype i = 1; i < kept.size(); ++i) place(kept[i], -3 * 24 * 3600);
 
-  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
-  QStringList left = QDir(DataDir()).entryList(QDir::Files | QDir::Hidden);
-  left.removeAll("Haushalt.dbKonto");
-  left.removeAll(QFileInfo(DatabaseLockFileName(file)).fileName());
-  left.sort();
+  const auto left = [&] {
+    QStringList names = QDir(DataDir()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll("Haushalt.dbKonto");
+    names.removeAll(QFileInfo(DatabaseLockFileName(file)).fileName());
+    names.sort();
+    return names;
+  };
   QStringList expected = kept;
   expected.sort();
-  EXPECT_EQ(left, expected);
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  // The open itself does not wait for the folder to be looked through.
+  EXPECT_EQ(left().size(), kept.size() + stale.size());
+  tf.IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  EXPECT_EQ(left(), expected);
 }
 
 // Another program (another login, another computer sharing the folder) has the database open: it
@@ -949,6 +973,50 @@ TEST_F(DatabaseFilesTest, TheLockLastsWhileTheDatabaseIsOpenAndAKilledProgramsLo
   WriteBytes(file, "kein Tallibo");
   EXPECT_FALSE(LoadKontenDB(tf, Data(), file));
   EXPECT_TRUE(other.tryLock(0));
+}
+
+// A folder reached by a second way (bound to another place, shared twice) shows the lock held here
+// under another path. It is still this program's own: opening the database again that way,
+// "Speichern unter" onto it and the restore's check go on as by its own path. A lock of the same
+// name in another folder, held by another program, still stands for that program.
+TEST_F(DatabaseFilesTest, TheOwnLockSeenThroughAnotherWayIntoTheFolderIsNoOtherProgram) {
+  const QString folder = DataDir() + "/Konten";
+  const QString file = folder + "/Haushalt.dbKonto";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  NewKontenDB(tf, Data(), file, QString(), EncodeDate(2024, 3, 4));
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), file));
+  // The same files under a second folder name, as a bind of the folder shows them.
+  const QString second = DataDir() + "/Zweitweg";
+  const QString alike = DataDir() + "/Nachbildung";
+  const QString lockName = QFileInfo(DatabaseLockFileName(file)).fileName();
+  for (const QString& dir : {second, alike}) {
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(file, dir + "/Haushalt.dbKonto"));
+  }
+  ASSERT_EQ(::link(QFile::encodeName(folder + "/" + lockName).constData(),
+                   QFile::encodeName(second + "/" + lockName).constData()),
+            0);
+  QLockFile otherProgram(alike + "/" + lockName);
+  ASSERT_TRUE(otherProgram.tryLock(0));
+  const QString sameFile = second + "/Haushalt.dbKonto";
+  const QString lookalike = alike + "/Haushalt.dbKonto";
+  TestUi().Calls.clear();
+
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), sameFile));
+  EXPECT_TRUE(DatabaseInUseElsewhere(Data(), sameFile).isEmpty());
+  {
+    TDatabaseFileSwitch saveAs;
+    EXPECT_TRUE(saveAs.Begin(Data(), sameFile));
+  }
+  EXPECT_TRUE(TestUi().Calls.isEmpty()) << TestUi().Texts().join("|").toStdString();
+
+  EXPECT_FALSE(HoldsDatabaseLock(Data(), lookalike));
+  EXPECT_TRUE(DatabaseInUseElsewhere(Data(), lookalike).contains("in einem anderen Programm geöffnet"));
+
+  ASSERT_TRUE(LoadKontenDB(tf, Data(), sameFile)) << TestUi().Texts().join("|").toStdString();
+  EXPECT_TRUE(TestUi().Calls.isEmpty()) << TestUi().Texts().join("|").toStdString();
+  EXPECT_TRUE(HoldsDatabaseLock(Data(), file));
 }
 
 // Another program saved the file after it was opened here (however it wrote it): the next save

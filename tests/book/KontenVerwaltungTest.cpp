@@ -107,6 +107,46 @@ TEST_F(KontenVerwaltungTest, RenameReachesTransfersThatSpellTheAccountOtherwise)
     EXPECT_EQ(categories[i], QString(cases[i].renamed)) << cases[i].stored;
 }
 
+// The due payments find a planned payment's account as every lookup does, case ignored; the rename
+// must reach such a payment too, or it would be booked nowhere.
+TEST_F(KontenVerwaltungTest, RenameReachesPlannedPaymentsThatSpellTheAccountOtherwise) {
+  const std::pair<QString, QString> cases[] = {
+      {"Giro", "Haushalt"},       {"giro", "Haushalt"}, {" GIRO ", "Haushalt"},
+      {"Girokonto", "Girokonto"}, {"Kasse", "Kasse"},
+  };
+  TCSVTableList* payments = Data().ZahlungenTable;
+  for (const auto& [stored, renamed] : cases) payments->sfc("Konto", stored, payments->AddNewRecord());
+  RenameKonto(tf, Data(), *Konto("Giro"), "Haushalt");
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    EXPECT_EQ(payments->gfc("Konto", i), cases[i].second) << cases[i].first.toStdString();
+}
+
+// An older file may hold two accounts of one name: every reference leads to the first, so
+// renaming the second leaves the references alone; renaming the first takes them along.
+TEST_F(KontenVerwaltungTest, OfTwoAccountsOfOneNameOnlyTheFirstTakesTheReferences) {
+  TKonto* second = AddNewKonto(tf, Data(), "GIRO.konto", today);
+  TKonto* first = Konto("Giro");
+  ASSERT_NE(first, second);
+  TCSVTableList* kasse = Konto("Kasse")->csvlKonto;
+  TCSVTableList* payments = Data().ZahlungenTable;
+  const int transfer = Add(kasse, "Umbuchung von:Giro");
+  const int planned = payments->AddNewRecord();
+  payments->sfc("Konto", "Giro", planned);
+  SelectKonto(Data(), "giro");  // the first of the name is current
+
+  EXPECT_EQ(RenameKonto(tf, Data(), *second, "Giro alt"), 0);
+  EXPECT_EQ(second->csvlKonto->TableName, "Giro alt.konto");
+  EXPECT_EQ(first->KontoName, "Giro");
+  EXPECT_EQ(kasse->gfc("Kategorie", transfer), "Umbuchung von:Giro");
+  EXPECT_EQ(payments->gfc("Konto", planned), "Giro");
+  EXPECT_EQ(Data().LastKonto, "Giro");
+
+  EXPECT_EQ(RenameKonto(tf, Data(), *first, "Haushalt"), 2);
+  EXPECT_EQ(kasse->gfc("Kategorie", transfer), "Umbuchung von:Haushalt");
+  EXPECT_EQ(payments->gfc("Konto", planned), "Haushalt");
+  EXPECT_EQ(Data().LastKonto, "Haushalt");
+}
+
 TEST_F(KontenVerwaltungTest, RefusedNamesForRenaming) {
   const struct {
     QString name;

@@ -71,9 +71,15 @@ void Tf_Konten::reject() {
   done(mrCancel);
 }
 
-QString Tf_Konten::SelectedName() const {
-  const QListWidgetItem* item = lbKonten->currentItem();
-  return item ? item->text() : QString();
+TKonto* Tf_Konten::SelectedKonto() const {
+  const int row = lbKonten->currentRow();
+  if (row < 0)
+    return nullptr;
+  // The rows follow the list of accounts; by its row, so that of two accounts of one name (an
+  // older file) the one chosen is the one changed.
+  TKonto* konto = Data().KontoList.value(row);
+  const QString name = lbKonten->item(row)->text();
+  return konto && AnsiSameText(konto->KontoName, name) ? konto : FindKonto(Data(), name);
 }
 
 void Tf_Konten::KontoChanged() {
@@ -102,7 +108,7 @@ void Tf_Konten::bnNewKontoClick() {
 
 void Tf_Konten::bnRenameKontoClick() {
   QListWidgetItem* item = lbKonten->currentItem();
-  TKonto* konto = item ? FindKonto(Data(), item->text()) : nullptr;
+  TKonto* konto = SelectedKonto();
   if (!konto)
     return;
   Tf_RenameKonto dialog(this);
@@ -134,7 +140,7 @@ void Tf_Konten::bnDelKontoClick() {
   if (Ui().MessageDlg(QStringLiteral("Wollen Sie die gewählte Kontendatei ") + name + " wirklich löschen?",
                       MsgKind::Confirmation, mbYes | mbNo, QStringLiteral("Löschen bestätigen")) != mrYes)
     return;
-  TKonto* konto = FindKonto(Data(), name);
+  TKonto* konto = SelectedKonto();
   if (!konto)
     return;
   RemoveKonto(*Data().TF, Data(), konto);  // saves the change
@@ -144,7 +150,6 @@ void Tf_Konten::bnDelKontoClick() {
 }
 
 void Tf_Konten::bnKontoPropClick() {
-  const QString name = SelectedName();
-  if (!name.isEmpty() && ShowKontoProperties(name))
+  if (TKonto* konto = SelectedKonto(); konto && ShowKontoProperties(*konto))
     KontoChanged();
 }

@@ -9,6 +9,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class TKonto;
 
 struct KontenVerwHooks {
   // Creates the account table `title` ("name.konto") as the current account and saves; false
@@ -43,7 +44,8 @@ class Tf_Konten : public QDialog {
   void reject() override;  // Esc and the close button: Cancel (2)
 
  private:
-  QString SelectedName() const;
+  // The account the selected row stands for; nullptr when none is selected.
+  TKonto* SelectedKonto() const;
   void KontoChanged();
 
   KontenVerwHooks hooks_;

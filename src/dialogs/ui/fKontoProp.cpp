@@ -122,15 +122,25 @@ void Tf_KontoProp::reject() {
   done(mrCancel);
 }
 
-bool ShowKontoProperties(const QString& KontoName) {
-  TKonto* konto = FindKonto(Data(), KontoNameFromTitle(KontoName));
-  if (!konto || !konto->csvlKonto)
+namespace {
+bool ShowKontoProperties(TKonto& konto, const QString& caption) {
+  if (!konto.csvlKonto)
     return false;
   Tf_KontoProp dialog;
-  dialog.setWindowTitle(QStringLiteral("Eigenschaften von ") + KontoName);
-  dialog.SetValues(ReadKontoProperties(*konto->csvlKonto));
+  dialog.setWindowTitle(QStringLiteral("Eigenschaften von ") + caption);
+  dialog.SetValues(ReadKontoProperties(*konto.csvlKonto));
   if (Ui().ExecDialog(dialog) != mrOk)
     return false;
-  WriteKontoPropertiesCommand(Data(), *konto->csvlKonto, dialog.Values());
+  WriteKontoPropertiesCommand(Data(), *konto.csvlKonto, dialog.Values());
   return true;
+}
+}  // namespace
+
+bool ShowKontoProperties(const QString& KontoName) {
+  TKonto* konto = FindKonto(Data(), KontoNameFromTitle(KontoName));
+  return konto && ShowKontoProperties(*konto, KontoName);
+}
+
+bool ShowKontoProperties(TKonto& konto) {
+  return ShowKontoProperties(konto, konto.KontoName);
 }

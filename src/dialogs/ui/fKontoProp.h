@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TKonto;
 
 class Tf_KontoProp : public QDialog {
   Q_OBJECT
@@ -48,3 +49,5 @@ class Tf_KontoProp : public QDialog {
 // Shows the properties of the open account KontoName (case ignored) and, on OK, stores them in the
 // account's table and saves the database. False when the account does not exist or on Abbrechen.
 bool ShowKontoProperties(const QString& KontoName);
+// The same for that account.
+bool ShowKontoProperties(TKonto& konto);

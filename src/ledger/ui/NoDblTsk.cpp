@@ -25,9 +25,8 @@ void SetTheInstanceGuard(SingleInstanceGuard* guard) {
 SingleInstanceGuard::SingleInstanceGuard(const QString& folder, QObject* parent)
     : QObject(parent), folder_(folder) {
   QDir().mkpath(folder_);
-  lock_ = std::make_unique<QLockFile>(folder_ + "/" + kLockName);
   // A lock left by a crashed instance is taken over (its process no longer exists).
-  lock_->setStaleLockTime(0);
+  lock_ = std::make_unique<TFileLock>(folder_ + "/" + kLockName);
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() {
@@ -37,12 +36,13 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 bool SingleInstanceGuard::Acquire(int waitMs) {
   if (holder_)
     return true;
-  if (lock_->tryLock(0)) {
+  const TFileLock::Result result = lock_->TryLock();
+  if (result == TFileLock::Result::Locked) {
     holder_ = true;
     StartListening();
     return true;
   }
-  if (lock_->error() != QLockFile::LockFailedError) {
+  if (result == TFileLock::Result::CannotLock) {
     // No lock to be had at all (folder not writable): start without a guard, as a missing mutex did.
     return true;
   }
@@ -55,7 +55,7 @@ bool SingleInstanceGuard::Acquire(int waitMs) {
   // Wait until the running instance has saved and let go of the lock.
   QDeadlineTimer deadline(waitMs);
   while (!deadline.hasExpired()) {
-    if (lock_->tryLock(0)) {
+    if (lock_->TryLock() == TFileLock::Result::Locked) {
       holder_ = true;
       StartListening();
       return true;
@@ -75,7 +75,7 @@ void SingleInstanceGuard::Release() {
     server_.release()->deleteLater();
   }
   if (holder_) {
-    lock_->unlock();
+    lock_->Unlock();
     holder_ = false;
   }
 }

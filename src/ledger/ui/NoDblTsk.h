@@ -6,11 +6,12 @@
 // Nein ends the new instance. Two instances never write one database.
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+
+#include "rtl/FileLock.h"
 
 class SingleInstanceGuard : public QObject {
   Q_OBJECT
@@ -34,7 +35,7 @@ class SingleInstanceGuard : public QObject {
   void StartListening();
 
   QString folder_;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<TFileLock> lock_;
   std::unique_ptr<QLocalServer> server_;
   bool holder_ = false;
 };

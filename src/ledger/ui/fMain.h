@@ -238,6 +238,9 @@ class Tfrm_Main : public QMainWindow {
   // Waits (busy cursor) for the writer and saves what is still unsaved. True when the file holds
   // the data as it is now; a failure is shown, or handed to the caller when `failure` is given.
   bool WaitForSave(QString* failure = nullptr);
+  // The save before a close or a replacement failed: says why and offers "Speichern unter", so the
+  // work gets a file of its own. True when it was saved there.
+  bool SaveElsewhere(const QString& failure);
   void ShowOpenDatabase();
   void ShowDatabaseFile();
   void ShowClosedState();

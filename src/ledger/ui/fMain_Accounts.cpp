@@ -61,10 +61,11 @@ void Tfrm_Main::Kontenverwaltung1Click() {
 }
 
 void Tfrm_Main::EigenschaftenaktuellesKonto1Click() {
-  const TKonto* konto = Data().CurrentKonto;
+  TKonto* konto = Data().CurrentKonto;
   if (!konto || !TF || TF->Filename.isEmpty())
     return;
-  if (ShowKontoProperties(konto->KontoName)) {
+  // The account shown, also where an older file holds a second one of its name.
+  if (ShowKontoProperties(*konto)) {
     ShowCurrentKonto();
     ShowFileSize();
   }

@@ -27,6 +27,14 @@ void Tfrm_Main::CreateEvaluationPage() {
     if (CurrentPageName() == kAuswertung)
       EvaluationPageShown();
   });
+  // The account management is open from every page: the account evaluated may be deleted there
+  // or another one become current. Shown, the page evaluates the current one; hidden, it lets go.
+  connect(this, &Tfrm_Main::CurrentKontoChanged, this, [this] {
+    if (CurrentPageName() == kAuswertung && isVisible())
+      EvaluationPageShown();
+    else
+      Auswertung->Detach();
+  });
   connect(Auswertung, &TEvaluationPanel::editRequested, this, &Tfrm_Main::EditEvaluatedEntry);
   connect(Auswertung, &TEvaluationPanel::gotoRequested, this, [this](int source) {
     // A booking the list does not show (other period, filter) is not found.

@@ -53,9 +53,13 @@ QString Tfrm_Main::CategoriesFile() const {
 }
 
 // Another database is about to replace the open one: a write under way is finished and unsaved
-// changes are written first. False when that failed; the open database then stays.
+// changes are written first, or, where that failed, into a file the user chooses. False when
+// neither was done; the open database then stays.
 bool Tfrm_Main::SaveBeforeReplacing() {
-  return WaitForSave();
+  QString failure;
+  if (WaitForSave(&failure))
+    return true;
+  return !failure.isEmpty() && SaveElsewhere(failure);
 }
 
 // The database about to be replaced leaves the reopen list when it is the one made at the first

@@ -42,3 +42,12 @@ bool Tfrm_Main::WaitForSave(QString* failure) {
   }
   return saved;
 }
+
+bool Tfrm_Main::SaveElsewhere(const QString& failure) {
+  if (Ui().MessageDlg(failure + QStringLiteral("\n\nDamit Ihre Änderungen nicht verloren gehen: jetzt mit "
+                                               "\"Speichern unter\" in eine andere Datei speichern?"),
+                      MsgKind::Warning, mbYes | mbNo) != mrYes)
+    return false;
+  Speichernunter1Click();
+  return !TF->IsChanged;
+}

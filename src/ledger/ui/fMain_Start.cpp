@@ -128,13 +128,13 @@ void Tfrm_Main::FormShow() {
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
-  // The write under way finishes and what is unsaved is written; when that fails, the user decides
-  // whether to close all the same.
+  // The write under way finishes and what is unsaved is written; when that fails, the work may go
+  // into another file, or the user decides whether to close all the same.
   SaveTimer->stop();
   QString failure;
-  if (TF && !WaitForSave(&failure) && !failure.isEmpty() &&
-      Ui().MessageDlg(failure + QStringLiteral("\n\nDie letzten Änderungen sind nicht gespeichert. "
-                                               "Trotzdem beenden?"),
+  if (TF && !WaitForSave(&failure) && !failure.isEmpty() && !SaveElsewhere(failure) &&
+      Ui().MessageDlg(QStringLiteral("Die letzten Änderungen sind nicht gespeichert und gehen beim Beenden "
+                                     "verloren. Trotzdem beenden?"),
                       MsgKind::Confirmation, mbYes | mbNo) != mrYes) {
     event->ignore();
     if (!TF->Filename.isEmpty())

@@ -309,7 +309,11 @@ void TFrame_Scanner::sbNewScanFileClick() {
   if (Scanner().AcquireToFileName(temp.fileName()) != ScanOk)
     return;
   ScanBit = QImage(temp.fileName());
-  SaveScanFile(ScanBit, ScanToFile);
+  // Only a receipt on disk becomes an entry of the booking.
+  if (!SaveScanFile(ScanBit, ScanToFile)) {
+    Ui().ShowMessage(ScanNotSavedMessage(ScanToFile));
+    return;
+  }
   AddFile(ScanToFile);
 }
 
@@ -347,7 +351,7 @@ void TFrame_Scanner::mnu_RenameClick() {
   QString name = QFileInfo(oldPath).fileName();
   while (InputDialog(QStringLiteral("Datei umbenennen..."),
                      QStringLiteral("Bitte geben Sie einen neuen Namen ein:"), name, false)) {
-    if (const QString problem = AttachmentPathProblem(name); !problem.isEmpty()) {
+    if (const QString problem = AttachmentRenameProblem(name); !problem.isEmpty()) {
       Ui().ShowMessage(problem);
       continue;
     }

@@ -1,6 +1,9 @@
 #include "output/ui/PictureTools.h"
 
+#include <QSaveFile>
 #include <QTransform>
+
+#include "rtl/SaveFile.h"
 
 QImage TurnQuarter(const QImage& picture, bool right) {
   return picture.transformed(QTransform().rotate(right ? 90 : -90));
@@ -38,9 +41,16 @@ QString PixelInfoText(const QImage& picture, bool bitmapFile) {
 
 bool SaveScanFile(const QImage& scan, const QString& fileName) {
   const QString lower = fileName.toLower();
-  if (lower.contains(QStringLiteral(".jpg")) || lower.contains(QStringLiteral(".jpeg")))
-    return scan.save(fileName, "JPG", 90);
-  if (lower.contains(QStringLiteral(".bmp")))
-    return scan.save(fileName, "BMP");
-  return false;
+  const bool jpeg = lower.contains(QStringLiteral(".jpg")) || lower.contains(QStringLiteral(".jpeg"));
+  if (scan.isNull() || (!jpeg && !lower.contains(QStringLiteral(".bmp"))))
+    return false;
+  // Whole or not at all: a scan that fails half-way leaves no broken receipt behind.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  if (!scan.save(&file, jpeg ? "JPG" : "BMP", jpeg ? 90 : -1)) {
+    file.cancelWriting();
+    return false;
+  }
+  return CommitSaveFile(file);
 }

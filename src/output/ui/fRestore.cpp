@@ -14,10 +14,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <memory>
 
 #include "book/DatabaseFiles.h"
 #include "platform/UiServices.h"
 #include "rtl/DateTime.h"
+#include "rtl/FileLock.h"
 #include "rtl/SaveFile.h"
 #include "store/HelpTopics.h"
 #include "store/Qv_tools.h"
@@ -265,8 +267,11 @@ void Tf_Restore::bnRestoreClick() {
       mrYes)
     return;
 
-  // A database another program has open is not replaced under it.
-  if (const QString refused = DatabaseInUseElsewhere(Data(), target); !refused.isEmpty()) {
+  // A database another program has open is not replaced under it; and from here until the copy is
+  // open in its place the file stays locked, so no other program opens it in between.
+  const bool openHere = HoldsDatabaseLock(Data(), target);
+  std::unique_ptr<TFileLock> lock;
+  if (const QString refused = DatabaseInUseElsewhere(Data(), target, &lock); !refused.isEmpty()) {
     Ui().ShowMessage(refused);
     return;
   }
@@ -282,17 +287,26 @@ void Tf_Restore::bnRestoreClick() {
     return;
   }
   const QString previous = host_.OpenFileName();
+  // The open database's own lock outlasts its closing.
+  if (openHere)
+    lock = std::move(Data().DatabaseLock);
   if (!host_.CloseDatabase()) {
+    if (openHere && !Data().DatabaseLock)
+      Data().DatabaseLock = std::move(lock);
     Ui().ShowMessage(
         QStringLiteral("Die geöffnete Kontendatei konnte nicht gespeichert werden. Es wurde nichts "
                        "wiederhergestellt."));
     return;
   }
+  // Whatever is opened next takes the lock over when it is this file, else lets it go.
+  Data().DatabaseLock = std::move(lock);
   TRestoreSwap swap;
   if (!swap.Place(content, target, Now())) {
     Ui().ShowMessage(swap.Error);
     if (!previous.isEmpty())
       host_.OpenDatabase(previous);
+    else
+      Data().DatabaseLock.reset();
     return;
   }
   if (!host_.OpenDatabase(target)) {

@@ -239,6 +239,51 @@ TEST_F(KontenVerwTest, LastAccountIsNotDeleted) {
   EXPECT_EQ(Data().CurrentKonto, Data().KontoList[0]);
 }
 
+// An older file may hold two accounts of one name; the command acts on the row chosen, never on
+// the first account of that name with all its bookings.
+TEST_F(KontenVerwTest, CommandsActOnTheChosenRowOfTwoAccountsOfOneName) {
+  enum class Command { Properties, Rename, Delete };
+  for (const Command command : {Command::Properties, Command::Rename, Command::Delete}) {
+    SCOPED_TRACE(int(command));
+    TearDown();  // a fresh database per command
+    SetUp();
+    TCSVTableList* first = FindKonto(Data(), "Giro")->csvlKonto;
+    TCSVTableList* second = AddNewKonto(tf, Data(), "GIRO.konto", EncodeDate(2024, 3, 4))->csvlKonto;
+    SelectKonto(Data(), "Giro");
+    Tf_Konten dialog(Hooks());
+    ASSERT_EQ(Rows(dialog), (QStringList{"Giro", "Kasse", "Sparbuch", "GIRO"}));
+    dialog.lbKonten->setCurrentRow(3);
+    TestUi().MessageAnswers = {mrYes};
+    TestUi().DialogHandler = [](QDialog& d) {
+      if (auto* prop = dynamic_cast<Tf_KontoProp*>(&d))
+        prop->edKontonummer->setText("4711");
+      if (auto* renaming = dynamic_cast<Tf_RenameKonto*>(&d))
+        renaming->edNew->setText("Giro alt");
+      return int(mrOk);
+    };
+    switch (command) {
+      case Command::Properties:
+        dialog.bnKontoPropClick();
+        EXPECT_EQ(second->GetSectionKeyVal("Konto", "Nummer", ""), "4711");
+        EXPECT_EQ(first->GetSectionKeyVal("Konto", "Nummer", ""), "");
+        break;
+      case Command::Rename:
+        dialog.bnRenameKontoClick();
+        EXPECT_EQ(second->TableName, "Giro alt.konto");
+        EXPECT_EQ(first->TableName, "Giro.konto");
+        EXPECT_EQ(Rows(dialog), (QStringList{"Giro", "Kasse", "Sparbuch", "Giro alt"}));
+        break;
+      case Command::Delete:
+        dialog.bnDelKontoClick();
+        EXPECT_TRUE(tf.TheTableList.contains(first));
+        EXPECT_FALSE(tf.TheTableList.contains(second));
+        EXPECT_EQ(Rows(dialog), (QStringList{"Giro", "Kasse", "Sparbuch"}));
+        EXPECT_EQ(Data().CurrentKontoTable, first);
+        break;
+    }
+  }
+}
+
 TEST_F(KontenVerwTest, PropertiesAreShownForTheAccountAndStoredOnOk) {
   WriteKontoProperties(*FindKonto(Data(), "Kasse")->csvlKonto, {"Sparkasse", "10020030"});
   QStringList shownValues;

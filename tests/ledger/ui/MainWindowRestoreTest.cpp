@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -105,6 +106,79 @@ TEST_F(MainWindowRestoreTest, SayingNoChangesNothing) {
   EXPECT_EQ(window->TF->Filename, db);
   EXPECT_EQ(Data().KontoList.size(), 2);
   EXPECT_EQ(ReadBytes(db), before);
+}
+
+// Closed here, then opened by another program: the copy is not put in its place under it, and the
+// message says so in words that fit a restore.
+TEST_F(MainWindowRestoreTest, ACopyIsNotPutInPlaceOfADatabaseAnotherProgramHasOpen) {
+  window->Schliessen1->trigger();
+  ASSERT_TRUE(window->TF->Filename.isEmpty());
+  QLockFile otherProgram(DatabaseLockFileName(db));
+  ASSERT_TRUE(otherProgram.tryLock(0));
+  const QByteArray before = ReadBytes(db);
+  TestUi().Calls.clear();
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().DialogHandler = [this](QDialog& dialog) {
+    auto& restore = dynamic_cast<Tf_Restore&>(dialog);
+    restore.edName->setText(db);
+    restore.bnFindBackupFiles->click();
+    EXPECT_EQ(restore.sgFiles->rowCount(), 1);
+    restore.bnRestore->click();
+    return restore.result();
+  };
+  window->Wiederherstellen1->trigger();
+
+  EXPECT_EQ(ReadBytes(db), before);
+  EXPECT_TRUE(window->TF->Filename.isEmpty());
+  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+  const QString said = TestUi().Texts("message")[0];
+  EXPECT_TRUE(
+      said.startsWith("Die Kontendatei \"" + db + "\" ist gerade in einem anderen Programm geöffnet."));
+  EXPECT_TRUE(said.contains("wird sie hier weder geöffnet noch überschrieben.")) << said.toStdString();
+  EXPECT_EQ(QDir(DataDir()).entryList(QDir::Files), QStringList{"Kontendatei.dbKonto"});
+}
+
+// From the question until the copy is open in its place the file stays locked: another program
+// that tries to open it meanwhile (while the database here is closed, or the copy is written) is kept
+// out, whether the file was open here or not.
+TEST_F(MainWindowRestoreTest, NoOtherProgramOpensTheDatabaseWhileTheCopyTakesItsPlace) {
+  for (const bool openHere : {true, false}) {
+    SCOPED_TRACE(openHere ? "open here" : "closed here");
+    if (!openHere)
+      window->Schliessen1->trigger();
+    const QByteArray copyBytes = ReadBytes(copy);
+    QStringList otherProgramGotIn;
+    const auto otherProgramTries = [&](const char* when) {
+      QLockFile other(DatabaseLockFileName(db));
+      if (other.tryLock(0))
+        otherProgramGotIn << when;
+    };
+    TRestoreHost host;
+    host.OpenFileName = [this] { return window->TF->Filename; };
+    host.CloseDatabase = [&] {
+      window->Schliessen1->trigger();
+      otherProgramTries("after the close");
+      return window->TF->Filename.isEmpty();
+    };
+    host.OpenDatabase = [&](const QString& fileName) {
+      otherProgramTries("before the open");
+      return window->OpenKontenDBFile(fileName);
+    };
+    Tf_Restore dialog(std::move(host), window.get());
+    dialog.edName->setText(db);
+    dialog.bnFindBackupFiles->click();
+    ASSERT_EQ(dialog.sgFiles->rowCount(), 1);
+    dialog.sgFiles->selectRow(0);
+    TestUi().MessageAnswers = {mrYes};
+    dialog.bnRestore->click();
+
+    EXPECT_EQ(otherProgramGotIn, QStringList());
+    EXPECT_EQ(window->TF->Filename, db);
+    EXPECT_EQ(ReadBytes(db), copyBytes);
+    EXPECT_TRUE(HoldsDatabaseLock(Data(), db));
+    QLockFile other(DatabaseLockFileName(db));
+    EXPECT_FALSE(other.tryLock(0));
+  }
 }
 
 TEST_F(MainWindowRestoreTest, ACopyThatDoesNotOpenLeavesTheDatabaseAsItWas) {

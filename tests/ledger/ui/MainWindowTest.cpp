@@ -12,14 +12,17 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "book/DatabaseFiles.h"
 #include "book/LedgerFixture.h"
 #include "dialogs/ui/fKontenVerw.h"
+#include "dialogs/ui/fKontoProp.h"
 #include "dialogs/ui/fRenameKonto.h"
 #include "dialogs/ui/qv_Input.h"
 #include "ledger/ReopenList.h"
 #include "ledger/ui/BookingListPanel.h"
+#include "ledger/ui/EvaluationPanel.h"
 #include "output/BackupRestore.h"
 #include "rtl/IniFile.h"
 #include "store/DataChange.h"
@@ -599,6 +602,45 @@ TEST_F(MainWindowTest, AccountManagementCreatesRenamesAndDeletesWhatTheWindowSho
   window.close();
 }
 
+// The account management is reachable from every page; a page that shows the account deleted
+// there must let go of its table.
+TEST_F(MainWindowTest, DeletingTheEvaluatedAccountLeavesThePageUsable) {
+  Tfrm_Main window;
+  window.show();
+  AddNewKonto(*window.TF, Data(), "Kasse.konto", EncodeDate(2024, 3, 4));
+  window.LoadkontofileEx("Kasse");
+  window.ShowPage("Auswertung");
+  TestUi().MessageAnswers = {mrYes};
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    auto& konten = dynamic_cast<Tf_Konten&>(dialog);
+    konten.lbKonten->setCurrentRow(1);
+    konten.bnDelKontoClick();
+    return int(mrOk);
+  };
+  window.Kontenverwaltung1->trigger();
+  ASSERT_EQ(Data().KontoList.size(), 1);
+  window.Auswertung->bnUpdateClick();
+  EXPECT_EQ(window.Auswertung->pnAuswertung->text(), " Auswertung für: Girokonto");
+  window.close();
+}
+
+// An older file may hold two accounts of one name; the properties are those of the account shown.
+TEST_F(MainWindowTest, PropertiesOfTheCurrentAccountAreThoseOfTheAccountShown) {
+  Tfrm_Main window;
+  TCSVTableList* first = Data().CurrentKontoTable;
+  TCSVTableList* second =
+      AddNewKonto(*window.TF, Data(), "GIROKONTO.konto", EncodeDate(2024, 3, 4))->csvlKonto;
+  ASSERT_EQ(Data().CurrentKontoTable, second);
+  TestUi().DialogHandler = [](QDialog& dialog) {
+    dynamic_cast<Tf_KontoProp&>(dialog).edKontonummer->setText("4711");
+    return int(mrOk);
+  };
+  window.findChild<QAction*>("EigenschaftenaktuellesKonto1")->trigger();
+  EXPECT_EQ(second->GetSectionKeyVal("Konto", "Nummer", ""), "4711");
+  EXPECT_EQ(first->GetSectionKeyVal("Konto", "Nummer", ""), "");
+  window.close();
+}
+
 TEST_F(MainWindowTest, ToolbarAndViewMenuSwitchPages) {
   Tfrm_Main window;
   QStringList pages;
@@ -721,31 +763,141 @@ TEST_F(MainWindowTest, ClosingDuringAWriteWaitsAndSavesTheLatestState) {
   qDeleteAll(reread.TheTableList);
 }
 
-// A save that fails at closing always says so, even when the timer showed the same cause before,
-// and the user decides whether to close all the same.
-TEST_F(MainWindowTest, AFailingSaveAtClosingSaysSoAndAsksWhetherToCloseAnyway) {
-  Tfrm_Main window;
-  window.TF->Filename = DataDir() + "/fehlt/Kontendatei.dbKonto";
-  window.TF->IsChanged = true;
-  window.SaveTimerTimer();
-  FinishPendingSave();
-  ASSERT_EQ(TestUi().Texts("message").size(), 1);
+// A save that fails at closing (the folder gone, a file in its place) always says so, even when
+// the timer showed the same cause before, and offers "Speichern unter": the work then lives on in
+// the file chosen and the window closes. Declined, the user decides whether to close all the same;
+// "Nein" keeps the window open with the work and the timer trying.
+TEST_F(MainWindowTest, AFailingSaveAtClosingOffersSaveAsAndClosesOnlyWithTheWorkSafeOrGivenUp) {
+  WriteBytes(DataDir() + "/Datei", "kein Ordner");
+  const QString unwritable[] = {DataDir() + "/fehlt/Kontendatei.dbKonto",
+                                DataDir() + "/Datei/Kontendatei.dbKonto"};
+  const struct {
+    const char* name;
+    QList<int> answers;
+    bool savedAs;
+    bool closes;
+  } choices[] = {
+      {"saved as", {mrYes}, true, true},
+      {"stays open", {mrNo, mrNo}, false, false},
+      {"closed all the same", {mrNo, mrYes}, false, true},
+  };
+  int n = 0;
+  for (const QString& file : unwritable)
+    for (const auto& choice : choices) {
+      SCOPED_TRACE(file.toStdString() + ", " + choice.name);
+      Tfrm_Main window;
+      FinishPendingSave();
+      TestUi().Calls.clear();               // the start's own messages
+      Data().ReportedSaveFailures.clear();  // as in a program run of its own
+      window.TF->Filename = file;
+      Data().CurrentKontoTable->sfc("Buchungstext", "wichtig", 0);
+      window.TF->IsChanged = true;
+      window.SaveTimerTimer();
+      FinishPendingSave();
+      ASSERT_EQ(TestUi().Texts("message").size(), 1) << TestUi().Texts().join("|").toStdString();
+      TestUi().Calls.clear();
+      TestUi().MessageAnswers = choice.answers;
+      const QString rescue = DataDir() + QStringLiteral("/Gerettet%1.dbKonto").arg(++n);
+      if (choice.savedAs)
+        TestUi().FileAnswers << rescue;
 
-  TestUi().MessageAnswers = {mrNo, mrYes};
-  EXPECT_FALSE(window.close());
-  ASSERT_EQ(TestUi().Texts("dialog").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("dialog").first().contains("fehlt/Kontendatei.dbKonto"));
-  EXPECT_TRUE(TestUi().Texts("dialog").first().contains("Trotzdem beenden?"));
-  EXPECT_TRUE(window.TF->IsChanged);
-  EXPECT_TRUE(window.SaveTimer->isActive()) << "the timer goes on trying";
-
-  EXPECT_TRUE(window.close());
-  EXPECT_EQ(TestUi().Texts("dialog").size(), 2);
-  EXPECT_EQ(TestUi().Texts("message").size(), 1);
+      EXPECT_EQ(window.close(), choice.closes);
+      const QStringList asked = TestUi().Texts("dialog");
+      ASSERT_EQ(asked.size(), choice.answers.size());
+      EXPECT_TRUE(asked[0].startsWith("Die Datei \"" + file +
+                                      "\" kann nicht geschrieben werden: Der Ordner "
+                                      "existiert nicht."))
+          << asked[0].toStdString();
+      EXPECT_TRUE(
+          asked[0].endsWith("Damit Ihre Änderungen nicht verloren gehen: jetzt mit \"Speichern unter\" "
+                            "in eine andere Datei speichern?"));
+      if (!choice.savedAs) {
+        EXPECT_EQ(asked[1],
+                  "Die letzten Änderungen sind nicht gespeichert und gehen beim Beenden verloren. "
+                  "Trotzdem beenden?");
+      }
+      EXPECT_EQ(window.TF->IsChanged, !choice.savedAs);
+      EXPECT_EQ(window.SaveTimer->isActive(), !choice.closes) << "the timer goes on trying while open";
+      EXPECT_EQ(QFileInfo::exists(rescue), choice.savedAs);
+      if (choice.savedAs) {
+        EXPECT_EQ(window.TF->Filename, rescue);
+        TCSVTableFile reread;
+        ASSERT_TRUE(reread.LoadFromFile(rescue, QString()));
+        EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "wichtig");
+        qDeleteAll(reread.TheTableList);
+      }
+    }
 }
 
-// A database another program has open is not opened here: the user is told why, and the database
-// open before stays open, saved on as before.
+// "Öffnen", "Neue Kontendatei" and "Schließen" while the open database cannot be saved: the work is
+// not dropped for the other file. The user is told why and offered "Speichern unter"; once the work
+// is saved there, the command goes on; declined, the database stays open with the work.
+TEST_F(MainWindowTest, OpenNewOrCloseAfterAFailedSaveKeepTheWorkOrSaveItElsewhereFirst) {
+  const QString other = DataDir() + "/Verein.dbKonto";
+  const QString created = DataDir() + "/Haushalt.dbKonto";
+  const struct {
+    const char* name;
+    std::function<void(Tfrm_Main&)> run;
+    QString afterwards;  // the database open once the work is saved elsewhere
+  } ways[] = {
+      {"Öffnen", [](Tfrm_Main& window) { window.mnu_Open->trigger(); }, other},
+      {"Neue Kontendatei",
+       [&](Tfrm_Main& window) {
+         AnswerInput(QString("Haushalt"));
+         window.Neu1->trigger();
+       },
+       created},
+      {"Schließen", [](Tfrm_Main& window) { window.Schliessen1->trigger(); }, QString()},
+  };
+  int n = 0;
+  for (const auto& way : ways)
+    for (const bool saveElsewhere : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (saveElsewhere ? ", saved elsewhere" : ", declined"));
+      QFile::remove(created);
+      Tfrm_Main window;
+      FinishPendingSave();
+      if (!QFileInfo::exists(other)) {
+        ASSERT_TRUE(QFile::copy(window.TF->Filename, other));
+      }
+      const QString unwritable = DataDir() + "/fehlt/Kontendatei.dbKonto";
+      window.TF->Filename = unwritable;
+      Data().CurrentKontoTable->sfc("Buchungstext", "wichtig", 0);
+      window.TF->IsChanged = true;
+      TestUi().Calls.clear();
+      const QString rescue = DataDir() + QStringLiteral("/Gerettet%1.dbKonto").arg(++n);
+      TestUi().MessageAnswers = {saveElsewhere ? mrYes : mrNo};
+      TestUi().FileAnswers.clear();
+      if (way.afterwards == other)
+        TestUi().FileAnswers << other;  // the file chosen to open comes first
+      if (saveElsewhere)
+        TestUi().FileAnswers << rescue;
+      way.run(window);
+      FinishPendingSave();
+
+      ASSERT_EQ(TestUi().Texts("dialog").size(), 1) << TestUi().Texts().join("|").toStdString();
+      const QString asked = TestUi().Texts("dialog")[0];
+      EXPECT_TRUE(asked.contains(unwritable)) << asked.toStdString();
+      EXPECT_TRUE(asked.endsWith("jetzt mit \"Speichern unter\" in eine andere Datei speichern?"));
+      EXPECT_TRUE(TestUi().Texts("message").isEmpty()) << TestUi().Texts("message").join("|").toStdString();
+      if (!saveElsewhere) {
+        EXPECT_EQ(window.TF->Filename, unwritable);
+        EXPECT_TRUE(window.TF->IsChanged);
+        EXPECT_EQ(Data().CurrentKontoTable->gfc("Buchungstext", 0), "wichtig");
+        EXPECT_TRUE(window.SaveTimer->isActive());
+        EXPECT_FALSE(QFileInfo::exists(rescue));
+        continue;
+      }
+      EXPECT_EQ(window.TF->Filename, way.afterwards);
+      TCSVTableFile reread;
+      ASSERT_TRUE(reread.LoadFromFile(rescue, QString()));
+      EXPECT_EQ(reread.TheTableList[0]->gfc("Buchungstext", 0), "wichtig");
+      qDeleteAll(reread.TheTableList);
+    }
+}
+
+// A database another program has open is neither opened here nor written over by "Speichern unter":
+// the user is told why in words that fit what he asked for, the file stays as the other program
+// has it, and the database open before stays open, saved on as before.
 TEST_F(MainWindowTest, ADatabaseAnotherProgramHasOpenIsRefusedAndTheOpenOneStays) {
   Tfrm_Main window;
   const QString mine = window.TF->Filename;
@@ -753,17 +905,36 @@ TEST_F(MainWindowTest, ADatabaseAnotherProgramHasOpenIsRefusedAndTheOpenOneStays
   const QString theirs = DataDir() + "/Verein.dbKonto";
   FinishPendingSave();
   ASSERT_TRUE(QFile::copy(mine, theirs));
+  const QByteArray theirBytes = ReadBytes(theirs);
   QLockFile otherProgram(DatabaseLockFileName(theirs));
   ASSERT_TRUE(otherProgram.tryLock(0));
-  TestUi().Calls.clear();
-  EXPECT_FALSE(window.OpenKontenDBFile(theirs));
-  ASSERT_EQ(TestUi().Texts("message").size(), 1);
-  EXPECT_TRUE(TestUi().Texts("message")[0].startsWith("Die Kontendatei \"" + theirs +
-                                                      "\" ist gerade in einem anderen Programm geöffnet."));
-  EXPECT_EQ(window.TF->Filename, mine);
-  EXPECT_EQ(window.windowTitle(), caption);
-  EXPECT_TRUE(window.SaveTimer->isActive());
-  EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+  const struct {
+    const char* way;
+    std::function<void()> run;
+  } ways[] = {
+      {"Öffnen", [&] { EXPECT_FALSE(window.OpenKontenDBFile(theirs)); }},
+      {"Speichern unter",
+       [&] {
+         TestUi().FileAnswers << theirs;
+         window.Speichernunter1->trigger();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    TestUi().Calls.clear();
+    way.run();
+    ASSERT_EQ(TestUi().Texts("message").size(), 1);
+    const QString said = TestUi().Texts("message")[0];
+    EXPECT_TRUE(
+        said.startsWith("Die Kontendatei \"" + theirs + "\" ist gerade in einem anderen Programm geöffnet."));
+    EXPECT_TRUE(said.contains("wird sie hier weder geöffnet noch überschrieben.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("im anderen Programm und versuchen Sie es dann erneut.")) << said.toStdString();
+    EXPECT_EQ(ReadBytes(theirs), theirBytes);
+    EXPECT_EQ(window.TF->Filename, mine);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_TRUE(window.SaveTimer->isActive());
+    EXPECT_TRUE(HoldsDatabaseLock(Data(), mine));
+  }
 }
 
 // Another program saved the database after it was opened here: the save is refused rather than

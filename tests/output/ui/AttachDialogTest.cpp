@@ -85,6 +85,16 @@ class PictureScanner : public ReceiptScanner {
   }
 };
 
+// Writes bytes that no picture reader takes.
+class BrokenScanner : public ReceiptScanner {
+ public:
+  int SelectImageSource() override { return ScanOk; }
+  int AcquireToFileName(const QString& fileName) override {
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write("kein Bild") > 0 ? ScanOk : 1;
+  }
+};
+
 TEST_F(AttachDialogTest, EditingAnEntryRefusesControlCharactersAndLeavesTheFile) {
   const QString file = Picture("beleg.png", {10, 10});
   TF_Files form;
@@ -212,6 +222,25 @@ TEST_F(AttachDialogTest, RenameRefusesAnExistingNameAndLoeschenDropsVanishedFile
   EXPECT_TRUE(QFile::exists(dir.filePath("c.png")));
 }
 
+TEST_F(AttachDialogTest, RenameKeepsTheFileInItsFolder) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("belege"));
+  const QString a = Picture("belege/a.png", {10, 10});
+  TF_Attach dialog;
+  dialog.Fr_Scanner->AddFile(a);
+  QStringList names{"../a.png", dir.filePath("b.png"), "c.png"};
+  TestUi().DialogHandler = [&](QDialog& input) {
+    dynamic_cast<TqvInput&>(input).edInput->setEditText(names.takeFirst());
+    return int(mrOk);
+  };
+  dialog.Fr_Scanner->mnu_RenameClick();
+  EXPECT_TRUE(names.isEmpty()) << "asked again after each refused name";
+  EXPECT_EQ(TestUi().Texts("message").size(), 2);
+  EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("b.png")));
+  EXPECT_EQ(dialog.Fr_Scanner->FileList(), QStringList{dir.filePath("belege/c.png")});
+  EXPECT_TRUE(QFile::exists(dir.filePath("belege/c.png")));
+}
+
 TEST_F(AttachDialogTest, PictureIsShownWholeZoomedAndTurned) {
   const QString file = Picture("quer.png", {2000, 1000});
   TF_Attach dialog;
@@ -258,6 +287,40 @@ TEST_F(AttachDialogTest, ScannerStandInAnswersNoScannerAndAScanLandsUnderTheBook
                                                         dir.filePath("2021/2020_Beleg_17_Nr2.jpg")}));
   EXPECT_EQ(QImage(dir.filePath("2021/2020_Beleg_17_Nr1.jpg")).size(), QSize(40, 20));
   EXPECT_EQ(QDir(QDir::tempPath()).entryList({"TalliboScan*"}), QStringList()) << "no scan left behind";
+}
+
+// A scan that cannot be saved says so and adds no entry: the booking would point at a file that
+// is not there.
+TEST_F(AttachDialogTest, AScanThatIsNotSavedAddsNoEntry) {
+  const struct {
+    const char* what;
+    bool brokenPicture;
+    QString typedName;  // empty: the scan for the booking
+  } cases[] = {
+      {"no picture arrived", true, ""},
+      {"a name the scan cannot be saved as", false, "beleg.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestUi().Calls.clear();
+    if (c.brokenPicture)
+      InstallScanner(std::make_unique<BrokenScanner>());
+    else
+      InstallScanner(std::make_unique<PictureScanner>());
+    TF_Attach dialog;
+    if (c.typedName.isEmpty()) {
+      dialog.ScanBooking = {true, "17", "05.11.2020"};
+      dialog.Fr_ScannersbNewScanFileClick();
+    } else {
+      dialog.Fr_Scanner->ScanToFile = dir.filePath(c.typedName);
+      dialog.Fr_Scanner->sbNewScanFileClick();
+    }
+    EXPECT_TRUE(dialog.Fr_Scanner->FileList().isEmpty());
+    ASSERT_EQ(TestUi().Texts("message").size(), 1);
+    EXPECT_TRUE(TestUi().Texts("message").first().contains("nicht angefügt"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("2021/2020_Beleg_17_Nr1.jpg")));
+    EXPECT_TRUE(c.typedName.isEmpty() || !QFile::exists(dir.filePath(c.typedName)));
+  }
 }
 
 TEST_F(AttachDialogTest, ImportReportNamesEveryRowAndItsResult) {

@@ -86,6 +86,36 @@ TEST(AttachmentFilesTest, RenameNeverReplacesAnotherReceipt) {
   EXPECT_EQ(RenameAttachmentFile(a, dir.filePath("d.jpg")), TRenameOutcome::SourceMissing);
 }
 
+// A rename keeps the receipt in its folder: no name typed and no path stored in a booking moves a
+// file anywhere else.
+TEST(AttachmentFilesTest, RenameNeverLeadsOutOfTheFilesFolder) {
+  const struct {
+    QString name;
+    bool refused;
+  } names[] = {
+      {"../a.jpg", true},    {"..", true},
+      {" . ", true},         {"/tmp/a.jpg", true},
+      {"unter/a.jpg", true}, {"a\\b.jpg", true},
+      {"a\nb.jpg", true},    {"", true},
+      {"..a.jpg", false},    {"Rechnung März 2024 (1).jpg", false},
+  };
+  for (const auto& c : names)
+    EXPECT_EQ(!AttachmentRenameProblem(c.name).isEmpty(), c.refused) << c.name.toStdString();
+
+  QTemporaryDir dir;
+  const QString a = dir.filePath("belege/a.jpg");
+  WriteText(a, "A");
+  const QString outside[] = {dir.filePath("a.jpg"), dir.filePath("belege/unter/a.jpg"),
+                             RenamedAttachmentPath(a, "../b.jpg")};
+  for (const QString& target : outside) {
+    EXPECT_EQ(RenameAttachmentFile(a, target), TRenameOutcome::Failed) << target.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << target.toStdString();
+  }
+  EXPECT_EQ(ReadText(a), "A");
+  // A relative entry would be looked up beside wherever the program was started.
+  EXPECT_EQ(RenameAttachmentFile("belege/a.jpg", "belege/b.jpg"), TRenameOutcome::SourceMissing);
+}
+
 TEST(AttachmentFilesTest, LoeschenDropsOnlyEntriesOfVanishedFiles) {
   QTemporaryDir dir;
   WriteText(dir.filePath("a.jpg"), "A");
@@ -107,6 +137,9 @@ TEST(AttachmentFilesTest, ScanFileNamesCountUpInTheFolderOfTheScanYear) {
   // A receipt number never leads the name out of the folder.
   EXPECT_EQ(ScanFileName(dir.path(), "../../etc/x 1", "05.11.2020", 2021),
             dir.filePath("2021/2020_Beleg_etcx1_Nr1.jpg"));
+  // Nor does a link whose target is gone: the scan would be written where it points.
+  ASSERT_TRUE(QFile::link(dir.filePath("anderswo/fehlt.jpg"), dir.filePath("2021/2020_Beleg_18_Nr1.jpg")));
+  EXPECT_EQ(ScanFileName(dir.path(), "18", "05.11.2020", 2021), dir.filePath("2021/2020_Beleg_18_Nr2.jpg"));
 }
 
 TEST(PictureViewTest, FitZoomAndQuarterTurns) {
