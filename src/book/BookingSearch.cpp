@@ -77,8 +77,9 @@ SearchResult SearchBookings(const TCSVTableList& table, const SearchOptions& opt
     result.Hits.reserve(HugePageCount<SearchHit>(count));
     AdviseHugePages(result.Hits.constData(), count * qsizetype(sizeof(SearchHit)));
   }
-  const auto hitOf = [&values, &table](int k) {
+  const auto hitOf = [&values, &table, &options](int k) {
     SearchHit hit;
+    hit.Expense = !options.Income;
     hit.Beleg = values[kBeleg].toString();
     hit.Datum = values[kDatum].toString();
     hit.Person = values[kPerson].toString();

@@ -23,9 +23,10 @@ struct SearchHit {
   QString Kategorie;
   QString Empfaenger;
   TMoney Amount;
-  bool Split = false;  // a split booking or one of its parts ("S")
-  QString RecordID;    // the booking's, for a part its split booking's
-  int SplittID = -1;   // a part's row number from 1; -1 for a whole booking
+  bool Split = false;    // a split booking or one of its parts ("S")
+  bool Expense = false;  // found among the expenses: its amount is an "Aus"
+  QString RecordID;      // the booking's, for a part its split booking's
+  int SplittID = -1;     // a part's row number from 1; -1 for a whole booking
 };
 
 struct SearchOptions {

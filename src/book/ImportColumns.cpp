@@ -47,17 +47,31 @@ QString ImportAmountText(const QString& cell) {
       ch = u'-';
     s += ch;
   }
-  for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
-    if (s.endsWith(currency, Qt::CaseInsensitive))
-      s.chop(currency.size());
-    else if (s.startsWith(currency, Qt::CaseInsensitive))
-      s.remove(0, currency.size());
+  const auto dropCurrency = [&s] {
+    for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
+      if (s.endsWith(currency, Qt::CaseInsensitive))
+        s.chop(currency.size());
+      else if (s.startsWith(currency, Qt::CaseInsensitive))
+        s.remove(0, currency.size());
+    }
+  };
+  dropCurrency();
+  // Accounting writes an amount paid in parentheses: "(12,50)" is -12,50.
+  if (s.size() > 2 && s.startsWith(u'(') && s.endsWith(u')')) {
+    s = s.mid(1, s.size() - 2);
+    dropCurrency();
+    s.prepend(u'-');
   }
   // "50,-" and "50,--" are whole euros, as prices are written: the dash is no sign behind.
   static const QRegularExpression wholeEuros(QStringLiteral("^([+-]?[\\d.]*\\d),--?$"));
   if (const QRegularExpressionMatch m = wholeEuros.match(s); m.hasMatch())
     s = m.captured(1) + QStringLiteral(",00");
   return s;
+}
+
+bool ImportAmountHasSign(const QString& cell) {
+  const QString s = ImportAmountText(cell);
+  return s.startsWith(u'-') || s.startsWith(u'+') || s.endsWith(u'-') || s.endsWith(u'+');
 }
 
 bool LooksLikeImportDate(const QString& cell) {
@@ -107,6 +121,31 @@ std::optional<int> ImportDebitCreditSign(const QString& mark) {
   if (it == signs.constEnd())
     return std::nullopt;
   return *it;
+}
+
+std::optional<int> ImportTypeSign(const QString& type) {
+  const QString t = FoldImportText(Trim(type));
+  const auto has = [&t](const QStringList& parts) {
+    return std::any_of(parts.cbegin(), parts.cend(), [&t](const QString& part) { return t.contains(part); });
+  };
+  // A return or refund reverses whatever it returns.
+  static const QStringList returns{"rueck", "storno", "retour", "erstattung"};
+  static const QStringList credits{"gutschr", "einzahlung", "eingang"};
+  // Whole words only: "Rentenversicherung" and "Lohnsteuer" are paid.
+  static const QStringList creditWords{"gehalt", "rente", "lohn"};
+  static const QStringList debits{"lastschrift", "kartenzahlung", "auszahlung", "abhebung", "dauerauftrag",
+                                  "abbuchung",   "entgelt",       "gebuehr",    "belastung"};
+  static const QRegularExpression nonLetters(QStringLiteral("[^a-z]+"));
+  if (t.isEmpty() || has(returns))
+    return std::nullopt;
+  const QStringList words = t.split(nonLetters, Qt::SkipEmptyParts);
+  const bool credit = has(credits) || std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
+                        return creditWords.contains(word);
+                      });
+  const bool debit = has(debits);
+  if (credit == debit)
+    return std::nullopt;
+  return credit ? 1 : -1;
 }
 
 bool IsImportBalanceLabel(const QString& cell) {
@@ -599,12 +638,17 @@ class TColumnFinder {
 
 }  // namespace
 
-QString NormalizeImportTitle(const QString& title) {
-  QString t = Trim(title).toLower();
+QString FoldImportText(const QString& text) {
+  QString t = text.toLower();
   t.replace(u'ä', QStringLiteral("ae"))
       .replace(u'ö', QStringLiteral("oe"))
       .replace(u'ü', QStringLiteral("ue"));
   t.replace(u'ß', QStringLiteral("ss"));
+  return t;
+}
+
+QString NormalizeImportTitle(const QString& title) {
+  QString t = FoldImportText(Trim(title));
   // Gender forms: "Zahlungsempfänger*in", "Zahlungspflichtige*r", "Empfänger:innen", "(in)".
   static const QRegularExpression gender(QStringLiteral("[*:_](innen|in|r)\\b|\\((in|innen)\\)|/in\\b"));
   t.remove(gender);

@@ -13,6 +13,9 @@
 // "ae", "oe", "ue" and "ß" "ss", without gender forms ("*in", "*r", ":innen") and currency suffixes
 // ("(€)", "(EUR)", "in EUR"), blanks around "/" dropped, runs of blanks one blank.
 QString NormalizeImportTitle(const QString& title);
+// A text lower-cased with its umlauts and "ß" spelled out ("Müller" "mueller"), as our own XLS
+// export writes them: texts so folded compare equal whichever way they went.
+QString FoldImportText(const QString& text);
 // Whether a column title names a booking date or an amount as bank statements title them
 // ("Buchungstag", "Valutadatum", "Betrag (EUR)", "Soll", "Haben", ...).
 bool NamesImportDate(const QString& title);
@@ -26,8 +29,12 @@ bool LooksLikeImportDate(const QString& cell);
 // any other cell trimmed, as it stands.
 QString ImportDateText(const QString& cell);
 // An amount cell without blanks and currency ("€", "EUR", in front or behind), its minus sign or
-// dash written "-" ("−12,34", "–12,34"), whole euros written with their cents ("50,-" is "50,00").
+// dash written "-" ("−12,34", "–12,34"), parentheses written as the minus they stand for
+// ("(12,34)" is "-12,34"), whole euros written with their cents ("50,-" is "50,00").
 QString ImportAmountText(const QString& cell);
+// Whether an amount cell is written with a sign, in front or behind ("-12,50", "+3", "12,50-",
+// "−85,00"; "50,-" is whole euros, no sign).
+bool ImportAmountHasSign(const QString& cell);
 // An amount as statements write it: two decimals behind a comma with thousands points ("1.234,56")
 // or behind a point with thousands commas ("-5.00", "1,234.56"), perhaps a sign in front or
 // behind and a currency.
@@ -40,6 +47,11 @@ TDecimalMark ImportDecimalMark(const QStringList& cells);
 // The sign a Soll/Haben mark gives an amount: -1 for "S", "Soll", "D", "DR", "Debit", "-"; +1 for
 // "H", "Haben", "C", "CR", "Credit", "+" (case ignored); nothing for an unknown mark.
 std::optional<int> ImportDebitCreditSign(const QString& mark);
+// The sign a transaction type gives an amount written without one: -1 for a debit
+// ("Lastschrift", "Kartenzahlung", "Dauerauftrag", "Bargeldauszahlung", "Entgelt"), +1 for a
+// credit ("Gutschrift", "Gutschr. Überweisung", "Einzahlung", "Gehalt/Rente"); nothing for a type
+// that goes either way ("Überweisung"), a return ("Rücklastschrift") or an unknown one.
+std::optional<int> ImportTypeSign(const QString& type);
 // A balance line's label: "Kontostand", "Alter Kontostand", "Saldo", "Anfangssaldo", "Endsaldo",
 // "Saldo neu", "Kontostand vom 31.03.2024:", ...
 bool IsImportBalanceLabel(const QString& cell);

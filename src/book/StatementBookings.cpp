@@ -12,6 +12,7 @@
 #include "book/BookingFacts.h"
 #include "book/Bookings.h"
 #include "book/KontenDB.h"
+#include "book/SplitBooking.h"
 #include "rtl/DateTime.h"
 #include "rtl/Guid.h"
 #include "rtl/Text.h"
@@ -60,7 +61,12 @@ QString CleanImportCell(const QString& cell) {
   for (const QChar ch : text)
     if (ch != u' ' || clean.isEmpty() || clean.back() != u' ')
       clean += ch;
-  return Trim(clean);
+  clean = Trim(clean);
+  // The apostrophe that CSV exports (ours, some banks') put before a text a spreadsheet would
+  // take for a formula ("'-Rabatt") is no part of the text.
+  if (clean.size() > 1 && clean.front() == u'\'' && QStringView(u"=+-@").contains(clean[1]))
+    clean.remove(0, 1);
+  return clean;
 }
 
 int TStatementPlan::BookableCount() const {
@@ -118,8 +124,12 @@ bool TPendingRowCheck::IsPending(int row) const {
 
 namespace {
 
+// Texts compare without case, with umlauts spelled out and line breaks as blanks: a statement
+// read back from our own XLS export says "Miete Maerz" for the booked "Miete März", and a bank
+// writes a purpose over several lines in one export and on one line in another.
 QString BookingKey(const QString& datum, TMoney amount, const QString& text) {
-  return datum + u'|' + QString::number(amount.Cents()) + u'|' + CleanImportCell(text).toLower();
+  return datum + u'|' + QString::number(amount.Cents()) + u'|' +
+         FoldImportText(CleanImportCell(QString(text).replace(SepLine, u' ')));
 }
 
 int DayNumber(TDateTime date) {
@@ -132,10 +142,11 @@ class TBookedIndex {
  public:
   TBookedIndex(const TCSVTableList& konto, int fromDay, int toDay) {
     const auto def = [&konto](const QString& name) { return konto.FieldDef(name); };
-    enum { kEin, kAus, kText, kFields };
+    enum { kEin, kAus, kText, kParts, kFields };
     // The date is read first: only the bookings of the days are read further.
     const TFieldScanner dateScanner(konto, {def(Field::Datum)});
-    const TFieldScanner scanner(konto, {def(Field::Ein), def(Field::Aus), def(Field::Buchungstext)});
+    const TFieldScanner scanner(
+        konto, {def(Field::Ein), def(Field::Aus), def(Field::Buchungstext), def(Field::Splittbuchung)});
     // Many bookings share a date: each stored date is read once (nothing when it does not read).
     QHash<QString, std::optional<TDateTime>> dates;
     QStringView stored;
@@ -161,6 +172,20 @@ class TBookedIndex {
       bookings_.push_back({DayNumber(**datum), DateToStr(**datum), values[kText].toString()});
       byKey_[BookingKey(bookings_.back().Datum, amount, bookings_.back().Text)] << index;
       byAmount_[amount.Cents()] << index;
+      // The parts of a split booking, as the search exports them, each with its text and amount
+      // on the booking's side: a file of them imported again is booked already. Only exactly: a
+      // statement's row is a whole booking, never a part a few days off.
+      if (!values[kParts].isEmpty()) {
+        const bool expense = amount < TMoney();
+        for (const SplitPart& part : ParseSplitField(values[kParts].toString())) {
+          const TMoney size = SplitPartAmount(part.Betrag).Abs();
+          if (size == TMoney())
+            continue;
+          bookings_.push_back({DayNumber(**datum), DateToStr(**datum), part.Text});
+          byKey_[BookingKey(bookings_.back().Datum, expense ? -size : size, part.Text)]
+              << bookings_.size() - 1;
+        }
+      }
     }
     for (QList<int>& list : byAmount_)
       std::stable_sort(list.begin(), list.end(),
@@ -260,6 +285,23 @@ TDecimalMark AmountMark(const TImportGrid& grid, int col) {
   return ImportDecimalMark(cells);
 }
 
+// Whether the amount column holds sizes only and the transaction type says the side: no amount
+// carries a sign, and a type names a debit ("Lastschrift" booked as income would be wrong).
+bool SidesByType(const TImportGrid& grid, int amountCol, int typeCol) {
+  if (amountCol < 0 || typeCol < 0)
+    return false;
+  bool debit = false;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    if (!grid.RowProblem(r).isEmpty())
+      continue;
+    const QString amount = Trim(grid.Cell(amountCol, r));
+    if (ImportAmountHasSign(amount))
+      return false;
+    debit = debit || (!amount.isEmpty() && ImportTypeSign(grid.Cell(typeCol, r)) == -1);
+  }
+  return debit;
+}
+
 // Rows between two reports: often enough for a moving bar, rare enough to cost nothing.
 constexpr int kProgressStep = 500;
 
@@ -286,16 +328,18 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
   // The statement's other date: the value date, or under "Sparkasse (KölnBonn)", which takes the
   // value date as the date, the booking day.
   const int otherDateCol = column("Wertstellung") >= 0 ? column("Wertstellung") : column("Buchungstag");
+  // Our own XLS export spells the payee's title "Empfaenger".
+  const int empfaengerCol = column("Empfänger") >= 0 ? column("Empfänger") : column("Empfaenger");
   const int datumCol = column("Datum"), kategorieCol = column("Kategorie"), typeCol = column("Umsatzart"),
-            empfaengerCol = column("Empfänger"), auftraggeberCol = column("Auftraggeber"),
-            einCol = column("Ein"), ausCol = column("Aus"), betragCol = column("Betrag"),
-            sollHabenCol = column("Soll/Haben");
+            auftraggeberCol = column("Auftraggeber"), einCol = column("Ein"), ausCol = column("Aus"),
+            betragCol = column("Betrag"), sollHabenCol = column("Soll/Haben");
   const QList<int> textCols = grid.FindTitles(QStringLiteral("Buchungstext"));
   // Columns whose text may be a label such as "Saldo" in a booking of its own.
   QList<int> textLikeCols = textCols;
   textLikeCols << empfaengerCol << auftraggeberCol << typeCol << kategorieCol;
   const TDecimalMark einMark = AmountMark(grid, einCol), ausMark = AmountMark(grid, ausCol),
                      betragMark = AmountMark(grid, betragCol);
+  const bool sidesByType = sollHabenCol < 0 && SidesByType(grid, betragCol, typeCol);
   const TPendingRowCheck pending(grid);
   // The statement's days of each bookable row, for the check against bookings a few days apart.
   QHash<int, QList<int>> rowDays;
@@ -375,12 +419,23 @@ TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& per
     const QString betrag = Trim(grid.Cell(betragCol, r));
     // An amount without sign beside a Soll/Haben mark: an unknown mark, or none, leaves the side
     // unclear.
-    if (takeAmount(betragCol, 0, betragMark) && sollHabenCol >= 0) {
+    const bool betragRead = takeAmount(betragCol, 0, betragMark);
+    if (betragRead && sidesByType) {
+      const QString type = CleanImportCell(grid.Cell(typeCol, r));
+      if (const std::optional<int> sign = ImportTypeSign(type))
+        row.Amount = *sign < 0 ? -row.Amount.Abs() : row.Amount.Abs();
+      else
+        problems << (type.isEmpty() ? QStringLiteral("„%1“ hat kein Vorzeichen und keine Umsatzart, die "
+                                                     "sagt, ob Geld ein- oder ausging")
+                                          .arg(betrag)
+                                    : QStringLiteral("„%1“ hat kein Vorzeichen, und die Umsatzart „%2“ sagt "
+                                                     "nicht, ob Geld ein- oder ausging")
+                                          .arg(betrag, type));
+    }
+    if (betragRead && sollHabenCol >= 0) {
       const QString mark = Trim(grid.Cell(sollHabenCol, r));
       // As the amount was read: "−85,00" is signed, "50,-" is not.
-      const QString plain = ImportAmountText(betrag);
-      const bool signedAmount =
-          plain.startsWith(u'-') || plain.startsWith(u'+') || plain.endsWith(u'-') || plain.endsWith(u'+');
+      const bool signedAmount = ImportAmountHasSign(betrag);
       const std::optional<int> sign = ImportDebitCreditSign(mark);
       if (sign && signedAmount && (*sign < 0) != (row.Amount < TMoney()))
         problems

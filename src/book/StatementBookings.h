@@ -21,7 +21,8 @@ class TCSVTableList;
 // read.
 std::optional<TMoney> ParseImportAmount(const QString& text, TDecimalMark mark = TDecimalMark::Comma);
 // A cell as a record takes it: line breaks become #2, other control characters and the record's
-// separators blanks, runs of blanks one blank; trimmed.
+// separators blanks, runs of blanks one blank; trimmed; an apostrophe guarding a leading "=",
+// "+", "-" or "@" against spreadsheets dropped.
 QString CleanImportCell(const QString& cell);
 
 // One non-blank data row of the statement and what becomes of it.
@@ -80,6 +81,8 @@ inline constexpr int PossibleDuplicateDays = 5;
 // "Auftraggeber" names the other side of income beside "Empfänger", "Soll/Haben" signs the amount
 // of "Betrag" (ImportDebitCreditSign; an unknown mark, or none beside an amount without sign, is
 // refused), and "Wertstellung" (else "Buchungstag") is a second date for the duplicate check.
+// Where no "Betrag" carries a sign and a "Umsatzart" names a debit, each row's type gives its
+// side (ImportTypeSign); a row whose type does not is refused.
 // A non-empty amount cell sets its side, "Betrag" by its sign; a negative "Ein" or "Aus" counts by
 // its size; a row filling both "Ein" and "Aus" is refused. Each amount column is read with the
 // decimal mark its cells use (ImportDecimalMark); an amount with more than two decimals is
@@ -89,10 +92,11 @@ inline constexpr int PossibleDuplicateDays = 5;
 // (IsImportBalanceLabel outside the text and party columns, or as all their text) is refused as
 // a balance, whatever else is wrong with it, and so is a row the bank has not booked yet
 // (TPendingRowCheck). Rows that match a booking of konto by date (either date of the statement),
-// amount and text, one imported row per booking, are marked as duplicates and not booked. Then a
-// row that matches a booking not taken so far by amount, its date within PossibleDuplicateDays of
-// either date of the statement (the nearest first), is a possible duplicate: the user edited the
-// text of what he booked; it waits for his confirmation.
+// amount and text (case, umlauts spelled out and line breaks aside), or a part of a split booking
+// by its date, amount and text, one imported row per booking or part, are marked as duplicates
+// and not booked. Then a row that matches a booking not taken so far by amount, its date within
+// PossibleDuplicateDays of either date of the statement (the nearest first), is a possible
+// duplicate: the user edited the text of what he booked; it waits for his confirmation.
 // progress is told the grid rows read every few hundred rows and at the end; when it answers false
 // the plan comes back Cancelled.
 TStatementPlan PlanStatementBookings(const TImportGrid& grid, const QString& person,

@@ -99,7 +99,12 @@ const QByteArray& BiffBeginning() {
   return bof;
 }
 
+// A record begins with its type and its length; a text cell's header goes on with row, column,
+// format and the text's length.
+constexpr qsizetype kBiffRecordHeaderSize = 4;
 constexpr qsizetype kBiffHeaderSize = 12;
+constexpr quint16 kBiffTextCell = 0x0204;
+constexpr quint16 kBiffEndRecord = 0x000A;
 
 }  // namespace
 
@@ -467,7 +472,12 @@ bool IsPlainBiffStream(const QByteArray& bytes) {
   return bytes.startsWith(BiffBeginning());
 }
 
-bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset) {
+bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset, QString* problem) {
+  const auto refuse = [problem](const QString& reason) {
+    if (problem)
+      *problem = reason;
+    return false;
+  };
   // First pass: the size the cells need, so a damaged file is refused before anything changes.
   struct TextCell {
     int row, col;
@@ -476,17 +486,31 @@ bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset
   QList<TextCell> cells;
   int cols = grid.ColCount(), rows = grid.RowCount();
   qsizetype pos = kPlainBiffHeaderSize;  // after the beginning-of-file record
-  while (pos + kBiffHeaderSize <= bytes.size()) {
+  // Each record says its type and length. The table export writes text cells and one end record;
+  // a record of another type (a number, a formula) or a length that does not fit its text is a
+  // file of another program, or damaged: read on, it would give cells of garbage.
+  for (;;) {
+    if (pos + kBiffRecordHeaderSize > bytes.size())
+      return refuse(ImportExcelCutError);  // no end record: the rest of the file is missing
+    const quint16 type = Word(bytes, pos), length = Word(bytes, pos + 2);
+    if (type == kBiffEndRecord && length == 0)
+      break;
+    if (type != kBiffTextCell || length < kBiffHeaderSize - kBiffRecordHeaderSize)
+      return refuse(ImportExcelDamagedError);
+    if (pos + kBiffRecordHeaderSize + length > bytes.size())
+      return refuse(ImportExcelCutError);
     const int row = Word(bytes, pos + 4) + rowOffset;
     const int col = Word(bytes, pos + 6);
-    const qsizetype length = Word(bytes, pos + 10);
+    const qsizetype textLength = Word(bytes, pos + 10);
+    if (textLength != length - (kBiffHeaderSize - kBiffRecordHeaderSize))
+      return refuse(ImportExcelDamagedError);
     pos += kBiffHeaderSize;
-    cells.push_back({row, col, bytes.mid(pos, length)});
-    pos += length;
+    cells.push_back({row, col, bytes.mid(pos, textLength)});
+    pos += textLength;
     cols = std::max(cols, col + 1);
     rows = std::max(rows, row + 1);
     if (!FitsImportLimit(cols, rows))
-      return false;
+      return refuse(ImportTooLargeError);
   }
   grid.SetColCount(cols);
   grid.SetRowCount(rows);
@@ -495,10 +519,10 @@ bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset
   return true;
 }
 
-bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader) {
+bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader, QString* problem) {
   TImportGrid result(1, 2);
   if (IsPlainBiffStream(bytes)) {
-    if (!ReadBiffTextCells(result, bytes, isHeader ? 0 : 1))
+    if (!ReadBiffTextCells(result, bytes, isHeader ? 0 : 1, problem))
       return false;
     if (!isHeader)
       SetImportFieldTitles(result);

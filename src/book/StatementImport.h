@@ -58,6 +58,19 @@ inline const QString ImportEmptyFileError =
     QStringLiteral("Die Datei enthält keine Zeilen, die importiert werden können.");
 inline const QString ImportTooLargeError =
     QStringLiteral("Die Datei ist zu groß für den Import (zu viele Zeilen oder Spalten).");
+// An .xls file that opens but is not of the plain form the table export writes (a spreadsheet
+// program's own file, a text file named .xls): what to do instead.
+inline const QString ImportExcelForeignError = QStringLiteral(
+    "Datei existiert nicht oder es ist keine Original Excel-Datei.\n\nGelesen werden Excel-Dateien in der "
+    "einfachen Form, die dieses Programm beim Export schreibt. Eine Tabelle aus einem Tabellenprogramm "
+    "speichern Sie dort bitte als CSV-Datei und wählen dann diese.");
+inline const QString ImportExcelCutError = QStringLiteral(
+    "Die Excel-Datei ist unvollständig: sie bricht mitten in einer Zelle ab oder ihr fehlt das Dateiende. "
+    "Es wurde nichts übernommen; bitte exportieren oder laden Sie die Datei erneut.");
+inline const QString ImportExcelDamagedError = QStringLiteral(
+    "Die Excel-Datei ist beschädigt oder stammt aus einem anderen Programm: sie enthält Einträge, die "
+    "keine Textzellen sind (etwa Zahlen oder Formeln). Es wurde nichts übernommen. Bitte speichern Sie "
+    "die Tabelle als CSV-Datei und wählen Sie diese.");
 
 // Row 0 "Feld1".."FeldN", the titles of a file without a title line.
 void SetImportFieldTitles(TImportGrid& grid);
@@ -104,11 +117,14 @@ inline constexpr qint64 kPlainBiffHeaderSize = 12;
 // True when the bytes start with the beginning-of-file record the table export writes.
 bool IsPlainBiffStream(const QByteArray& bytes);
 // Reads the text cells after that record into the grid, rows moved down by rowOffset; the grid
-// grows to hold them. False (grid untouched) when the cells would make the table too large.
-bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset);
+// grows to hold them. Every record up to the end record must be a text cell whose record length
+// fits its text. False (grid untouched, *problem the German reason) when the file is cut
+// (ImportExcelCutError), holds other records or lengths that do not fit (ImportExcelDamagedError),
+// or the cells would make the table too large (ImportTooLargeError).
+bool ReadBiffTextCells(TImportGrid& grid, const QByteArray& bytes, int rowOffset, QString* problem = nullptr);
 // The preview of an XLS file: a 2 x 1 grid, then the cells; row 0 "Feld1".."FeldN" when
-// !isHeader. A stream of another form leaves the empty 2 x 1 grid. False when too large.
-bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader);
+// !isHeader. A stream of another form leaves the empty 2 x 1 grid. False as ReadBiffTextCells.
+bool ReadExcelPreview(TImportGrid& grid, const QByteArray& bytes, bool isHeader, QString* problem = nullptr);
 
 // --- Import window ---------------------------------------------------------------------------
 

@@ -159,16 +159,21 @@ QChar ExportSeparator(int choice, const QString& other) {
 }
 
 namespace {
-QStringList HitTitles(const QList<int>& columns) {
+// The amounts of expenses are listed without sign: their column is titled "Aus", so the
+// statement import reads them back as the expenses they are, not as income.
+QStringList HitTitles(const QList<SearchHit>& hits, const QList<int>& columns) {
   QStringList titles;
-  for (const int column : columns) titles << SearchColumnTitles().value(column);
+  for (const int column : columns)
+    titles << (column == SearchAmountColumn && !hits.isEmpty() && hits.first().Expense
+                   ? QStringLiteral("Aus")
+                   : SearchColumnTitles().value(column));
   return titles;
 }
 }  // namespace
 
 TExportTable ExportTableOfHits(const QList<SearchHit>& hits, const QList<int>& columns) {
   TExportTable table;
-  table.Titles = HitTitles(columns);
+  table.Titles = HitTitles(hits, columns);
   table.AmountColumn = columns.indexOf(SearchAmountColumn);
   table.Rows.reserve(hits.size());
   for (const SearchHit& hit : hits) {
@@ -426,7 +431,7 @@ QByteArray ExportHitsBytes(const QList<SearchHit>& hits, const QList<int>& colum
   for (const SearchHit& hit : hits)
     for (const int column : columns)
       room += (column == SearchAmountColumn ? 16 : SearchCellText(hit, column).size()) + 4;
-  const QStringList titles = HitTitles(columns);
+  const QStringList titles = HitTitles(hits, columns);
   return CsvBytes(room, amountColumn, options, [&](const auto& line) {
     if (options.Header)
       line(titles);

@@ -9,6 +9,7 @@
 #include "book/Bookings.h"
 #include "book/ImportContexts.h"
 #include "book/ImportFixture.h"
+#include "book/SplitBooking.h"
 #include "book/StatementImport.h"
 #include "store/Qv_tools.h"
 
@@ -112,6 +113,11 @@ TEST(StatementBookingsTest, AmountsAndDatesAsBanksWriteThem) {
       {{"01.03.2024", "a", "", "", "\u221212,34"}, "01.03.2024", "", "12,34", ""},
       {{"01.03.2024", "a", "", "", "\u2013 7,50 €"}, "01.03.2024", "", "7,50", ""},
       {{"01.03.2024", "a", "", "", "1.234,56\u2212"}, "01.03.2024", "", "1234,56", ""},
+      // Parentheses, as accounting writes an amount paid.
+      {{"01.03.2024", "a", "", "", "(12,50)"}, "01.03.2024", "", "12,50", ""},
+      {{"01.03.2024", "a", "", "", "(1.234,56 €)"}, "01.03.2024", "", "1234,56", ""},
+      {{"01.03.2024", "a", "", "", "EUR (50,-)"}, "01.03.2024", "", "50,00", ""},
+      {{"01.03.2024", "a", "", "", "(-12,50)"}, "", "", "", "kein lesbarer Betrag"},
       {{"01.03.2024", "a", "", "", "12,00+"}, "01.03.2024", "12,00", "", ""},
       {{"01.03.2024", "a", "", "", "-12,00-"}, "", "", "", "kein lesbarer Betrag"},
       {{"01.03.2024", "a", "", "", "1,234-"}, "", "", "", "hat mehr als zwei Nachkommastellen"},
@@ -208,6 +214,17 @@ TEST(StatementBookingsTest, ImportingAgainFlagsWhatIsBookedAlready) {
   EXPECT_FALSE(partly.Rows[1].Duplicate);
   EXPECT_FALSE(partly.Rows[2].Duplicate);
   EXPECT_EQ(partly.BookableCount(), 2);
+
+  // A purpose over two lines in one export and on one line in the other is the same text.
+  auto lines = MakeKonto({{"1", "01.03.2024", QStringLiteral("Miete") + SepLine + "März", "", "", "750,00"},
+                          {"2", "02.03.2024", "Strom April", "", "", "85,00"}});
+  const TStatementPlan joined = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                              {"01.03.2024", "Miete März", "-750,00"},
+                                                              {"02.03.2024", "Strom\r\nApril", "-85,00"}}),
+                                                      "", *lines, 2024);
+  ASSERT_EQ(joined.Rows.size(), 2);
+  EXPECT_TRUE(joined.Rows[0].Duplicate);
+  EXPECT_TRUE(joined.Rows[1].Duplicate);
 }
 
 // The account's dates count in whatever form they were stored, each booking once; a date that
@@ -816,6 +833,76 @@ TEST(StatementBookingsTest, FixedTitlesNeverTakeTheFirstBookingsRow) {
                  {{"01.12.2025", -8500, "Strom", ""}, {"02.12.2025", 200000, "Lohn", ""}}, {});
 }
 
+// A statement whose amounts carry no sign at all, beside a transaction type: where a type names a
+// debit ("Lastschrift"), the amounts are sizes and each type says its side; a type that goes
+// either way or a return is refused with its reason. Amounts with signs keep them, and a column of
+// credits only stays income.
+TEST(StatementBookingsTest, AmountsWithoutSignTakeTheirSideFromTheTransactionType) {
+  struct Case {
+    const char* what;
+    QString context;
+    QList<QStringList> rows;  // Buchungstag, Buchungsart, Verwendungszweck, Betrag
+    QList<qint64> cents;      // of the rows booked, in order
+    QStringList refused;      // the reasons of the others, in order
+  } cases[] = {
+      {"the sides by type",
+       "Sonstige",
+       {{"01.03.2024", "Lastschrift", "Strom", "85,00"},
+        {"02.03.2024", "GUTSCHRIFT", "Erstattung Amt", "1.012,50"},
+        {"03.03.2024", "Kartenzahlung", "REWE", "12,34"},
+        {"04.03.2024", "Gehalt/Rente", "Lohn März", "2.100,00"},
+        {"05.03.2024", "Folgelastschrift", "Rentenversicherung", "99,00"},
+        {"06.03.2024", "Gutschr. Überweisung", "Max", "20,00"},
+        {"07.03.2024", "Bargeldauszahlung", "Automat", "50,00"},
+        {"08.03.2024", "Dauerauftrag", "Miete", "750,00"},
+        {"09.03.2024", "Überweisung", "Verein", "30,00"},
+        {"10.03.2024", "Rücklastschrift", "Strom", "85,00"},
+        {"11.03.2024", "", "Zinsen", "1,00"}},
+       {-8500, 101250, -1234, 210000, -9900, 2000, -5000, -75000},
+       {"„30,00“ hat kein Vorzeichen, und die Umsatzart „Überweisung“ sagt nicht",
+        "„85,00“ hat kein Vorzeichen, und die Umsatzart „Rücklastschrift“ sagt nicht",
+        "„1,00“ hat kein Vorzeichen und keine Umsatzart"}},
+      {"signed amounts keep their signs",
+       "Sonstige",
+       {{"01.03.2024", "Lastschrift", "Strom", "-85,00"},
+        {"02.03.2024", "Lastschrift", "Strom zurück", "85,00"},
+        {"03.03.2024", "Überweisung", "Verein", "-30,00"}},
+       {-8500, 8500, -3000},
+       {}},
+      {"no debit among the types: income as before",
+       "Sonstige",
+       {{"01.03.2024", "Gutschrift", "Max", "20,00"}, {"02.03.2024", "Zinsen", "Bank", "1,00"}},
+       {2000, 100},
+       {}},
+  };
+  for (const Case& c : cases) {
+    TImportGrid grid =
+        GridOf(QList<QStringList>{{"Buchungstag", "Buchungsart", "Verwendungszweck", "Betrag"}} + c.rows);
+    ApplyImportContext(grid, c.context, 2024);
+    auto konto = MakeKonto({});
+    const TStatementPlan plan = PlanStatementBookings(grid, "", *konto, 2024);
+    QList<qint64> cents;
+    QStringList refused;
+    for (const TStatementRow& row : plan.Rows) {
+      if (row.Bookable())
+        cents << row.Amount.Cents();
+      else
+        refused << row.Problem;
+    }
+    EXPECT_EQ(cents, c.cents) << c.what;
+    ASSERT_EQ(refused.size(), c.refused.size()) << c.what << ": " << refused.join(" | ").toStdString();
+    for (int i = 0; i < refused.size(); ++i)
+      EXPECT_TRUE(refused[i].startsWith(c.refused[i])) << c.what << ": " << refused[i].toStdString();
+  }
+  // Under "Ohne" the column titled "Umsatzart" says the side too.
+  auto konto = MakeKonto({});
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Umsatzart", "Buchungstext", "Betrag"},
+                                                            {"01.03.2024", "Lastschrift", "Strom", "85,00"}}),
+                                                    "", *konto, 2024);
+  ASSERT_EQ(plan.Rows.size(), 1);
+  EXPECT_EQ(plan.Rows[0].Amount.Cents(), -8500);
+}
+
 // Titles as the banks write them: case, umlauts, currency and gender forms do not matter.
 TEST(StatementBookingsTest, SonstigeTitlesTheColumnsItFound) {
   struct Case {
@@ -1065,6 +1152,34 @@ TEST(StatementBookingsTest, ARowOfTheSameAmountAFewDaysOffIsAPossibleDuplicate) 
     EXPECT_TRUE(row.Bookable()) << c.what;
     EXPECT_EQ(CommitStatementBookings(*konto, plan), 1) << c.what;
   }
+}
+
+// The parts of a split booking, as the search window exports them, are booked already: a file of
+// them imported again books nothing twice. A row of a part's amount a few days off is no
+// possible duplicate: a statement's row is a whole booking.
+TEST(StatementBookingsTest, ThePartsOfASplitBookingCountAsBooked) {
+  auto konto = MakeKonto({{"1", "01.03.2024", "Einkauf", "Splittbuchung", "", "100,00"},
+                          {"2", "01.03.2024", "Lohn", "Splittbuchung", "2.000,00", ""}});
+  konto->sfc("Splittbuchung",
+             JoinSplitField({{"", "Brot", "Lebensmittel", "30,00"}, {"", "Seife", "Haushalt", "70,00"}}), 0);
+  konto->sfc("Splittbuchung",
+             JoinSplitField({{"", "Gehalt", "Einkommen", "1.800,00"}, {"", "Zulage", "Einkommen", "200,00"}}),
+             1);
+  const TStatementPlan plan = PlanStatementBookings(GridOf({{"Datum", "Buchungstext", "Betrag"},
+                                                            {"01.03.2024", "Brot", "-30,00"},
+                                                            {"01.03.2024", "seife", "-70,00"},
+                                                            {"01.03.2024", "Zulage", "200,00"},
+                                                            {"01.03.2024", "Einkauf", "-100,00"},
+                                                            {"01.03.2024", "Brot", "30,00"},
+                                                            {"03.03.2024", "Brot", "-30,00"}}),
+                                                    "", *konto, 2024);
+  QList<bool> duplicates, bookable;
+  for (const TStatementRow& row : plan.Rows) {
+    duplicates << row.Duplicate;
+    bookable << row.Bookable();
+  }
+  EXPECT_EQ(duplicates, (QList<bool>{true, true, true, true, false, false}));
+  EXPECT_EQ(bookable, (QList<bool>{false, false, false, false, true, true}));
 }
 
 // Each booking stands for one row: an exact duplicate takes its booking first, two equal rows

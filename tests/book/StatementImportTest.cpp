@@ -268,13 +268,72 @@ TEST(ImportXlsTest, AnyOtherBeginningGivesTheEmptyTable) {
   EXPECT_EQ(grid, TImportGrid(1, 2));
 }
 
-TEST(ImportXlsTest, CutTextKeepsItsBytesAndLineBreaksBecomeSepLine) {
-  QByteArray xls = MinimalXls({{1, 0, QStringLiteral("Zeile1\r\nZeile2")}, {1, 1, "abcdef"}});
-  xls.chop(4 + 3);  // end record and half of the last text
+TEST(ImportXlsTest, LineBreaksInATextBecomeSepLine) {
   TImportGrid grid;
-  ASSERT_TRUE(ReadExcelPreview(grid, xls, true));
+  ASSERT_TRUE(ReadExcelPreview(grid, MinimalXls({{1, 0, QStringLiteral("Zeile1\r\nZeile2")}}), true));
   EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("Zeile1") + QChar(2) + "Zeile2");
-  EXPECT_EQ(grid.Cell(1, 1), "abc");
+}
+
+// A file cut short (a download broken off) or one whose records are not the text cells of our
+// export (another program's numbers and formulas, a damaged length) is refused with its reason
+// and leaves the table as it was: read on, it would lose its last rows or give cells of garbage.
+TEST(ImportXlsTest, ACutDamagedOrForeignFileIsRefusedWithItsReason) {
+  const QByteArray good =
+      MinimalXls({{0, 0, "Datum"}, {0, 1, "Betrag"}, {1, 0, "01.03.2024"}, {1, 1, "-12,50"}});
+  const QByteArray endRecord("\x0a\x00\x00\x00", 4);
+  const QByteArray cells = good.chopped(4);  // without the end record
+  // A record as another program writes it: type, length, then its bytes.
+  const auto record = [](int type, const QByteArray& body) {
+    QByteArray bytes;
+    AppendWord(bytes, type);
+    AppendWord(bytes, body.size());
+    return bytes + body;
+  };
+  QByteArray number;  // row 2, column 1, format 0, the double -12.5
+  AppendWord(number, 2);
+  AppendWord(number, 1);
+  AppendWord(number, 0);
+  number += QByteArray::fromHex("0000000000002ac0");
+  QByteArray unicodeLabel;  // row 2, column 0, format 0, 2 characters, a flag byte, "ab"
+  for (const int word : {2, 0, 0, 2}) AppendWord(unicodeLabel, word);
+  unicodeLabel += QByteArray::fromHex("006162");
+  QByteArray longText = MinimalXls({{2, 0, "abc"}}).mid(12).chopped(4);
+  longText[10] = 9;  // the text claims more bytes than its record holds
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString problem;
+  } cases[] = {
+      {"no end record", cells, ImportExcelCutError},
+      {"cut inside the last text", good.chopped(4 + 3), ImportExcelCutError},
+      {"cut inside a record's header", cells + QByteArray("\x04\x02\x0b\x00\x02\x00", 6),
+       ImportExcelCutError},
+      {"cut inside the end record", good.chopped(2), ImportExcelCutError},
+      {"a number cell", cells + record(0x0203, number) + endRecord, ImportExcelDamagedError},
+      {"a text cell with a flag byte", cells + record(0x0204, unicodeLabel) + endRecord,
+       ImportExcelDamagedError},
+      {"a text longer than its record", cells + longText + endRecord, ImportExcelDamagedError},
+      {"a record too short for a cell", cells + record(0x0204, "abc") + endRecord, ImportExcelDamagedError},
+      {"a cell far out", cells + MinimalXls({{65000, 65000, "x"}}).mid(12), ImportTooLargeError},
+  };
+  for (const Case& c : cases) {
+    for (const bool isHeader : {true, false}) {
+      TImportGrid grid(1, 1);
+      grid.SetCell(0, 0, "bleibt");
+      QString problem;
+      EXPECT_FALSE(ReadExcelPreview(grid, c.bytes, isHeader, &problem)) << c.what;
+      EXPECT_EQ(problem, c.problem) << c.what;
+      EXPECT_EQ(grid.Cell(0, 0), "bleibt") << c.what;
+    }
+  }
+  // Whole, it reads; whatever follows the end record is not part of the table.
+  for (const QByteArray& bytes : {good, good + QByteArray(7, '\xff')}) {
+    TImportGrid grid;
+    QString problem;
+    ASSERT_TRUE(ReadExcelPreview(grid, bytes, true, &problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(RowOf(grid, 1), (QStringList{"01.03.2024", "-12,50"}));
+  }
 }
 
 TEST(ImportXlsTest, ACellFarOutIsRefusedBeforeAnythingChanges) {

@@ -13,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "book/BookingFixture.h"
 #include "book/BookingSearch.h"
+#include "book/ImportContexts.h"
+#include "book/StatementBookings.h"
 #include "book/StatementImport.h"
 #include "output/PlainTextExport.h"
 #include "store/Qv_tools.h"
@@ -120,6 +123,111 @@ TEST(TableExportTest, XlsIsReadBackByTheStatementImport) {
       {"3", "?ód? Ende", "Gross € GmbH", "7,00"},
   };
   EXPECT_EQ(GridRows(grid), expected);
+}
+
+// Bookings exported (the search window's expenses and incomes as XLS, CSV with and without quotes;
+// the plain-text export) and imported again:
+// into a new account they come back with their dates, amounts, texts, payees and categories
+// (umlauts spelled out where the XLS file spells them; the guard against formulas dropped) under
+// either context that reads our titles; into the account they came from, every one is booked
+// already.
+TEST(TableExportTest, OurExportsImportedAgainGiveTheSameBookingsOnce) {
+  struct Booking {
+    QString datum, text, empfaenger, kategorie;
+    qint64 cents;
+  } bookings[] = {
+      {"01.03.2024", "Miete März", "Müller & Söhne", "Wohnung:Miete", -75000},
+      {"01.03.2024", "Gehalt", "Bäckerei Groß", "Einkommen", 210050},
+      {"02.03.2024", "", "", "", -1},
+      {"03.03.2024", "-Rabatt", "=Summe", "@Haushalt", 550},
+  };
+  auto konto = MakeKonto({});
+  for (const Booking& b : bookings) {
+    const int i = konto->AddNewRecord();
+    konto->sfc("Beleg", QString::number(i + 1), i);
+    konto->sfc("Datum", b.datum, i);
+    konto->sfc("Buchungstext", b.text, i);
+    konto->sfc("Empfänger", b.empfaenger, i);
+    konto->sfc("Kategorie", b.kategorie, i);
+    konto->sfc(b.cents > 0 ? "Ein" : "Aus", TMoney::FromCents(b.cents).Abs().Text(TMoney::Style::Plain), i);
+  }
+  // The search window lists the expenses, or the incomes, each with its amount as booked.
+  SearchOptions search;
+  search.Term = "*";
+  search.Period = {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)};
+  const QList<SearchHit> expenses = SearchBookings(*konto, search).Hits;
+  search.Income = true;
+  const QList<SearchHit> incomes = SearchBookings(*konto, search).Hits;
+  QList<int> columns;
+  for (int c = 0; c < SearchColumnTitles().size(); ++c) columns << c;
+  const QString spelled[][2] = {{"Miete Maerz", "Mueller & Soehne"}, {"Gehalt", "Baeckerei Gross"}};
+  const QString kept[][2] = {{"Miete März", "Müller & Söhne"}, {"Gehalt", "Bäckerei Groß"}};
+  struct Export {
+    const char* what;
+    QList<QByteArray> bytes;  // one file, or the expenses' and the incomes' file
+    bool xls;
+    const QString (*texts)[2];
+  } exports[] = {
+      {"XLS",
+       {ExportHitsBytes(expenses, columns, {efExcel}, nullptr),
+        ExportHitsBytes(incomes, columns, {efExcel}, nullptr)},
+       true,
+       spelled},
+      {"CSV",
+       {ExportHitsBytes(expenses, columns, {efCsv, true, u';', false}, nullptr),
+        ExportHitsBytes(incomes, columns, {efCsv, true, u';', false}, nullptr)},
+       false,
+       kept},
+      {"CSV in quotes",
+       {ExportHitsBytes(expenses, columns, {efCsv, true, u'\t', true}, nullptr),
+        ExportHitsBytes(incomes, columns, {efCsv, true, u'\t', true}, nullptr)},
+       false,
+       kept},
+      {"plain text", {PlainTextExport(*konto, {0, 1, 2, 3}, u';')}, false, kept},
+  };
+  for (const Export& e : exports) {
+    for (const QString context : {"Ohne", "Sonstige"}) {
+      const std::string what = e.what + std::string(" under ") + context.toStdString();
+      QList<TStatementRow> rows;  // of all files, in the order of the bookings
+      QList<TStatementPlan> again;
+      for (const QByteArray& bytes : e.bytes) {
+        TImportGrid grid;
+        if (e.xls) {
+          ASSERT_TRUE(ReadExcelPreview(grid, bytes, true)) << what;
+        } else {
+          const QStringList lines = ImportTextLines(bytes);
+          ASSERT_TRUE(ReadDelimitedLines(grid, lines, DetectImportSeparator(lines), true)) << what;
+        }
+        ApplyImportContext(grid, context, 2024);
+        ASSERT_EQ(ImportColumnsProblem(grid, context), "") << what;
+        auto fresh = MakeKonto({});
+        rows << PlanStatementBookings(grid, "", *fresh, 2024).Rows;
+        again << PlanStatementBookings(grid, "", *konto, 2024);
+      }
+      std::sort(rows.begin(), rows.end(), [](const TStatementRow& a, const TStatementRow& b) {
+        return std::pair(a.Datum, a.Amount.Cents() > 0) < std::pair(b.Datum, b.Amount.Cents() > 0);
+      });
+      ASSERT_EQ(rows.size(), 4) << what;
+      for (int i = 0; i < 4; ++i) {
+        const TStatementRow& row = rows[i];
+        EXPECT_TRUE(row.Bookable()) << what << " " << row.Problem.toStdString();
+        EXPECT_EQ(row.Datum, bookings[i].datum) << what;
+        EXPECT_EQ(row.Amount.Cents(), bookings[i].cents) << what;
+        EXPECT_EQ(row.Kategorie, bookings[i].kategorie) << what;
+      }
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rows[i].Buchungstext, e.texts[i][0]) << what;
+        EXPECT_EQ(rows[i].Empfaenger, e.texts[i][1]) << what;
+      }
+      EXPECT_EQ(rows[2].Buchungstext, "") << what;
+      EXPECT_EQ(rows[3].Buchungstext, "-Rabatt") << what;
+      EXPECT_EQ(rows[3].Empfaenger, "=Summe") << what;
+      for (const TStatementPlan& plan : again) {
+        EXPECT_EQ(plan.DuplicateCount(), plan.Rows.size()) << what;
+        EXPECT_EQ(plan.BookableCount(), 0) << what;
+      }
+    }
+  }
 }
 
 TEST(TableExportTest, XlsStopsAtTheLastRowTheFormatCanNumber) {

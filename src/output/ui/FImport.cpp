@@ -191,7 +191,7 @@ bool TF_Import::ReadFile(const QString& fileName) {
   // the plain form the table export writes; its preview would be an empty table. Its beginning
   // tells.
   if (excel && !IsPlainBiffStream(file.peek(kPlainBiffHeaderSize))) {
-    Ui().ShowMessage(ImportExcelError);
+    Ui().ShowMessage(ImportExcelForeignError);
     return false;
   }
   QByteArray bytes;

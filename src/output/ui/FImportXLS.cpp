@@ -18,15 +18,16 @@ bool TF_ImportXLS::FormShow() {
 }
 
 bool TF_ImportXLS::ProcessExcelFile() {
+  QString problem;
   {
     TBusyCursor busy;
     TImportGrid grid;
-    if (ReadExcelPreview(grid, ms, cbIsHeader->isChecked())) {
+    if (ReadExcelPreview(grid, ms, cbIsHeader->isChecked(), &problem)) {
       ShowGrid(grid);
       return true;
     }
   }
-  // The file is of the right form, only too large: saying it is none would send the user astray.
-  Ui().ShowMessage(ImportTooLargeError);
+  // Cut, damaged or too large: saying it is no Excel file at all would send the user astray.
+  Ui().ShowMessage(problem);
   return false;
 }

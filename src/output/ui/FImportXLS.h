@@ -9,7 +9,7 @@ class TF_ImportXLS : public TImportPreview {
   explicit TF_ImportXLS(QWidget* parent = nullptr);
 
   // Reads the cells; a file of another form shows an empty table. False (with the message) when
-  // it is too large.
+  // it is cut, damaged or too large.
   bool FormShow() override;
   bool ProcessExcelFile();
 

@@ -83,9 +83,10 @@ TEST_F(MainWindowExportTest, SearchHitsAreExportedWithTheTickedColumns) {
   answer("ergebnis");
   search->bnExport->click();
   EXPECT_EQ(TestUi().Texts("message"), QStringList{ExportDoneText(written)});
+  // Expenses listed without sign: their column says so, or an import would take them for income.
   EXPECT_EQ(ReadBytes(written),
             "\xEF\xBB\xBF"
-            "Buchungstext,Betrag\n\"Miete, Februar\",\"700,50\"\nStrom,\"40,00\"\n");
+            "Buchungstext,Aus\n\"Miete, Februar\",\"700,50\"\nStrom,\"40,00\"\n");
   EXPECT_FALSE(QFile::exists(QvTools().ProgDataDir + "/ergebnis.csv"));
 
   // Replacing it is asked; "Nein" leaves the dialog open and the file as it was.

@@ -155,8 +155,12 @@ TEST_F(ImportDialogTest, XlsFileAndAForeignOne) {
   TestUi().FileAnswers << WriteFile("alt.xls",
                                     QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, 0));
   form.bnChooseFileClick();
+  // A file of our own form cut short (a broken download) says so instead of showing its first rows.
+  TestUi().FileAnswers << WriteFile("kurz.xls", MinimalXls({{0, 0, "Datum"}, {1, 0, "05.03.21"}}).chopped(6));
+  form.bnChooseFileClick();
   EXPECT_EQ(previews.size(), shown);
-  EXPECT_EQ(TestUi().Texts("message"), (QStringList{ImportExcelError, ImportExcelError}));
+  EXPECT_EQ(TestUi().Texts("message"),
+            (QStringList{ImportExcelForeignError, ImportExcelForeignError, ImportExcelCutError}));
   EXPECT_EQ(form.sgImport->Grid(), before);
 }
 
