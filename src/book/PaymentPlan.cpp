@@ -24,11 +24,31 @@ QString ValueOf(const TCSVTableList& table, const QString& field, int index) {
 }
 
 // The columns of the month header the items of a plan line go to: day.month, "Aus", text,
-// category, payee, repetition, person.
-constexpr std::array<int, 7> kLineColumns = {1, 7, 3, 4, 5, 8, 2};
-constexpr int kSumLabelColumn = 6;
-constexpr int kAmountColumn = 7;
+// category, payee, repetition, person, "Ein".
+constexpr std::array<int, 8> kLineColumns = {1, 7, 3, 4, 5, 8, 2, 6};
+constexpr int kSumLabelColumn = 5;
+constexpr int kEinColumn = 6;
+constexpr int kAusColumn = 7;
 constexpr int kColumns = 10;
+
+// The amount of a planned payment on the side its booking takes: an income and a transfer in
+// under "Ein", an expense and a transfer out under "Aus" (the amount as the booking reads it).
+// A type that is never booked keeps its stored amounts.
+std::pair<QString, QString> PlannedEinAus(const TCSVTableList& table, int index) {
+  const TDueBooking due = DueBookingOf(table, index);
+  switch (due.Kind) {
+    case BelegKind::Einnahme:
+      return {due.Betrag, {}};
+    case BelegKind::Ausgabe:
+      return {{}, due.Betrag};
+    case BelegKind::Umbuchung:
+      if (ParseTransferCategory(ValueOf(table, Field::Kategorie, index)) == TransferSide::Incoming)
+        return {due.Betrag, {}};
+      return {{}, due.Betrag};
+    default:
+      return {ValueOf(table, Field::Ein, index), ValueOf(table, Field::Aus, index)};
+  }
+}
 
 YearPlanRow Row(YearPlanRow::Kind kind) {
   YearPlanRow row;
@@ -48,7 +68,15 @@ TMoney PaymentAnnualSum(const TCSVTableList& table, const QString& type) {
     if (ValueOf(table, Field::Zahlungstyp, index) != type || ValueOf(table, Field::Datum, index).isEmpty())
       continue;
     const QString annual = ValueOf(table, Field::Jahresbetrag, index);
-    if (!annual.isEmpty())
+    if (annual.isEmpty())
+      continue;
+    // A payment booked on the other side of the listed type (a transfer in among the expenses)
+    // lessens the sum instead of adding to it.
+    const TZahlungstyp* listed = FindZahlungstyp(type);
+    const bool income = !PlannedEinAus(table, index).first.isEmpty();
+    if (listed && listed->Einnahme != income)
+      sum -= TMoney::FromStored(annual);
+    else
       sum += TMoney::FromStored(annual);
   }
   return sum;
@@ -102,12 +130,14 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
     if (!TryStrToDate(Trim(datum), date))
       continue;
     const QString repeat = ValueOf(table, Field::Wiederholung, index);
-    const QString rest = QStringList{ValueOf(table, Field::Aus, index),
+    const auto [ein, aus] = PlannedEinAus(table, index);
+    const QString rest = QStringList{aus,
                                      ValueOf(table, Field::Buchungstext, index),
                                      ValueOf(table, Field::Kategorie, index),
                                      ValueOf(table, Field::Empfaenger, index),
                                      repeat,
-                                     ValueOf(table, Field::Person, index)}
+                                     ValueOf(table, Field::Person, index),
+                                     ein}
                              .join(QChar(1));
     // The planned day in each month it falls into (as the due list steps it); a month too short
     // for it takes its last day.
@@ -128,28 +158,43 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
   }
 
   QVector<YearPlanRow> rows;
+  // A side's sums are shown when the plan has amounts on it; a plan without any shows "Aus".
+  bool hasEin = false, hasAus = false;
+  std::array<TMoney, 12> einSums, ausSums;
   for (int m = 1; m <= 12; ++m) {
     YearPlanRow title = Row(YearPlanRow::Month);
     title.cells[0] = FormatDateTime(QStringLiteral("mmmm"), EncodeDate(2000, m, 1));
     rows << title;
-    TMoney sum;
     const TStringList& lines = months[m - 1];
     for (int i = 0; i < lines.Count(); ++i) {
       YearPlanRow row = Row(YearPlanRow::Payment);
       for (int item = 0; item < int(kLineColumns.size()); ++item)
         row.cells[kLineColumns[item]] = GetItem(QChar(1), lines[i], item + 1);
-      QString& amount = row.cells[kAmountColumn];
-      if (!amount.isEmpty()) {
+      const auto count = [](QString& amount, TMoney& sum, bool& seen) {
+        if (amount.isEmpty())
+          return;
         const TMoney value = TMoney::FromStored(amount);
         sum += value;
+        seen = true;
         amount = value.Text();
-      }
+      };
+      count(row.cells[kEinColumn], einSums[m - 1], hasEin);
+      count(row.cells[kAusColumn], ausSums[m - 1], hasAus);
       rows << row;
     }
     YearPlanRow total = Row(YearPlanRow::Sum);
     total.cells[kSumLabelColumn] = QStringLiteral("Summe:");
-    total.cells[kAmountColumn] = sum.Text();
     rows << total;
+  }
+  int m = 0;
+  for (YearPlanRow& row : rows) {
+    if (row.kind != YearPlanRow::Sum)
+      continue;
+    if (hasEin)
+      row.cells[kEinColumn] = einSums[m].Text();
+    if (hasAus || !hasEin)
+      row.cells[kAusColumn] = ausSums[m].Text();
+    ++m;
   }
   return rows;
 }

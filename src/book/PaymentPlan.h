@@ -16,7 +16,8 @@
 class TCSVTableList;
 
 // The sum of "Jahresbetrag" over the listed payments of `type` that carry a date (the "ohne
-// Datum" entries are never paid and never count).
+// Datum" entries are never paid and never count); a payment booked on the other side of the type
+// (a transfer in among the expenses) counts against it.
 TMoney PaymentAnnualSum(const TCSVTableList& table, const QString& type);
 // lbZahlungenSumme: "p.a.: 1.200,00 €, p.m.: 100,00 €"; the monthly part rounded to cents.
 QString PaymentSumText(TMoney annual);
@@ -38,9 +39,11 @@ struct YearPlanRow {
 };
 // The year plan of the listed payments (`records`, record indexes in row order) for `year`: per
 // month its full name, then its payments ("dd.mm." with the day of the payment's date, or the
-// month's last day where the month is shorter; person, text, category, payee, "Aus",
-// repetition; every payment, equal ones too, ordered by their text without regard to case),
-// then its sum of "Aus"; amounts and sums with two decimals and thousands separators. A repetition of every N
+// month's last day where the month is shorter; person, text, category, payee, the amount under
+// "Ein" or "Aus" by the side its booking takes, repetition; every payment, equal ones too, ordered
+// by their text without regard to case), then "Summe:" under "Empfänger" and the month's sums of
+// "Ein" and "Aus" (a side only when the plan has amounts on it; "Aus" when it has none); amounts
+// and sums with two decimals and thousands separators. A repetition of every N
 // months ("Monatlich", "Alle 2 Monate" ... "Jährlich") goes into 12 / N months from the month of its date;
 // weekly repetitions, one-off payments and payments whose date does not read are not placed.
 QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records, int year);

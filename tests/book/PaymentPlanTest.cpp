@@ -41,7 +41,8 @@ class PaymentPlanTest : public ::testing::Test {
     for (int i = 0; i < table->SortList().Count(); ++i) records << table->SortList().Objects(i);
     return records;
   }
-  // The payment rows of one month (1..12) of a year plan, as "day.month|Aus|text".
+  // The payment rows of one month (1..12) of a year plan, as "day.month|Aus|text"; an amount
+  // under "Ein" as "day.month|Ein +amount|text".
   static QStringList MonthLines(const QVector<YearPlanRow>& plan, int month) {
     QStringList lines;
     int m = 0;
@@ -49,17 +50,19 @@ class PaymentPlanTest : public ::testing::Test {
       if (row.kind == YearPlanRow::Month)
         ++m;
       else if (row.kind == YearPlanRow::Payment && m == month)
-        lines << row.cells[1] + "|" + row.cells[7] + "|" + row.cells[3];
+        lines << row.cells[1] + "|" + (row.cells[6].isEmpty() ? "" : "Ein +" + row.cells[6]) + row.cells[7] +
+                     "|" + row.cells[3];
     }
     return lines;
   }
+  // "Summe: <Ein>|<Aus>".
   static QString MonthSum(const QVector<YearPlanRow>& plan, int month) {
     int m = 0;
     for (const YearPlanRow& row : plan) {
       if (row.kind == YearPlanRow::Month)
         ++m;
       else if (row.kind == YearPlanRow::Sum && m == month)
-        return row.cells[6] + " " + row.cells[7];
+        return row.cells[5] + " " + row.cells[6] + "|" + row.cells[7];
     }
     return "<fehlt>";
   }
@@ -83,6 +86,28 @@ TEST_F(PaymentPlanTest, SumsCountTheListedTypeWithDateInWholeCents) {
   Add({ZtAusgabenOhneDatum, "", ZtAusgabenOhneDatum, "50", "", "600", "template"});
   List(ZtAusgabenOhneDatum);
   EXPECT_EQ(PaymentAnnualSum(*table, ZtAusgabenOhneDatum).Cents(), 0);
+}
+
+TEST_F(PaymentPlanTest, APaymentBookedOnTheOtherSideCountsAgainstTheSum) {
+  const struct {
+    QString type, category, aus, ein, jahresbetrag;
+    qint64 cents;  // the sum with a monthly 700,00 of the same type
+  } cases[] = {
+      {ZtRegelAusgaben, "Umbuchung von:Sparbuch", "", "100", "1200", 840000 - 120000},
+      {ZtRegelAusgaben, "Umbuchung nach:Sparbuch", "100", "", "1200", 840000 + 120000},
+      {ZtRegelAusgaben, "Freizeit", "", "100", "1200", 840000 + 120000},  // an expense kept in "Ein"
+      {ZtRegelAusgaben, "Freizeit", "-100", "", "-1200", 840000 - 120000},
+      {ZtRegelEinnahmen, "Einnahmen:Zins", "", "100", "1200", 840000 + 120000},
+  };
+  for (const auto& c : cases) {
+    table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
+    const bool income = c.type == ZtRegelEinnahmen;
+    Add({c.type, "01.04.2024", "Monatlich", income ? "" : "700", income ? "700" : "", "8400", "fest"});
+    table->sfc("Kategorie", c.category,
+               Add({c.type, "01.04.2024", "Monatlich", c.aus, c.ein, c.jahresbetrag, "andere"}));
+    List(c.type);
+    EXPECT_EQ(PaymentAnnualSum(*table, c.type).Cents(), c.cents) << c.category.toStdString();
+  }
 }
 
 TEST(PaymentDueText, CountsCalendarDaysWithTheRightNumberOfTheNoun) {
@@ -148,8 +173,8 @@ TEST_F(PaymentPlanTest, YearPlanPlacesMonthlyQuarterlyAndYearlyPayments) {
             (QStringList{"03.07.|234,00|Steuer", "31.07.|1.000,50|Miete", "31.07.|1.000,50|Miete"}));
   EXPECT_EQ(MonthLines(plan, 3), (QStringList{"31.03.|1.000,50|Miete", "31.03.|1.000,50|Miete"}));
   // Sums with two decimals, like the amounts above them.
-  EXPECT_EQ(MonthSum(plan, 7), "Summe: 2.235,00");
-  EXPECT_EQ(MonthSum(plan, 2), "Summe: 2.011,00");
+  EXPECT_EQ(MonthSum(plan, 7), "Summe: |2.235,00");
+  EXPECT_EQ(MonthSum(plan, 2), "Summe: |2.011,00");
   EXPECT_EQ(plan[12 * 2 + 12 * 2 + 4].cells[0], "");  // the December sum row closes the plan
 
   // In a year that is not a leap year February ends on the 28th.
@@ -203,11 +228,47 @@ TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDa
   }
 }
 
-TEST_F(PaymentPlanTest, YearPlanOfIncomeTakesOnlyAusAndSkipsUnreadableDates) {
-  Add({ZtRegelEinnahmen, "01.01.2024", "Monatlich", "", "2000", "24000", "Gehalt"});
-  Add({ZtRegelEinnahmen, "xx.01.2024", "Monatlich", "", "5", "60", "kaputt"});
-  List(ZtRegelEinnahmen);
-  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
-  EXPECT_EQ(MonthLines(plan, 4), (QStringList{"01.04.||Gehalt"}));
-  EXPECT_EQ(MonthSum(plan, 4), "Summe: 0,00");
+TEST_F(PaymentPlanTest, YearPlanShowsEachPaymentAndItsSumOnTheSideItIsBooked) {
+  struct Line {
+    Payment payment;
+    QString category;
+  };
+  const struct {
+    const char* what;
+    QString type;
+    QList<Line> lines;
+    QStringList april;
+    QString aprilSum;
+  } cases[] = {
+      {"income",
+       ZtRegelEinnahmen,
+       {{{ZtRegelEinnahmen, "01.01.2024", "Monatlich", "", "2000", "24000", "Gehalt"}, "Einnahmen:Lohn"},
+        {{ZtRegelEinnahmen, "xx.01.2024", "Monatlich", "", "5", "60", "kaputt"}, "Einnahmen"}},
+       {"01.04.|Ein +2.000,00|Gehalt"},
+       "Summe: 2.000,00|"},
+      {"expenses with a transfer in and out",
+       ZtRegelAusgaben,
+       {{{ZtRegelAusgaben, "03.01.2024", "Monatlich", "700", "", "8400", "Miete"}, "Wohnung"},
+        {{ZtRegelAusgaben, "05.01.2024", "Monatlich", "", "100", "1200", "vom Sparbuch"},
+         "Umbuchung von:Sparbuch"},
+        {{ZtRegelAusgaben, "07.01.2024", "Monatlich", "50", "", "600", "aufs Sparbuch"},
+         "Umbuchung nach:Sparbuch"}},
+       {"03.04.|700,00|Miete", "05.04.|Ein +100,00|vom Sparbuch", "07.04.|50,00|aufs Sparbuch"},
+       "Summe: 100,00|750,00"},
+      // An expense of an older file kept in "Ein" is booked as an expense.
+      {"expense kept in Ein",
+       ZtRegelAusgaben,
+       {{{ZtRegelAusgaben, "03.01.2024", "Monatlich", "", "30", "360", "Verein"}, "Freizeit"}},
+       {"03.04.|30,00|Verein"},
+       "Summe: |30,00"},
+      {"no payment", ZtRegelEinnahmen, {}, {}, "Summe: |0,00"},
+  };
+  for (const auto& c : cases) {
+    table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
+    for (const Line& line : c.lines) table->sfc("Kategorie", line.category, Add(line.payment));
+    List(c.type);
+    const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
+    EXPECT_EQ(MonthLines(plan, 4), c.april) << c.what;
+    EXPECT_EQ(MonthSum(plan, 4), c.aprilSum) << c.what;
+  }
 }

@@ -325,7 +325,7 @@ void TPaymentsPanel::RefreshMonthPlan() {
       if (plan[r].cells[c].isEmpty())
         continue;
       auto* item = new QTableWidgetItem(plan[r].cells[c]);
-      if (c == 7)
+      if (IsAmountColumn(MonthPlanColumns()[c].Caption))
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (plan[r].kind != YearPlanRow::Payment)
         item->setFont(bold);

@@ -225,7 +225,8 @@ TEST_F(MainWindowPaymentsTest, YearPlanAndClosingTheDatabase) {
   EXPECT_EQ(page->sgMonth->rowCount(), 4 + 24);
   EXPECT_EQ(page->sgMonth->item(0, 0)->text(), "Januar");
   EXPECT_EQ(page->sgMonth->item(3, 1)->text(), "15.02.");
-  EXPECT_EQ(page->sgMonth->item(4, 6)->text(), "Summe:");
+  EXPECT_EQ(page->sgMonth->item(4, 5)->text(), "Summe:");
+  EXPECT_EQ(page->sgMonth->item(4, 6), nullptr);  // no income planned
   EXPECT_EQ(page->sgMonth->item(4, 7)->text(), "60,00");
   // The month names show whole, the longest too.
   QFont bold = page->sgMonth->font();
