@@ -107,12 +107,26 @@ QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegI
   if (MainCategory(BelegKategorie(in)) == KatSplittbuchung)
     // Such a booking would be taken for a split booking without parts: its edit would open the
     // split dialog, and a search that lists the parts would leave it out.
-    return QStringLiteral(
-        "\"Splittbuchung\" ist Splittbuchungen vorbehalten und kann nicht als Kategorie gewählt werden. "
-        "Eine Splittbuchung erfassen Sie mit \"Ausgabe gesplittet\".");
+    return SplitCategoryRefusal() +
+           QStringLiteral(" Eine Splittbuchung erfassen Sie mit \"Ausgabe gesplittet\".");
   if (NeedsOpenPartner(mode, in, startKat) && !HasOpenPartner(data, in))
-    return QStringLiteral("Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
+    return MissingPartnerRefusal();
   return {};
+}
+
+QString SplitCategoryRefusal() {
+  return QStringLiteral(
+      "\"Splittbuchung\" ist Splittbuchungen vorbehalten und kann nicht als Kategorie gewählt werden.");
+}
+
+QString MissingPartnerRefusal() {
+  return QStringLiteral("Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus.");
+}
+
+QString SameAccountTransferRefusal() {
+  return QStringLiteral(
+      "Eine Umbuchung auf dasselbe Konto ist nicht möglich. Bitte wählen Sie unter \"Konto\" ein "
+      "anderes Konto aus.");
 }
 
 // ---------------------------------------------------------------- record line
@@ -505,9 +519,7 @@ BelegOutcome StoreBeleg(TDataState& data, const BelegRequest& request) {
   if (NeedsOpenPartner(request.Mode, in, request.StartKat) &&
       FindKontoTable(data, in.Unterkategorie) == table) {
     // Both halves would land in one account and cancel out: no transfer at all.
-    out.Refusal = QStringLiteral(
-        "Eine Umbuchung auf dasselbe Konto ist nicht möglich. Bitte wählen Sie unter \"Konto\" ein "
-        "anderes Konto aus.");
+    out.Refusal = SameAccountTransferRefusal();
     return out;
   }
   data.LastPerson = in.Person;

@@ -72,6 +72,11 @@ bool BelegOkAllowed(const TDataState& data, const BelegMode& mode, const BelegIn
 // has none.
 QString BelegRefusal(const TDataState& data, const BelegMode& mode, const BelegInput& in,
                      const QString& startKat = QString());
+// Refusals a planned payment shares with the booking it becomes: the split bookings' own word as
+// a category, a transfer without an open partner account, a transfer to its own account.
+QString SplitCategoryRefusal();
+QString MissingPartnerRefusal();
+QString SameAccountTransferRefusal();
 // An edited transfer names another partner than the one it had (blanks around ignored).
 bool TransferPartnerChanged(const QString& partner, const QString& startKat);
 

@@ -152,6 +152,23 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
     out.Refusal = QStringLiteral("Bitte wählen Sie ein Konto aus.");
     return out;
   }
+  // What the booking of the due payment would refuse is refused now, not at every due date.
+  const QString kategorie = BelegKategorie(in.Buchung);
+  if (MainCategory(kategorie) == KatSplittbuchung) {
+    out.Refusal = SplitCategoryRefusal();
+    return out;
+  }
+  const TZahlungstyp* type = FindZahlungstyp(Trim(in.Zahlungstyp));
+  QString partner;
+  if ((!type || !type->Einnahme) && ParseTransferCategory(kategorie, &partner) != TransferSide::None) {
+    const TCSVTableList* partnerTable = FindKontoTable(data, partner);
+    if (!partnerTable)
+      out.Refusal = MissingPartnerRefusal();
+    else if (partnerTable == FindKontoTable(data, in.Konto))
+      out.Refusal = SameAccountTransferRefusal();
+    if (!out.Refusal.isEmpty())
+      return out;
+  }
 
   TDataChange change(data);
   change.Touch(table);
@@ -181,7 +198,6 @@ ZahlungOutcome StoreZahlung(TDataState& data, const ZahlungRequest& request, QDa
   table->Datalistpos = out.Index;
   out.Stored = true;
 
-  const QString kategorie = BelegKategorie(in.Buchung);
   LearnKategorie(data.KategorieList, MainCategory(kategorie));
   LearnKategorie(data.KategorieList, kategorie);
   if (!data.Datapath.isEmpty())

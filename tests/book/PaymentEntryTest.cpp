@@ -284,10 +284,42 @@ TEST_F(PaymentEntryTest, RefusedPaymentsChangeNothing) {
   ZahlungRequest noAccount = Monthly("10");
   noAccount.Input.Konto = "";
   ZahlungRequest badAmount = Monthly("1,2,3");
-  for (const ZahlungRequest& r : {gone, noAccount, badAmount}) {
-    const ZahlungOutcome out = StoreZahlung(Data(), r, today);
-    EXPECT_FALSE(out.Stored);
-    EXPECT_FALSE(out.Refusal.isEmpty());
+  // What the due payment's booking would refuse at every due date.
+  ZahlungRequest split = Monthly("10");
+  split.Input.Buchung.Kategorie = "Splittbuchung";
+  ZahlungRequest toItself = Monthly("10");
+  toItself.Kind = BelegKind::Umbuchung;
+  toItself.Input.Buchung.Kategorie = "Umbuchung nach";
+  toItself.Input.Buchung.Unterkategorie = "girokonto";
+  ZahlungRequest fromItself = toItself;
+  fromItself.Kind = BelegKind::Ausgabe;  // typed into an expense's category box
+  fromItself.Input.Buchung.Kategorie = "Umbuchung von";
+  ZahlungRequest toNowhere = toItself;
+  toNowhere.Input.Buchung.Unterkategorie = "Bausparen";
+  const struct {
+    const char* what;
+    ZahlungRequest request;
+    QString refusal;
+  } cases[] = {
+      {"gone", gone, "Die Zahlung ist nicht mehr vorhanden und kann nicht geändert werden."},
+      {"no account", noAccount, "Bitte wählen Sie ein Konto aus."},
+      {"bad amount", badAmount,
+       "Bitte geben Sie Kategorie, Wiederholung und einen gültigen Betrag (z.B. 1234,56 oder 1.234,56) ein."},
+      {"split", split,
+       "\"Splittbuchung\" ist Splittbuchungen vorbehalten und kann nicht als Kategorie gewählt werden."},
+      {"to itself", toItself,
+       "Eine Umbuchung auf dasselbe Konto ist nicht möglich. Bitte wählen Sie unter \"Konto\" ein anderes "
+       "Konto aus."},
+      {"from itself", fromItself,
+       "Eine Umbuchung auf dasselbe Konto ist nicht möglich. Bitte wählen Sie unter \"Konto\" ein anderes "
+       "Konto aus."},
+      {"to nowhere", toNowhere,
+       "Bitte wählen Sie unter \"Konto\" ein vorhandenes Konto für die Umbuchung aus."},
+  };
+  for (const auto& c : cases) {
+    const ZahlungOutcome out = StoreZahlung(Data(), c.request, today);
+    EXPECT_FALSE(out.Stored) << c.what;
+    EXPECT_EQ(out.Refusal, c.refusal) << c.what;
   }
   EXPECT_EQ(zahlungen->DataList.Count(), 0);
   EXPECT_EQ(Data().KategorieList.Count(), 0);
