@@ -142,18 +142,25 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
     // The planned day in each month it falls into (as the due list steps it); a month too short
     // for it takes its last day.
     const int plannedDay = PlannedPaymentDay(table, index, ToQDate(date));
-    const auto add = [&](int month) {
-      const int day = std::min(plannedDay, QDate(year, month, 1).daysInMonth());
+    const auto add = [&](int day, int month) {
       months[month - 1].Add(
           QStringLiteral("%1.%2.").arg(day, 2, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')) + QChar(1) +
           rest);
     };
-    // Repetitions by whole months fall into 12 / step months from the month of their date.
-    for (const TWiederholung& rep : Wiederholungen()) {
-      if (rep.Name != repeat || rep.StepMonths <= 0 || rep.StepDays != 0 || rep.OneOff)
-        continue;
-      for (int m = MonthOf(date) - 1, n = 0; n < 12 / rep.StepMonths; ++n, m = (m + rep.StepMonths) % 12)
-        add(m + 1);
+    // A payment is placed as often as its annual amount counts it, so that the twelve month sums
+    // add up to the annual sum: a repetition by months into 12 / step months from the month of its
+    // date, one by weeks on each of its dates in the year from its date on, a one-off payment once.
+    const TWiederholung* rep = FindWiederholung(repeat);
+    if (!rep)
+      continue;
+    if (rep->StepMonths > 0) {
+      for (int m = MonthOf(date) - 1, n = 0; n < rep->Factor; ++n, m = (m + rep->StepMonths) % 12)
+        add(std::min(plannedDay, QDate(year, m + 1, 1).daysInMonth()), m + 1);
+    } else {
+      for (int n = 0; n < rep->Factor; ++n) {
+        const QDate day = ToQDate(date).addDays(qint64(n) * rep->StepDays);
+        add(day.day(), day.month());
+      }
     }
   }
 

@@ -43,7 +43,9 @@ struct YearPlanRow {
 // "Ein" or "Aus" by the side its booking takes, repetition; every payment, equal ones too, ordered
 // by their text without regard to case), then "Summe:" under "Empfänger" and the month's sums of
 // "Ein" and "Aus" (a side only when the plan has amounts on it; "Aus" when it has none); amounts
-// and sums with two decimals and thousands separators. A repetition of every N
-// months ("Monatlich", "Alle 2 Monate" ... "Jährlich") goes into 12 / N months from the month of its date;
-// weekly repetitions, one-off payments and payments whose date does not read are not placed.
+// and sums with two decimals and thousands separators. A payment is placed as often as its
+// annual amount counts it, so the month sums add up to the annual sum: a repetition of every N
+// months ("Monatlich" ... "Jährlich") into 12 / N months from the month of its date, a repetition
+// by weeks on its first 52, 26, 17 or 13 dates from its date on, a one-off payment once; entries
+// without date, unknown repetitions and dates that do not read are not placed.
 QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>& records, int year);

@@ -149,7 +149,6 @@ TEST_F(PaymentPlanTest, YearPlanPlacesMonthlyQuarterlyAndYearlyPayments) {
   Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});
   Add({ZtRegelAusgaben, "31.01.2024", "Monatlich", "1000,5", "", "12006", "Miete"});  // paid twice
   Add({ZtRegelAusgaben, "03.07.2024", "Jährlich", "234", "", "234", "Steuer"});
-  Add({ZtRegelAusgaben, "03.07.2024", "Wöchentlich", "1", "", "52", "not placed"});
   List(ZtRegelAusgaben);
   const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
 
@@ -212,8 +211,11 @@ TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDa
       {"Alle 4 Monate", {4, 8, 12}},
       {"Alle 6 Monate", {6, 12}},
       {"Jährlich", {12}},
-      {"Einmalige Ausgabe", {}},
-      {"Alle 4 Wochen", {}},
+      {"Einmalige Ausgabe", {12}},
+      {"Ausgaben ohne Datum", {}},
+      {"Täglich", {}},  // unknown
+      // 05.12.2024, 02.01.2025, 30.01. ... 06.11.2025
+      {"Alle 4 Wochen", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
   };
   for (const Case& c : cases) {
     table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
@@ -226,6 +228,36 @@ TEST_F(PaymentPlanTest, YearPlanPlacesEveryRepetitionByMonthsFromTheMonthOfItsDa
         placed << m;
     EXPECT_EQ(placed, c.months) << c.repeat.toStdString();
   }
+}
+
+TEST_F(PaymentPlanTest, TheMonthSumsOfTheYearPlanAddUpToTheAnnualSumForEveryRepetition) {
+  const TMoney amount = TMoney::FromCents(1001);
+  for (const TWiederholung& rep : Wiederholungen()) {
+    for (const char* datum : {"31.01.2024", "29.02.2024", "15.11.2024", "31.12.2024"}) {
+      table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
+      Add({ZtRegelAusgaben, datum, rep.Name, "10,01", "", JahresbetragText(rep.Name, amount), "Zahlung"});
+      List(ZtRegelAusgaben);
+      const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2024);
+      TMoney sums;
+      int lines = 0;
+      for (int m = 1; m <= 12; ++m) {
+        lines += MonthLines(plan, m).size();
+        sums += TMoney::FromText(MonthSum(plan, m).section('|', 1)).value();
+      }
+      const std::string what = rep.Name.toStdString() + " " + datum;
+      EXPECT_EQ(lines, rep.Factor) << what;
+      EXPECT_EQ(sums, amount * rep.Factor) << what;
+      EXPECT_EQ(sums, PaymentAnnualSum(*table, ZtRegelAusgaben)) << what;
+    }
+  }
+  // Weekly from 20.01.: twice in that January, and the 51st and 52nd dates are 05. and 12.01.
+  table = std::unique_ptr<TCSVTableList>(NewZahlungenTable());
+  Add({ZtRegelAusgaben, "20.01.2025", "Wöchentlich", "5", "", "260", "Markt"});
+  List(ZtRegelAusgaben);
+  const QVector<YearPlanRow> plan = BuildYearPlan(*table, Listed(), 2025);
+  EXPECT_EQ(MonthLines(plan, 1), (QStringList{"05.01.|5,00|Markt", "12.01.|5,00|Markt", "20.01.|5,00|Markt",
+                                              "27.01.|5,00|Markt"}));
+  EXPECT_EQ(MonthSum(plan, 2), "Summe: |20,00");
 }
 
 TEST_F(PaymentPlanTest, YearPlanShowsEachPaymentAndItsSumOnTheSideItIsBooked) {
