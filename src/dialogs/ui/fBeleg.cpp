@@ -376,13 +376,17 @@ void Tf_Beleg::ApplyTemplateLine(const QString& line) {
   const BelegTemplate t = ParseTemplateLine(line);
   const QString main = MainCategory(t.Kategorie);
   if (!main.isEmpty() && main != QStringLiteral("Keine")) {
-    if (cbKat->findText(main, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+    if (cbKat->findText(main, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
       cbKat->setEditText(main);
-    } else {
+    else
       SelectText(cbKat, main);
-      cbKatClick();
-    }
-    SelectText(cbUKat, SubCategory(t.Kategorie));
+    cbKatClick();
+    // A sub-category the lists do not know (a split part's, one gone from the category list) is
+    // taken as it stands, not dropped.
+    const QString sub = SubCategory(t.Kategorie);
+    SelectText(cbUKat, sub);
+    if (cbUKat->isEditable())
+      cbUKat->setEditText(sub);
   }
   edBuchung->setPlainText(t.Buchungstext);
   if (cbEmpfaenger->isEnabled())

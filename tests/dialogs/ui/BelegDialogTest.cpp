@@ -327,6 +327,28 @@ TEST_F(BelegDialogTest, TemplateAndCalendarPickersFillTheDialog) {
   EXPECT_EQ(dialog.dtp->date(), QDate(2024, 3, 16));
 }
 
+TEST_F(BelegDialogTest, ATemplateKeepsItsWholeCategoryAlsoWhereTheListsDoNotKnowIt) {
+  const struct {
+    const char *kategorie, *kat, *ukat;
+  } cases[] = {
+      {"Lebensmittel:Obst", "Lebensmittel", "Obst"},
+      {"Garten:Rosen", "Garten", "Rosen"},                    // neither part known
+      {"Lebensmittel:Getränke", "Lebensmittel", "Getränke"},  // the sub-category unknown
+      {"Lebensmittel", "Lebensmittel", ""},
+      {"Garten", "Garten", ""},
+  };
+  Tf_Beleg dialog;
+  dialog.SetMode(BelegKind::Ausgabe, BelegSetup::Neu);
+  for (const auto& c : cases) {
+    dialog.ApplyTemplateLine(QStringList{"", "Text", QString::fromUtf8(c.kategorie), "", "1"}.join(QChar(1)));
+    EXPECT_EQ(dialog.cbKat->currentText(), QString::fromUtf8(c.kat)) << c.kategorie;
+    EXPECT_EQ(dialog.cbUKat->currentText(), QString::fromUtf8(c.ukat)) << c.kategorie;
+  }
+  // Only the known main category offers its sub-categories.
+  dialog.ApplyTemplateLine(QStringList{"", "Text", "Garten:Rosen", "", "1"}.join(QChar(1)));
+  EXPECT_EQ(dialog.cbUKat->findText("Obst"), -1);
+}
+
 TEST_F(BelegDialogTest, ARefusedBookingSaysWhyAndStaysOpen) {
   const struct {
     const char* konto;
