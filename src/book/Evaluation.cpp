@@ -204,12 +204,18 @@ TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTab
 }
 
 QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* konto) {
-  QStringList names = persons;
+  QStringList names;
+  // One entry per person, however the bookings spell the name; the first spelling met is shown.
+  const auto take = [&names](const QString& person) {
+    const QString name = person.trimmed();
+    if (name.isEmpty() || name == SplittPerson)
+      return;
+    if (std::none_of(names.begin(), names.end(), [&name](const QString& n) { return SamePerson(n, name); }))
+      names << name;
+  };
+  for (const QString& person : persons) take(person);
   if (konto)
-    ForEachBookingPerson(*konto, [&names](const QString& person) {
-      if (!Trim(person).isEmpty() && person != SplittPerson && !names.contains(person))
-        names << person;
-    });
+    ForEachBookingPerson(*konto, take);
   return names;
 }
 
@@ -284,9 +290,9 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
     if (person.trimmed().isEmpty() || person == SplittPerson)
       return nullptr;
     for (PersonSum& sum : result.Persons)
-      if (sum.Name == person)
+      if (SamePerson(sum.Name, person))
         return &sum;
-    result.Persons << PersonSum{person.toString(), {}};
+    result.Persons << PersonSum{person.trimmed().toString(), {}};
     return &result.Persons.last();
   };
   const auto evaluate = [&](int source, QStringView datum, QStringView person, TMoney value,
@@ -296,7 +302,7 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
     if (date < options.Period.From || date > options.Period.To)
       return;
     PersonSum* sum = personSum(person);
-    if (!allPersons && person != options.Person)
+    if (!allPersons && !SamePerson(person, options.Person))
       return;
     const QString key = CategoryKey(kategorie.toString());
     const QString main = MainCategory(key);

@@ -81,7 +81,8 @@ KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfer
 KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& main);
 
 // The persons the page offers: the persons list, then every other name the account's bookings
-// and split parts carry (exactly as stored; blank names and the split marker left out).
+// and split parts carry (trimmed; blank names and the split marker left out). Names differing
+// only in case or blanks are one person, offered once and summed together.
 QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* konto);
 
 struct EvaluationOptions {

@@ -342,6 +342,54 @@ TEST(EvaluationTest, EveryPersonNamedInTheBookingsIsOfferedAndSummed) {
   EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), options).texts, QStringList{"Kino"});
 }
 
+// A name typed with other case or blanks around it is the same person: offered once, summed
+// once and found by the person filter, as the category rows match their categories.
+TEST(EvaluationTest, ANameDifferingInCaseOrBlanksIsOnePerson) {
+  auto konto = MakeKonto({{"1", "05.01.2024", "Kino", "Freizeit", "", "10,00"},
+                          {"2", "06.01.2024", "Buch", "Freizeit", "", "2,50"},
+                          {"3", "07.01.2024", "Eis", "Freizeit", "", "0,25"},
+                          {"4", "08.01.2024", "Bad", "Freizeit", "", "7,00"}});
+  konto->sfc("Person", "anna", 0);
+  konto->sfc("Person", " Anna ", 1);
+  konto->sfc("Person", "Annabell", 2);
+  konto->sfc("Person", "BEN ", 3);
+  const int i = konto->AddNewRecord();
+  konto->sfc("Datum", "09.01.2024", i);
+  konto->sfc("Kategorie", KatSplittbuchung, i);
+  konto->sfc("Person", SplittPerson, i);
+  konto->sfc("Aus", "5,00", i);
+  konto->sfc("Splittbuchung",
+             JoinSplitField({{"ANNA ", "Saft", "Freizeit", "4,00"}, {"ben", "Brot", "Freizeit", "1,00"}}), i);
+  const QStringList persons = EvaluationPersons({"Anna", " anna", "Dora"}, konto.get());
+  EXPECT_EQ(persons, (QStringList{"Anna", "Dora", "Annabell", "BEN"}));
+
+  const TStringList cats = EvaluationCategories(Categories({"Freizeit"}), konto.get());
+  EvaluationOptions options;
+  options.Persons = persons;
+  const Evaluated all = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
+  QStringList sums;
+  for (const PersonSum& p : all.result.Persons) sums << p.Name + "=" + p.Sum.Text();
+  EXPECT_EQ(sums, (QStringList{"Anna=16,50", "Dora=0,00", "Annabell=0,25", "BEN=8,00"}));
+
+  const struct {
+    QString person;
+    QStringList texts;
+    qint64 cents;
+  } cases[] = {
+      {"Anna", {"Kino", "Buch", "Saft"}, 1650},
+      {"anna ", {"Kino", "Buch", "Saft"}, 1650},
+      {"Annabell", {"Eis"}, 25},
+      {"BEN", {"Bad", "Brot"}, 800},
+      {"Dora", {}, 0},
+  };
+  for (const auto& c : cases) {
+    options.Person = c.person;
+    const Evaluated one = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
+    EXPECT_EQ(one.texts, c.texts) << c.person.toStdString();
+    EXPECT_EQ(one.result.Total.Cents(), c.cents) << c.person.toStdString();
+  }
+}
+
 TEST(EvaluationTest, PeriodsOfThePeriodList) {
   struct Case {
     int item;
