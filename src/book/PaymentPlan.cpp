@@ -61,6 +61,7 @@ YearPlanRow Row(YearPlanRow::Kind kind) {
 
 TMoney PaymentAnnualSum(const TCSVTableList& table, const QString& type) {
   TMoney sum;
+  const TZahlungstyp* listed = FindZahlungstyp(type);
   for (int i = 0; i < table.SortList().Count(); ++i) {
     const int index = table.SortList().Objects(i);
     if (index < 0 || index >= table.DataList.Count())
@@ -72,7 +73,6 @@ TMoney PaymentAnnualSum(const TCSVTableList& table, const QString& type) {
       continue;
     // A payment booked on the other side of the listed type (a transfer in among the expenses)
     // lessens the sum instead of adding to it.
-    const TZahlungstyp* listed = FindZahlungstyp(type);
     const bool income = !PlannedEinAus(table, index).first.isEmpty();
     if (listed && listed->Einnahme != income)
       sum -= TMoney::FromStored(annual);
@@ -168,6 +168,14 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
   // A side's sums are shown when the plan has amounts on it; a plan without any shows "Aus".
   bool hasEin = false, hasAus = false;
   std::array<TMoney, 12> einSums, ausSums;
+  const auto count = [](QString& amount, TMoney& sum, bool& seen) {
+    if (amount.isEmpty())
+      return;
+    const TMoney value = TMoney::FromStored(amount);
+    sum += value;
+    seen = true;
+    amount = value.Text();
+  };
   for (int m = 1; m <= 12; ++m) {
     YearPlanRow title = Row(YearPlanRow::Month);
     title.cells[0] = FormatDateTime(QStringLiteral("mmmm"), EncodeDate(2000, m, 1));
@@ -177,14 +185,6 @@ QVector<YearPlanRow> BuildYearPlan(const TCSVTableList& table, const QList<int>&
       YearPlanRow row = Row(YearPlanRow::Payment);
       for (int item = 0; item < int(kLineColumns.size()); ++item)
         row.cells[kLineColumns[item]] = GetItem(QChar(1), lines[i], item + 1);
-      const auto count = [](QString& amount, TMoney& sum, bool& seen) {
-        if (amount.isEmpty())
-          return;
-        const TMoney value = TMoney::FromStored(amount);
-        sum += value;
-        seen = true;
-        amount = value.Text();
-      };
       count(row.cells[kEinColumn], einSums[m - 1], hasEin);
       count(row.cells[kAusColumn], ausSums[m - 1], hasAus);
       rows << row;
