@@ -279,11 +279,10 @@ void TBookingsPage::DeleteEntry(int P) {
     if (answer != mrYes)
       return;
   }
-  const int row = BookingList->SelectedRow();
   DeleteBookingCommand(Data(), *table, P, deleteCounter);
+  // The refresh keeps the selected booking, or, when that one went, its row: a booking deleted
+  // from the search window must not move the selection onto a neighbour.
   Refresh();
-  if (BookingList->RowCount() > 0)
-    BookingList->SelectRow(std::min(std::max(row, 0), BookingList->RowCount() - 1));
 }
 
 void TBookingsPage::sbDeleteClick() {
