@@ -396,7 +396,10 @@ void TBookingsPage::GehezuDatum1Click() {
 
 bool TBookingsPage::BookingListKey(QKeyEvent* event) {
   if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Delete) {
-    sbDeleteClick();
+    // A held key repeats its releases: one deletion per keystroke, never a run of them (with
+    // Shift held no question would stop it).
+    if (!event->isAutoRepeat())
+      sbDeleteClick();
     return true;
   }
   if (event->type() == QEvent::KeyPress &&

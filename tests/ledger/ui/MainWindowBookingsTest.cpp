@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -576,6 +577,13 @@ TEST_F(MainWindowBookingsTest, TheBookingKeysReachThePageCommands) {
   QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_Return);
   QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_Delete);
   EXPECT_EQ(titles, (QStringList{"Buchung bearbeiten...", "Rückfrage vor Löschen"}));
+  EXPECT_EQ(giro->DataList.Count(), 1);
+
+  // A held Delete key repeats its releases: only the keystroke's own release deletes.
+  titles.clear();
+  QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(window.Buchungen->BookingList->sgBill, &repeated);
+  EXPECT_TRUE(titles.isEmpty());
   EXPECT_EQ(giro->DataList.Count(), 1);
 }
 
