@@ -96,6 +96,8 @@ std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
   const TCSVFieldDef2* text = def(Field::Buchungstext);
   const TCSVFieldDef2* partKategorie = def(Field::Kategorie);
   const TCSVFieldDef2* aus = def(Field::Aus);
+  const TCSVFieldDef2* ein = def(Field::Ein);
+  const TCSVFieldDef2* sourceEin = csvl.FieldDef(Field::Ein);
   for (int k = 0; k < csvl.DataList.Count(); ++k) {
     const QString link = QString::number(k);
     if (QAnyStringView(csvl.FieldView(kategorie, k)) != KatSplittbuchung) {
@@ -103,6 +105,9 @@ std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
       continue;
     }
     const SplitParts parts = ParseSplitField(csvl.FieldValue(splitField, k));
+    // An income turned into a split booking keeps its "Ein": each part is income of its own
+    // amount then, not of the whole.
+    const bool income = !IsBlankAmount(csvl.FieldValue(sourceEin, k));
     for (int r = 0; r < parts.size(); ++r) {
       const SplitPart& part = parts[r];
       const int idx = AppendCopy(csvl, k, *expanded, sameLayout, datalink, link);
@@ -115,6 +120,8 @@ std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl) {
       // A part's amount may be typed with thousands separators; stored the way the total was
       // summed, so that the parts add up to it here too.
       expanded->SetStr(line, aus, StoredPartAmount(part));
+      if (income)
+        expanded->SetStr(line, ein, StoredPartAmount(part));
       expanded->DataList.Put(idx, line);
     }
   }
@@ -204,12 +211,18 @@ TStringList EvaluationCategories(const TStringList& kategorieList, const TCSVTab
 }
 
 QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* konto) {
-  QStringList names = persons;
+  QStringList names;
+  // One entry per person, however the bookings spell the name; the first spelling met is shown.
+  const auto take = [&names](const QString& person) {
+    const QString name = person.trimmed();
+    if (name.isEmpty() || name == SplittPerson)
+      return;
+    if (std::none_of(names.begin(), names.end(), [&name](const QString& n) { return SamePerson(n, name); }))
+      names << name;
+  };
+  for (const QString& person : persons) take(person);
   if (konto)
-    ForEachBookingPerson(*konto, [&names](const QString& person) {
-      if (!Trim(person).isEmpty() && person != SplittPerson && !names.contains(person))
-        names << person;
-    });
+    ForEachBookingPerson(*konto, take);
   return names;
 }
 
@@ -259,7 +272,7 @@ namespace {
 // list counts it: as income when its "Ein" is not blank, else as expense. An expanded list names
 // each record's booking in "Datalink"; an account's split bookings are read part by part as
 // CreateExpandedList lists them, and what their parts leave of the stored total counts without
-// a category; a split booking carrying "Ein" counts whole, without a category.
+// a category; the parts of a split booking carrying "Ein" count as income.
 EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const KatWahlRows& rows,
                                const EvaluationOptions& options) {
   EvaluationResult result;
@@ -284,9 +297,9 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
     if (person.trimmed().isEmpty() || person == SplittPerson)
       return nullptr;
     for (PersonSum& sum : result.Persons)
-      if (sum.Name == person)
+      if (SamePerson(sum.Name, person))
         return &sum;
-    result.Persons << PersonSum{person.toString(), {}};
+    result.Persons << PersonSum{person.trimmed().toString(), {}};
     return &result.Persons.last();
   };
   const auto evaluate = [&](int source, QStringView datum, QStringView person, TMoney value,
@@ -296,7 +309,7 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
     if (date < options.Period.From || date > options.Period.To)
       return;
     PersonSum* sum = personSum(person);
-    if (!allPersons && person != options.Person)
+    if (!allPersons && !SamePerson(person, options.Person))
       return;
     const QString key = CategoryKey(kategorie.toString());
     const QString main = MainCategory(key);
@@ -347,16 +360,16 @@ EvaluationResult EvaluateTable(const TCSVTableList& table, bool expanded, const 
       evaluate(k, values[kDatum], values[kPerson], value, values[kKategorie], values[kText]);
       continue;
     }
+    // An income turned into a split booking counts its parts as income, like an expense's parts.
     TMoney rest = value;
-    if (!income)
-      for (const SplitPart& part : ParseSplitField(values[kLinkOrParts].toString())) {
-        const QString partAmount = StoredPartAmount(part);
-        if (partAmount.isEmpty())
-          continue;
-        const TMoney partValue = TMoney::FromStored(partAmount);
-        rest -= partValue;
-        evaluate(k, values[kDatum], part.Person, partValue, part.Kategorie, part.Text);
-      }
+    for (const SplitPart& part : ParseSplitField(values[kLinkOrParts].toString())) {
+      const QString partAmount = StoredPartAmount(part);
+      if (partAmount.isEmpty())
+        continue;
+      const TMoney partValue = TMoney::FromStored(partAmount);
+      rest -= partValue;
+      evaluate(k, values[kDatum], part.Person, partValue, part.Kategorie, part.Text);
+    }
     if (rest != TMoney())
       evaluate(k, values[kDatum], values[kPerson], rest, QStringView(), values[kText]);
   }

@@ -20,7 +20,8 @@ class TStringList;
 // every split booking is replaced by one record per part. Every record carries in "Datalink" the
 // index of its source record; a part also its row number (from 1) in "SplittID" and person, text,
 // category and amount of its row ("Aus" in the stored form, so the parts add up to the parent's
-// total). Date, receipt, payee and record ID stay the parent's.
+// total; "Ein" too when the parent carries "Ein"). Date, receipt, payee and record ID stay the
+// parent's.
 std::unique_ptr<TCSVTableList> CreateExpandedList(const TCSVTableList& csvl);
 
 // The period list of the page, in order.
@@ -81,7 +82,8 @@ KatWahlRows MainCategoryRows(const TStringList& kategorieList, bool withTransfer
 KatWahlRows SubCategoryRows(const TStringList& kategorieList, const QString& main);
 
 // The persons the page offers: the persons list, then every other name the account's bookings
-// and split parts carry (exactly as stored; blank names and the split marker left out).
+// and split parts carry (trimmed; blank names and the split marker left out). Names differing
+// only in case or blanks are one person, offered once and summed together.
 QStringList EvaluationPersons(const QStringList& persons, const TCSVTableList* konto);
 
 struct EvaluationOptions {
@@ -123,9 +125,9 @@ struct EvaluationResult {
 EvaluationResult Evaluate(const TCSVTableList& expanded, const KatWahlRows& rows,
                           const EvaluationOptions& options);
 // The same for the account itself, its split bookings read part by part as CreateExpandedList
-// lists them, without building the expanded list. What the parts leave of a split booking's
-// stored total, and the whole of a split booking that carries "Ein", count without a category, so
-// the total always equals the booking list's.
+// lists them, without building the expanded list. The parts of a split booking that carries "Ein"
+// count as income. What the parts leave of the split booking's "Aus" or "Ein" counts without a
+// category, so the total always equals the booking list's.
 EvaluationResult EvaluateAccount(const TCSVTableList& konto, const KatWahlRows& rows,
                                  const EvaluationOptions& options);
 

@@ -58,6 +58,10 @@ bool IsBlankPersonName(const QString& name) {
   return Trim(name).isEmpty();
 }
 
+bool SamePerson(QStringView a, QStringView b) {
+  return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QString PersonNameError(const QStringList& names, const QString& name, int except) {
   const QString wanted = Trim(name);
   if (wanted.isEmpty())

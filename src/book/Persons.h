@@ -20,6 +20,9 @@ QString PersonNamesValue(const QStringList& names);
 // (it is silently not taken, see IsBlankPersonName).
 QString PersonNameError(const QStringList& names, const QString& name, int except = -1);
 bool IsBlankPersonName(const QString& name);
+// True when two texts name the same person: the list takes no second name differing only in case,
+// and a booking typed "anna " or imported with blanks around the name is still Anna's.
+bool SamePerson(QStringView a, QStringView b);
 
 // The stored value as the settings hold it now.
 QString ReadPersonData();

@@ -93,8 +93,13 @@ ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
   }
   const double t = top / kScaleMarks * (kScaleMarks + 1);
   const int plot = height - kValueRoom;
-  const int barWidth =
-      std::clamp(static_cast<int>(Round(double(width - n * kBarGap) / (n + 1))), 1, kMaxBarWidth);
+  int gap = kBarGap;
+  int barWidth = std::clamp(static_cast<int>(Round(double(width - n * gap) / (n + 1))), 1, kMaxBarWidth);
+  // Many bars: narrower gaps and bars, so that the last categories do not fall off the right edge.
+  if (n * (barWidth + gap) > width) {
+    gap = std::max(1, width / (2 * n));
+    barWidth = std::max(1, (width - n * gap) / (n + 1));
+  }
 
   for (int i = 1; i <= n; ++i) {
     const double v = shown[i - 1];
@@ -102,8 +107,8 @@ ChartLayout LayoutChart(const QList<double>& values, int width, int height) {
     if (h <= 1 && v > 0)
       h = 2;
     ChartBar bar;
-    bar.Bar = QRect((i - 1) * barWidth + i * kBarGap, height - h, barWidth, h);
-    bar.Caption = QRect(bar.Bar.left() - kBarGap / 2, bar.Bar.top() - 20, barWidth + kBarGap, 18);
+    bar.Bar = QRect((i - 1) * barWidth + i * gap, height - h, barWidth, h);
+    bar.Caption = QRect(bar.Bar.left() - gap / 2, bar.Bar.top() - 20, barWidth + gap, 18);
     // A negative sum keeps its sign in the caption although its bar stays flat.
     bar.ValueText = ValueCaption(values[i - 1]);
     layout.Bars << bar;

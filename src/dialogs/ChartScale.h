@@ -26,7 +26,7 @@ inline constexpr int kValueRoom = 40;  // kept free above the highest bar for it
 
 struct ChartBar {
   QRect Bar;          // in plot coordinates; height 0 for values of 0 or below
-  QRect Caption;      // the value caption above the bar
+  QRect Caption;      // the value caption above the bar, as wide as the bar and its gap
   QString ValueText;  // the exact value with thousands separators; decimals only for cents
 };
 
@@ -42,7 +42,8 @@ struct ChartLayout {
   int Cell = 0;                 // pixels between two scale marks: the side of a raster square
 };
 
-// Lays out one bar per value in a plot of width x height: bars 20 apart, 1 to 100 pixels wide,
+// Lays out one bar per value in a plot of width x height: bars 20 apart (closer when that would
+// push the last ones out of the plot), 1 to 100 pixels wide,
 // the largest value at 12/13 of the height less the room for captions; up to twelve scale marks
 // at round steps, written with as many decimals as the step needs.
 ChartLayout LayoutChart(const QList<double>& values, int width, int height);

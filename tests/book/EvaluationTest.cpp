@@ -342,6 +342,122 @@ TEST(EvaluationTest, EveryPersonNamedInTheBookingsIsOfferedAndSummed) {
   EXPECT_EQ(EvaluateKonto(*konto, MainCategoryRows(cats, false), options).texts, QStringList{"Kino"});
 }
 
+// An income turned into a split booking keeps its "Ein": the evaluation of the income counts its
+// parts in their rows and for their persons, and what they leave of "Ein" without a category.
+TEST(EvaluationTest, TheIncomeOfASplitBookingCountsPartByPart) {
+  const struct {
+    const char* what;
+    QString ein, aus;
+    SplitParts parts;
+    QStringList rows;     // Gehalt, Zinsen, (ohne Kategorie)
+    QStringList persons;  // Anna, Ben
+  } cases[] = {
+      {"parts cover the income",
+       "2000,00",
+       "2000,00",
+       {{"Anna", "Lohn", "Gehalt", "1.200,00"},
+        {"Ben", "Bonus", "Gehalt:Bonus", "750,00"},
+        {"Ben", "Zins", "Zinsen", "50,00"}},
+       {"1.950,00", "50,00", "0,00"},
+       {"1.200,00", "800,00"}},
+      {"parts short of the income, one without a category",
+       "1000,00",
+       "900,00",
+       {{"Anna", "Lohn", "Gehalt", "800,00"}, {"Ben", "Rest", "", "100,00"}},
+       {"800,00", "0,00", "200,00"},
+       {"800,00", "100,00"}},
+      {"a part given back",
+       "100,00",
+       "100,00",
+       {{"Anna", "Lohn", "Gehalt", "130,00"}, {"Ben", "Zins zurück", "Zinsen", "-30,00"}},
+       {"130,00", "-30,00", "0,00"},
+       {"130,00", "-30,00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto konto = MakeKonto({{"1", "05.01.2024", "Kino", "", "", "10,00"}});
+    const int i = konto->AddNewRecord();
+    konto->sfc("Datum", "10.02.2024", i);
+    konto->sfc("Kategorie", KatSplittbuchung, i);
+    konto->sfc("Person", SplittPerson, i);
+    konto->sfc("Ein", c.ein, i);
+    konto->sfc("Aus", c.aus, i);
+    konto->sfc("Splittbuchung", JoinSplitField(c.parts), i);
+    const KatWahlRows rows = MainCategoryRows(Categories({"Gehalt", "Zinsen"}), false);
+    EvaluationOptions options;
+    options.Period = {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)};
+    options.Income = true;
+    options.Persons = {"Anna", "Ben"};
+    const EvaluationResult result = EvaluateAccount(*konto, rows, options);
+    QStringList sums, persons;
+    for (const TMoney& sum : result.RowSums) sums << sum.Text();
+    for (const PersonSum& p : result.Persons) persons << p.Sum.Text();
+    EXPECT_EQ(sums, c.rows);
+    EXPECT_EQ(persons, c.persons);
+    EXPECT_EQ(result.Total, TMoney::FromStored(c.ein)) << "the booking list's EIN";
+    options.Income = false;
+    EXPECT_EQ(EvaluateAccount(*konto, rows, options).Total.Text(), "10,00") << "none of it an expense";
+  }
+  // The expanded list gives each part its own income, not the whole.
+  auto konto = MakeKonto({});
+  AddSplit(*konto, "05.01.2024");
+  konto->sfc("Ein", "1100,00", 0);
+  EvaluationOptions options;
+  options.Income = true;
+  const Evaluated evaluated =
+      EvaluateKonto(*konto, MainCategoryRows(Categories({"Wohnung", "Auto"}), false), options);
+  EXPECT_EQ(evaluated.result.Total.Text(), "1.100,00");
+  EXPECT_EQ(evaluated.texts, (QStringList{"Miete", "Tanken"}));
+}
+
+// A name typed with other case or blanks around it is the same person: offered once, summed
+// once and found by the person filter, as the category rows match their categories.
+TEST(EvaluationTest, ANameDifferingInCaseOrBlanksIsOnePerson) {
+  auto konto = MakeKonto({{"1", "05.01.2024", "Kino", "Freizeit", "", "10,00"},
+                          {"2", "06.01.2024", "Buch", "Freizeit", "", "2,50"},
+                          {"3", "07.01.2024", "Eis", "Freizeit", "", "0,25"},
+                          {"4", "08.01.2024", "Bad", "Freizeit", "", "7,00"}});
+  konto->sfc("Person", "anna", 0);
+  konto->sfc("Person", " Anna ", 1);
+  konto->sfc("Person", "Annabell", 2);
+  konto->sfc("Person", "BEN ", 3);
+  const int i = konto->AddNewRecord();
+  konto->sfc("Datum", "09.01.2024", i);
+  konto->sfc("Kategorie", KatSplittbuchung, i);
+  konto->sfc("Person", SplittPerson, i);
+  konto->sfc("Aus", "5,00", i);
+  konto->sfc("Splittbuchung",
+             JoinSplitField({{"ANNA ", "Saft", "Freizeit", "4,00"}, {"ben", "Brot", "Freizeit", "1,00"}}), i);
+  const QStringList persons = EvaluationPersons({"Anna", " anna", "Dora"}, konto.get());
+  EXPECT_EQ(persons, (QStringList{"Anna", "Dora", "Annabell", "BEN"}));
+
+  const TStringList cats = EvaluationCategories(Categories({"Freizeit"}), konto.get());
+  EvaluationOptions options;
+  options.Persons = persons;
+  const Evaluated all = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
+  QStringList sums;
+  for (const PersonSum& p : all.result.Persons) sums << p.Name + "=" + p.Sum.Text();
+  EXPECT_EQ(sums, (QStringList{"Anna=16,50", "Dora=0,00", "Annabell=0,25", "BEN=8,00"}));
+
+  const struct {
+    QString person;
+    QStringList texts;
+    qint64 cents;
+  } cases[] = {
+      {"Anna", {"Kino", "Buch", "Saft"}, 1650},
+      {"anna ", {"Kino", "Buch", "Saft"}, 1650},
+      {"Annabell", {"Eis"}, 25},
+      {"BEN", {"Bad", "Brot"}, 800},
+      {"Dora", {}, 0},
+  };
+  for (const auto& c : cases) {
+    options.Person = c.person;
+    const Evaluated one = EvaluateKonto(*konto, MainCategoryRows(cats, false), options);
+    EXPECT_EQ(one.texts, c.texts) << c.person.toStdString();
+    EXPECT_EQ(one.result.Total.Cents(), c.cents) << c.person.toStdString();
+  }
+}
+
 TEST(EvaluationTest, PeriodsOfThePeriodList) {
   struct Case {
     int item;

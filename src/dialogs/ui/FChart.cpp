@@ -107,7 +107,7 @@ class TChartPlot : public QWidget {
       }
       painter.setPen(palette().color(QPalette::Text));
       painter.drawText(bar.Caption.translated(plot.topLeft()), Qt::AlignCenter, bar.ValueText);
-      const int nameWidth = bar.Bar.width() + kBarGap - 5;
+      const int nameWidth = bar.Caption.width() - 5;
       const QRect name(shape.center().x() - nameWidth / 2, plot.bottom() + 5, nameWidth, kNameHeight - 6);
       painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop,
                        ShortenToWidth(nameWidth, metrics, names_.value(i)));

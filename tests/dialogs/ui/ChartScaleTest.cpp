@@ -91,10 +91,23 @@ TEST(ChartScaleTest, NegativeAndCrowdedValuesDrawWithoutFailing) {
   EXPECT_EQ(mixed.Bars[1].ValueText, "1.234");
   EXPECT_FALSE(mixed.Scale.isEmpty());
 
-  // More bars than the width holds: every bar keeps one pixel, so none vanishes.
-  for (int count : {40, 60}) {
-    const ChartLayout crowded = LayoutChart(QList<double>(count, 10.0), 400, 300);
-    for (const ChartBar& bar : crowded.Bars) EXPECT_EQ(bar.Bar.width(), 1) << count;
+  // More bars than the usual gaps leave room for: every bar keeps at least one pixel and lies
+  // within the plot, left of the next one, so none vanishes past the right edge.
+  const struct {
+    int count, width;
+  } crowd[] = {{20, 432}, {40, 400}, {60, 400}, {150, 400}, {35, 740}, {12, 300}};
+  for (const auto& c : crowd) {
+    const ChartLayout crowded = LayoutChart(QList<double>(c.count, 10.0), c.width, 300);
+    ASSERT_EQ(crowded.Bars.size(), c.count);
+    for (int i = 0; i < c.count; ++i) {
+      const QRect& bar = crowded.Bars[i].Bar;
+      EXPECT_GE(bar.width(), 1) << c.count << " " << i;
+      EXPECT_GT(bar.left(), 0) << c.count << " " << i;
+      EXPECT_LE(bar.left() + bar.width(), c.width) << c.count << " " << i;
+      if (i > 0) {
+        EXPECT_GT(bar.left(), crowded.Bars[i - 1].Bar.right()) << c.count << " " << i;
+      }
+    }
   }
   EXPECT_TRUE(LayoutChart({}, 400, 300).Bars.isEmpty());
 }
