@@ -164,12 +164,12 @@ void TBookingListPanel::SetTable(TCSVTableList* table) {
     contentWidths_.clear();
   }
   table_ = table;
-  // The model learns the table in Refresh, after the view was built: shown before, the header
-  // would count the rows of the view the table was loaded with, sorting it for nothing.
   if (sameAccount) {
     Refresh();
     return;
   }
+  // The model learns the table in Refresh, after the view was built: shown before, the header
+  // would count the rows of the view the table was loaded with, sorting it for nothing.
   model_->SetTable(nullptr);
   Refresh();
   ShowNewest();
