@@ -210,7 +210,7 @@ void ReloadDatabaseLists(const TCSVTableFile& tf, TDataState& data) {
   FillPayeeList(data);
 }
 
-bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
+bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn, const QString& password) {
   // The lists of categories and payees are sorted in German once the file is read.
   StartLoadingGermanCollation();
   // Refused before anything is released: the database open now stays open.
@@ -232,7 +232,7 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   const FileStamp read = StampOf(fn);
   bool loaded = false;
   try {
-    loaded = tf.LoadFromFile(fn, QString());
+    loaded = tf.LoadFromFile(fn, password);
   } catch (const Exception& error) {
     Ui().ShowMessage(error.Message());
   }
@@ -258,11 +258,14 @@ bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
   return true;
 }
 
-bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn) {
+bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn, const QString& password) {
   // A wrong password would otherwise leave the window empty; Abbrechen gives up.
-  while (!LoadKontenDB(tf, data, fn))
+  QString known = password;
+  while (!LoadKontenDB(tf, data, fn, known)) {
     if (!tf.LastLoadPasswordRefused)
       return false;
+    known.clear();
+  }
   return true;
 }
 

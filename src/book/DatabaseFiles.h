@@ -65,11 +65,15 @@ class TDatabaseFileSwitch {
 // that account (exact name) becomes current. The category and payee lists are then its own. The file
 // is locked while it is open. False (closed state, the reason shown) when the file cannot be read, the
 // password prompt was cancelled or wrong, or the file is damaged; false with the open database kept
-// as it was (the reason shown) when another program has fn open.
-bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
+// as it was (the reason shown) when another program has fn open. password: the file's password when
+// known (it was open with it a moment ago); empty: asked for when the file needs one.
+bool LoadKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn,
+                  const QString& password = QString());
 // LoadKontenDB as every way of opening a database runs it (start, "Öffnen", "Wieder öffnen"): a
 // wrong or empty password is said and asked again until the file opens or the prompt is cancelled.
-bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn);
+// A known password is tried first, without asking.
+bool OpenKontenDB(TCSVTableFile& tf, TDataState& data, const QString& fn,
+                  const QString& password = QString());
 
 // A new account table `title` ("name.konto") with its opening record dated today, appended to the
 // database and made current; KontoFileName := title.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "output/BackupRestore.h"
 #include "rtl/IniFile.h"
 #include "store/AutoBackup.h"
 #include "store/Qv_tools.h"
@@ -80,6 +81,38 @@ bool ApplyDataFolder(TMemIniFile& ini, TDataState& data, const QString& folder) 
   ini.WriteString(Optionen, QStringLiteral("Datapath"), path);
   data.Datapath = path;
   return true;
+}
+
+QString BackupFolderRefusal(const QString& entry, const QString& inUse, const QString& dataFolder,
+                            const QString& openDatabase, const QString& progDataDir, bool backupOn) {
+  const QString folder = BackupFolder(entry, progDataDir);
+  // With both backups off no folder is made.
+  const auto unusable = [&] {
+    QDir().mkpath(folder);
+    const QFileInfo made(folder);
+    return !made.isDir() || !made.isWritable();
+  };
+  QString why;
+  if (!QDir::isAbsolutePath(folder)) {
+    why = QStringLiteral("Das Sicherungsverzeichnis \"%1\" ist kein vollständiger Pfad.").arg(folder);
+  } else if (backupOn && unusable()) {
+    why = QStringLiteral("Das Sicherungsverzeichnis \"%1\" kann nicht angelegt oder beschrieben werden.")
+              .arg(folder);
+  } else if (!dataFolder.isEmpty() && InBackupFolder(dataFolder + "/", folder)) {
+    why = QStringLiteral(
+              "Im Sicherungsverzeichnis \"%1\" liegt das Datenverzeichnis \"%2\"; dorthin könnten "
+              "Kontendateien dann nicht mehr gespeichert oder exportiert werden.")
+              .arg(folder, dataFolder);
+  } else if (!openDatabase.isEmpty() && InBackupFolder(openDatabase, folder)) {
+    why = QStringLiteral(
+              "Im Sicherungsverzeichnis \"%1\" liegt die geöffnete Kontendatei \"%2\"; dorthin könnte "
+              "sie dann nicht mehr gespeichert werden.")
+              .arg(folder, openDatabase);
+  }
+  if (why.isEmpty())
+    return why;
+  return why + QStringLiteral(" Die Sicherungskopien werden weiter in \"%1\" abgelegt.")
+                   .arg(BackupFolder(inUse, progDataDir));
 }
 
 void WriteLastOption(TMemIniFile& ini, const QString& page) {

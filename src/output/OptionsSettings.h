@@ -41,6 +41,13 @@ void WriteOptionsSettings(TMemIniFile& ini, TDataState& data, const OptionsSetti
 // Makes the data folder (with all missing parents) and, when it exists then, stores it in the
 // settings and the data state. False (nothing changed) when it is empty or cannot be made.
 bool ApplyDataFolder(TMemIniFile& ini, TDataState& data, const QString& folder);
+// Why the backup copies cannot go into the folder entered (German), or an empty text: a folder
+// that cannot be made or written, a path that is not a full one, or a folder in which the data
+// folder or the open database lies (a file saved or exported there would count as lying among the
+// copies and be refused). An empty entry stands for the standard folder. inUse: the folder the
+// copies go to now, which stays. backupOn: a backup is switched on (else the folder is not made).
+QString BackupFolderRefusal(const QString& entry, const QString& inUse, const QString& dataFolder,
+                            const QString& openDatabase, const QString& progDataDir, bool backupOn);
 // [Options] "LastOption".
 void WriteLastOption(TMemIniFile& ini, const QString& page);
 

@@ -145,6 +145,9 @@ TBookingListPanel::TBookingListPanel(QWidget* parent) : QWidget(parent) {
 // ---------------------------------------------------------------- table and refresh
 
 void TBookingListPanel::SetTable(TCSVTableList* table) {
+  // The account shown again (its properties changed, or chosen once more): the booking the user
+  // worked on stays selected where it was.
+  const bool sameAccount = table && table == table_;
   if (!table) {
     cache_.Clear();
     previous_.Clear();
@@ -161,6 +164,10 @@ void TBookingListPanel::SetTable(TCSVTableList* table) {
     contentWidths_.clear();
   }
   table_ = table;
+  if (sameAccount) {
+    Refresh();
+    return;
+  }
   // The model learns the table in Refresh, after the view was built: shown before, the header
   // would count the rows of the view the table was loaded with, sorting it for nothing.
   model_->SetTable(nullptr);

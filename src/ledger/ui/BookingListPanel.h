@@ -32,7 +32,8 @@ class TBookingListPanel : public QWidget {
  public:
   explicit TBookingListPanel(QWidget* parent = nullptr);
 
-  // The current account's table (nullptr: no account). Refreshes and selects the newest booking.
+  // The current account's table (nullptr: no account). Refreshes and selects the newest booking;
+  // the account shown already keeps its selected booking and scroll position.
   void SetTable(TCSVTableList* table);
   TCSVTableList* Table() const { return table_; }
   // The one refresh after any change to the account's bookings, its period, filter or order:

@@ -279,11 +279,10 @@ void TBookingsPage::DeleteEntry(int P) {
     if (answer != mrYes)
       return;
   }
-  const int row = BookingList->SelectedRow();
   DeleteBookingCommand(Data(), *table, P, deleteCounter);
+  // The refresh keeps the selected booking, or, when that one went, its row: a booking deleted
+  // from the search window must not move the selection onto a neighbour.
   Refresh();
-  if (BookingList->RowCount() > 0)
-    BookingList->SelectRow(std::min(std::max(row, 0), BookingList->RowCount() - 1));
 }
 
 void TBookingsPage::sbDeleteClick() {
@@ -397,7 +396,10 @@ void TBookingsPage::GehezuDatum1Click() {
 
 bool TBookingsPage::BookingListKey(QKeyEvent* event) {
   if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Delete) {
-    sbDeleteClick();
+    // A held key repeats its releases: one deletion per keystroke, never a run of them (with
+    // Shift held no question would stop it).
+    if (!event->isAutoRepeat())
+      sbDeleteClick();
     return true;
   }
   if (event->type() == QEvent::KeyPress &&

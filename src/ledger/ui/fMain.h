@@ -123,7 +123,7 @@ class Tfrm_Main : public QMainWindow {
   // The position text of the list on the page shown, and a page's text shown when it is that page.
   QString PagePositionText() const;
   void ShowPositionText(const QString& page, const QString& text);
-  bool OpenKontenDBFile(const QString& FN);
+  bool OpenKontenDBFile(const QString& FN, const QString& password = QString());
   // Accounts.
   bool LoadkontofileEx(const QString& AName);
   bool MakeNewKontoFile(const QString& S, bool DoSave);

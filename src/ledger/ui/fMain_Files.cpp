@@ -74,12 +74,12 @@ void Tfrm_Main::ForgetUnusedStartDatabase() {
   RebuildReopenMenu();
 }
 
-bool Tfrm_Main::OpenKontenDBFile(const QString& FN) {
+bool Tfrm_Main::OpenKontenDBFile(const QString& FN, const QString& password) {
   if (!SaveBeforeReplacing())
     return false;
   if (QFileInfo(FN) != QFileInfo(TF->Filename))
     ForgetUnusedStartDatabase();
-  if (!OpenKontenDB(*TF, Data(), FN)) {
+  if (!OpenKontenDB(*TF, Data(), FN, password)) {
     // Another program has the file open: the database open here stays.
     if (TF->Filename.isEmpty())
       ShowClosedState();

@@ -28,7 +28,9 @@ void Tfrm_Main::Wiederherstellen1Click() {
     Schliessen1Click();
     return TF->Filename.isEmpty();
   };
-  host.OpenDatabase = [this](const QString& fileName) { return OpenKontenDBFile(fileName); };
+  host.OpenDatabase = [this](const QString& fileName, const QString& password) {
+    return OpenKontenDBFile(fileName, password);
+  };
   host.ChooseFile = [this] {
     const TDataState& data = Data();
     QString folder = QvTools().ProgDataDir;

@@ -22,6 +22,7 @@
 #include "rtl/FileLock.h"
 #include "rtl/SaveFile.h"
 #include "store/HelpTopics.h"
+#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 #include "store/ui/Qv_toolsWindowPos.h"
@@ -287,6 +288,9 @@ void Tf_Restore::bnRestoreClick() {
     return;
   }
   const QString previous = host_.OpenFileName();
+  // Opened again after a failure with the password it is open with now: the user is not asked for
+  // it a second time, right after cancelling the copy's prompt.
+  const QString previousPassword = Data().TF ? Data().TF->PassWord : QString();
   // The open database's own lock outlasts its closing.
   if (openHere)
     lock = std::move(Data().DatabaseLock);
@@ -304,12 +308,12 @@ void Tf_Restore::bnRestoreClick() {
   if (!swap.Place(content, target, Now())) {
     Ui().ShowMessage(swap.Error);
     if (!previous.isEmpty())
-      host_.OpenDatabase(previous);
+      host_.OpenDatabase(previous, previousPassword);
     else
       Data().DatabaseLock.reset();
     return;
   }
-  if (!host_.OpenDatabase(target)) {
+  if (!host_.OpenDatabase(target, QString())) {
     if (!swap.Undo()) {
       Ui().ShowMessage(swap.Error);
       return;
@@ -318,7 +322,7 @@ void Tf_Restore::bnRestoreClick() {
         QStringLiteral("Die Sicherungskopie konnte nicht geöffnet werden. Die bisherige Datei ist "
                        "unverändert."));
     if (!previous.isEmpty())
-      host_.OpenDatabase(previous);
+      host_.OpenDatabase(previous, previousPassword);
     return;
   }
   Data().LastKontenDBFile = target;

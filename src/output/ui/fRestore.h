@@ -20,10 +20,11 @@ class QWidget;
 
 // What the restore needs of the main window.
 struct TRestoreHost {
-  std::function<QString()> OpenFileName;             // the open database; empty when none
-  std::function<bool()> CloseDatabase;               // true when none is open afterwards
-  std::function<bool(const QString&)> OpenDatabase;  // true when it opened
-  std::function<QString()> ChooseFile;               // a database file chosen by the user, or empty
+  std::function<QString()> OpenFileName;  // the open database; empty when none
+  std::function<bool()> CloseDatabase;    // true when none is open afterwards
+  // true when it opened; password: the file's when known, else asked for when it needs one
+  std::function<bool(const QString& fileName, const QString& password)> OpenDatabase;
+  std::function<QString()> ChooseFile;  // a database file chosen by the user, or empty
 };
 
 class Tf_Restore : public QDialog {

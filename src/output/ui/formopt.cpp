@@ -16,6 +16,7 @@
 #include "dialogs/ui/NavyNote.h"
 #include "platform/UiServices.h"
 #include "rtl/IniFile.h"
+#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/Qv_toolsSettings.h"
 #include "store/data.h"
@@ -232,10 +233,18 @@ void Tfrm_Options::bnOKClick() {
   o.BackupPath = edBackup->text();
   o.SevenDaysBackup = cb7Days->isChecked();
   o.TwentyfourHourBackup = cb24Hours->isChecked();
-  WriteOptionsSettings(ini, data, o);
   const QString folder = rEigeneDateien->isChecked() ? edEigeneDateien->text() : edFreieWahl->text();
   if (!ApplyDataFolder(ini, data, folder))
     Ui().ShowMessage(DataFolderFailedMessage);
+  // Checked against the data folder now in use; a refused backup folder stays as it was.
+  if (const QString refused = BackupFolderRefusal(
+          o.BackupPath, data.BackupPath, data.Datapath, data.TF ? data.TF->Filename : QString(),
+          QvTools().ProgDataDir, o.SevenDaysBackup || o.TwentyfourHourBackup);
+      !refused.isEmpty()) {
+    Ui().ShowMessage(refused);
+    o.BackupPath = data.BackupPath;
+  }
+  WriteOptionsSettings(ini, data, o);
   SaveSettingsFile(ini);
   done(mrOk);
 }

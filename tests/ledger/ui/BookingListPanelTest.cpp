@@ -214,6 +214,34 @@ TEST_F(BookingListPanelTest, ChangedBookingsReorderAndKeepTheSelection) {
   EXPECT_EQ(edited, 0);
 }
 
+// The account shown again (after its properties changed) keeps the booking the user worked on
+// selected and the list where it was scrolled; another account starts at its newest booking.
+TEST_F(BookingListPanelTest, TheAccountShownAgainKeepsTheSelectionAndScrollPosition) {
+  for (int k = 0; k < 80; ++k) {
+    const int i = konto->AddNewRecord();
+    konto->sfc("Beleg", QString::number(10 + k), i);
+    konto->sfc("Datum", QDate(2023, 1, 1).addDays(k).toString("dd.MM.yyyy"), i);
+    konto->sfc("Buchungstext", QStringLiteral("Einkauf %1").arg(k), i);
+    konto->sfc("Aus", "1,00", i);
+  }
+  ShowAt(900, 300);
+  panel.SetTable(konto.get());
+  panel.SelectRow(20);
+  panel.sgBill->scrollTo(panel.sgBill->model()->index(15, 0), QAbstractItemView::PositionAtTop);
+  const int top = panel.TopRow();
+  ASSERT_GT(top, 0);
+  const QString id = konto->RecordID(konto->DataList[panel.GetBillDataPos()]);
+
+  panel.SetTable(konto.get());
+  EXPECT_EQ(konto->RecordID(konto->DataList[panel.GetBillDataPos()]), id);
+  EXPECT_EQ(panel.TopRow(), top);
+
+  auto other = MakeKonto({{"1", "01.01.2024", "a", "", "", "1"}, {"2", "02.01.2024", "b", "", "", "1"}});
+  panel.SetTable(other.get());
+  EXPECT_EQ(panel.SelectedRow(), panel.RowCount() - 1);
+  panel.SetTable(konto.get());
+}
+
 // The list redoes only what changed, and keeps the account shown before: what it shows after a
 // switch back, a new booking or a deletion is what a list built afresh shows, and the selected
 // booking stays selected.

@@ -86,8 +86,8 @@ TEST_F(DialogKeysTest, NoWindowHasTwoControlsOnOneAltKey) {
   QString password;
   TChangeMark changed;
   const TStatementPlan plan;
-  const TRestoreHost host{[] { return QString(); }, [] { return true; }, [](const QString&) { return false; },
-                          [] { return QString(); }};
+  const TRestoreHost host{[] { return QString(); }, [] { return true; },
+                          [](const QString&, const QString&) { return false; }, [] { return QString(); }};
   const auto beleg = [](BelegKind kind, BelegSetup setup) {
     return [kind, setup]() -> std::unique_ptr<QWidget> {
       auto dialog = std::make_unique<Tf_Beleg>();

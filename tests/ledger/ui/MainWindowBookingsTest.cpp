@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -577,6 +578,13 @@ TEST_F(MainWindowBookingsTest, TheBookingKeysReachThePageCommands) {
   QTest::keyClick(window.Buchungen->BookingList->sgBill, Qt::Key_Delete);
   EXPECT_EQ(titles, (QStringList{"Buchung bearbeiten...", "Rückfrage vor Löschen"}));
   EXPECT_EQ(giro->DataList.Count(), 1);
+
+  // A held Delete key repeats its releases: only the keystroke's own release deletes.
+  titles.clear();
+  QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(window.Buchungen->BookingList->sgBill, &repeated);
+  EXPECT_TRUE(titles.isEmpty());
+  EXPECT_EQ(giro->DataList.Count(), 1);
 }
 
 // A stored booking opened for editing and confirmed untouched stays byte for byte; an amount the
@@ -701,4 +709,46 @@ TEST_F(MainWindowBookingsTest, ARangeIsSelectedByShiftClickAndItsReceiptNumbersS
   click(1, Qt::ControlModifier);
   EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
   EXPECT_EQ(edited(), rowText(1));
+}
+
+// A booking deleted from elsewhere (the search window) leaves the list's selection on the booking
+// the user had selected there, in either direction of the list; deleting the selected booking
+// selects the one that took its row.
+TEST_F(MainWindowBookingsTest, DeletingKeepsTheSelectedBookingOrItsRow) {
+  const struct {
+    bool downSort;
+    const char* selected;
+    const char* deleted;
+    const char* selectedAfter;
+  } cases[] = {{true, "C", "A", "C"},  {true, "A", "C", "A"}, {false, "B", "D", "B"},
+               {false, "C", "A", "C"}, {true, "B", "B", "C"}, {false, "C", "C", "B"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.downSort ? "ascending" : "descending") + ", selected " + c.selected +
+                 ", deleted " + c.deleted);
+    ResetData();
+    InitData();
+    Tfrm_Main window;
+    ASSERT_TRUE(window.LoadkontofileEx("Girokonto"));
+    TCSVTableList* giro = Table("Girokonto");
+    while (giro->DataList.Count() > 0) giro->DeleteRecord(0);  // the cases before saved theirs
+    for (const char* text : {"A", "B", "C", "D"}) {
+      const int i = giro->AddNewRecord();
+      giro->sfc("Beleg", QString::number(NextBelegNr(*giro)), i);
+      giro->sfc("Datum", QStringLiteral("0%1.03.2024").arg(QChar(text[0]).unicode() - 'A' + 1), i);
+      giro->sfc("Buchungstext", text, i);
+      giro->sfc("Aus", "1,00", i);
+    }
+    Data().DownSort = c.downSort;
+    window.RefreshBookings();
+    TBookingListPanel* list = window.Buchungen->BookingList;
+    ASSERT_TRUE(list->SelectRecord(Find(giro, c.selected)));
+    TestUi().DialogHandler = [](QDialog& d) {
+      static_cast<TF_MyMsgDlg&>(d).bnOK->click();
+      return d.result();
+    };
+    window.Buchungen->DeleteEntry(Find(giro, c.deleted));
+    ASSERT_EQ(Find(giro, c.deleted), -1);
+    ASSERT_GE(list->GetBillDataPos(), 0);
+    EXPECT_EQ(giro->gfc("Buchungstext", list->GetBillDataPos()), c.selectedAfter);
+  }
 }

@@ -10,6 +10,7 @@
 #include "book/Persons.h"
 #include "book/SplitBooking.h"
 #include "ledger/ui/fMain.h"
+#include "output/BackupRestore.h"
 #include "output/ui/fRestore.h"
 #include "store/QV_Table.h"
 #include "support/ScriptedUiServices.h"
@@ -160,9 +161,9 @@ TEST_F(MainWindowRestoreTest, NoOtherProgramOpensTheDatabaseWhileTheCopyTakesIts
       otherProgramTries("after the close");
       return window->TF->Filename.isEmpty();
     };
-    host.OpenDatabase = [&](const QString& fileName) {
+    host.OpenDatabase = [&](const QString& fileName, const QString& password) {
       otherProgramTries("before the open");
-      return window->OpenKontenDBFile(fileName);
+      return window->OpenKontenDBFile(fileName, password);
     };
     Tf_Restore dialog(std::move(host), window.get());
     dialog.edName->setText(db);
@@ -261,4 +262,30 @@ TEST_F(MainWindowRestoreTest, ACopyWithThePasswordOfTheDatabaseAsksNothingMore) 
   TestUi().MessageAnswers = {mrYes};
   RunRestore();
   EXPECT_EQ(TestUi().Texts("dialog").size(), 1) << "only the question before replacing";
+}
+
+// A protected database and its copy under the same password: the user gives up at the copy's
+// prompt. The database open before comes back without its password being asked for again (the
+// same prompt a second time, where Abbrechen left the window without any database).
+TEST_F(MainWindowRestoreTest, GivingUpAtTheCopysPromptReopensTheDatabaseWithoutAskingAgain) {
+  window->TF->PassWord = "geheim";
+  window->TF->IsChanged = true;
+  ASSERT_TRUE(SaveDataFile() && FinishPendingSave());
+  ASSERT_TRUE(EncryptBackupCopies(db, QvTools().ProgDataDir + "/TalliboBackup", "", "geheim").isEmpty());
+  const QByteArray before = ReadBytes(db);
+
+  const QList<QList<std::optional<QString>>> answers = {{std::nullopt}, {"falsch", std::nullopt}};
+  for (const auto& given : answers) {
+    TestUi().Calls.clear();
+    TestUi().MessageAnswers = {mrYes};
+    TestUi().PasswordAnswers = given;
+    RunRestore();
+    EXPECT_EQ(TestUi().Texts("password").size(), given.size()) << "only the copy's prompts";
+    EXPECT_TRUE(TestUi().Texts("message").contains(
+        "Die Sicherungskopie konnte nicht geöffnet werden. Die bisherige Datei ist unverändert."));
+    ASSERT_EQ(window->TF->Filename, db) << "the database open before is open again";
+    EXPECT_EQ(window->TF->PassWord, "geheim");
+    EXPECT_EQ(Data().KontoList.size(), 2);
+    EXPECT_EQ(ReadBytes(db), before);
+  }
 }

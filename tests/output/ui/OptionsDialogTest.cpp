@@ -9,8 +9,10 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "output/BackupRestore.h"
 #include "output/ui/formopt.h"
 #include "rtl/IniFile.h"
+#include "store/QV_Table.h"
 #include "store/Qv_tools.h"
 #include "store/data.h"
 #include "support/ScriptedUiServices.h"
@@ -128,4 +130,64 @@ TEST_F(OptionsDialog, CancelKeepsEverythingButThePageShown) {
   EXPECT_EQ(Stored("Optionen", "ShowEmpf"), "<fehlt>");
   EXPECT_EQ(Stored("Options", "TalliboAutoBackupPath"), "<fehlt>");
   EXPECT_EQ(Stored("Options", "LastOption"), "Programmstart");
+}
+
+// The backup folder entered: one that cannot hold the copies, or one the data folder or the open
+// database lies in (saving and exporting there would then be refused), is said at OK and the
+// copies go on into the folder in use; any other is taken (and made while a backup is on).
+TEST_F(OptionsDialog, ABackupFolderThatCannotServeIsSaidAndTheOneInUseStays) {
+  TCSVTableFile open;
+  open.Filename = dir.filePath("Konten/Haushalt.dbKonto");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("Konten")));
+  QFile file(dir.filePath("datei.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString inUse = dir.filePath("Sicherung");
+  const struct {
+    QString entry;
+    QString said;  // the start of the message; empty: taken
+    bool backupOn = true;
+  } cases[] = {
+      {dir.filePath("aus/Sicherung"), "", false},
+      {dir.filePath("neu/tief/Sicherung"), ""},
+      {dir.filePath("Dokumente/Tallibo/Sicherung"), ""},
+      {"", ""},
+      {"Sicherung2", "Das Sicherungsverzeichnis \"Sicherung2\" ist kein vollständiger Pfad."},
+      {dir.filePath("datei.txt/Sicherung"), "Das Sicherungsverzeichnis \"" +
+                                                dir.filePath("datei.txt/Sicherung") +
+                                                "\" kann nicht angelegt oder beschrieben werden."},
+      {dir.filePath("Dokumente/Tallibo"),
+       "Im Sicherungsverzeichnis \"" + dir.filePath("Dokumente/Tallibo") + "\" liegt das Datenverzeichnis"},
+      {dir.filePath("Dokumente"),
+       "Im Sicherungsverzeichnis \"" + dir.filePath("Dokumente") + "\" liegt das Datenverzeichnis"},
+      {dir.filePath("Konten"),
+       "Im Sicherungsverzeichnis \"" + dir.filePath("Konten") + "\" liegt die geöffnete Kontendatei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry.toStdString());
+    Data().TF = &open;
+    Data().BackupPath = inUse;
+    ui->Calls.clear();
+    Tfrm_Options dialog;
+    dialog.edBackup->setText(c.entry);
+    dialog.cb7Days->setChecked(c.backupOn);
+    dialog.cb24Hours->setChecked(false);
+    dialog.bnOK->click();
+    Data().TF = nullptr;
+    EXPECT_EQ(dialog.result(), mrOk);
+    const QStringList said = ui->Texts("message");
+    if (c.said.isEmpty()) {
+      EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+      EXPECT_EQ(Data().BackupPath, c.entry);
+      EXPECT_EQ(Stored("Options", "TalliboAutoBackupPath"), c.entry);
+      EXPECT_EQ(QDir(BackupFolder(c.entry, QvTools().ProgDataDir)).exists(), c.backupOn)
+          << "with both backups off no folder is made";
+    } else {
+      ASSERT_EQ(said.size(), 1);
+      EXPECT_TRUE(said[0].startsWith(c.said)) << said[0].toStdString();
+      EXPECT_TRUE(said[0].endsWith(" Die Sicherungskopien werden weiter in \"" + inUse + "\" abgelegt."));
+      EXPECT_EQ(Data().BackupPath, inUse);
+      EXPECT_EQ(Stored("Options", "TalliboAutoBackupPath"), inUse);
+    }
+  }
 }
